@@ -1,0 +1,188 @@
+// The notices and their taps over a real session bus: the test starts its own
+// dbus-daemon (never the user's bus) and registers a stand-in notification
+// server on it, which records the Notify calls it receives and sends taps back.
+#include "core/KivJSON.h"
+#include "platform/Clock.h"
+#include "platform/FreedesktopNotificationCenter.h"
+#include "sources/NoticeRoute.h"
+#include "sources/Notifier.h"
+#include "sources/PlanNotice.h"
+#include "support/LanguageFixtures.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// What a Notify call carried.
+struct NotifyCall
+{
+    QString appName;
+    uint replacesId = 0;
+    QString summary;
+    QString body;
+    QStringList actions;
+    QVariantMap hints;
+};
+
+} // namespace
+
+// A stand-in for the desktop's notification server.
+class StandInNotificationServer : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    QList<NotifyCall> calls;
+    QList<uint> closed;
+
+public slots:
+    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body"), QStringLiteral("body-markup")}; }
+    uint Notify(const QString &appName, uint replacesId, const QString &appIcon, const QString &summary,
+                const QString &body, const QStringList &actions, const QVariantMap &hints, int expireTimeout)
+    {
+        Q_UNUSED(appIcon);
+        Q_UNUSED(expireTimeout);
+        calls.append(NotifyCall{appName, replacesId, summary, body, actions, hints});
+        return replacesId ? replacesId : uint(calls.size()) + 100;
+    }
+    void CloseNotification(uint id) { closed.append(id); }
+    QString GetServerInformation(QString &vendor, QString &version, QString &specVersion)
+    {
+        vendor = QStringLiteral("test");
+        version = QStringLiteral("1");
+        specVersion = QStringLiteral("1.2");
+        return QStringLiteral("stand-in");
+    }
+
+signals:
+    void ActionInvoked(uint id, const QString &actionKey);
+    void NotificationClosed(uint id, uint reason);
+};
+
+namespace {
+
+bool waitFor(const std::function<bool()> &done)
+{
+    QDeadlineTimer deadline(10'000);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// A private session bus for the life of the fixture.
+struct PrivateBus : InJapanese
+{
+    QProcess daemon;
+    QString address;
+    FakeClock clock{QDateTime(QDate(2025, 3, 4), QTime(9, 50))};
+
+    void SetUp() override
+    {
+        InJapanese::SetUp();
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (program.isEmpty())
+            GTEST_SKIP() << "dbus-daemon is not installed";
+        daemon.start(program, {QStringLiteral("--session"), QStringLiteral("--print-address"), QStringLiteral("--nofork")});
+        ASSERT_TRUE(daemon.waitForStarted()) << daemon.errorString().toStdString();
+        ASSERT_TRUE(waitFor([&] { return daemon.canReadLine() || daemon.state() == QProcess::NotRunning; }));
+        address = QString::fromUtf8(daemon.readLine()).trimmed();
+        ASSERT_FALSE(address.isEmpty()) << "dbus-daemon printed no address";
+        Clock::setCurrent(&clock);
+    }
+
+    void TearDown() override
+    {
+        Clock::setCurrent(nullptr);
+        QDBusConnection::disconnectFromBus(QStringLiteral("quillmere-test-server"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("quillmere-test-client"));
+        if (daemon.state() != QProcess::NotRunning) {
+            daemon.terminate();
+            if (!daemon.waitForFinished(5000)) {
+                daemon.kill();
+                daemon.waitForFinished();
+            }
+        }
+        InJapanese::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(PrivateBus, NoticesReachTheServerAndTapsComeBackEvenBeforeAHandler)
+{
+    QDBusConnection serverBus = QDBusConnection::connectToBus(address, QStringLiteral("quillmere-test-server"));
+    ASSERT_TRUE(serverBus.isConnected()) << serverBus.lastError().message().toStdString();
+    StandInNotificationServer server;
+    ASSERT_TRUE(serverBus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &server,
+                                         QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+    ASSERT_TRUE(serverBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+
+    QDBusConnection clientBus = QDBusConnection::connectToBus(address, QStringLiteral("quillmere-test-client"));
+    ASSERT_TRUE(clientBus.isConnected());
+    FreedesktopNotificationCenter center(clientBus);
+    Notifier notifier(&center);
+    NoticeRoute route;
+    route.listen(&center);
+
+    notifier.requestAuthorizationIfNeeded();
+    ASSERT_TRUE(waitFor([&] { return notifier.authorized(); }));
+
+    DayPlan plan;
+    plan.title = QStringLiteral("<b>見積書</b> & 請求書");
+    plan.startMinutes = 600;
+    plan.minutes = 30;
+    const QDateTime now = clock.now();
+    notifier.schedulePlanNotices(PlanNotice::upcoming({plan}, now, now, false),
+                                 PlanNotice::arrivals({plan}, now, now, false), now, now);
+    EXPECT_TRUE(server.calls.isEmpty()) << "nothing is shown before its time";
+
+    // 09:55: the silent advance notice, its body escaped for the server's markup.
+    clock.advance(5 * 60 * 1000);
+    ASSERT_TRUE(waitFor([&] { return server.calls.size() == 1; }));
+    const NotifyCall advance = server.calls[0];
+    EXPECT_EQ(advance.appName, QStringLiteral("Quillmere"));
+    EXPECT_EQ(advance.summary, QStringLiteral("まもなく 10:00"));
+    EXPECT_EQ(advance.body, QStringLiteral("&lt;b&gt;見積書&lt;/b&gt; &amp; 請求書"));
+    EXPECT_TRUE(advance.actions.contains(QStringLiteral("default")));
+    EXPECT_EQ(advance.hints.value(QStringLiteral("suppress-sound")), QVariant(true));
+
+    // A tap before the application has set its handler is kept, then
+    // delivered once when the handler comes.
+    emit server.ActionInvoked(101, QStringLiteral("default"));
+    ASSERT_TRUE(waitFor([&] { return route.pending().has_value(); }));
+    QList<NoticeRoute::Tap> taps;
+    route.setOnPlan([&](const QUuid &id, const QString &day) { taps.append({id, day}); });
+    ASSERT_EQ(taps.size(), 1);
+    EXPECT_EQ(taps[0], (NoticeRoute::Tap{plan.id, QStringLiteral("2025-03-04")}));
+    EXPECT_FALSE(route.pending());
+
+    // 10:00: the arrival notice, with sound; a tap on it goes straight through.
+    clock.advance(5 * 60 * 1000);
+    ASSERT_TRUE(waitFor([&] { return server.calls.size() == 2; }));
+    EXPECT_EQ(server.calls[1].summary, QStringLiteral("10:00　始める時刻です"));
+    EXPECT_TRUE(server.calls[1].hints.contains(QStringLiteral("sound-name")));
+    emit server.ActionInvoked(102, QStringLiteral("default"));
+    ASSERT_TRUE(waitFor([&] { return taps.size() == 2; }));
+
+    // A notice shown at once carries no plan: its tap changes nothing.
+    notifier.post(QStringLiteral("一坐 終わり"), QStringLiteral("a < b"));
+    ASSERT_TRUE(waitFor([&] { return server.calls.size() == 3; }));
+    EXPECT_EQ(server.calls[2].body, QStringLiteral("a &lt; b"));
+    emit server.ActionInvoked(103, QStringLiteral("default"));
+    // A later plan tap arriving after it proves the earlier one was handled and ignored.
+    emit server.ActionInvoked(101, QStringLiteral("default"));
+    ASSERT_TRUE(waitFor([&] { return taps.size() == 3; }));
+    EXPECT_EQ(taps[2].planID, plan.id);
+}
+
+#include "NotificationBusTest.moc"
