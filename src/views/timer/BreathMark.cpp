@@ -1,6 +1,8 @@
 #include "views/timer/BreathMark.h"
 
 #include "core/Kiv.h"
+#include "views/ink/KivBackground.h"
+#include "views/ink/PaintCache.h"
 #include "views/ink/Motion.h"
 
 #include <QPainter>
@@ -9,6 +11,7 @@
 namespace {
 
 constexpr double kSmall = 0.3;
+constexpr double kPen = 1.2;
 
 } // namespace
 
@@ -33,7 +36,7 @@ void BreathMark::setActive(bool active, double seconds)
     if (active == m_active)
         return;
     m_active = active;
-    m_show.startTo(this, [this] { update(); }, active ? 1 : 0, 350, Motion::easeInOut());
+    m_show.startTo(this, [this] { updateMark(); }, active ? 1 : 0, 350, Motion::easeInOut());
     if (active) {
         breathe();
     } else {
@@ -42,7 +45,7 @@ void BreathMark::setActive(bool active, double seconds)
         m_in.setValue(kSmall);
         m_out.setValue(kSmall);
         m_in.finish();
-        update();
+        updateMark();
     }
 }
 
@@ -61,10 +64,10 @@ void BreathMark::breathe()
     // In-breath over 0.4 of the breath, then at once the out-breath over 0.6.
     m_exhaling = false;
     m_in.start(this, [this] {
-        update();
+        updateMark();
         if (!m_in.isRunning() && m_active && !m_exhaling) {
             m_exhaling = true;
-            m_out.start(this, [this] { update(); }, 1, kSmall, int(m_seconds * 600), Motion::easeInOut());
+            m_out.start(this, [this] { updateMark(); }, 1, kSmall, int(m_seconds * 600), Motion::easeInOut());
         }
     }, kSmall, 1, int(m_seconds * 400), Motion::easeInOut());
 }
@@ -72,6 +75,21 @@ void BreathMark::breathe()
 double BreathMark::swell() const
 {
     return m_exhaling ? m_out.value() : m_in.value();
+}
+
+QRect BreathMark::markRect() const
+{
+    // The circle at its full size, with its pen and a pixel of the
+    // antialiased edge.
+    const double half = 96 * Kiv::scale() / 2 + kPen + 1;
+    const QPointF centre = QRectF(rect()).center();
+    return QRectF(centre - QPointF(half, half), centre + QPointF(half, half)).toAlignedRect() & rect();
+}
+
+void BreathMark::updateMark()
+{
+    // A breath moves the circle alone: the paper round it is not drawn again.
+    update(markRect());
 }
 
 void BreathMark::paintEvent(QPaintEvent *)
@@ -83,8 +101,27 @@ void BreathMark::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const double side = 96 * Kiv::scale() * swell();
     const QPointF centre = QRectF(rect()).center();
-    painter.setOpacity(shown);
-    painter.setPen(QPen(Kiv::inkFaint(0.55), 1.2));
+    // The faint ink, faded by the mark's showing, over the paper at the
+    // circle's middle, as one opaque colour. Qt's raster engine splits an
+    // antialiased stroke in a colour that is not opaque into pieces for its
+    // pool, a dozen or more for this circle, at every frame of a six-second
+    // breath; an opaque stroke it draws on this thread alone. The paper
+    // varies by a level or two across the circle, so the line looks the same.
+    const QColor ink = Kiv::inkFaint(0.55);
+    QColor paper = Kiv::paper();
+    QPoint offset;
+    if (KivBackground *under = KivBackground::under(this, &offset)) {
+        const qreal dpr = PaintCache::deviceScale(painter);
+        const QImage &layer = under->layer(dpr);
+        const QPoint at = ((QPointF(offset) + centre) * dpr).toPoint();
+        if (layer.rect().contains(at))
+            paper = layer.pixelColor(at);
+    }
+    const double a = ink.alphaF() * shown;
+    const QColor pen = QColor::fromRgbF(float(paper.redF() * (1 - a) + ink.redF() * a),
+                                        float(paper.greenF() * (1 - a) + ink.greenF() * a),
+                                        float(paper.blueF() * (1 - a) + ink.blueF() * a));
+    painter.setPen(QPen(pen, kPen));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(centre, side / 2, side / 2);
 }
