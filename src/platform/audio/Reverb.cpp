@@ -98,35 +98,25 @@ void Reverb::runCombs(int frames) noexcept
 {
     // Each comb reads the sound it wrote a delay ago: a block is never longer
     // than the shortest line, so those reads are all from before the block.
-    // What the sixteen combs read is copied out in rows, the rows of a
-    // channel summed into its wet sound, then the combs' low-passes run side
-    // by side, four combs to a vector and four frames at a time (a row of
-    // four frames turned into columns and back), and what goes back into
-    // each line is copied in. Every step but the low-pass is a plain loop
-    // over the block; few stores per frame, which is what bounds this.
+    // A comb whose stretch of the block lies whole within its line is read
+    // and written in place; only one whose stretch runs past the line's end
+    // (each comb's about once every ten blocks) is copied out into a row and
+    // back in afterwards. The combs' low-passes run side by side, four combs
+    // to a vector and four frames at a time (a row of four frames turned
+    // into columns and back), and what the combs of a channel read is summed
+    // into its wet sound from the same loads, in the combs' order.
     Comb *combs = &m_combs[0][0];
     constexpr int rows = 2 * combCount;
+    float *line[rows];
     for (int j = 0; j < rows; ++j) {
-        const Comb &comb = combs[j];
-        const int first = std::min(frames, int(comb.buffer.size()) - comb.index);
-        std::copy_n(comb.buffer.data() + comb.index, first, m_delayed[j]);
-        std::copy_n(comb.buffer.data(), frames - first, m_delayed[j] + first);
-    }
-    const int whole = frames & ~3;
-    for (int ch = 0; ch < 2; ++ch) {
-        float *wet = m_wet[ch];
-        const float(*row)[blockFrames] = m_delayed + ch * combCount;
-        for (int k = 0; k < whole; k += 4) {
-            Lanes sum{};
-            for (int j = 0; j < combCount; ++j)
-                sum += loadLanes(row[j] + k);
-            storeLanes(wet + k, sum);
-        }
-        for (int k = whole; k < frames; ++k) {
-            float sum = 0.0f;
-            for (int j = 0; j < combCount; ++j)
-                sum += row[j][k];
-            wet[k] = sum;
+        Comb &comb = combs[j];
+        const int first = int(comb.buffer.size()) - comb.index;
+        if (first >= frames) {
+            line[j] = comb.buffer.data() + comb.index;
+        } else {
+            std::copy_n(comb.buffer.data() + comb.index, first, m_delayed[j]);
+            std::copy_n(comb.buffer.data(), frames - first, m_delayed[j] + first);
+            line[j] = m_delayed[j];
         }
     }
 
@@ -134,31 +124,50 @@ void Reverb::runCombs(int frames) noexcept
     const float keep = 1.0f - damp;
     const float feedback = m_feedback;
     constexpr int groups = rows / 4;
+    constexpr int groupsPerChannel = combCount / 4;
     Lanes store[groups];
     for (int g = 0; g < groups; ++g)
         for (int i = 0; i < 4; ++i)
             store[g][i] = combs[4 * g + i].store;
+    const int whole = frames & ~3;
     for (int k = 0; k < whole; k += 4) {
         const Lanes in[4] = {splat(m_input[k]), splat(m_input[k + 1]), splat(m_input[k + 2]), splat(m_input[k + 3])};
-        for (int g = 0; g < groups; ++g) {
-            float(*row)[blockFrames] = m_delayed + 4 * g;
-            Lanes c[4] = {loadLanes(row[0] + k), loadLanes(row[1] + k), loadLanes(row[2] + k), loadLanes(row[3] + k)};
-            transpose(c[0], c[1], c[2], c[3]);
-            Lanes s = store[g];
-            for (int i = 0; i < 4; ++i) {
-                s = s * damp + c[i] * keep;
-                c[i] = in[i] + s * feedback;
+        for (int ch = 0; ch < 2; ++ch) {
+            Lanes sum{};
+            for (int h = 0; h < groupsPerChannel; ++h) {
+                const int g = ch * groupsPerChannel + h;
+                float *const *row = line + 4 * g;
+                Lanes c[4] = {loadLanes(row[0] + k), loadLanes(row[1] + k), loadLanes(row[2] + k), loadLanes(row[3] + k)};
+                for (int i = 0; i < 4; ++i)
+                    sum += c[i];
+                transpose(c[0], c[1], c[2], c[3]);
+                Lanes s = store[g];
+                for (int i = 0; i < 4; ++i) {
+                    s = s * damp + c[i] * keep;
+                    c[i] = in[i] + s * feedback;
+                }
+                store[g] = s;
+                transpose(c[0], c[1], c[2], c[3]);
+                for (int i = 0; i < 4; ++i)
+                    storeLanes(row[i] + k, c[i]);
             }
-            store[g] = s;
-            transpose(c[0], c[1], c[2], c[3]);
-            for (int i = 0; i < 4; ++i)
-                storeLanes(row[i] + k, c[i]);
+            storeLanes(m_wet[ch] + k, sum);
+        }
+    }
+    // The last frames of a block that is not a whole number of steps: the
+    // wet sound first, from what the combs read, then the low-passes.
+    for (int k = whole; k < frames; ++k) {
+        for (int ch = 0; ch < 2; ++ch) {
+            float sum = 0.0f;
+            for (int j = 0; j < combCount; ++j)
+                sum += line[ch * combCount + j][k];
+            m_wet[ch][k] = sum;
         }
     }
     for (int g = 0; g < groups; ++g) {
         for (int i = 0; i < 4; ++i) {
             float s = store[g][i];
-            float *row = m_delayed[4 * g + i];
+            float *row = line[4 * g + i];
             for (int k = whole; k < frames; ++k) {
                 s = s * damp + row[k] * keep;
                 row[k] = m_input[k] + s * feedback;
@@ -170,8 +179,10 @@ void Reverb::runCombs(int frames) noexcept
     for (int j = 0; j < rows; ++j) {
         Comb &comb = combs[j];
         const int first = std::min(frames, int(comb.buffer.size()) - comb.index);
-        std::copy_n(m_delayed[j], first, comb.buffer.data() + comb.index);
-        std::copy_n(m_delayed[j] + first, frames - first, comb.buffer.data());
+        if (line[j] == m_delayed[j]) {
+            std::copy_n(m_delayed[j], first, comb.buffer.data() + comb.index);
+            std::copy_n(m_delayed[j] + first, frames - first, comb.buffer.data());
+        }
         comb.index = first < frames ? frames - first : comb.index + frames;
         if (comb.index >= int(comb.buffer.size()))
             comb.index = 0;

@@ -56,6 +56,7 @@ private:
     std::atomic<float> m_mix{30.0f};
     float m_input[blockFrames] = {};
     float m_wet[2][blockFrames] = {};
-    // What each comb reads back over a block, then what goes back into its line.
+    // The stretch of a block of a comb whose line ends within the block:
+    // what it reads back, then what goes back into its line.
     float m_delayed[2 * combCount][blockFrames] = {};
 };

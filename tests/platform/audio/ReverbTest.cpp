@@ -74,6 +74,98 @@ TEST(Reverb, OutputDoesNotDependOnHowTheFramesAreHandedIn)
     }
 }
 
+namespace {
+
+// The reverb as its network is defined, a frame at a time and a filter at a
+// time: per channel eight damped combs in parallel, fed the two sides'
+// mixed input, then four all-passes in series; the large hall's room. The
+// reverb itself runs its filters side by side over blocks; what comes out
+// must be the same.
+struct PlainReverb
+{
+    struct Line
+    {
+        std::vector<float> buffer;
+        std::size_t index = 0;
+        float store = 0.0f;
+    };
+    Line combs[2][8], allPasses[2][4];
+    float damp = 0.35f, feedback = 0.82f * 0.28f + 0.7f;
+    float wet1 = 3.0f * (0.9f / 2.0f + 0.5f) / 3.0f, wet2 = 3.0f * ((1.0f - 0.9f) / 2.0f) / 3.0f;
+    float lastMix = 0.0f;
+
+    PlainReverb()
+    {
+        const int combTuning[8] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
+        const int allPassTuning[4] = {556, 441, 341, 225};
+        for (int ch = 0; ch < 2; ++ch) {
+            for (int i = 0; i < 8; ++i)
+                combs[ch][i].buffer.assign(std::size_t(std::lround((combTuning[i] + 23 * ch) * 48000.0 / 44100.0)), 0.0f);
+            for (int i = 0; i < 4; ++i)
+                allPasses[ch][i].buffer.assign(std::size_t(std::lround((allPassTuning[i] + 23 * ch) * 48000.0 / 44100.0)),
+                                               0.0f);
+        }
+    }
+
+    void process(int frames, float *left, float *right, float mixPercent)
+    {
+        const float target = mixPercent / 100.0f, start = lastMix, step = (target - start) / float(frames);
+        lastMix = target;
+        for (int i = 0; i < frames; ++i) {
+            const float input = (left[i] + right[i]) * 0.015f;
+            float wet[2];
+            for (int ch = 0; ch < 2; ++ch) {
+                float sum = 0.0f;
+                for (Line &comb : combs[ch]) {
+                    const float delayed = comb.buffer[comb.index];
+                    sum += delayed;
+                    comb.store = comb.store * damp + delayed * (1.0f - damp);
+                    comb.buffer[comb.index] = input + comb.store * feedback;
+                    comb.index = (comb.index + 1) % comb.buffer.size();
+                }
+                for (Line &pass : allPasses[ch]) {
+                    const float delayed = pass.buffer[pass.index];
+                    pass.buffer[pass.index] = sum + delayed * 0.5f;
+                    sum = delayed - sum;
+                    pass.index = (pass.index + 1) % pass.buffer.size();
+                }
+                wet[ch] = sum;
+            }
+            const float mix = start + step * float(i + 1);
+            left[i] = left[i] * (1.0f - mix) + (wet[0] * wet1 + wet[1] * wet2) * mix;
+            right[i] = right[i] * (1.0f - mix) + (wet[1] * wet1 + wet[0] * wet2) * mix;
+        }
+    }
+};
+
+} // namespace
+
+// Four seconds of noise and its tail through the reverb and through its
+// plain definition, in calls of a size that is not a whole number of the
+// reverb's blocks or steps: the same sound, frame by frame.
+TEST(Reverb, SoundsAsItsNetworkIsDefined)
+{
+    const Sound in = noise();
+    Sound fast = in, plain = in;
+    Reverb reverb(48000.0);
+    reverb.setWetDryMix(55.0f);
+    PlainReverb reference;
+    for (std::size_t done = 0; done < in.left.size();) {
+        const int n = int(std::min<std::size_t>(1001, in.left.size() - done));
+        reverb.process(n, fast.left.data() + done, fast.right.data() + done);
+        reference.process(n, plain.left.data() + done, plain.right.data() + done, 55.0f);
+        done += std::size_t(n);
+    }
+    double tail = 0.0;
+    for (std::size_t i = 0; i < in.left.size(); ++i) {
+        ASSERT_NEAR(fast.left[i], plain.left[i], 1e-6f) << "frame " << i;
+        ASSERT_NEAR(fast.right[i], plain.right[i], 1e-6f) << "frame " << i;
+        if (i >= 48000 * 3)
+            tail += std::abs(plain.left[i]);
+    }
+    EXPECT_GT(tail, 0.0);
+}
+
 // Fully wet, an impulse is heard back first after the shortest comb line
 // (1116 frames at 44.1 kHz, 1215 at 48 kHz), not before.
 TEST(Reverb, AnImpulseReturnsAfterTheShortestLine)
