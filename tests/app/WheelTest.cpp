@@ -56,12 +56,13 @@ TEST_F(WheelTest, ScrollingTheSettingsOverEveryControlChangesNoPreference)
         scroll->ensureWidgetVisible(w, 0, scroll->viewport()->height() / 2 - w->height() / 2);
         settle();
         const int at = bar->value();
-        const QPoint pointer = RealInput::wheel(w, -1);
+        // Down, and back up; a control the page can only show at its very
+        // end, up and back down.
+        const int turn = at < bar->maximum() ? -1 : 1;
+        const QPoint pointer = RealInput::wheel(w, turn);
         settle();
-        if (at < bar->maximum()) {
-            EXPECT_GT(bar->value(), at) << "the page did not scroll";
-        }
-        RealInput::wheelAt(settings, pointer, 1); // the pointer kept still
+        EXPECT_NE(bar->value(), at) << "the page did not scroll";
+        RealInput::wheelAt(settings, pointer, -turn); // the pointer kept still
         settle();
         EXPECT_EQ(bar->value(), at);
         EXPECT_EQ(QApplication::focusWidget(), focus) << "the wheel moved the focus";

@@ -116,4 +116,12 @@ QUrl siteURL()
     return ProjectAddresses::current().webPage;
 }
 
+QStringList shownLines(const Section &section)
+{
+    QStringList lines = section.lines;
+    if (siteURL().isEmpty())
+        lines.removeAll(devices());
+    return lines;
+}
+
 } // namespace HowTo

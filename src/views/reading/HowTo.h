@@ -40,6 +40,11 @@ QString bullet();
 // names none, and then no site link is shown.
 QUrl siteURL();
 
+// The lines of a section as the page shows them. The line that says the
+// program runs on other devices too stands only where the build names a web
+// page to open about it: without one it promises what nothing offers.
+QStringList shownLines(const Section &section);
+
 // The sections built now, in the current language (sections() keeps the
 // first one of the run).
 QList<Section> build();

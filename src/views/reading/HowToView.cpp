@@ -128,7 +128,7 @@ void HowToView::addSection(QVBoxLayout *column, const HowTo::Section &section)
     lines->setContentsMargins(kSide, 0, kSide, 0);
     lines->setSpacing(6);
     const QFont font = Kiv::font(13, Kiv::Design::serif);
-    for (const QString &text : section.lines) {
+    for (const QString &text : HowTo::shownLines(section)) {
         auto *row = new QHBoxLayout;
         row->setSpacing(8);
         // The bullet shares the first line's baseline: same font, both at

@@ -4,7 +4,7 @@
 #include "views/settings/SettingsSection.h"
 
 // The other-devices rows: that the same app runs elsewhere too, and a link
-// to the maker's web page.
+// to the maker's web page. Made only where the build names that page.
 class OtherDevicesSection : public SettingsSection
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "views/settings/SettingsSections.h"
 
 #include "views/reading/Feedback.h"
+#include "views/reading/HowTo.h"
 #include "views/settings/AppearanceSection.h"
 #include "views/settings/ArchiveSection.h"
 #include "views/settings/BeginningSection.h"
@@ -93,6 +94,10 @@ SettingsSection *offering(const ViewContext &context, const QString &header, QWi
 
 SettingsSection *otherDevices(const ViewContext &context, const QString &header, QWidget *parent)
 {
+    // No web page was built in: the section would only say there is more,
+    // with nothing to open.
+    if (HowTo::siteURL().isEmpty())
+        return nullptr;
     return new OtherDevicesSection(context, header, parent);
 }
 

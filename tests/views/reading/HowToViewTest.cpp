@@ -66,11 +66,19 @@ TEST_F(HowToViewTest, ButtonsOpenTheSettingsAndTheMakersPage)
     EXPECT_EQ(browser.opened.size(), 1) << "a still picture opens nothing";
 }
 
-TEST_F(HowToViewTest, WithoutAWebPageThereIsNoSiteButton)
+// Without a web page the last section neither offers the page nor says
+// that there is more to see on other devices; its line on syncing stays.
+TEST_F(HowToViewTest, WithoutAWebPageNothingPointsToIt)
 {
     ScopedAddresses none{ProjectAddresses{}};
     HowToView view(ViewContext{});
     EXPECT_EQ(button(view, "howto.site"), nullptr);
+    QStringList texts;
+    for (ElidedLabel *line : view.findChildren<ElidedLabel *>(QStringLiteral("howto.line")))
+        texts << line->text();
+    EXPECT_FALSE(texts.contains(HowTo::devices()));
+    EXPECT_EQ(texts.size(), 27);
+    EXPECT_EQ(texts.last(), HowTo::sections().last().lines.last());
 }
 
 TEST_F(HowToViewTest, OnlyWebAddressesGoToTheBrowser)
@@ -98,6 +106,7 @@ TEST_F(HowToViewTest, OnlyWebAddressesGoToTheBrowser)
 // scrolls inside the sheet.
 TEST_F(HowToViewTest, EveryLineIsOnThePageInBothLanguages)
 {
+    ScopedAddresses addresses;
     for (bool japanese : {true, false}) {
         for (double scale : {1.0, 1.6}) {
             SCOPED_TRACE(std::string(japanese ? "ja " : "en ") + std::to_string(scale));

@@ -334,7 +334,8 @@ TEST_F(FormSectionsTest, TheFeedbackLineBreaksNoWordAtTheLargestTextSize)
 }
 
 // A build that names no feedback address and no web page has no rows that
-// would open them; the rest of the form stands as it is.
+// would open them, nor the other-devices section that only points to the
+// page; the rest of the form stands as it is.
 TEST_F(FormSectionsTest, WithoutAddressesTheRowsThatOpenThemAreGone)
 {
     ScopedAddresses none{ProjectAddresses{}};
@@ -342,7 +343,8 @@ TEST_F(FormSectionsTest, WithoutAddressesTheRowsThatOpenThemAreGone)
     EXPECT_EQ(view->section(QStringLiteral("feedback")), nullptr);
     EXPECT_EQ(view->findChild<QWidget *>(QStringLiteral("settings.feedback.send")), nullptr);
     EXPECT_EQ(view->findChild<QWidget *>(QStringLiteral("settings.otherDevices.site")), nullptr);
-    ASSERT_NE(view->section(QStringLiteral("otherDevices")), nullptr);
+    EXPECT_EQ(view->section(QStringLiteral("otherDevices")), nullptr)
+        << "with nothing to open, the section would only say there is more";
     ASSERT_NE(view->section(QStringLiteral("version")), nullptr);
     EXPECT_EQ(text(QStringLiteral("settings.version.line")), BuildStamp::line());
 }
