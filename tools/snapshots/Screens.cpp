@@ -363,9 +363,15 @@ void press(QWidget *widget)
 // The day page while the calendars have not been asked, or were refused.
 QWidget *calendarAccess(SnapshotRig &rig, const ViewContext &context, CalendarAccess access)
 {
+    // A still day page asks nothing of the calendars: the service takes up
+    // the store's new answer here, or the page shows the one before.
     rig.calendars().setAuthorization(access);
+    rig.model().calendarService().refreshAuthorization();
     QWidget *view = root(rig, context, RootTab::day);
-    onGone(view, [&rig] { rig.calendars().setAuthorization(CalendarAccess::FullAccess); });
+    onGone(view, [&rig] {
+        rig.calendars().setAuthorization(CalendarAccess::FullAccess);
+        rig.model().calendarService().refreshAuthorization();
+    });
     return view;
 }
 

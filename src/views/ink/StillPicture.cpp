@@ -71,7 +71,10 @@ QImage grab(QWidget *widget, double devicePixelRatio)
                        int(std::ceil(widget->height() * devicePixelRatio))),
                  QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(devicePixelRatio);
-    image.fill(Kiv::paper());
+    // A see-through window (a popup with its shadow) lies over whatever is
+    // beneath it, as on a desktop that composes: no paper behind it.
+    const bool seeThrough = widget->isWindow() && widget->testAttribute(Qt::WA_TranslucentBackground);
+    image.fill(seeThrough ? QColor(Qt::transparent) : Kiv::paper());
     widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
 }

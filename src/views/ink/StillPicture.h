@@ -52,7 +52,9 @@ private:
 // paper colour (or `background` when given) behind whatever `draw` paints.
 QImage paint(QSize size, double devicePixelRatio, const std::function<void(QPainter &, QSizeF)> &draw,
              std::optional<QColor> background = std::nullopt);
-// A picture of a widget (and its children) at its current size.
+// A picture of a widget (and its children) at its current size, on the
+// paper; a see-through window (a popup) on nothing, as it lies over the
+// screen.
 QImage grab(QWidget *widget, double devicePixelRatio);
 // Writes a picture as `folder`/`name`.png, making the folder; false on
 // failure.

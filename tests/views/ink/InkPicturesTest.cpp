@@ -13,6 +13,7 @@
 #include "views/ink/SayingView.h"
 #include "views/ink/SegmentedControl.h"
 #include "views/ink/StillPicture.h"
+#include "platform/desktop/Compositing.h"
 #include "views/ink/SymbolLabel.h"
 #include "views/ink/SymbolPainter.h"
 
@@ -20,6 +21,7 @@
 #include <QEnterEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <cmath>
@@ -259,3 +261,25 @@ TEST_F(InkPicturesTest, EverySymbolLargeAndSmallAtTwiceThePixelRatio)
 }
 
 } // namespace
+
+// A still picture of a see-through popup shows it as a desktop that
+// composes does: its shadow over nothing, no box of paper around the sheet
+// (which hid the line a note opens under, and showed as a hard pale or dark
+// rectangle in the pictures).
+TEST_F(InkPicturesTest, APopupIsPicturedOverNothing)
+{
+    Compositing::setForTesting(true);
+    QMenu menu;
+    menu.addAction(QStringLiteral("一つめ"));
+    menu.addAction(QStringLiteral("二つめ"));
+    menu.ensurePolished();
+    ASSERT_TRUE(menu.testAttribute(Qt::WA_TranslucentBackground));
+    menu.resize(menu.sizeHint());
+    const QImage picture = StillPicture::grab(&menu, 1.0);
+    EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0) << "the corner of the shadow's room";
+    EXPECT_EQ(qAlpha(picture.pixel(picture.width() / 2, picture.height() / 2)), 255) << "the sheet";
+    QWidget page;
+    page.resize(200, 120);
+    EXPECT_EQ(qAlpha(StillPicture::grab(&page, 1.0).pixel(0, 0)), 255) << "a page stays on its paper";
+    Compositing::setForTesting(std::nullopt);
+}
