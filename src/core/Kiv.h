@@ -72,12 +72,11 @@ enum class Design { sans, serif };
 // The face a design resolves to: "Noto Sans CJK JP" or "Noto Serif CJK JP".
 QString family(Design design);
 
-// Japanese serif text below this size (logical pixels, after the text
-// scale) is set in the heavier cut, so that its hairlines survive.
-inline constexpr double kSmallSerif = 14;
-
-// A font of `size` logical pixels at scale 1, multiplied by the text scale.
-// In Japanese, regular serif below kSmallSerif comes in the heavier cut.
+// A font of `size` logical pixels at scale 1, multiplied by the text scale,
+// in the weight asked at every size: small serif Japanese is set in the
+// regular cut like the rest (set as text, its strokes keep the ink of the
+// face's outlines at 1× and 2×; the bold cut would make a 13 px line
+// heavier than the 60 px clock).
 QFont font(double size, Design design = Design::sans, QFont::Weight weight = QFont::Normal);
 // A font of exactly `size` logical pixels, whatever the text scale (marks
 // whose size does not follow the text).

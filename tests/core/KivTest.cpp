@@ -100,35 +100,32 @@ TEST(KivFonts, DesignsResolveToTheNotoFacesWhenInstalled)
 
 namespace {
 
-// The ink in the first stroke of に (the left third of its em), set in ink
-// on paper at a device pixel ratio: as text in `font`, or, with `outline`,
-// as the regular cut's own outline filled (the stroke as drawn by its
-// designer, before glyph rendering thins it).
-double firstStrokeInk(const QFont &font, int dpr, bool outline)
+// The ink of a text set in ink on paper at a device pixel ratio: as text in
+// `font`, or, with `outline`, as the font's own outlines filled (the strokes
+// as their designer drew them, before glyph rendering).
+double inkOf(const QString &text, const QFont &font, int dpr, bool outline)
 {
     const int px = int(Kiv::pixelSize(font));
-    QImage image(QSize(px + 4, px + 8) * dpr, QImage::Format_ARGB32_Premultiplied);
+    QImage image(QSize(px * int(text.size() + 1), px + 8) * dpr, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
     const QColor paper = Kiv::colour(Kiv::Colour::paper, Kiv::Appearance::light);
     const QColor ink = Kiv::colour(Kiv::Colour::ink, Kiv::Appearance::light);
     image.fill(paper);
     QPainter painter(&image);
     if (outline) {
-        QFont regular = font;
-        regular.setWeight(QFont::Normal);
         QPainterPath path;
-        path.addText(QPointF(2, px + 2), regular, QStringLiteral("に"));
+        path.addText(QPointF(2, px + 2), font, text);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(path, ink);
     } else {
         painter.setFont(font);
         painter.setPen(ink);
-        painter.drawText(QPointF(2, px + 2), QStringLiteral("に"));
+        painter.drawText(QPointF(2, px + 2), text);
     }
     painter.end();
     double sum = 0;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 2 * dpr; x < int((2 + px * 0.35) * dpr); ++x)
+        for (int x = 0; x < image.width(); ++x)
             sum += double(qGray(paper.rgb()) - qGray(image.pixel(x, y))) / double(qGray(paper.rgb()) - qGray(ink.rgb()));
     return sum;
 }
@@ -137,32 +134,37 @@ double firstStrokeInk(const QFont &font, int dpr, bool outline)
 
 using KivFontsJapanese = InJapanese;
 
-TEST_F(KivFontsJapanese, SmallSerifKeepsItsHairlinesAtOneAndTwoTimes)
+// Small Japanese serif (task titles, the how-to, headings, timeline
+// entries) is set in the regular cut that it asks for, as larger text is:
+// it used to come in the bold cut below 14 px, heavier than the 60 px
+// clock, and English words inside it turned bold too. Set as text, the
+// regular cut keeps the ink of its outlines at 1× and 2×: no stroke is lost.
+TEST_F(KivFontsJapanese, SmallSerifIsSetInTheRegularCut)
 {
     if (!QFontDatabase::families().contains(Kiv::family(Kiv::Design::serif)))
         GTEST_SKIP() << "the serif is not installed";
     ScaleGuard guard;
+    for (double scale : {1.0, 1.6}) {
+        Kiv::setScale(scale);
+        for (double size : {9.0, 11.0, 12.0, 13.0}) {
+            SCOPED_TRACE(QStringLiteral("%1 px at scale %2").arg(size).arg(scale).toStdString());
+            const QFont small = Kiv::font(size, Kiv::Design::serif);
+            EXPECT_EQ(small.weight(), QFont::Normal);
+            EXPECT_EQ(QFontInfo(small).weight(), QFont::Normal) << "the face drawn is the regular one";
+            EXPECT_EQ(QFontInfo(small).weight(), QFontInfo(Kiv::font(20, Kiv::Design::serif)).weight());
+        }
+    }
     Kiv::setScale(1.0);
-    for (double size : {11.0, 12.0, 13.0})
+    for (double size : {11.0, 13.0})
         for (int dpr : {1, 2}) {
             SCOPED_TRACE(QStringLiteral("%1 px at %2×").arg(size).arg(dpr).toStdString());
             const QFont small = Kiv::font(size, Kiv::Design::serif);
-            QFont regular = small;
-            regular.setWeight(QFont::Normal);
-            const double design = firstStrokeInk(small, dpr, true);
-            // The regular cut, set as text, keeps about a third of the
-            // stroke's ink (the fault); what the factory gives keeps most.
-            EXPECT_LT(firstStrokeInk(regular, dpr, false), 0.5 * design);
-            EXPECT_GT(firstStrokeInk(small, dpr, false), 0.75 * design);
+            const QString kana = QStringLiteral("にすまを書く");
+            EXPECT_GT(inkOf(kana, small, dpr, false), 0.9 * inkOf(kana, small, dpr, true));
         }
-    // From 14 px the regular cut stays, and other weights are left as asked.
-    EXPECT_EQ(Kiv::font(14, Kiv::Design::serif).weight(), QFont::Normal);
+    // Other weights are left as asked.
     EXPECT_EQ(Kiv::font(12, Kiv::Design::serif, QFont::Light).weight(), QFont::Light);
-    EXPECT_EQ(Kiv::font(12).weight(), QFont::Normal);
-    // Latin letters are stems, which the face's hinting keeps: English
-    // stays in the regular cut.
-    Lang::setForTesting(false);
-    EXPECT_EQ(Kiv::font(12, Kiv::Design::serif).weight(), QFont::Normal);
+    EXPECT_EQ(Kiv::font(12, Kiv::Design::serif, QFont::Bold).weight(), QFont::Bold);
 }
 
 using KivTrackingJapanese = InJapanese;
@@ -181,3 +183,4 @@ TEST_F(KivTrackingEnglish, TextIsSpacedByTheEnglishValue)
 }
 
 } // namespace
+
