@@ -65,6 +65,73 @@ bool isWide(QChar c)
     return (u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFF00 && u <= 0xFFEF);
 }
 
+enum class Script { kanji, hiragana, katakana, other };
+
+Script scriptOf(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u == u'・')
+        return Script::other;
+    if (u >= 0x3041 && u <= 0x309F)
+        return Script::hiragana;
+    if ((u >= 0x30A0 && u <= 0x30FF) || (u >= 0x31F0 && u <= 0x31FF) || (u >= 0xFF66 && u <= 0xFF9F))
+        return Script::katakana;
+    if ((u >= 0x4E00 && u <= 0x9FFF) || (u >= 0x3400 && u <= 0x4DBF) || (u >= 0xF900 && u <= 0xFAFF) || u == u'々'
+        || u == u'〆')
+        return Script::kanji;
+    return Script::other;
+}
+
+// The kana that close a phrase as a particle: a kana of these between two
+// kanji ends the phrase (今日の／予定), any other is a compound's own (進み方).
+bool isParticle(QChar c)
+{
+    switch (c.unicode()) {
+    case u'の': case u'が': case u'を': case u'に': case u'へ': case u'と': case u'で': case u'も': case u'は': case u'や':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The polite prefix that belongs to the word after it (ご意見, お茶).
+bool isPrefix(const QString &text, qsizetype at)
+{
+    const QChar c = text.at(at);
+    if (c != u'お' && c != u'ご')
+        return false;
+    if (at + 1 >= text.size() || scriptOf(text.at(at + 1)) != Script::kanji)
+        return false;
+    return at == 0 || scriptOf(text.at(at - 1)) != Script::hiragana || isParticle(text.at(at - 1));
+}
+
+// Whether `at` lies between two phrases. Where either side is not a
+// Japanese letter (punctuation, a blank, a Latin word) the ordinary break
+// rules decide alone.
+bool betweenPhrases(const QString &text, qsizetype at)
+{
+    if (at <= 0 || at >= text.size())
+        return true;
+    const QChar a = text.at(at - 1);
+    const QChar b = text.at(at);
+    const Script before = scriptOf(a);
+    const Script after = scriptOf(b);
+    if (before == Script::other || after == Script::other)
+        return true;
+    if (before == Script::hiragana && after == Script::hiragana)
+        return isPrefix(text, at);
+    if (before == Script::hiragana) {
+        if (isPrefix(text, at - 1))
+            return false;
+        if (after == Script::kanji && at >= 2 && scriptOf(text.at(at - 2)) == Script::kanji && !isParticle(a))
+            return false;
+        return true;
+    }
+    // A kanji word beside a katakana word; kana after a kanji or a
+    // katakana word belong to it, and compounds hold together.
+    return (before == Script::kanji && after == Script::katakana) || (before == Script::katakana && after == Script::kanji);
+}
+
 // One paragraph measured once: the pen position at every grapheme boundary,
 // and where the line-breaking rules let a line end.
 class Paragraph
@@ -76,6 +143,7 @@ public:
         , m_x(size_t(m_n + 1), 0.0)
         , m_grapheme(size_t(m_n + 1), false)
         , m_break(size_t(m_n + 1), false)
+        , m_phrase(size_t(m_n + 1), false)
     {
         QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
         for (qsizetype at = 0; at >= 0 && at <= m_n; at = graphemes.toNextBoundary())
@@ -125,12 +193,14 @@ public:
                 m_grapheme[size_t(at)] = false;
                 m_break[size_t(at)] = false;
             }
+        for (qsizetype at = 0; at <= m_n; ++at)
+            m_phrase[size_t(at)] = m_break[size_t(at)] && betweenPhrases(text, at);
     }
 
     qsizetype size() const { return m_n; }
 
     // The lines at `width`, each without the blanks around its breaks.
-    QList<LineBreaker::Line> linesAt(double width) const
+    QList<LineBreaker::Line> linesAt(double width, LineBreaker::Breaks breaks) const
     {
         QList<LineBreaker::Line> lines;
         const double limit = width + 0.01;
@@ -138,14 +208,21 @@ public:
         while (start < m_n) {
             qsizetype end = -1;
             qsizetype firstBreak = -1;
-            for (qsizetype at = start + 1; at <= m_n; ++at) {
-                if (!m_break[size_t(at)])
-                    continue;
-                if (firstBreak < 0)
-                    firstBreak = at;
-                if (widthOf(start, at) > limit)
-                    break;
-                end = at;
+            // By phrases: the last end of a phrase that fits; none fits
+            // when the first phrase is wider than the line, which then
+            // breaks as any text does.
+            if (breaks == LineBreaker::Breaks::phrases)
+                end = lastFitting(m_phrase, start, limit);
+            if (end < 0) {
+                for (qsizetype at = start + 1; at <= m_n; ++at) {
+                    if (!m_break[size_t(at)])
+                        continue;
+                    if (firstBreak < 0)
+                        firstBreak = at;
+                    if (widthOf(start, at) > limit)
+                        break;
+                    end = at;
+                }
             }
             if (end < 0)
                 end = splitPiece(start, firstBreak < 0 ? m_n : firstBreak, limit);
@@ -183,14 +260,16 @@ public:
         return false;
     }
 
-    // The widest stretch between two break opportunities: the narrowest
-    // the paragraph can be set without tearing a word.
-    double widestPiece() const
+    // The widest stretch between two break opportunities (or two phrase
+    // ends): the narrowest the paragraph can be set without tearing a
+    // word (or a phrase).
+    double widestPiece(LineBreaker::Breaks breaks = LineBreaker::Breaks::anywhere) const
     {
+        const std::vector<bool> &ends = breaks == LineBreaker::Breaks::phrases ? m_phrase : m_break;
         double widest = 0;
         qsizetype start = skipBlanks(0);
         for (qsizetype at = start + 1; at <= m_n; ++at) {
-            if (!m_break[size_t(at)])
+            if (!ends[size_t(at)])
                 continue;
             widest = std::max(widest, widthOf(start, at));
             start = skipBlanks(at);
@@ -199,6 +278,21 @@ public:
     }
 
 private:
+    // The last of the ends that a line from `start` reaches within the
+    // limit, or -1.
+    qsizetype lastFitting(const std::vector<bool> &ends, qsizetype start, double limit) const
+    {
+        qsizetype end = -1;
+        for (qsizetype at = start + 1; at <= m_n; ++at) {
+            if (!ends[size_t(at)])
+                continue;
+            if (widthOf(start, at) > limit)
+                break;
+            end = at;
+        }
+        return end;
+    }
+
     // A break the rules of Japanese setting keep: not before a character
     // that may not begin a line, not after one that may not end it (blanks
     // at the break are looked through).
@@ -304,6 +398,7 @@ private:
     std::vector<double> m_x;
     std::vector<bool> m_grapheme;
     std::vector<bool> m_break;
+    std::vector<bool> m_phrase;
     std::vector<std::pair<QChar, double>> m_blanks;
 };
 
@@ -311,13 +406,13 @@ private:
 
 namespace LineBreaker {
 
-QList<Line> wrap(const QString &paragraph, const QFont &font, double width)
+QList<Line> wrap(const QString &paragraph, const QFont &font, double width, Breaks breaks)
 {
     if (paragraph.trimmed().isEmpty())
         return {};
     width = std::max(1.0, width);
     const Paragraph measured(paragraph, font);
-    const QList<Line> plain = measured.linesAt(width);
+    const QList<Line> plain = measured.linesAt(width, breaks);
     if (plain.size() < 2 || !measured.isRunt(plain.last()))
         return plain;
 
@@ -326,9 +421,9 @@ QList<Line> wrap(const QString &paragraph, const QFont &font, double width)
     const double pixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
     const double step = std::max(1.0, pixels / 2);
     // Never narrower than the widest word: a last line is not worth a torn one.
-    const double floor = std::max(width * 0.6, measured.widestPiece());
+    const double floor = std::max(width * 0.6, measured.widestPiece(breaks));
     for (double narrower = width - step; narrower >= floor; narrower -= step) {
-        const QList<Line> tried = measured.linesAt(narrower);
+        const QList<Line> tried = measured.linesAt(narrower, breaks);
         if (tried.size() > plain.size())
             break;
         if (!measured.isRunt(tried.last()))
@@ -346,13 +441,22 @@ double widestPiece(const QString &text, const QFont &font)
     return widest;
 }
 
-QStringList lines(const QString &text, const QFont &font, double width)
+double widestPhrase(const QString &text, const QFont &font)
+{
+    double widest = 0;
+    for (const QString &paragraph : text.split(QLatin1Char('\n')))
+        if (!paragraph.trimmed().isEmpty())
+            widest = std::max(widest, Paragraph(paragraph, font).widestPiece(Breaks::phrases));
+    return widest;
+}
+
+QStringList lines(const QString &text, const QFont &font, double width, Breaks breaks)
 {
     QStringList out;
     if (text.isEmpty())
         return out;
     for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
-        const QList<Line> set = wrap(paragraph, font, width);
+        const QList<Line> set = wrap(paragraph, font, width, breaks);
         if (set.isEmpty()) {
             out << QString();
             continue;

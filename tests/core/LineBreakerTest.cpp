@@ -78,23 +78,25 @@ TEST(LineBreaker, NoLineOfAnyProgramTextOpensOrClosesAgainstJapaneseSetting)
     ASSERT_GT(texts.size(), 1000);
     QStringList faults;
     QStringList tooWide;
+    // Set by phrases as well: the phrases never overrule these rules.
     for (const QString &text : texts)
-        for (const QFont &font : fonts) {
-            const QFontMetricsF metrics(font);
-            for (double width : widths) {
-                const QStringList lines = LineBreaker::lines(text, font, width);
-                const QString fault = faultIn(lines);
-                if (!fault.isEmpty() && faults.size() < 20)
-                    faults << QStringLiteral("%1 px: %2").arg(width).arg(fault);
-                // From a caption's width on, every line fits but a word
-                // longer than the line.
-                if (width < 120)
-                    continue;
-                for (const QString &line : lines)
-                    if (metrics.horizontalAdvance(line) > width + 0.5 && graphemes(line) > 1 && tooWide.size() < 20)
-                        tooWide << QStringLiteral("%1 px: %2").arg(width).arg(line);
+        for (const QFont &font : fonts)
+            for (LineBreaker::Breaks breaks : {LineBreaker::Breaks::anywhere, LineBreaker::Breaks::phrases}) {
+                const QFontMetricsF metrics(font);
+                for (double width : widths) {
+                    const QStringList lines = LineBreaker::lines(text, font, width, breaks);
+                    const QString fault = faultIn(lines);
+                    if (!fault.isEmpty() && faults.size() < 20)
+                        faults << QStringLiteral("%1 px: %2").arg(width).arg(fault);
+                    // From a caption's width on, every line fits but a word
+                    // longer than the line.
+                    if (width < 120)
+                        continue;
+                    for (const QString &line : lines)
+                        if (metrics.horizontalAdvance(line) > width + 0.5 && graphemes(line) > 1 && tooWide.size() < 20)
+                            tooWide << QStringLiteral("%1 px: %2").arg(width).arg(line);
+                }
             }
-        }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     EXPECT_TRUE(tooWide.isEmpty()) << tooWide.join(u'\n').toStdString();
 }
@@ -222,4 +224,62 @@ TEST(LineBreaker, KeepsLineFeedsAndEmptyLinesAndDropsTheBlanksAtABreak)
     EXPECT_EQ(set.first().start, 2);
     EXPECT_EQ(set.first().length, 7);
     EXPECT_TRUE(LineBreaker::wrap(QStringLiteral("   "), font, 300).isEmpty());
+}
+
+// Set by phrases, a short text ends its lines between phrases where a
+// phrase fits: no "許可す／る", "選／ぶ", "要らな／いもの", "戻れ／ばよい",
+// "ゆっく／り飲む". Each case gives a measure at which breaking between
+// characters tears the phrase, and the phrases that must stay whole.
+TEST(LineBreaker, ByPhrasesLinesEndBetweenPhrases)
+{
+    const QFont font = Kiv::font(13);
+    const QFontMetricsF metrics(font);
+    const struct
+    {
+        const char *text;
+        const char *upTo; // the measure: this much of the text, and a pixel
+        QStringList whole;
+    } cases[] = {
+        {"カレンダーへのアクセスを許可する", "カレンダーへのアクセスを許可す", {"許可する"}},
+        {"フォルダを選ぶ…", "フォルダを選", {"選ぶ…"}},
+        {"スマホやパソコンの、要らないものを少し片づける", "スマホやパソコンの、要らな", {"要らないものを"}},
+        {"気がそれても、気づいたところから戻ればよい。", "気がそれても、気づいたところから戻れ", {"戻ればよい。"}},
+        {"好きなお茶を、ゆっくり飲む", "好きなお茶を、ゆっく", {"ゆっくり", "飲む", "お茶を、"}},
+        {"進み方を選んだあと、調身・調息・調心を順に踏んでから走り出します。",
+         "進み方を選んだあと、調身・調息・調心を順に踏んでから走り出し", {"走り出します。", "進み方を"}},
+        {"ご意見・ご要望を送る…", "ご意見・ご", {"ご要望を"}},
+        {"Send comments or requests…", "Send comments or req", {"requests…"}},
+    };
+    for (const auto &c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        const double width = metrics.horizontalAdvance(QString::fromUtf8(c.upTo)) + 1;
+        SCOPED_TRACE(c.text);
+        const QStringList lines = LineBreaker::lines(text, font, width, LineBreaker::Breaks::phrases);
+        EXPECT_EQ(lines.join(QString()).remove(u' '), QString(text).remove(u' '));
+        for (const QString &line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), width + 0.5) << line.toStdString();
+        for (const QString &phrase : c.whole)
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(phrase); }))
+                << phrase.toStdString() << " torn: " << lines.join(u'/').toStdString();
+    }
+}
+
+// A phrase wider than its line breaks between characters all the same, by
+// the rules of Japanese setting; a button is never narrower than its widest
+// phrase.
+TEST(LineBreaker, APhraseWiderThanItsLineStillBreaks)
+{
+    const QFont font = Kiv::font(13);
+    const QFontMetricsF metrics(font);
+    const QString text = QStringLiteral("カレンダーへのアクセスを許可する");
+    const double narrow = metrics.horizontalAdvance(QStringLiteral("カレンダー"));
+    const QStringList lines = LineBreaker::lines(text, font, narrow, LineBreaker::Breaks::phrases);
+    EXPECT_EQ(lines.join(QString()), text);
+    for (const QString &line : lines) {
+        EXPECT_LE(metrics.horizontalAdvance(line), narrow + 0.5);
+        EXPECT_FALSE(kNoLineStart.contains(line.front())) << line.toStdString();
+    }
+    EXPECT_NEAR(LineBreaker::widestPhrase(text, font), metrics.horizontalAdvance(QStringLiteral("カレンダーへの")), 1);
+    EXPECT_NEAR(LineBreaker::widestPhrase(QStringLiteral("Send comments"), font),
+                metrics.horizontalAdvance(QStringLiteral("comments")), 1);
 }

@@ -51,7 +51,20 @@ void TextBlock::setTone(Tone tone)
 
 void TextBlock::setAlignment(Qt::Alignment alignment)
 {
+    const bool wasCentred = m_alignment & Qt::AlignHCenter;
     m_alignment = alignment;
+    if (wasCentred != bool(alignment & Qt::AlignHCenter)) {
+        m_setValid = false;
+        updateGeometry();
+    }
+    update();
+}
+
+void TextBlock::setBreaksByPhrase(bool byPhrase)
+{
+    m_byPhrase = byPhrase;
+    m_setValid = false;
+    updateGeometry();
     update();
 }
 
@@ -67,7 +80,9 @@ QStringList TextBlock::linesAt(double width) const
     // Asked for again and again at one width (size hints, height for width,
     // painting): set once per text, font and width.
     if (!m_setValid || m_setWidth != width || m_setFont != font()) {
-        m_setLines = LineBreaker::lines(m_text, font(), width);
+        const bool byPhrase = m_byPhrase || (m_alignment & Qt::AlignHCenter);
+        m_setLines = LineBreaker::lines(m_text, font(), width,
+                                        byPhrase ? LineBreaker::Breaks::phrases : LineBreaker::Breaks::anywhere);
         m_setWidth = width;
         m_setFont = font();
         m_setValid = true;

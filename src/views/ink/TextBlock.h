@@ -22,7 +22,10 @@ public:
     void setTone(Tone tone);
     Tone tone() const { return m_tone; }
     // Centred lines (Qt::AlignHCenter) or lines from the left (the default).
+    // Centred lines end between phrases where they can (LineBreaker).
     void setAlignment(Qt::Alignment alignment);
+    // Lines from the left that end between phrases too (short captions).
+    void setBreaksByPhrase(bool byPhrase);
     // Extra space between lines, in logical pixels (0 by default).
     void setLineSpacing(double spacing);
 
@@ -44,6 +47,7 @@ private:
     int m_laidOutHeight = -1;
     Qt::Alignment m_alignment = Qt::AlignLeft;
     double m_lineSpacing = 0;
+    bool m_byPhrase = false;
     // The lines last set, and the width and font they were set for.
     mutable QStringList m_setLines;
     mutable double m_setWidth = 0;

@@ -75,7 +75,9 @@ double setText(const QString &text, const QFont &font, Tone tone, double left, d
         y += lineHeight;
     };
     for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
-        const QList<LineBreaker::Line> lines = LineBreaker::wrap(paragraph, font, width);
+        // Centred lines end between phrases where they can.
+        const QList<LineBreaker::Line> lines =
+            LineBreaker::wrap(paragraph, font, width, centred ? LineBreaker::Breaks::phrases : LineBreaker::Breaks::anywhere);
         if (lines.isEmpty()) {
             place(QString(), 0);
             continue;

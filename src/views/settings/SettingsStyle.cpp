@@ -1,14 +1,13 @@
 #include "views/settings/SettingsStyle.h"
 
 #include "core/Kiv.h"
+#include "core/LineBreaker.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QTextBoundaryFinder>
-#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -26,9 +25,12 @@ QFont captionFont(double size)
 
 namespace {
 
+// A caption is a sentence or two: its lines end between phrases.
 TextBlock *text(const QString &content, Kiv::Colour colour, double opacity, QWidget *parent)
 {
-    return new TextBlock(content, captionFont(), Tone{colour, opacity}, parent);
+    auto *block = new TextBlock(content, captionFont(), Tone{colour, opacity}, parent);
+    block->setBreaksByPhrase(true);
+    return block;
 }
 
 } // namespace
@@ -71,16 +73,10 @@ public:
 
     QSize minimumSizeHint() const override
     {
-        // As narrow as its widest piece that no line may break.
-        const QFontMetricsF metrics(look().font);
-        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text());
-        double widest = 0;
-        qsizetype from = 0;
-        for (qsizetype at = breaks.toNextBoundary(); at >= 0; at = breaks.toNextBoundary()) {
-            widest = std::max(widest, metrics.horizontalAdvance(text().mid(from, at - from).trimmed()));
-            from = at;
-        }
+        // As narrow as its widest phrase: a label breaks between phrases,
+        // never leaving a character alone on a line ("許可す／る").
         const QMarginsF &p = look().padding;
+        const double widest = LineBreaker::widestPhrase(text(), look().font);
         return {int(std::ceil(widest + p.left() + p.right())), sizeHint().height()};
     }
     bool hasHeightForWidth() const override { return true; }
@@ -114,22 +110,10 @@ protected:
 private:
     QStringList linesAt(double width) const
     {
-        // One line where it fits (the layout below breaks a line that only
-        // just fits).
+        // One line where it fits.
         if (QFontMetricsF(look().font).horizontalAdvance(text()) <= width + 1)
             return {text()};
-        QTextLayout layout(text(), look().font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        QStringList lines;
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(std::max(1.0, width));
-            lines << text().mid(line.textStart(), line.textLength()).trimmed();
-        }
-        layout.endLayout();
-        return lines;
+        return LineBreaker::lines(text(), look().font, width, LineBreaker::Breaks::phrases);
     }
 };
 
