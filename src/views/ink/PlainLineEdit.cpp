@@ -11,6 +11,7 @@ PlainLineEdit::PlainLineEdit(QWidget *parent)
     setFrame(false);
     setAttribute(Qt::WA_MacShowFocusRect, false);
     applyPlainPalette(this, m_tone);
+    connect(this, &QLineEdit::textChanged, this, &PlainLineEdit::placeCaret);
 }
 
 void PlainLineEdit::setTone(Tone tone)
@@ -39,19 +40,17 @@ void PlainLineEdit::changeEvent(QEvent *event)
     // The window's palette changed with the appearance: the text follows.
     if (event->type() == QEvent::PaletteChange && PlainLineEdit::needsPlainPalette(this, m_tone))
         applyPlainPalette(this, m_tone);
+    else if (event->type() == QEvent::FontChange)
+        placeCaret();
 }
 
-void PlainLineEdit::paintEvent(QPaintEvent *event)
+QRect PlainLineEdit::placeholderLine() const
 {
-    QLineEdit::paintEvent(event);
-    // Qt leaves out the placeholder of a centred field while it has the
-    // focus; it is drawn here where Qt would draw it, under the caret.
-    if (!hasFocus() || !text().isEmpty() || placeholderText().isEmpty() || !(alignment() & Qt::AlignHCenter))
-        return;
     QStyleOptionFrame option;
     initStyleOption(&option);
     QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
     r = r.marginsRemoved(textMargins());
+    r.setRight(r.right() + m_caretRoom);
     const QFontMetrics metrics = fontMetrics();
     const int lineHeight = std::max(metrics.boundingRect(placeholderText()).height(), metrics.height());
     // The same line as Qt's: 2 px in from the sides, centred by default.
@@ -60,10 +59,67 @@ void PlainLineEdit::paintEvent(QPaintEvent *event)
         top = r.y() + 1;
     else if (alignment() & Qt::AlignBottom)
         top = r.bottom() + 1 - lineHeight - 1;
-    const QRect line(r.x() + 2, top, r.width() - 4, lineHeight);
+    return QRect(r.x() + 2, top, r.width() - 4, lineHeight);
+}
+
+void PlainLineEdit::paintEvent(QPaintEvent *event)
+{
+    QLineEdit::paintEvent(event);
+    // Qt leaves out the placeholder of a centred field while it has the
+    // focus; it is drawn here where Qt would draw it, the caret at its start.
+    if (!hasFocus() || !text().isEmpty() || placeholderText().isEmpty() || !(alignment() & Qt::AlignHCenter))
+        return;
+    const QRect line = placeholderLine();
     QPainter painter(this);
-    painter.setClipRect(r);
+    painter.setClipRect(line.adjusted(-2, 0, 2, 0));
     painter.setPen(palette().placeholderText().color());
     painter.drawText(line, int(alignment() & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask)),
-                     metrics.elidedText(placeholderText(), Qt::ElideRight, line.width()));
+                     fontMetrics().elidedText(placeholderText(), Qt::ElideRight, line.width()));
+}
+
+// Qt centres the caret of an empty centred field in the text line. Room
+// after it as wide as the placeholder moves that centre to where the
+// centred placeholder begins; typing takes the room away again, and the
+// text is centred on the whole line.
+void PlainLineEdit::placeCaret()
+{
+    int room = 0;
+    if (hasFocus() && text().isEmpty() && !placeholderText().isEmpty() && (alignment() & Qt::AlignHCenter)) {
+        const QRect line = placeholderLine();
+        room = std::min(fontMetrics().horizontalAdvance(placeholderText()), line.width());
+    }
+    if (room == m_caretRoom)
+        return;
+    QMargins margins = textMargins();
+    margins.setRight(margins.right() - m_caretRoom + room);
+    m_caretRoom = room;
+    setTextMargins(margins);
+}
+
+QSize PlainLineEdit::sizeHint() const
+{
+    return QLineEdit::sizeHint() - QSize(m_caretRoom, 0);
+}
+
+QSize PlainLineEdit::minimumSizeHint() const
+{
+    return QLineEdit::minimumSizeHint() - QSize(m_caretRoom, 0);
+}
+
+void PlainLineEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    placeCaret();
+}
+
+void PlainLineEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    placeCaret();
+}
+
+void PlainLineEdit::resizeEvent(QResizeEvent *event)
+{
+    QLineEdit::resizeEvent(event);
+    placeCaret();
 }

@@ -7,7 +7,9 @@
 // A one-line text field without frame or background: the text in the
 // given tone on whatever lies behind, the placeholder in the faint ink of
 // the window's palette, shown whenever the field is empty, focused or not
-// (Qt hides it in a centred field that has the focus).
+// (Qt hides it in a centred field that has the focus). In a centred empty
+// field with the focus the caret stands at the start of the placeholder,
+// where the eye begins to read, not in the middle of its words.
 class PlainLineEdit : public QLineEdit
 {
     Q_OBJECT
@@ -22,10 +24,26 @@ public:
     // After a palette change: whether the widget lost its plain colours.
     static bool needsPlainPalette(const QWidget *widget, Tone tone);
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // The room kept after the caret of a centred empty field, so that Qt
+    // centres the caret where the placeholder begins; 0 otherwise.
+    int caretRoom() const { return m_caretRoom; }
+
 protected:
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The line the placeholder is drawn on (the field's text line, without
+    // the room kept for the caret).
+    QRect placeholderLine() const;
+    void placeCaret();
+
     Tone m_tone{Kiv::Colour::ink};
+    int m_caretRoom = 0;
 };

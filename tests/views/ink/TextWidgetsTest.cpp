@@ -163,10 +163,11 @@ TEST_F(TextWidgetsTest, ACentredFieldShowsItsPlaceholderWithTheFocus)
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    // The field's picture left of the caret's column (the caret stands in the middle).
+    // The field's picture right of its middle (the caret stands at the
+    // placeholder's start, in the left half).
     auto picture = [field] {
         const QImage full = field->grab().toImage();
-        return full.copy(0, 0, full.width() / 2 - 4, full.height());
+        return full.copy(full.width() / 2 + 4, 0, full.width() - full.width() / 2 - 4, full.height());
     };
 
     field->setPlaceholderText(QStringLiteral("たとえば、原稿を書く"));
@@ -183,6 +184,45 @@ TEST_F(TextWidgetsTest, ACentredFieldShowsItsPlaceholderWithTheFocus)
     const QImage typedBare = picture();
     field->setPlaceholderText(QStringLiteral("たとえば、原稿を書く"));
     EXPECT_EQ(worstDifference(picture(), typedBare), 0) << "a text replaces it";
+}
+
+// In a centred empty field with the focus the caret stands where the
+// placeholder begins, not in the middle of its words; once something is
+// typed the text is centred as before, and the field's size is its own.
+TEST_F(TextWidgetsTest, TheCaretOfACentredEmptyFieldStandsAtThePlaceholdersStart)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *field = new PlainLineEdit(&window);
+    field->setAlignment(Qt::AlignCenter);
+    field->setFont(Kiv::font(14, Kiv::Design::serif));
+    const QString placeholder = QStringLiteral("いま、何に向かうか");
+    field->setPlaceholderText(placeholder);
+    const QSize hint = field->sizeHint();
+    layout->addWidget(field);
+    window.resize(320, 60);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // Qt places the line as it paints it.
+    auto caretX = [field] {
+        field->repaint();
+        return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    };
+    const int start = (field->width() - field->fontMetrics().horizontalAdvance(placeholder)) / 2;
+
+    field->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(field->hasFocus());
+    EXPECT_NEAR(caretX(), start, 4) << "the placeholder starts at " << start << " in " << field->width();
+    EXPECT_EQ(field->sizeHint(), hint) << "the room kept for the caret is no part of the field's size";
+
+    QTest::keyClicks(field, QStringLiteral("x"));
+    EXPECT_EQ(field->caretRoom(), 0);
+    EXPECT_NEAR(caretX(), field->width() / 2, field->fontMetrics().horizontalAdvance(QLatin1Char('x')) + 2);
+    field->clear();
+    EXPECT_NEAR(caretX(), start, 4) << "emptied again";
+    field->clearFocus();
+    EXPECT_EQ(field->caretRoom(), 0) << "without the focus nothing is kept";
 }
 
 } // namespace
