@@ -2,22 +2,30 @@
 
 #include "views/ink/Animation.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegion>
 
 class QEasingCurve;
 
-// A cross-fade of a widget from what it showed to what it shows now.
-// capture() takes a picture of the widget as it stands on screen (the paper
-// under it and everything over it), the caller changes the widget, and
-// play() lays the picture over the widget and fades it out, so the old look
-// dissolves into the new one. The picture goes when the fade ends, and the
-// cover lets every click through to the widget under it.
+// A change of a widget's look, faded in place: what changed fades out to
+// the paper, then its new look fades in from the paper, so the old and the
+// new never show at once (no clock over a clock, no two rows of buttons);
+// what stayed the same stands still throughout.
 //
-// A capture during a fade takes the blend on screen, so a change that
-// follows another continues from what the user sees. The picture stands
-// centred across the widget (whose content is centred) and from its top.
+// capture() takes a picture of the widget as it stands on screen (the
+// paper under it and everything over it), the caller changes the widget,
+// and play() compares the new look with the picture: where they differ a
+// cover over the widget shows the old picture going to the paper for the
+// first half of the time, then the paper lifting off the new look. The
+// cover lets every click through to the widget under it, and goes when
+// the fade ends.
+//
+// A capture during a fade takes what is on screen, so a change that follows
+// another continues from what the user sees. The picture stands centred
+// across the widget (whose content is centred) and from its top.
 class Crossfade : public QObject
 {
     Q_OBJECT
@@ -26,16 +34,23 @@ public:
     ~Crossfade() override;
 
     // Takes the picture; false (and nothing to play) while the widget is not
-    // on screen or motion is instant.
+    // on screen, its look was never painted since it showed or was last
+    // taken, or motion is instant.
     bool capture();
-    // Fades the captured picture out over the duration.
+    // Fades the captured picture out and the new look in over the duration.
     void play(int durationMs, const QEasingCurve &curve);
     // Drops a fade under way (the widget shows its present look).
     void stop();
 
     bool isRunning() const { return m_fade.isRunning(); }
-    // The opacity of the old picture over the widget (0 at rest).
-    double level() const { return m_fade.isRunning() ? m_fade.value() : 0; }
+    // How much of the old look shows where the looks differ (1 at the
+    // start, 0 from the middle on), and how much of the new one (0 until
+    // the middle, 1 at the end); never both above 0. At rest: 0 and 1.
+    double oldLevel() const;
+    double newLevel() const;
+    // Where the old and the new look differ, in the widget's coordinates
+    // (the whole widget until the new look is known).
+    QRegion changed() const { return m_changed; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -43,8 +58,19 @@ protected:
 private:
     class Cover;
 
+    // The widget as it shows now, with the cover of a fade under way or
+    // without it; and the paper under the widget.
+    QImage grabNow(bool withCover) const;
+    QImage paperUnder() const;
+    // Adds the parts where the present look differs from the picture.
+    void compare();
+
     QWidget *m_target;
     QPointer<Cover> m_cover;
     QPixmap m_picture;
+    QPixmap m_paper;
+    QRegion m_changed;
+    bool m_comparedAtMiddle = false;
+    bool m_seen = false; // painted since it was last taken, or shown
     Animation m_fade;
 };

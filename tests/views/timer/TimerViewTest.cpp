@@ -8,6 +8,7 @@
 #include "views/ink/PlainLineEdit.h"
 #include "views/ink/Popover.h"
 #include "views/ink/TextBlock.h"
+#include "views/timer/BackButton.h"
 #include "views/timer/ClockDigits.h"
 #include "views/timer/EncoreButton.h"
 #include "views/timer/EndingsFixture.h"
@@ -278,6 +279,52 @@ TEST_F(TimerViewTest, StateAndPhaseChangesMoveForTheirTimeAndThenStop)
     EXPECT_FALSE(view->controlsFade()->isRunning()) << "the screen's fade holds the controls too";
     EXPECT_TRUE(ManualMotion::lastsFor(300)) << "a new phase";
     EXPECT_FALSE(view->screenFade()->isRunning());
+}
+
+// A new phase fades in place: what changed goes to the paper, then the new
+// look comes up from it, so the focus clock never stands over the walk's
+// clock nor one row of buttons over another; the back control, the same in
+// both phases, stands still. A round that starts as its screen comes shows
+// "Pause" at once, with no fade from an unseen "Begin".
+TEST_F(TimerViewTest, ANewPhaseFadesWhatChangesInPlaceNeverTwoLooksAtOnce)
+{
+    engine().begin(Mode::quick, false, {});
+    show();
+    ManualMotion motion;
+    EXPECT_FALSE(view->controlsFade()->isRunning()) << "the running round's first look was never seen idle";
+    QCoreApplication::processEvents();
+
+    auto *digits = window->findChild<ClockDigits *>();
+    ASSERT_TRUE(digits);
+    const QRect focusClock(digits->mapTo(view, QPoint(0, 0)), digits->size());
+    click(button("timer.nextButton")); // on to the walk
+    ASSERT_EQ(engine().phase(), Phase::shortBreak);
+    Crossfade *fade = view->screenFade();
+    ASSERT_TRUE(fade->isRunning());
+    QWidget *back = view->findChild<BackButton *>();
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(fade->changed().intersects(QRect(back->mapTo(view, QPoint(0, 0)), back->size())))
+        << "what stays the same does not fade";
+    EXPECT_TRUE(fade->changed().contains(focusClock.center()));
+
+    for (int ms = 0; ms < 300; ms += 25) {
+        EXPECT_TRUE(fade->oldLevel() == 0 || fade->newLevel() == 0) << ms << " ms";
+        if (ms == 150) {
+            // Halfway neither clock shows: where the focus clock stood is
+            // paper, with no ink on it.
+            const QImage shown = window->grab().toImage();
+            const QRect area(focusClock.translated(view->mapTo(window.get(), QPoint(0, 0))));
+            int darkest = 255;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    darkest = std::min(darkest, qGray(shown.pixel(x, y)));
+            EXPECT_GT(darkest, 200) << "a clock shows halfway";
+        }
+        ManualMotion::advance(25);
+        QCoreApplication::processEvents();
+    }
+    ManualMotion::advance(50);
+    EXPECT_FALSE(fade->isRunning());
 }
 
 TEST_F(TimerViewTest, LetGoWithoutANextRoundStopsAndClearsTheTitleAndTheSelection)
