@@ -6,6 +6,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -184,3 +188,72 @@ TEST_F(KivTrackingEnglish, TextIsSpacedByTheEnglishValue)
 
 } // namespace
 
+namespace {
+
+// WCAG 2 contrast of a colour (with its opacity) laid on an opaque one.
+double contrast(const QColor &text, const QColor &background)
+{
+    auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    auto luminance = [&](double r, double g, double b) {
+        return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b);
+    };
+    const double a = text.alphaF();
+    const double lt = luminance(a * text.redF() + (1 - a) * background.redF(),
+                                a * text.greenF() + (1 - a) * background.greenF(),
+                                a * text.blueF() + (1 - a) * background.blueF());
+    const double lb = luminance(background.redF(), background.greenF(), background.blueF());
+    return (std::max(lt, lb) + 0.05) / (std::min(lt, lb) + 0.05);
+}
+
+} // namespace
+
+// Every colour that text is set in, on what it is set on, in both
+// appearances, computed from the theme's colours and opacities. Text the
+// program chooses the colour of reads at 4.5:1 or more; where the colour
+// and opacity are fixed as they stand (the faint hints and marks in
+// inkGhost, the overdue and removing vermilion at 0.9) the table shows
+// what they give, and they are kept. The table is printed with the test.
+TEST(KivContrast, EveryTextColourOnItsPaper)
+{
+    using C = Kiv::Colour;
+    const struct
+    {
+        const char *where;
+        C text;
+        double opacity;
+        C on;
+        bool fixed;
+    } rows[] = {
+        {"text, titles, the clock", C::ink, 1, C::paper, false},
+        {"text on cards and sheets", C::ink, 1, C::paperRaised, false},
+        {"secondary text (headings, captions)", C::inkSoft, 1, C::paper, false},
+        {"secondary text on cards", C::inkSoft, 1, C::paperRaised, false},
+        {"hour numbers, notes, placeholders", C::inkFaint, 1, C::paper, false},
+        {"notes on cards", C::inkFaint, 1, C::paperRaised, false},
+        {"links, buttons, the accent", C::indigo, 1, C::paper, false},
+        {"links on cards", C::indigo, 1, C::paperRaised, false},
+        {"planned (timeline), break labels", C::planned, 1, C::paper, false},
+        {"done (timeline), moss labels", C::actual, 1, C::paper, false},
+        {"vermilion labels, the current hour", C::vermilion, 1, C::paper, false},
+        {"primary button text on indigo", C::paper, 1, C::indigo, false},
+        {"primary button text on moss", C::paper, 1, C::moss, false},
+        {"overdue notes, remove buttons, sync error", C::vermilion, 0.9, C::paper, true},
+        {"hints, marks 心 標 朝, version line, idle headings", C::inkGhost, 1, C::paper, true},
+    };
+    std::ostringstream table;
+    table << "contrast (light / dark):\n";
+    for (const auto &row : rows) {
+        double ratio[2] = {0, 0};
+        int i = 0;
+        for (Kiv::Appearance a : {Kiv::Appearance::light, Kiv::Appearance::dark}) {
+            ratio[i] = contrast(Kiv::colour(row.text, a, row.opacity), Kiv::colour(row.on, a));
+            if (!row.fixed) {
+                EXPECT_GE(ratio[i], 4.5) << row.where << (i ? " (dark)" : " (light)");
+            }
+            ++i;
+        }
+        table << "  " << std::fixed << std::setprecision(2) << ratio[0] << " / " << ratio[1] << "  " << row.where
+              << (row.fixed ? "  [colour fixed as it stands]" : "") << "\n";
+    }
+    std::cout << table.str();
+}

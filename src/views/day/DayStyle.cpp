@@ -6,7 +6,9 @@ namespace DayStyle {
 
 InkLook text(double size, Kiv::Colour colour, double opacity, Kiv::Design design)
 {
-    InkLook look = InkLook::plain(Kiv::font(size, design), Tone{colour, opacity}, Tone{colour, opacity * 0.75});
+    // Under the pointer the text comes to its full colour: never fainter
+    // than at rest, where it would read below 4.5:1 on the paper.
+    InkLook look = InkLook::plain(Kiv::font(size, design), Tone{colour, opacity}, Tone{colour, 1.0});
     look.padding = QMarginsF(2, 2, 2, 2);
     return look;
 }

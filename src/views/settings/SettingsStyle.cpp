@@ -134,7 +134,12 @@ InkButton *button(const QString &label, const QString &objectName, QWidget *pare
 
 InkButton *link(const QString &label, const QString &objectName, QWidget *parent)
 {
-    InkLook look = InkLook::plain(Kiv::font(12), Tone{Kiv::Colour::indigo}, Tone{Kiv::Colour::indigo, 0.75});
+    // A faint wash under the pointer; the text keeps its full indigo (at
+    // 0.75 it read 3.7:1 on light paper).
+    InkLook look = InkLook::plain(Kiv::font(12), Tone{Kiv::Colour::indigo}, Tone{Kiv::Colour::indigo});
+    look.fillHover = Tone{Kiv::Colour::indigo, 0.06};
+    look.shape = InkLook::Shape::rounded;
+    look.cornerRadius = 4;
     look.padding = QMarginsF(0, 2, 0, 2);
     auto *b = new InkButton(label, look, parent);
     b->setObjectName(objectName);
