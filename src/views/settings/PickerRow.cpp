@@ -13,6 +13,8 @@ PickerRow::PickerRow(const QString &label, QWidget *parent)
     , m_label(new TextBlock(label, SettingsStyle::captionFont(), Tone{Kiv::Colour::ink}, this))
     , m_combo(new QComboBox(this))
 {
+    // A row's label is short: its lines end between phrases.
+    m_label->setBreaksByPhrase(true);
     // Side by side; with large text the label stands above the list, so
     // that neither is squeezed.
     if (Kiv::scale() > kStackedFromScale) {

@@ -10,6 +10,8 @@ ToggleRow::ToggleRow(const QString &label, const QFont &font, QWidget *parent)
     , m_label(new TextBlock(label, font, Tone{Kiv::Colour::ink}, this))
     , m_switch(new ToggleSwitch(this))
 {
+    // A row's label is short: its lines end between phrases.
+    m_label->setBreaksByPhrase(true);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
