@@ -185,7 +185,7 @@ PlacePicker::PlacePicker(const ViewContext &context, DayLine::Opening gap, const
         m_scroll->setFrameShape(QFrame::NoFrame);
         m_scroll->setWidgetResizable(true);
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         m_scroll->setMaximumHeight(int(220 * Kiv::scale()));
         m_scroll->viewport()->setAutoFillBackground(false);
         m_list->setAutoFillBackground(false);

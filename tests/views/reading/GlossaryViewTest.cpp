@@ -4,6 +4,7 @@
 #include "views/reading/GlossaryView.h"
 
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -85,6 +86,25 @@ TEST_F(GlossaryViewTest, StillPictureLaysOutEveryRowAndEnglishShowsTheWord)
     Kiv::setScale(1.5);
     GlossaryView large(ViewContext{}, table);
     EXPECT_EQ(large.minimumSize(), QSize(570, 630));
+}
+
+// The page's scroll bar shows only while the page overflows its window: a
+// window tall enough for every row shows none.
+TEST_F(GlossaryViewTest, TheScrollBarShowsOnlyWhileThePageOverflows)
+{
+    const QList<Glossary::Section> table = Glossary::build();
+    GlossaryView still(ViewContext{nullptr, true, std::nullopt}, table);
+    const int whole = still.heightForWidth(440);
+    GlossaryView view(ViewContext{}, table);
+    auto *scroll = view.findChild<QScrollArea *>(QStringLiteral("glossary.scroll"));
+    ASSERT_TRUE(scroll);
+    view.resize(440, 560);
+    view.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(scroll->verticalScrollBar()->isVisible()) << "560 high, the rows overflow";
+    view.resize(440, whole + 40);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << "every row in view";
 }
 
 } // namespace
