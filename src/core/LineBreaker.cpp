@@ -206,24 +206,16 @@ public:
         const double limit = width + 0.01;
         qsizetype start = skipBlanks(0);
         while (start < m_n) {
-            qsizetype end = -1;
-            qsizetype firstBreak = -1;
             // By phrases: the last end of a phrase that fits; none fits
             // when the first phrase is wider than the line, which then
             // breaks as any text does.
+            Reach reach;
             if (breaks == LineBreaker::Breaks::phrases)
-                end = lastFitting(m_phrase, start, limit);
-            if (end < 0) {
-                for (qsizetype at = start + 1; at <= m_n; ++at) {
-                    if (!m_break[size_t(at)])
-                        continue;
-                    if (firstBreak < 0)
-                        firstBreak = at;
-                    if (widthOf(start, at) > limit)
-                        break;
-                    end = at;
-                }
-            }
+                reach = reachOf(m_phrase, start, limit);
+            if (reach.last < 0)
+                reach = reachOf(m_break, start, limit);
+            qsizetype end = reach.last;
+            const qsizetype firstBreak = reach.first;
             if (end < 0)
                 end = splitPiece(start, firstBreak < 0 ? m_n : firstBreak, limit);
             else if (end < m_n)
@@ -278,19 +270,27 @@ public:
     }
 
 private:
-    // The last of the ends that a line from `start` reaches within the
-    // limit, or -1.
-    qsizetype lastFitting(const std::vector<bool> &ends, qsizetype start, double limit) const
+    // How far a line from `start` reaches within the limit: the last of
+    // the ends it reaches (-1 for none), and the first end after `start`
+    // whether it fits or not (-1 for none).
+    struct Reach
     {
-        qsizetype end = -1;
+        qsizetype last = -1;
+        qsizetype first = -1;
+    };
+    Reach reachOf(const std::vector<bool> &ends, qsizetype start, double limit) const
+    {
+        Reach reach;
         for (qsizetype at = start + 1; at <= m_n; ++at) {
             if (!ends[size_t(at)])
                 continue;
+            if (reach.first < 0)
+                reach.first = at;
             if (widthOf(start, at) > limit)
                 break;
-            end = at;
+            reach.last = at;
         }
-        return end;
+        return reach;
     }
 
     // A break the rules of Japanese setting keep: not before a character
