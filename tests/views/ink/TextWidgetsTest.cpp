@@ -150,19 +150,36 @@ TEST_F(TextWidgetsTest, PlainFieldsHaveNoBackgroundAndFollowTheAppearance)
 
 // A centred field shows its placeholder while empty, with the focus too,
 // where it stands without the focus; typing replaces it.
-TEST_F(TextWidgetsTest, ACentredFieldShowsItsPlaceholderWithTheFocus)
+// A window of its own holding one centred field in the serif, on light paper.
+struct CentredField
 {
     QWidget window;
-    window.setPalette(Kiv::palette(Kiv::Appearance::light));
-    auto *layout = new QVBoxLayout(&window);
-    auto *field = new PlainLineEdit(&window);
-    field->setAlignment(Qt::AlignCenter);
-    field->setFont(Kiv::font(14, Kiv::Design::serif));
-    layout->addWidget(field);
-    window.resize(300, 60);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    PlainLineEdit *field = new PlainLineEdit(&window);
+
+    explicit CentredField(const QString &placeholder = QString())
+    {
+        window.setPalette(Kiv::palette(Kiv::Appearance::light));
+        auto *layout = new QVBoxLayout(&window);
+        field->setAlignment(Qt::AlignCenter);
+        field->setFont(Kiv::font(14, Kiv::Design::serif));
+        field->setPlaceholderText(placeholder);
+        layout->addWidget(field);
+    }
+    // Shown at `width` and active.
+    bool show(int width)
+    {
+        window.resize(width, 60);
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
+};
+
+TEST_F(TextWidgetsTest, ACentredFieldShowsItsPlaceholderWithTheFocus)
+{
+    CentredField shown;
+    PlainLineEdit *field = shown.field;
+    ASSERT_TRUE(shown.show(300));
     // The field's picture right of its middle (the caret stands at the
     // placeholder's start, in the left half).
     auto picture = [field] {
@@ -191,19 +208,11 @@ TEST_F(TextWidgetsTest, ACentredFieldShowsItsPlaceholderWithTheFocus)
 // typed the text is centred as before, and the field's size is its own.
 TEST_F(TextWidgetsTest, TheCaretOfACentredEmptyFieldStandsAtThePlaceholdersStart)
 {
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *field = new PlainLineEdit(&window);
-    field->setAlignment(Qt::AlignCenter);
-    field->setFont(Kiv::font(14, Kiv::Design::serif));
     const QString placeholder = QStringLiteral("いま、何に向かうか");
-    field->setPlaceholderText(placeholder);
+    CentredField shown(placeholder);
+    PlainLineEdit *field = shown.field;
     const QSize hint = field->sizeHint();
-    layout->addWidget(field);
-    window.resize(320, 60);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(shown.show(320));
     // Qt places the line as it paints it.
     auto caretX = [field] {
         field->repaint();
