@@ -30,10 +30,11 @@ public:
     // of several calendars is read as one (see isJoined()).
     static std::unique_ptr<IcalDocument> parse(const QByteArray &bytes);
     // The same, to be read only: what the readers below give is kept and the
-    // parsed components are let go (they take about seven times the memory;
-    // a repeating series in a zone the file defines keeps them, as reading it
-    // walks that zone). A document let go of gives no firstEvent() and
-    // cannot be changed or serialized; edit a fresh parse of the file.
+    // parsed components are let go (they take several times the memory; a
+    // repeating series in a zone the file defines keeps the file's zone
+    // definitions, as reading it walks that zone). A document let go of
+    // gives no firstEvent() and cannot be changed or serialized; edit a
+    // fresh parse of the file.
     static std::unique_ptr<IcalDocument> parseForReading(const QByteArray &bytes);
     // Less again, for a file whose events are read only now and then: the
     // file's items, its to-dos and the span of its events are kept, and the
@@ -116,8 +117,10 @@ public:
     static constexpr int kMaxRules = 4;
     static constexpr qint64 kReadBudget = 10000;
     // A rule with a count is counted out once, when the file is read, within
-    // this many steps.
+    // this many steps, and all the counts of one file within kFileCountBudget
+    // (the rules after that end where their share ran out).
     static constexpr qint64 kCountBudget = 200000;
+    static constexpr qint64 kFileCountBudget = 1000000;
     // The bounds of a reading, per day of its range: one occurrence every
     // quarter of an hour from one item, 300 from one file, and the steps
     // that a few items repeating every minute take.

@@ -585,8 +585,10 @@ std::optional<OwnEvent> ownEvent(icalcomponent *cal, icalcomponent *comp, const 
     return own;
 }
 
+// `countSteps` is what the file's counts may still take (see
+// IcalDocument::kFileCountBudget); what this series' counts take is subtracted.
 Series seriesOf(icalcomponent *cal, icalcomponent *master, const QList<icalcomponent *> &overrides,
-                QList<OwnEvent> &own)
+                QList<OwnEvent> &own, qint64 &countSteps)
 {
     Series s;
     if (!master)
@@ -628,7 +630,10 @@ Series seriesOf(icalcomponent *cal, icalcomponent *master, const QList<icalcompo
         rule->until = untilWall(parsed.until, s.start);
         if (!rule->isUsable(s.start.isDate))
             continue;
-        s.rules.append(rule->counted(startWall, s.start.isDate, IcalDocument::kCountBudget));
+        qint64 steps = 0;
+        s.rules.append(rule->counted(startWall, s.start.isDate,
+                                     std::clamp<qint64>(countSteps, 0, IcalDocument::kCountBudget), &steps));
+        countSteps -= steps;
     }
     for (icalproperty *p : rdates) {
         const icaldatetimeperiodtype value = icalproperty_get_rdate(p);
@@ -818,19 +823,30 @@ void IcalFile::letEventsGo()
 void IcalFile::releaseComponents()
 {
     // A repeating series whose zone the file itself defines walks that
-    // zone's rules whenever it is read: such a document keeps its
-    // components (every other reading works from the index).
-    for (const Index::Item &item : m_index->items)
-        if (item.events && item.events->series.readable && item.events->series.repeats
-            && item.events->series.start.zone.kind == Zone::Ical)
-            return;
+    // zone's rules whenever it is read: such a document keeps the file's
+    // zone definitions, and nothing else (every reading works from the index).
+    const bool zonesWanted = std::any_of(m_index->items.begin(), m_index->items.end(), [](const Index::Item &item) {
+        return item.events && item.events->series.readable && item.events->series.repeats
+               && item.events->series.start.zone.kind == Zone::Ical;
+    });
     for (Index::Item &item : m_index->items) {
         item.master = nullptr;
         item.overrides.clear();
     }
-    if (m_cal)
+    if (!m_cal)
+        return;
+    if (!zonesWanted) {
         icalcomponent_free(m_cal);
-    m_cal = nullptr;
+        m_cal = nullptr;
+        return;
+    }
+    for (icalcomponent *c : children(m_cal, ICAL_ANY_COMPONENT)) {
+        if (icalcomponent_isa(c) == ICAL_VTIMEZONE_COMPONENT)
+            continue;
+        icalcomponent_remove_component(m_cal, c);
+        icalcomponent_free(c);
+    }
+    m_zonesOnly = true;
 }
 
 std::unique_ptr<IcalFile> IcalFile::create(Kind kind, const QString &uid, const QDateTime &now)
@@ -849,7 +865,7 @@ std::unique_ptr<IcalFile> IcalFile::create(Kind kind, const QString &uid, const 
 
 QByteArray IcalFile::serialize() const
 {
-    if (!m_cal)
+    if (!canEdit())
         return {};
     char *raw = icalcomponent_as_ical_string_r(m_cal);
     QByteArray out(raw);
@@ -883,6 +899,8 @@ void IcalFile::reindex()
         else
             item->master = c;
     }
+    // Counting out rules with a count is shared by the whole file.
+    qint64 countSteps = kFileCountBudget;
     for (Index::Item &item : index->items) {
         // A series whose main item is missing is known by its first override.
         icalcomponent *main = item.master ? item.master : item.overrides.value(0);
@@ -894,7 +912,7 @@ void IcalFile::reindex()
             continue;
         auto events = std::make_shared<EventReading>();
         if (item.master) {
-            events->series = seriesOf(m_cal, item.master, item.overrides, events->own);
+            events->series = seriesOf(m_cal, item.master, item.overrides, events->own, countSteps);
         } else {
             // Moved occurrences whose series is missing stand on their own.
             for (icalcomponent *o : item.overrides)
@@ -1166,7 +1184,7 @@ void IcalFile::applyEvent(const QString &uid, const CalendarEvent &event, const 
 
 bool IcalFile::removeOccurrence(const QString &uid, const QDateTime &occurrenceDate, const QDateTime &now)
 {
-    if (!m_cal || !isRecurring(uid))
+    if (!canEdit() || !isRecurring(uid))
         return false;
     icalcomponent *m = master(uid);
     if (icalcomponent *o = overrideFor(uid, occurrenceDate)) {
@@ -1182,7 +1200,7 @@ bool IcalFile::removeOccurrence(const QString &uid, const QDateTime &occurrenceD
 
 void IcalFile::removeItem(const QString &uid)
 {
-    if (!m_cal)
+    if (!canEdit())
         return;
     for (icalcomponent *c : children(m_cal, ICAL_ANY_COMPONENT)) {
         if (isItem(c) && uidOf(c) == uid) {

@@ -21,7 +21,7 @@ public:
     ~IcalFile() override;
 
     bool keepsEvents() const override;
-    bool canEdit() const override { return m_cal != nullptr; }
+    bool canEdit() const override { return m_cal != nullptr && !m_zonesOnly; }
     QByteArray serialize() const override;
     QStringList uids() const override;
     std::optional<Kind> kindOf(const QString &uid) const override;
@@ -50,6 +50,7 @@ private:
     icalcomponent *overrideFor(const QString &uid, const QDateTime &occurrenceDate) const;
 
     icalcomponent *m_cal = nullptr;
+    bool m_zonesOnly = false; // the items were let go; m_cal keeps the zones they are read in
     bool m_joined = false;
     std::unique_ptr<Index> m_index;
 };

@@ -556,8 +556,10 @@ RecurrenceRule::Walk RecurrenceRule::starts(qint64 start, bool allDay, qint64 fr
     return w;
 }
 
-RecurrenceRule RecurrenceRule::counted(qint64 start, bool allDay, qint64 budget) const
+RecurrenceRule RecurrenceRule::counted(qint64 start, bool allDay, qint64 budget, qint64 *steps) const
 {
+    if (steps)
+        *steps = 0;
     RecurrenceRule out = *this;
     if (count <= 0)
         return out;
@@ -573,6 +575,8 @@ RecurrenceRule RecurrenceRule::counted(qint64 start, bool allDay, qint64 budget)
         return ++counted < count;
     });
     g_steps += quint64(w.steps);
+    if (steps)
+        *steps = w.steps;
     if (counted >= count || w.cut)
         out.until = std::min(until, lastSeen);
     return out;

@@ -81,8 +81,9 @@ public:
     // The same rule with its count turned into an end: the start the count
     // reaches becomes `until`, so a later walk can jump near the times it is
     // asked for instead of counting from the series start. When the budget
-    // runs out first, the series ends with the last start found.
-    RecurrenceRule counted(qint64 start, bool allDay, qint64 budget) const;
+    // runs out first, the series ends with the last start found. `steps`,
+    // when given, receives the steps the count took.
+    RecurrenceRule counted(qint64 start, bool allDay, qint64 budget, qint64 *steps = nullptr) const;
 
     // Steps taken by every walk so far in this process, for measurement.
     static quint64 totalSteps();
