@@ -84,7 +84,7 @@ public:
     void remove(const QString &eventID);
 
     // The items in the user's calendars and lists that could not be read (no
-    // UID, not a calendar file, not readable), each named once, for the
+    // UID, not a calendar file, not readable, too large), each named once, for the
     // calendar section of the settings; nothing without full access. The
     // store's changed() signal tells when to ask again.
     QList<UnreadableItem> unreadableItems() const;

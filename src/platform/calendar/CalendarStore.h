@@ -123,6 +123,7 @@ struct UnreadableItem
         CannotOpen,  // the file cannot be opened
         NotCalendar, // the file holds no event or to-do the program understands
         NoUid,       // an event or to-do without a UID of its own, so it cannot be told apart
+        TooLarge,    // the file holds more bytes or items than one file may hold to be read
     };
     QString path;          // its file
     QString calendarTitle; // the calendar or list the file lies in

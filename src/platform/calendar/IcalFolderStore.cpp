@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QTimer>
 #include <QUuid>
 #include <algorithm>
 #include <atomic>
@@ -22,6 +23,7 @@
 namespace {
 
 std::atomic<qint64> filesRead{0};
+std::atomic<qint64> itemBytes{0};
 
 const QString kDefaultName = QStringLiteral("Quillmere");
 const QString kItemSuffix = QStringLiteral(".ics");
@@ -42,11 +44,48 @@ QString cleanPath(const QString &path)
     return QDir::cleanPath(QDir(path).absolutePath());
 }
 
+// A whole file of at most `limit` bytes. A larger file (also one that grew
+// past the limit while it was read, or one without an end) reads as nothing,
+// with `over` set.
+struct Bounded
+{
+    bool ok = false;
+    bool over = false;
+    QByteArray bytes;
+    qint64 taken = 0; // bytes read, also of a file over the limit
+};
+
+Bounded readAtMost(const QString &path, qint64 limit)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    Bounded read;
+    read.bytes = file.read(limit + 1);
+    read.taken = read.bytes.size();
+    if (file.error() != QFileDevice::NoError)
+        return {};
+    read.ok = read.bytes.size() <= limit;
+    read.over = !read.ok;
+    if (read.over)
+        read.bytes.clear();
+    return read;
+}
+
+// An item file of at most `limit` bytes, counted.
+Bounded readItemFile(const QString &path, qint64 limit)
+{
+    Bounded read = readAtMost(path, limit);
+    itemBytes.fetch_add(read.taken, std::memory_order_relaxed);
+    return read;
+}
+
 // The first line of a small metadata file, trimmed; empty when absent.
 QString metadata(const QString &folder, const QString &name)
 {
-    const DataFile::ReadResult read = DataFile::read(folder + QLatin1Char('/') + name);
-    if (read.status != DataFile::ReadStatus::Ok)
+    constexpr qint64 kLongestLine = 4096;
+    const Bounded read = readAtMost(folder + QLatin1Char('/') + name, kLongestLine);
+    if (!read.ok)
         return {};
     return QString::fromUtf8(read.bytes).section(QLatin1Char('\n'), 0, 0).trimmed();
 }
@@ -106,14 +145,12 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
-// The item of a file the program may change: the one the file is named
-// after, else the first it holds. A file that joined several calendars is
-// only read.
-// A file parsed whole, with its components, to edit or to read as written.
+// A file parsed whole, with its components, to edit or to read as written;
+// nothing for a file over the bound.
 std::unique_ptr<IcalDocument> readAfresh(const QString &path)
 {
-    const DataFile::ReadResult read = DataFile::read(path);
-    return read.status == DataFile::ReadStatus::Ok ? IcalDocument::parse(read.bytes) : nullptr;
+    const Bounded read = readItemFile(path, IcalFolderStore::kMostBytesPerFile);
+    return read.ok ? IcalDocument::parse(read.bytes) : nullptr;
 }
 
 // A file's folder and name.
@@ -123,6 +160,9 @@ std::pair<QString, QString> splitPath(const QString &path)
     return {path.left(slash), path.mid(slash + 1)};
 }
 
+// The item of a file the program may change: the one the file is named
+// after, else the first it holds. A file that joined several calendars is
+// only read.
 bool isEditable(const QString &path, const IcalDocument &doc, const QString &uid)
 {
     if (doc.isJoined())
@@ -289,35 +329,115 @@ const IcalFolderStore::Cached *IcalFolderStore::cached(const QString &path, cons
     // A file read again only because it was fresh when last read is not
     // reported again.
     const bool known = it != files.end() && it->second.stamp == stamp;
-    return &(files[name] = readEntry(path, stamp, !known));
+    if (stamp.size > kMostBytesPerFile)
+        return &(files[name] = tooLarge(path, stamp, !known));
+    // A larger file is read on a worker; until then what was read of it
+    // stands (nothing, for a new file).
+    std::optional<Cached> entry;
+    if (stamp.size <= kReadHereBytes)
+        entry = readEntry(path, stamp, !known, kReadHereBytes);
+    if (!entry) {
+        readLater(path, stamp);
+        return it != files.end() ? &it->second : nullptr;
+    }
+    return &(files[name] = std::move(*entry));
 }
 
-IcalFolderStore::Cached IcalFolderStore::readEntry(const QString &path, const Stamp &stamp, bool warn)
+IcalFolderStore::Cached IcalFolderStore::tooLarge(const QString &path, const Stamp &stamp, bool warn)
+{
+    if (warn)
+        qWarning("calendar item skipped, too large to read: %s", qPrintable(path));
+    Cached entry{stamp, QDateTime::currentMSecsSinceEpoch(), nullptr, false};
+    entry.tooLarge = true;
+    return entry;
+}
+
+std::optional<IcalFolderStore::Cached> IcalFolderStore::readEntry(const QString &path, const Stamp &stamp, bool warn,
+                                                                  qint64 limit)
 {
     Cached entry{stamp, QDateTime::currentMSecsSinceEpoch(), nullptr, false};
     filesRead.fetch_add(1, std::memory_order_relaxed);
-    const DataFile::ReadResult read = DataFile::read(path);
-    if (read.status == DataFile::ReadStatus::Ok) {
-        entry.opened = true;
-        // A file that cannot be parsed is skipped, and left as it is for
-        // the tool that syncs the folder; unreadableItems() names it. Of
-        // thousands of files, a reading wants the few of its days: what
-        // their events are is read again then.
-        if (std::unique_ptr<IcalDocument> doc = IcalDocument::parseForIndex(read.bytes)) {
-            const QStringList uids = doc->uids();
-            const std::optional<std::pair<qint64, qint64>> span = doc->eventSpan();
-            if (span && !doc->keepsEvents() && uids.size() == 1 && doc->kindOf(uids[0]) == IcalDocument::Kind::Event
-                && !doc->isJoined() && doc->unidentified().isEmpty() && uids[0] == QFileInfo(path).completeBaseName()) {
-                entry.plain = true;
-                entry.spanFirst = span->first;
-                entry.spanLast = span->second;
-            } else {
-                entry.doc = std::move(doc);
-            }
-        } else if (warn)
+    const Bounded read = readItemFile(path, limit);
+    if (read.over)
+        return std::nullopt;
+    if (!read.ok)
+        return entry;
+    entry.opened = true;
+    // A file that cannot be parsed is skipped, and left as it is for the
+    // tool that syncs the folder; unreadableItems() names it. Of thousands
+    // of small files, a reading wants the few of its days: what their events
+    // are is read again then. A larger file keeps its events: reading it
+    // again for every range would cost far more than they take.
+    const bool small = read.bytes.size() <= kReadHereBytes;
+    std::unique_ptr<IcalDocument> doc =
+        small ? IcalDocument::parseForIndex(read.bytes) : IcalDocument::parseForReading(read.bytes);
+    if (!doc) {
+        if (warn)
             qWarning("calendar item skipped, not readable: %s", qPrintable(path));
+        return entry;
+    }
+    const QStringList uids = doc->uids();
+    if (uids.size() + doc->unidentified().size() > kMostItemsPerFile)
+        return tooLarge(path, stamp, warn);
+    const std::optional<std::pair<qint64, qint64>> span = doc->eventSpan();
+    if (small && span && !doc->keepsEvents() && uids.size() == 1 && doc->kindOf(uids[0]) == IcalDocument::Kind::Event
+        && !doc->isJoined() && doc->unidentified().isEmpty() && uids[0] == QFileInfo(path).completeBaseName()) {
+        entry.plain = true;
+        entry.spanFirst = span->first;
+        entry.spanLast = span->second;
+    } else {
+        entry.doc = std::move(doc);
     }
     return entry;
+}
+
+IcalFolderStore::Cached IcalFolderStore::readAnyFile(const QString &path, const Stamp &stamp, bool warn)
+{
+    if (stamp.size > kMostBytesPerFile)
+        return tooLarge(path, stamp, warn);
+    std::optional<Cached> entry = readEntry(path, stamp, warn, kMostBytesPerFile);
+    return entry ? std::move(*entry) : tooLarge(path, stamp, warn);
+}
+
+void IcalFolderStore::readLater(const QString &path, const Stamp &stamp) const
+{
+    if (m_pending.contains(path))
+        return;
+    m_pending.insert(path);
+    // A file changed within the last moments may be changing still (being
+    // copied in): it is read once it has been still for a while, and once.
+    const qint64 still = stamp.modifiedNs / 1000000 + kRacyMs - QDateTime::currentMSecsSinceEpoch();
+    auto *self = const_cast<IcalFolderStore *>(this);
+    QTimer::singleShot(std::clamp<qint64>(still, 0, kRacyMs), self, [self, path] {
+        Background::run(
+            self,
+            [path] {
+                const Stamp stamp = stampOf(path);
+                return Loaded{path, stamp.exists ? readAnyFile(path, stamp, true) : Cached{}};
+            },
+            [self](const Loaded &read) {
+                self->m_pending.remove(read.path);
+                const auto [folder, name] = splitPath(read.path);
+                if (read.entry.stamp.exists)
+                    self->m_cache[folder][name] = read.entry;
+                self->m_folders.erase(folder);
+                trimHeapLater(self);
+                self->noteChange();
+            });
+    });
+}
+
+void IcalFolderStore::trimHeapLater(QObject *context)
+{
+#ifdef __GLIBC__
+    // Parsing leaves the worker's heap with pages of nothing but freed
+    // memory (a file parses into many times its size): once what it handed
+    // over is in place, they go back to the system, or every worker that
+    // ever parsed a large file would keep that much.
+    QMetaObject::invokeMethod(context, [] { malloc_trim(0); }, Qt::QueuedConnection);
+#else
+    Q_UNUSED(context);
+#endif
 }
 
 QList<IcalFolderStore::Loaded> IcalFolderStore::readItemFiles(const QStringList &accounts)
@@ -328,7 +448,7 @@ QList<IcalFolderStore::Loaded> IcalFolderStore::readItemFiles(const QStringList 
             for (const QString &path : itemFilesOf(account + QLatin1Char('/') + name)) {
                 const Stamp stamp = stampOf(path);
                 if (stamp.exists)
-                    out.append({path, readEntry(path, stamp, true)});
+                    out.append({path, readAnyFile(path, stamp, true)});
             }
         }
     }
@@ -338,6 +458,11 @@ QList<IcalFolderStore::Loaded> IcalFolderStore::readItemFiles(const QStringList 
 qint64 IcalFolderStore::itemFilesRead()
 {
     return filesRead.load(std::memory_order_relaxed);
+}
+
+qint64 IcalFolderStore::itemBytesRead()
+{
+    return itemBytes.load(std::memory_order_relaxed);
 }
 
 void IcalFolderStore::loadWhenFirstAsked()
@@ -373,12 +498,7 @@ void IcalFolderStore::startLoading() const
                 const auto [folder, name] = splitPath(l.path);
                 self->m_cache[folder].try_emplace(name, l.entry);
             }
-#ifdef __GLIBC__
-            // Reading thousands of files left the worker's heap with pages
-            // of nothing but freed memory: once what it handed over is gone
-            // too, they go back to the system.
-            QMetaObject::invokeMethod(self, [] { malloc_trim(0); }, Qt::QueuedConnection);
-#endif
+            trimHeapLater(self);
             self->m_loading = false;
             emit self->changed();
         });
@@ -465,6 +585,12 @@ const IcalFolderStore::Folder &IcalFolderStore::folder(const QString &path, cons
         f.docs.append(std::move(doc));
     }
     f.isList = hasTodo || (!hasItem && (namesAList(f.title) || namesAList(name)));
+    // What was read of files that are gone goes too: a file of that name
+    // later is another file.
+    if (const auto files = m_cache.find(path); files != m_cache.end()) {
+        const QSet<QString> listed(f.files.cbegin(), f.files.cend());
+        std::erase_if(files->second, [&](const auto &entry) { return !listed.contains(entry.first); });
+    }
     return m_folders[path] = std::move(f);
 }
 
@@ -718,13 +844,14 @@ CalendarStore::EventsReading IcalFolderStore::eventsReading(const QDateTime &fro
         for (const Part &part : parts) {
             if (share.occurrences <= 0 || share.steps <= 0)
                 break;
-            // A file kept plain or for the index alone is read again, as it
-            // is now; one that no longer reads gives nothing (the change
-            // report that follows brings the rest).
+            // A (small) file kept plain or for the index alone is read
+            // again, as it is now; one that no longer reads, or has grown
+            // large, gives nothing (the change report that follows brings
+            // the rest).
             std::unique_ptr<IcalDocument> again;
             if (!part.doc || !part.doc->keepsEvents()) {
-                const DataFile::ReadResult read = DataFile::read(part.path);
-                if (read.status == DataFile::ReadStatus::Ok)
+                const Bounded read = readItemFile(part.path, kReadHereBytes);
+                if (read.ok)
                     again = IcalDocument::parseForReading(read.bytes);
                 if (!again)
                     continue;
@@ -940,7 +1067,9 @@ QList<UnreadableItem> IcalFolderStore::unreadableItems() const
                 continue;
             if (entry->plain)
                 continue;
-            if (!entry->opened) {
+            if (entry->tooLarge) {
+                out.append({path, c.title, {}, UnreadableItem::Reason::TooLarge});
+            } else if (!entry->opened) {
                 out.append({path, c.title, {}, UnreadableItem::Reason::CannotOpen});
             } else if (!entry->doc) {
                 out.append({path, c.title, {}, UnreadableItem::Reason::NotCalendar});

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QFileSystemWatcher>
+#include <QSet>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -25,7 +26,10 @@ class Preferences;
 // A file from elsewhere may hold several items: all are shown, and the one
 // the file is named after (else its first) is the one the program edits; the
 // others are read only. Files and items that cannot be read are left alone
-// and listed by unreadableItems().
+// and listed by unreadableItems(), and so are files too large to read: what
+// one file may cost in bytes read, parse work and the memory its items keep
+// is bounded, so that a huge file dropped into a folder neither stalls the
+// program nor swells it, and the rest of the folder still shows.
 class IcalFolderStore : public CalendarStore
 {
     Q_OBJECT
@@ -36,6 +40,20 @@ public:
     static QString defaultAccountFolder();
     // Quiet time before changes in the folders are reported.
     static constexpr qint64 kChangeDelayMs = 500;
+
+    // The most one item file may hold: a file of more bytes is not read at
+    // all, and one of more items (events and to-dos) is let go as soon as it
+    // is parsed. Either is listed among the unreadable items as too large.
+    // (An item takes a few hundred bytes; an export of years of a busy
+    // calendar, a few thousand items.)
+    static constexpr qint64 kMostBytesPerFile = 4 * 1024 * 1024;
+    static constexpr qsizetype kMostItemsPerFile = 10000;
+    // Files up to this size (nearly every item file) are read wherever they
+    // are asked for, and the events of such a file are read from it again
+    // for each range rather than kept. A larger file is read on a worker,
+    // what was read of it before standing meanwhile (nothing, for a new
+    // file; changed() follows), and keeps its events.
+    static constexpr qint64 kReadHereBytes = 64 * 1024;
 
     // The account list is read from preferences; without them, from the
     // standard preferences of the moment.
@@ -87,6 +105,9 @@ public:
     // How many item files this process has read, in every store: what a
     // program that never looks at a calendar must leave at none.
     static qint64 itemFilesRead();
+    // How many bytes of item files this process has read, in every store
+    // and for every purpose (a reading of a range reads small files again).
+    static qint64 itemBytesRead();
 
 private:
     using Apply = std::function<void(IcalDocument &, const QString &uid, const QDateTime &now)>;
@@ -110,6 +131,7 @@ private:
         qint64 readAtMs = 0; // when the file was read; a stamp close to it may hide a later change
         std::shared_ptr<const IcalDocument> doc; // null when the file cannot be read or parsed, or is plain
         bool opened = false;                     // the file could be read
+        bool tooLarge = false;                   // over the bounds: not read, or let go once parsed
         // Nearly every file holds one event that does not repeat, under its
         // own UID as its name: such a plain file keeps no document, only the
         // span of its event in ms since the epoch (first after last when it
@@ -197,9 +219,16 @@ private:
         Cached entry;
     };
     static QList<Loaded> readItemFiles(const QStringList &accounts);
-    // A file read and parsed for the cache (on any thread); `warn` names a
-    // file that cannot be parsed in the log.
-    static Cached readEntry(const QString &path, const Stamp &stamp, bool warn);
+    // A file of at most `limit` bytes read and parsed for the cache (on any
+    // thread); nothing when it holds more. `warn` names a file that cannot
+    // be read in the log.
+    static std::optional<Cached> readEntry(const QString &path, const Stamp &stamp, bool warn, qint64 limit);
+    // Any file, read within the bounds (on a worker).
+    static Cached readAnyFile(const QString &path, const Stamp &stamp, bool warn);
+    static Cached tooLarge(const QString &path, const Stamp &stamp, bool warn);
+    // Reads a file on a worker, then keeps it and reports changed().
+    void readLater(const QString &path, const Stamp &stamp) const;
+    static void trimHeapLater(QObject *context);
     void rewatch();
     void noteChange();
 
@@ -214,6 +243,7 @@ private:
     mutable std::unordered_map<QString, CachedFiles> m_cache;
     mutable std::unordered_map<QString, Folder> m_folders;
     mutable std::unordered_map<QString, Account> m_accounts;
+    mutable QSet<QString> m_pending; // item files being read on a worker
     void startLoading() const;
 
     mutable bool m_loading = false;

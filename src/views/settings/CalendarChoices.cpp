@@ -182,6 +182,7 @@ QString unreadableNote(const QList<UnreadableItem> &items)
         case UnreadableItem::Reason::CannotOpen: reason = L("開けません"); break;
         case UnreadableItem::Reason::NotCalendar: reason = L("予定として読めません"); break;
         case UnreadableItem::Reason::NoUid: reason = L("UID がありません"); break;
+        case UnreadableItem::Reason::TooLarge: reason = L("大きすぎて読めません"); break;
         }
         const QString name = item.title.isEmpty() ? QFileInfo(item.path).fileName() : item.title;
         lines << L("・{0} / {1}（{2}）", item.calendarTitle, name, reason);

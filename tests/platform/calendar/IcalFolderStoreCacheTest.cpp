@@ -6,18 +6,26 @@
 #include "platform/fakes/FakeClock.h"
 #include "platform/files/DataFile.h"
 #include "platform/files/Preferences.h"
+#include "support/HugeCalendar.h"
 #include "support/ScopedDirs.h"
 #include "support/ScopedTimeZone.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QSignalSpy>
+#include <QThread>
+#include <functional>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -98,8 +106,34 @@ struct IcalStoreCache : ::testing::Test
         return titles;
     }
 
+    // Runs the event loop, the fake clock following, until `done` holds
+    // (what the store reads on a worker arrives so) or five seconds passed.
+    bool eventually(const std::function<bool()> &done)
+    {
+        const QDeadlineTimer deadline(5000);
+        while (!done()) {
+            if (deadline.hasExpired())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(2);
+            clock.advance(IcalFolderStore::kChangeDelayMs);
+        }
+        return true;
+    }
+
     int m_age = 3600;
 };
+
+// The heap in use, in bytes; 0 where it cannot be told.
+qint64 heapInUse()
+{
+#ifdef __GLIBC__
+    const struct mallinfo2 heap = mallinfo2();
+    return qint64(heap.uordblks + heap.hblkhd);
+#else
+    return 0;
+#endif
+}
 
 } // namespace
 
@@ -275,4 +309,70 @@ TEST_F(IcalStoreCache, ReadingOnAWorkerReportsOnceAndAnswersTheSame)
     EXPECT_EQ(titlesOfTheDay(),
               (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Written meanwhile")}));
     EXPECT_EQ(store->calendars(CollectionKind::Events).size(), 1);
+}
+
+// A file over the bounds (too many bytes, or too many items) is named among
+// the unreadable items as too large, the rest of its calendar shows as
+// before, and the store keeps nothing of it: the file of too many bytes is
+// not even read.
+TEST_F(IcalStoreCache, AFileOverTheBoundsIsNamedTooLargeAndTheRestOfItsCalendarShows)
+{
+    const QByteArray tooManyBytes = hugeCalendar(IcalFolderStore::kMostBytesPerFile + 1, QDate(2025, 3, 4));
+    QByteArray tooManyItems = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\n";
+    for (int i = 0; i <= IcalFolderStore::kMostItemsPerFile; ++i)
+        tooManyItems += "BEGIN:VEVENT\r\nUID:item-" + QByteArray::number(i)
+                        + "\r\nDTSTART:20250304T120000\r\nSUMMARY:Item\r\nEND:VEVENT\r\n";
+    tooManyItems += "END:VCALENDAR\r\n";
+    ASSERT_LT(tooManyItems.size(), IcalFolderStore::kMostBytesPerFile);
+    ASSERT_TRUE(DataFile::writeAtomically(path(QStringLiteral("work/export.ics")), tooManyBytes));
+    ASSERT_TRUE(DataFile::writeAtomically(path(QStringLiteral("work/items.ics")), tooManyItems));
+    ageAll();
+
+    const qint64 heapBefore = heapInUse();
+    const qint64 bytesBefore = IcalFolderStore::itemBytesRead();
+    const QList<UnreadableItem> expected = {
+        {path(QStringLiteral("work/export.ics")), QStringLiteral("work"), QString(), UnreadableItem::Reason::TooLarge},
+        {path(QStringLiteral("work/items.ics")), QStringLiteral("work"), QString(), UnreadableItem::Reason::TooLarge},
+    };
+    EXPECT_TRUE(eventually([&] { return store->unreadableItems() == expected; })) << store->unreadableItems().size();
+    EXPECT_EQ(titlesOfTheDay(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+    EXPECT_LT(IcalFolderStore::itemBytesRead() - bytesBefore, tooManyItems.size() + 4096);
+    EXPECT_LT(heapInUse() - heapBefore, 1024 * 1024);
+
+    // Cut down below the bounds, it is read and shown.
+    ASSERT_TRUE(DataFile::writeAtomically(path(QStringLiteral("work/items.ics")),
+                                          eventFile(QStringLiteral("items"), QStringLiteral("Cut down"), 11)));
+    ageAll();
+    EXPECT_EQ(store->unreadableItems(), expected.first(1));
+    EXPECT_EQ(titlesOfTheDay(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Cut down"), QStringLiteral("Beta")}));
+}
+
+// A large file within the bounds is read on a worker, not where it is asked
+// for (the calendar answers at once without it, then reports the change),
+// and read once: it keeps its events, so readings of its days neither read
+// it again nor leave more behind, whether its events repeat or not.
+TEST_F(IcalStoreCache, ALargeFileIsReadOnAWorkerOnceAndItsEventsKept)
+{
+    for (const bool repeating : {false, true}) {
+        SCOPED_TRACE(repeating ? "some repeat" : "none repeats");
+        const QString file = path(QStringLiteral("work/export.ics"));
+        const QByteArray bytes = hugeCalendar(1024 * 1024, QDate(2025, 3, 4), repeating);
+        ASSERT_TRUE(DataFile::writeAtomically(file, bytes));
+        ageAll();
+        QSignalSpy changed(store.get(), &CalendarStore::changed);
+        EXPECT_EQ(titlesOfTheDay().size(), 2) << "the file is not read where it is asked for";
+        ASSERT_TRUE(eventually([&] { return titlesOfTheDay().size() > 2; }));
+        EXPECT_FALSE(changed.isEmpty());
+
+        const QStringList day = titlesOfTheDay();
+        const qint64 bytesBefore = IcalFolderStore::itemBytesRead();
+        const qint64 heapBefore = heapInUse();
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(titlesOfTheDay(), day);
+        EXPECT_LT(IcalFolderStore::itemBytesRead() - bytesBefore, 10 * 4096) << "only the small files are read again";
+        EXPECT_LT(heapInUse() - heapBefore, 64 * 1024);
+        ASSERT_TRUE(QFile::remove(file));
+        ageAll();
+        ASSERT_EQ(titlesOfTheDay().size(), 2);
+    }
 }
