@@ -17,16 +17,16 @@
 // - "ordinary": the folder's own four events the page shows at the end;
 //   "events": all it shows;
 // - "listed": 1 when the file is named among the items that cannot be read.
+#include "ResidentMemory.h"
 #include "model/ModelRig.h"
 #include "platform/calendar/IcalFolderStore.h"
 #include "platform/files/DataFile.h"
 #include "support/HugeCalendar.h"
 #include "views/day/DayView.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -35,17 +35,6 @@
 #include <memory>
 
 namespace {
-
-double residentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
 
 QByteArray ordinaryEvent(const QByteArray &uid, const QDate &day, int hour)
 {
@@ -180,13 +169,4 @@ BENCHMARK(HugeFileDroppedIntoAFolder)->Arg(50)->Arg(3)->UseManualTime()->Iterati
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "QtWidgetsBenchmarkMain.h"

@@ -1,4 +1,5 @@
 // The task list of a heavy user: 2,000 open tasks and 5,000 closed ones.
+#include <QApplication>
 // Opening builds and lays out the screen; after one task changes, the list
 // reloads with every other row kept.
 #include "model/ModelRig.h"
@@ -6,7 +7,6 @@
 #include "stores/LocalTaskStore.h"
 #include "views/tasks/TodoListView.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -87,13 +87,4 @@ BENCHMARK(ReloadAfterOneChange)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "QtWidgetsBenchmarkMain.h"

@@ -6,16 +6,17 @@
 // per read: the main thread's own CPU time ("main ms", target at most 100)
 // and how much the resident memory grew over all reads ("more MB", target
 // at most 50).
+#include "ResidentMemory.h"
 #include "model/ModelRig.h"
 #include "platform/calendar/IcalFolderStore.h"
 #include "platform/files/DataFile.h"
 #include "support/RepeatingItems.h"
 #include "views/day/DayView.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <benchmark/benchmark.h>
 #include <ctime>
@@ -28,17 +29,6 @@ double threadCpuMs()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-double residentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
 }
 
 void DayOfACarelessFile(benchmark::State &state)
@@ -94,13 +84,4 @@ BENCHMARK(DayOfACarelessFile)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "QtWidgetsBenchmarkMain.h"

@@ -1,11 +1,11 @@
 // Laying out a busy day on the day page: 60 events, 60 plans and 60 deeds
+#include <QApplication>
 // spread over the day. "Rows" works out the 24 hour rows (entries, openings,
 // spine marks); "Timeline" hands a new day to the timeline widget and lets
 // its layout place everything, as a reload does. Target: 20 ms.
 #include "views/day/DayTimeline.h"
 #include "views/day/DayLineRules.h"
 
-#include <QApplication>
 #include <QLayout>
 #include <QScrollArea>
 #include <benchmark/benchmark.h>
@@ -107,13 +107,4 @@ BENCHMARK(TimelineBuild)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "QtWidgetsBenchmarkMain.h"

@@ -1,4 +1,5 @@
 // The history window's list over a heavy user's ten years: 40,000 session
+#include <QApplication>
 // records. Opening: the list built, the window shown and its first rows
 // painted. Adding one record: the list regrouped and the window painted
 // again. The list lays its rows out in batches between events, so neither
@@ -8,7 +9,6 @@
 #include "views/reading/HistoryDelegate.h"
 #include "views/reading/HistoryList.h"
 
-#include <QApplication>
 #include <QRandomGenerator>
 #include <QSignalBlocker>
 #include <QTemporaryDir>
@@ -106,12 +106,4 @@ BENCHMARK(BM_RegroupAfterOneRecord)->Iterations(50)->Unit(benchmark::kMillisecon
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "QtWidgetsBenchmarkMain.h"
