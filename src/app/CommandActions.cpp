@@ -5,15 +5,17 @@
 #include "core/L.h"
 #include "core/PomodoroEngine.h"
 #include "model/AppModel.h"
+#include "platform/desktop/KeepAbove.h"
 
 #include <QAction>
 #include <QWidget>
 
-CommandActions::CommandActions(AppModel &model, std::function<void()> quit, QObject *parent)
+CommandActions::CommandActions(AppModel &model, std::function<void()> quit, KeepAbove *keepAbove, QObject *parent)
     : QObject(parent)
     , m_model(model)
+    , m_keepAbove(keepAbove)
 {
-    for (const MenuEntry &entry : TimerCommands::entries(model)) {
+    for (const MenuEntry &entry : entries()) {
         auto *action = new QAction(this);
         if (entry.kind == MenuEntry::Kind::divider) {
             action->setSeparator(true);
@@ -23,7 +25,7 @@ CommandActions::CommandActions(AppModel &model, std::function<void()> quit, QObj
             // The entries are worked out afresh on each use, so the action
             // always does what its current title says.
             connect(action, &QAction::triggered, this, [this, id = entry.id] {
-                const QList<MenuEntry> now = TimerCommands::entries(m_model);
+                const QList<MenuEntry> now = entries();
                 if (const MenuEntry *e = MenuEntry::find(now, id); e && e->enabled && e->trigger)
                     e->trigger();
             });
@@ -45,6 +47,13 @@ CommandActions::CommandActions(AppModel &model, std::function<void()> quit, QObj
     connect(&engine, &PomodoroEngine::modeChanged, this, &CommandActions::refresh);
     connect(&engine, &PomodoroEngine::stateChanged, this, &CommandActions::refresh);
     connect(&model.settings(), &AppSettings::alwaysOnTopChanged, this, &CommandActions::refresh);
+    if (m_keepAbove)
+        connect(m_keepAbove, &KeepAbove::availabilityChanged, this, &CommandActions::refresh);
+}
+
+QList<MenuEntry> CommandActions::entries() const
+{
+    return TimerCommands::entries(m_model, !m_keepAbove || m_keepAbove->isAvailable());
 }
 
 void CommandActions::attach(QWidget *window)
@@ -63,12 +72,14 @@ QAction *CommandActions::action(const QString &id) const
 
 void CommandActions::refresh()
 {
-    for (const MenuEntry &entry : TimerCommands::entries(m_model)) {
+    for (const MenuEntry &entry : entries()) {
         if (entry.kind == MenuEntry::Kind::divider)
             continue;
         if (QAction *a = action(entry.id)) {
             a->setText(entry.text);
             a->setEnabled(entry.enabled);
+            // Shown over the entry in the window's menu; none for most.
+            a->setToolTip(entry.toolTip);
         }
     }
 }

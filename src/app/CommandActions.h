@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/MenuEntry.h"
+
 #include <QList>
 #include <QObject>
 #include <functional>
 
 class AppModel;
+class KeepAbove;
 class QAction;
 class QWidget;
 
@@ -12,8 +15,9 @@ class QWidget;
 // added to every window, so that their shortcuts work wherever the user is
 // (the main window, history, glossary, settings) and a right click on a
 // window's paper (or the menu key) offers them as its menu. Titles and
-// enabled states follow the engine's mode and state and the "alwaysOnTop"
-// setting; nothing is recomputed on the engine's ticks.
+// enabled states follow the engine's mode and state, the "alwaysOnTop"
+// setting and whether the desktop can keep a window on top; nothing is
+// recomputed on the engine's ticks.
 //
 // After the commands' own entries comes Quit (Ctrl+Q), since the program
 // keeps running in the tray once its windows are closed.
@@ -21,7 +25,10 @@ class CommandActions : public QObject
 {
     Q_OBJECT
 public:
-    CommandActions(AppModel &model, std::function<void()> quit, QObject *parent = nullptr);
+    // keepAbove: the desktop's way of keeping a window on top (null: taken
+    // to be there).
+    CommandActions(AppModel &model, std::function<void()> quit, KeepAbove *keepAbove = nullptr,
+                   QObject *parent = nullptr);
 
     // Adds every action to the window and makes them its context menu.
     void attach(QWidget *window);
@@ -33,6 +40,9 @@ public:
 private:
     void refresh();
 
+    QList<MenuEntry> entries() const;
+
     AppModel &m_model;
+    KeepAbove *m_keepAbove;
     QList<QAction *> m_actions;
 };

@@ -39,6 +39,8 @@ void CommandsButton::openMenu(bool fromKeyboard)
         m_menu = new QMenu(this);
         m_menu->setObjectName(QStringLiteral("root.commandsMenu"));
         m_menu->setAccessibleName(L("メニュー"));
+        // A command the desktop cannot carry out says why over its title.
+        m_menu->setToolTipsVisible(true);
     }
     // The window's commands as they stand now (their titles and enabled
     // states follow the run by themselves).

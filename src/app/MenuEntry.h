@@ -23,6 +23,7 @@ struct MenuEntry
     QString id; // stable name, e.g. "commands.next"; empty for dividers
     QString text;
     QKeySequence shortcut;
+    QString toolTip; // shown over the entry; empty: none
     bool enabled = true;
     bool checkable = false;
     bool checked = false;

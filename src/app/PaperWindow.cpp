@@ -1,5 +1,6 @@
 #include "app/PaperWindow.h"
 
+#include "platform/desktop/WindowActivation.h"
 #include "views/ink/KivBackground.h"
 #include "views/ink/ReadingOrder.h"
 #include "views/ink/ThemeBinding.h"
@@ -90,12 +91,16 @@ bool PaperWindow::focusNextPrevChild(bool next)
     return ReadingOrder::focusNext(this, next);
 }
 
-void PaperWindow::bringForward()
+void PaperWindow::bringForward(const QString &activationToken)
 {
     show();
-    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    // Made active below, with the token when there is one.
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowActive));
     raise();
-    activateWindow();
+    if (activationToken.isEmpty())
+        activateWindow();
+    else
+        WindowActivation::activate(windowHandle(), activationToken);
 }
 
 void PaperWindow::resizeEvent(QResizeEvent *event)

@@ -28,7 +28,9 @@ public:
     // the way down) and the focus (by object name) carry over.
     void replaceContent(QWidget *content);
     // Brings the window forward: shown, restored from the dock, raised, active.
-    void bringForward();
+    // activationToken: the desktop's leave to take the focus for the user's
+    // click elsewhere (a launcher, a notice, the tray), which Wayland needs.
+    void bringForward(const QString &activationToken = QString());
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -1,7 +1,9 @@
 #include "app/PinButton.h"
 
+#include "app/TimerCommands.h"
 #include "core/AppSettings.h"
 #include "core/L.h"
+#include "platform/desktop/KeepAbove.h"
 #include "views/ink/LayoutRole.h"
 #include "views/ink/Crossfade.h"
 #include "views/ink/Motion.h"
@@ -14,9 +16,10 @@ constexpr double kLean = 30;
 constexpr int kMs = 150;
 } // namespace
 
-PinButton::PinButton(AppSettings &settings, QWidget *parent)
+PinButton::PinButton(AppSettings &settings, KeepAbove *keepAbove, QWidget *parent)
     : InkButton(parent)
     , m_settings(settings)
+    , m_keepAbove(keepAbove)
 {
     setObjectName(QStringLiteral("root.pin"));
     m_fade = new Crossfade(this);
@@ -25,6 +28,16 @@ PinButton::PinButton(AppSettings &settings, QWidget *parent)
     connect(&m_settings, &AppSettings::alwaysOnTopChanged, this, [this] { refresh(true); });
     m_pinned = !m_settings.alwaysOnTop(); // so that the first refresh sets everything
     refresh(false);
+    if (m_keepAbove)
+        connect(m_keepAbove, &KeepAbove::availabilityChanged, this, &PinButton::refreshAvailability);
+}
+
+void PinButton::refreshAvailability()
+{
+    const bool available = !m_keepAbove || m_keepAbove->isAvailable();
+    setEnabled(available);
+    setToolTip(available ? (m_pinned ? L("最前面の固定を外す") : L("常に最前面に表示")) : TimerCommands::cannotKeepOnTop());
+    setAccessibleDescription(available ? QString() : TimerCommands::cannotKeepOnTop());
 }
 
 void PinButton::refresh(bool animated)
@@ -54,7 +67,6 @@ void PinButton::refresh(bool animated)
     look.circleHitArea = true;
     setLook(look);
     setName(pinned ? L("手前に留めるのをやめる") : L("手前に留める"));
-    setToolTip(pinned ? L("最前面の固定を外す") : L("常に最前面に表示"));
     const double lean = pinned ? 0 : kLean;
     if (animated)
         m_tilt.startTo(this, [this] { update(); }, lean, kMs, Motion::easeOut());
@@ -62,6 +74,7 @@ void PinButton::refresh(bool animated)
         m_tilt.setValue(lean);
     if (fades)
         m_fade->play(kMs, Motion::easeOut());
+    refreshAvailability();
     update();
 }
 

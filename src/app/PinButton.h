@@ -5,17 +5,22 @@
 
 class AppSettings;
 class Crossfade;
+class KeepAbove;
 
 // The pin in the main window's top-trailing corner: it flips the
 // "alwaysOnTop" preference. Pinned, it stands upright in vermilion on a
 // raised-paper disc with a faint vermilion ring; unpinned it leans 30° in
 // soft ink, and the disc with a hairline ring shows only under the pointer.
-// Only the round disc takes clicks.
+// Only the round disc takes clicks. Where the desktop cannot keep a window
+// on top, the pin is unavailable and its tooltip says why; the preference
+// stays as it is.
 class PinButton : public InkButton
 {
     Q_OBJECT
 public:
-    explicit PinButton(AppSettings &settings, QWidget *parent = nullptr);
+    // keepAbove: the desktop's way (null: taken to be there).
+    PinButton(AppSettings &settings, KeepAbove *keepAbove, QWidget *parent = nullptr);
+
 
     bool isPinned() const { return m_pinned; }
     // The lean of the moment, in degrees (30 unpinned, 0 pinned).
@@ -29,7 +34,10 @@ protected:
 private:
     void refresh(bool animated);
 
+    void refreshAvailability();
+
     AppSettings &m_settings;
+    KeepAbove *m_keepAbove;
     bool m_pinned = false;
     Animation m_tilt;
     Crossfade *m_fade = nullptr;

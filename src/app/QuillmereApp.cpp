@@ -18,16 +18,17 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 
-QuillmereApp::QuillmereApp(const ViewContext &context, QObject *parent)
+QuillmereApp::QuillmereApp(const ViewContext &context, KeepAbove *keepAbove, QObject *parent)
     : QObject(parent)
     , m_context(context)
+    , m_keepAbove(keepAbove)
 {
     Q_ASSERT(context.model);
     // The wheel scrolls pages; values change only under the focus. Focus
     // rings show while the user works with the keyboard.
     WheelGuard::install();
     FocusRing::watch();
-    m_commands = new CommandActions(*context.model, [] { QApplication::quit(); }, this);
+    m_commands = new CommandActions(*context.model, [] { QApplication::quit(); }, keepAbove, this);
     m_main = makeMain();
     // The root view rebuilds the main window at a new text scale; the other
     // windows are rebuilt here (after it, so the theme has the scale).
@@ -124,6 +125,11 @@ void QuillmereApp::openWindow(const QString &id)
     (*slot)->bringForward();
 }
 
+void QuillmereApp::activateMain(const QString &activationToken)
+{
+    m_main->bringForward(activationToken);
+}
+
 void QuillmereApp::keepOnScreen(QWidget *window)
 {
     // A page at a larger text scale may ask for a larger window than it
@@ -180,6 +186,7 @@ WindowActions QuillmereApp::windowActions()
     WindowActions actions;
     actions.openWindow = [this](const QString &id) { openWindow(id); };
     actions.openSettings = [this] { openSettings(); };
+    actions.keepAbove = m_keepAbove;
     return actions;
 }
 

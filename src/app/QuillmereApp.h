@@ -11,6 +11,7 @@
 
 class AppModel;
 class CommandActions;
+class KeepAbove;
 class PaperWindow;
 class TrayController;
 class QMenu;
@@ -31,13 +32,19 @@ public:
     static constexpr QSize kHistorySize{460, 520};
     static constexpr QSize kGlossarySize{440, 560};
 
-    explicit QuillmereApp(const ViewContext &context, QObject *parent = nullptr);
+    // keepAbove: how this desktop keeps the main window on top (null: the
+    // pin is a preference alone).
+    explicit QuillmereApp(const ViewContext &context, KeepAbove *keepAbove = nullptr, QObject *parent = nullptr);
     ~QuillmereApp() override;
 
     // Opens (or brings forward) the window with this identifier: "timer",
     // "history" or "glossary". Other identifiers do nothing.
     void openWindow(const QString &id);
     void openSettings();
+    // Brings the main window forward for a click the desktop saw elsewhere
+    // (another launch, a notice, the tray), with the desktop's leave to take
+    // the focus when it gave one (see WindowActivation).
+    void activateMain(const QString &activationToken = QString());
     // The window with this identifier ("timer", "history", "glossary",
     // "settings") once it exists.
     PaperWindow *window(const QString &id) const;
@@ -67,6 +74,7 @@ private:
     static void keepOnScreen(QWidget *window);
 
     ViewContext m_context;
+    KeepAbove *m_keepAbove;
     PaperWindow *m_main = nullptr;
     RootView *m_root = nullptr;
     QPointer<PaperWindow> m_history;

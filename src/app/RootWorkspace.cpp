@@ -13,6 +13,7 @@
 #include "core/L.h"
 #include "core/PomodoroEngine.h"
 #include "model/AppModel.h"
+#include "platform/desktop/KeepAbove.h"
 #include "sources/TaskHub.h"
 #include "stores/DayNoteStore.h"
 #include "stores/LocalTaskStore.h"
@@ -21,7 +22,6 @@
 #include "views/ink/ReadingOrder.h"
 
 #include <QEvent>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -64,7 +64,7 @@ RootWorkspace::RootWorkspace(const ViewContext &context, WindowActions actions, 
     column->addWidget(m_footer);
 
     m_commands = new CommandsButton(this);
-    m_pin = new PinButton(model.settings(), this);
+    m_pin = new PinButton(model.settings(), m_actions.keepAbove, this);
     m_notice = new NoticePill(this);
     m_version = new VersionBanner(context, this);
 
@@ -91,8 +91,7 @@ RootWorkspace::RootWorkspace(const ViewContext &context, WindowActions actions, 
     connect(&model, &AppModel::keptAsideChanged, this, &RootWorkspace::refreshNotice);
     connect(&model, &AppModel::newVersionChanged, this, &RootWorkspace::refreshVersion);
     connect(&model, &AppModel::glossaryRequestChanged, this, &RootWorkspace::showGlossary);
-    connect(&model.settings(), &AppSettings::alwaysOnTopChanged, this,
-            [this] { applyWindowLevel(window(), m_context.model->settings().alwaysOnTop()); });
+    connect(&model.settings(), &AppSettings::alwaysOnTopChanged, this, &RootWorkspace::applyWindowLevel);
 
     refreshTabs();
     refreshPage();
@@ -205,17 +204,12 @@ void RootWorkspace::showGlossary()
     m_glossary->present();
 }
 
-void RootWorkspace::applyWindowLevel(QWidget *window, bool onTop)
+void RootWorkspace::applyWindowLevel()
 {
-    if (!window || window->testAttribute(Qt::WA_DontShowOnScreen))
-        return;
-    if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
-        return;
-    // Changing the flags of a shown window hides it; show it again where it was.
-    const bool shown = window->isVisible();
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (shown)
-        window->show();
+    // Asked of the live window: its native window, focus and caret stay.
+    QWidget *top = window();
+    if (m_actions.keepAbove && top->isWindow() && !top->testAttribute(Qt::WA_DontShowOnScreen))
+        m_actions.keepAbove->setAbove(top->windowHandle(), m_context.model->settings().alwaysOnTop());
 }
 
 void RootWorkspace::resizeEvent(QResizeEvent *event)
@@ -230,9 +224,9 @@ void RootWorkspace::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     refreshTabs();
-    // The level once the view is in its window (the window may be made
-    // after the view).
-    QTimer::singleShot(0, this, [this] { applyWindowLevel(window(), m_context.model->settings().alwaysOnTop()); });
+    // The window's native window exists now and is about to be mapped (the
+    // window may be made after the view).
+    applyWindowLevel();
 }
 
 void RootWorkspace::placeOverlays()

@@ -41,10 +41,6 @@ public:
     SheetDialog *glossarySheet() const;
     void showGlossary();
 
-    // Gives the window the level the preference asks for; a widget not yet
-    // in a window is left alone.
-    static void applyWindowLevel(QWidget *window, bool onTop);
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -55,6 +51,8 @@ private:
     void refreshNotice();
     void refreshVersion();
     void placeOverlays();
+    // Keeps the window above the others while "alwaysOnTop" is set.
+    void applyWindowLevel();
 
     ViewContext m_context;
     WindowActions m_actions;

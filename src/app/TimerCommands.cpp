@@ -8,7 +8,12 @@
 
 namespace TimerCommands {
 
-QList<MenuEntry> entries(AppModel &model)
+QString cannotKeepOnTop()
+{
+    return L(QStringLiteral("このデスクトップでは、窓を最前面に留めておけません"));
+}
+
+QList<MenuEntry> entries(AppModel &model, bool canKeepOnTop)
 {
     PomodoroEngine &engine = model.engine();
     AppSettings &settings = model.settings();
@@ -49,6 +54,10 @@ QList<MenuEntry> entries(AppModel &model)
                                                                : L(QStringLiteral("常に最前面に表示")),
                                         [&settings] { settings.setAlwaysOnTop(!settings.alwaysOnTop()); });
     onTop.shortcut = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T);
+    // Where the desktop has no way, the preference stays as it is.
+    onTop.enabled = canKeepOnTop;
+    if (!canKeepOnTop)
+        onTop.toolTip = cannotKeepOnTop();
     out << onTop << MenuEntry::divider();
     return out;
 }

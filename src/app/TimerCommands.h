@@ -23,8 +23,13 @@ namespace TimerCommands {
 //   commands.reset       Ctrl+R;
 //   commands.chooseAgain (the four enabled only while the engine has a mode);
 //   divider;
-//   commands.alwaysOnTop Ctrl+Shift+T, titled by the setting, always enabled;
+//   commands.alwaysOnTop Ctrl+Shift+T, titled by the setting, enabled
+//     unless the desktop cannot keep a window on top (canKeepOnTop false:
+//     its tooltip then says so);
 //   divider.
-QList<MenuEntry> entries(AppModel &model);
+QList<MenuEntry> entries(AppModel &model, bool canKeepOnTop = true);
+
+// Why the desktop cannot keep a window on top, in the interface language.
+QString cannotKeepOnTop();
 
 } // namespace TimerCommands

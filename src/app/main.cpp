@@ -6,10 +6,12 @@
 #include "app/QuillmereApp.h"
 #include "core/L.h"
 #include "model/AppModel.h"
+#include "platform/desktop/KeepAbove.h"
 #include "platform/desktop/PortalAppearance.h"
 #include "platform/desktop/SingleInstance.h"
 #include "platform/desktop/StartHeap.h"
 #include "platform/desktop/ToolkitTexts.h"
+#include "platform/desktop/WindowActivation.h"
 #include "platform/desktop/XSendBuffer.h"
 #include "platform/notify/FreedesktopNotificationCenter.h"
 #include "sound/Chime.h"
@@ -29,6 +31,11 @@ int main(int argc, char **argv)
     // copy is asked; any other argument Qt does not take exits with status 2.
     if (const auto answer = CommandLine::early(CommandLine::arguments(argc, argv)))
         return CommandLine::print(*answer);
+    // The launcher's leave to take the focus (Wayland): used once the main
+    // window is on screen, or handed to the copy already running; no program
+    // opened from here inherits it.
+    const QString activationToken = qEnvironmentVariable(WindowActivation::kTokenVariable);
+    qunsetenv(WindowActivation::kTokenVariable);
     // The heap the first window needs, mapped at once (see StartHeap.h).
     StartHeap::reserve();
     // On X11 the windows' pictures go to the server over the connection, not
@@ -55,7 +62,7 @@ int main(int argc, char **argv)
     // One running copy per data folder: a second launch brings the first
     // copy's main window forward and leaves (or says why it could not).
     SingleInstance instance;
-    if (!instance.start()) {
+    if (!instance.start(activationToken)) {
         if (instance.lastError().isEmpty())
             return 0;
         fprintf(stderr, "quillmere: %s\n", qPrintable(instance.lastError()));
@@ -82,12 +89,18 @@ int main(int argc, char **argv)
     parts.readCalendarsInBackground = true;
     AppModel model(parts);
 
+    // Keeping the main window on top, as this desktop allows.
+    KeepAbove *keepAbove = KeepAbove::forThisDesktop(&app);
+
     ViewContext context;
     context.model = &model;
-    QuillmereApp shell(context);
-    QObject::connect(&instance, &SingleInstance::activationRequested, &shell,
-                     [&shell] { shell.openWindow(QStringLiteral("timer")); });
-    shell.openWindow(QStringLiteral("timer"));
+    QuillmereApp shell(context, keepAbove);
+    // Another launch, or a click on one of the program's notices, brings the
+    // main window forward, with the desktop's leave to take the focus.
+    QObject::connect(&instance, &SingleInstance::activationRequested, &shell, &QuillmereApp::activateMain);
+    QObject::connect(&notifications, &NotificationCenter::tapped, &shell,
+                     [&shell](const QString &, const QVariantMap &, const QString &token) { shell.activateMain(token); });
+    shell.activateMain(activationToken);
     // What the first picture does not need follows it: the desktop's later
     // changes of light and dark, the icon, drawn at each size the windows
     // offer the desktop, and the tray (following the portal and asking the

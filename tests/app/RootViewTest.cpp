@@ -3,6 +3,7 @@
 // the gloss under them, the pin and the window's level, the footer's
 // buttons, the notice and the version news, and the rebuild on a new text
 // scale.
+#include "app/CommandActions.h"
 #include "app/FooterBar.h"
 #include "app/NoticePill.h"
 #include "app/PinButton.h"
@@ -18,7 +19,9 @@
 #include "core/AppSettings.h"
 #include "core/PomodoroEngine.h"
 #include "model/ModelRig.h"
+#include "platform/desktop/X11KeepAbove.h"
 #include "platform/fakes/FakeDesktop.h"
+#include "platform/fakes/FakeXWindowStates.h"
 #include "stores/SessionStore.h"
 #include "support/FakeHttpServer.h"
 #include "views/ManualMotion.h"
@@ -30,6 +33,7 @@
 #include "views/reading/IntroView.h"
 
 #include <QAbstractScrollArea>
+#include <QAction>
 #include <QApplication>
 #include <QScrollBar>
 #include <QFile>
@@ -46,6 +50,9 @@ struct RootViewTest : ViewTest
 {
     std::unique_ptr<ModelRigs::Rig> rig = std::make_unique<ModelRigs::Rig>();
     FakeDesktop desk;
+    // The window manager of an X11 desktop, as the pin asks it.
+    FakeXWindowStates *xStates = new FakeXWindowStates;
+    X11KeepAbove keepAbove{std::unique_ptr<XWindowStates>(xStates)};
     AppModel *model = nullptr;
     std::unique_ptr<RootView> view;
     QStringList opened; // windows asked for, in order; "settings" for the settings
@@ -70,6 +77,7 @@ struct RootViewTest : ViewTest
         WindowActions actions;
         actions.openWindow = [this](const QString &id) { opened << id; };
         actions.openSettings = [this] { opened << QStringLiteral("settings"); };
+        actions.keepAbove = &keepAbove;
         view = std::make_unique<RootView>(context, actions);
         view->resize(RootView::kIdealSize);
         view->show();
@@ -84,7 +92,7 @@ struct RootViewTest : ViewTest
         ViewContext context;
         context.model = model;
         context.desktop = &desk;
-        return std::make_unique<QuillmereApp>(context);
+        return std::make_unique<QuillmereApp>(context, &keepAbove);
     }
     static void settle()
     {
@@ -293,9 +301,13 @@ TEST_F(RootViewTest, TheGlossFoldsOpenClosesOnANewTabAndLeadsToTheGlossary)
     EXPECT_EQ(view->workspace()->glossarySheet(), nullptr);
 }
 
+// The pin keeps the window above the others by asking the window manager
+// on the live window: the same native window throughout (a new one would
+// blink black and lose the focus and the caret), the focus where it was.
 TEST_F(RootViewTest, ThePinFlipsThePreferenceAndTheWindowsLevel)
 {
     build();
+    const WId native = view->winId();
     auto *pin = find<PinButton>(QStringLiteral("root.pin"));
     ASSERT_NE(pin, nullptr);
     EXPECT_EQ(pin->accessibleName(), L("手前に留める"));
@@ -308,16 +320,23 @@ TEST_F(RootViewTest, ThePinFlipsThePreferenceAndTheWindowsLevel)
 
     click(QStringLiteral("root.pin"));
     EXPECT_TRUE(rig->settings.alwaysOnTop());
-    EXPECT_TRUE(view->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(xStates->requests(), (QList<FakeXWindowStates::Request>{{quint32(native), true, true}}));
+    EXPECT_EQ(view->winId(), native);
+    EXPECT_FALSE(view->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(view->isVisible());
     EXPECT_EQ(pin->accessibleName(), L("手前に留めるのをやめる"));
     EXPECT_EQ(pin->toolTip(), L("最前面の固定を外す"));
     EXPECT_EQ(pin->tilt(), 0);
 
-    // The menu command's way: the preference alone.
+    // The menu command's way: the preference alone. The focus stays.
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
     rig->settings.setAlwaysOnTop(false);
     settle();
-    EXPECT_FALSE(view->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(QApplication::focusWidget(), focus);
+    EXPECT_FALSE(xStates->isAbove(quint32(native)));
+    EXPECT_EQ(xStates->requests().size(), 2);
+    EXPECT_EQ(view->winId(), native);
     EXPECT_FALSE(pin->isPinned());
 
     // With motion, the pin leans over 0.15 s while its old colours fade
@@ -412,10 +431,53 @@ TEST_F(RootViewTest, TodaysMindFadesOutAndInOverAQuarterOfASecond)
 
 TEST_F(RootViewTest, APinnedWindowFloatsFromTheStart)
 {
+    // Marked before the window is first mapped, so that the window manager
+    // maps it above the others.
     rig->settings.setAlwaysOnTop(true);
     build();
     settle();
-    EXPECT_TRUE(view->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(xStates->requests(), (QList<FakeXWindowStates::Request>{{quint32(view->winId()), true, false}}));
+}
+
+// Where the desktop gives no way (most Wayland compositors), the pin and
+// the menu command are unavailable and say why; the preference is left as
+// it is, and the window is not touched.
+TEST_F(RootViewTest, WithoutAWayThePinIsUnavailableAndSaysWhy)
+{
+    KeepAbove none;
+    for (const bool japanese : {true, false}) {
+        SCOPED_TRACE(japanese);
+        Lang::setForTesting(japanese);
+        rig = std::make_unique<ModelRigs::Rig>();
+        model = nullptr;
+        rig->settings.setAlwaysOnTop(true);
+        rig->settings.setHasSeenIntro(true);
+        model = &rig->build();
+        ViewContext context;
+        context.model = model;
+        context.desktop = &desk;
+        QuillmereApp app(context, &none);
+        app.openWindow(QStringLiteral("timer"));
+        settle();
+        const QString why = japanese ? QStringLiteral("このデスクトップでは、窓を最前面に留めておけません")
+                                     : QStringLiteral("This desktop does not let a window stay on top");
+        auto *pin = app.mainWindow()->findChild<PinButton *>(QStringLiteral("root.pin"));
+        ASSERT_NE(pin, nullptr);
+        EXPECT_FALSE(pin->isEnabled());
+        EXPECT_EQ(pin->toolTip(), why);
+        EXPECT_TRUE(pin->isPinned()) << "the preference shows as it is";
+        QAction *command = app.commands()->action(QStringLiteral("commands.alwaysOnTop"));
+        ASSERT_NE(command, nullptr);
+        EXPECT_FALSE(command->isEnabled());
+        EXPECT_EQ(command->toolTip(), why);
+
+        QTest::mouseClick(pin, Qt::LeftButton, {}, pin->rect().center());
+        QTest::keyClick(app.mainWindow(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+        command->trigger();
+        settle();
+        EXPECT_TRUE(rig->settings.alwaysOnTop());
+        EXPECT_TRUE(xStates->requests().isEmpty());
+    }
 }
 
 TEST_F(RootViewTest, TheFootersButtonsAndTodaysMind)
@@ -630,8 +692,7 @@ TEST_F(RootViewTest, EachWindowExistsOnce)
     // Pinning floats the main window only.
     rig->settings.setAlwaysOnTop(true);
     settle();
-    EXPECT_TRUE(main->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_FALSE(app.window(QStringLiteral("history"))->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(xStates->requests(), (QList<FakeXWindowStates::Request>{{quint32(main->winId()), true, true}}));
 }
 
 // A new text scale reaches every window, not only the main one: an open

@@ -16,13 +16,7 @@ bool x11Composes()
     xcb_connection_t *connection = XConnection::current();
     if (!connection)
         return false;
-    // The default screen's number: DISPLAY ":0.1" means screen 1.
-    int screen = 0;
-    const QString display = qEnvironmentVariable("DISPLAY");
-    const qsizetype dot = display.lastIndexOf(QLatin1Char('.'));
-    if (dot > display.lastIndexOf(QLatin1Char(':')))
-        screen = display.mid(dot + 1).toInt();
-    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(XConnection::defaultScreen());
     xcb_intern_atom_reply_t *atom =
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, uint16_t(name.size()), name.constData()), nullptr);
     if (!atom)

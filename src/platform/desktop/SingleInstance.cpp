@@ -25,7 +25,7 @@
 
 namespace {
 
-const QByteArray kShowRequest = QByteArrayLiteral("show\n");
+const QByteArray kShowWord = QByteArrayLiteral("show");
 const QByteArray kShownAnswer = QByteArrayLiteral("shown\n");
 constexpr int kRetryPauseMs = 50;
 // How often a launch waiting for an answer looks whether the holder still lives.
@@ -165,11 +165,36 @@ void SingleInstance::unlock()
     m_lockFd = -1;
 }
 
-bool SingleInstance::start()
+QByteArray SingleInstance::showRequest(const QString &activationToken)
+{
+    const bool fits = !activationToken.isEmpty() && activationToken.size() <= kLongestToken
+                      && std::all_of(activationToken.begin(), activationToken.end(),
+                                     [](QChar c) { return c.unicode() > ' ' && c.unicode() < 0x7f; });
+    return fits ? kShowWord + ' ' + activationToken.toLatin1() + '\n' : kShowWord + '\n';
+}
+
+std::optional<QString> SingleInstance::tokenOfRequest(const QByteArray &line)
+{
+    if (!line.endsWith('\n'))
+        return std::nullopt;
+    const QByteArray text = line.chopped(1);
+    if (text == kShowWord)
+        return QString();
+    if (!text.startsWith(kShowWord + ' '))
+        return std::nullopt;
+    const QByteArray token = text.mid(kShowWord.size() + 1);
+    // A token that could not have been sent is no token: the window is still shown.
+    if (showRequest(QString::fromLatin1(token)) != line)
+        return QString();
+    return QString::fromLatin1(token);
+}
+
+bool SingleInstance::start(const QString &activationToken)
 {
     if (m_running)
         return true;
     m_lastError.clear();
+    const QByteArray request = showRequest(activationToken);
     if (!AppPaths::ensureDir(m_dataDir)) {
         m_lastError = QStringLiteral("Cannot make the data folder %1").arg(m_dataDir);
     } else {
@@ -184,7 +209,7 @@ bool SingleInstance::start()
             }
             if (got == Lock::failed)
                 break;
-            if (askRunningCopy(holder, patience))
+            if (askRunningCopy(holder, patience, request))
                 return false;
             if (patience.hasExpired()) {
                 m_lastError = QStringLiteral("Another copy of Quillmere runs (process %1) but does not answer")
@@ -200,7 +225,7 @@ bool SingleInstance::start()
     // No lock to be had: still never run beside a copy that answers.
     const QDeadlineTimer looking(kUnlockedAskMs);
     while (!looking.hasExpired()) {
-        if (askRunningCopy(0, looking))
+        if (askRunningCopy(0, looking, request))
             return false;
         QThread::msleep(kRetryPauseMs);
     }
@@ -209,7 +234,7 @@ bool SingleInstance::start()
     return true;
 }
 
-bool SingleInstance::askRunningCopy(qint64 holder, const QDeadlineTimer &deadline)
+bool SingleInstance::askRunningCopy(qint64 holder, const QDeadlineTimer &deadline, const QByteArray &request)
 {
     sockaddr_un address;
     if (!addressOf(QFile::encodeName(socketPath(m_dataDir)), &address))
@@ -220,7 +245,7 @@ bool SingleInstance::askRunningCopy(qint64 holder, const QDeadlineTimer &deadlin
     // A local connection is made at once, or refused (nobody listens, or
     // the listener's queue is full: try again later).
     if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) != 0
-        || ::send(fd, kShowRequest.constData(), size_t(kShowRequest.size()), MSG_NOSIGNAL) != kShowRequest.size()) {
+        || ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) != request.size()) {
         ::close(fd);
         return false;
     }
@@ -330,9 +355,9 @@ void SingleInstance::readRequest(int fd)
         for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
             const QByteArray line = pending.left(end + 1);
             pending.remove(0, end + 1);
-            if (line == kShowRequest) {
+            if (const std::optional<QString> token = tokenOfRequest(line)) {
                 // The window is forward once the connected slots return: say so.
-                emit activationRequested();
+                emit activationRequested(*token);
                 ::send(fd, kShownAnswer.constData(), size_t(kShownAnswer.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
             }
         }

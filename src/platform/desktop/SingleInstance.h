@@ -6,6 +6,7 @@
 #include <QString>
 #include <QByteArray>
 #include <map>
+#include <optional>
 
 class QDeadlineTimer;
 class QSocketNotifier;
@@ -15,7 +16,11 @@ class QSocketNotifier;
 // system lets go when the process ends, however it ends) and listens on a
 // local socket named after the folder; a second launch finds the lock taken,
 // asks the running copy to show its main window and exits once that copy
-// answers that it has ("shown"). A request that was written is not an
+// answers that it has ("shown"). The request carries the launch's
+// activation token when it has one (XDG_ACTIVATION_TOKEN, which a Wayland
+// launcher gives the program it starts): with it the running copy may take
+// the focus, which a Wayland compositor grants only on such a token. A
+// request that was written is not an
 // answer: a copy that was just killed may still accept it and never reply.
 // While the copy holding the lock does not answer, the launch keeps trying;
 // once that copy's process is gone (ended, or a zombie), its lock is free
@@ -36,7 +41,9 @@ public:
     // empty, it is alive but has not answered within kPatienceMs. When the
     // lock cannot be made at all (the folder cannot be made or written) and
     // no other copy answers, this copy runs and lastError() says why.
-    bool start();
+    // activationToken: the launch's token, handed to the running copy
+    // (empty: none; one that could not be a token is not sent).
+    bool start(const QString &activationToken = QString());
     bool isRunningCopy() const { return m_running; }
     QString lastError() const { return m_lastError; }
 
@@ -57,9 +64,17 @@ public:
     // Tests wait less.
     void setPatience(int ms) { m_patienceMs = ms; }
 
+    // The request line a launch sends, and the token read back from one
+    // (nullopt: not a request to show). A token is 1 to kLongestToken
+    // printable ASCII characters without blanks; any other is left out.
+    static QByteArray showRequest(const QString &activationToken);
+    static std::optional<QString> tokenOfRequest(const QByteArray &line);
+    static constexpr int kLongestToken = 200;
+
 signals:
-    // Another launch asked this copy to show its main window.
-    void activationRequested();
+    // Another launch asked this copy to show its main window, with the
+    // launch's activation token (empty when it had none).
+    void activationRequested(const QString &activationToken);
 
 private:
     enum class Lock { taken, held, failed };
@@ -69,7 +84,7 @@ private:
     void unlock();
     // Sends the show request and waits for the answer, for as long as the
     // deadline allows and the holder (when known, 0 otherwise) lives.
-    bool askRunningCopy(qint64 holder, const QDeadlineTimer &deadline);
+    bool askRunningCopy(qint64 holder, const QDeadlineTimer &deadline, const QByteArray &request);
     void listen();
     void accept();
     void readRequest(int fd);

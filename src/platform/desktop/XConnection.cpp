@@ -14,4 +14,13 @@ xcb_connection_t *current()
 #endif
 }
 
+int defaultScreen()
+{
+    const QString display = qEnvironmentVariable("DISPLAY");
+    const qsizetype dot = display.lastIndexOf(QLatin1Char('.'));
+    if (dot > display.lastIndexOf(QLatin1Char(':')))
+        return display.mid(dot + 1).toInt();
+    return 0;
+}
+
 } // namespace XConnection

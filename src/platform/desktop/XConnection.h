@@ -8,4 +8,7 @@ namespace XConnection {
 
 xcb_connection_t *current();
 
+// The number of the display's default screen: DISPLAY ":0.1" means screen 1.
+int defaultScreen();
+
 } // namespace XConnection

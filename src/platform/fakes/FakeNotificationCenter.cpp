@@ -68,13 +68,13 @@ QList<PendingNotification> FakeNotificationCenter::pendingRequests() const
     return m_scheduler.pending();
 }
 
-bool FakeNotificationCenter::tap(const QString &identifier)
+bool FakeNotificationCenter::tap(const QString &identifier, const QString &activationToken)
 {
     const auto it = std::find_if(m_delivered.begin(), m_delivered.end(),
                                  [&](const NotificationRequest &r) { return r.identifier == identifier; });
     if (it == m_delivered.end())
         return false;
-    emit tapped(it->identifier, it->userInfo);
+    emit tapped(it->identifier, it->userInfo, activationToken);
     return true;
 }
 

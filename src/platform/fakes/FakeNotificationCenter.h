@@ -37,7 +37,7 @@ public:
     // Every request that was shown, in order, the replaced ones included.
     const QList<NotificationRequest> &shownSoFar() const { return m_shownSoFar; }
     // A tap on a shown notice; false when nothing is shown under that identifier.
-    bool tap(const QString &identifier);
+    bool tap(const QString &identifier, const QString &activationToken = QString());
     const QStringList &log() const { return m_log; }
     void clearLog() { m_log.clear(); }
 

@@ -97,6 +97,7 @@ void FreedesktopNotificationCenter::serviceLeft()
         }
     }
     m_byServerId.clear();
+    m_tokens.clear();
     if (m_service == Service::Present)
         m_service = Service::Away;
 }
@@ -198,6 +199,8 @@ void FreedesktopNotificationCenter::subscribe()
                   SLOT(onActionInvoked(uint, QString)));
     m_bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
                   SLOT(onNotificationClosed(uint, uint)));
+    m_bus.connect(kService, kPath, kInterface, QStringLiteral("ActivationToken"), this,
+                  SLOT(onActivationToken(uint, QString)));
 }
 
 void FreedesktopNotificationCenter::send(const NotificationRequest &request)
@@ -274,20 +277,29 @@ void FreedesktopNotificationCenter::close(uint id)
     m_bus.asyncCall(call);
 }
 
+void FreedesktopNotificationCenter::onActivationToken(uint id, const QString &token)
+{
+    // Only for notices of this program; the action follows at once.
+    if (m_byServerId.contains(id))
+        m_tokens.insert(id, token);
+}
+
 void FreedesktopNotificationCenter::onActionInvoked(uint id, const QString &actionKey)
 {
+    const QString token = m_tokens.take(id);
     if (actionKey != kDefaultAction)
         return;
     const auto name = m_byServerId.constFind(id);
     if (name == m_byServerId.constEnd())
         return;
     const QString identifier = *name;
-    emit tapped(identifier, m_shown.value(identifier).request.userInfo);
+    emit tapped(identifier, m_shown.value(identifier).request.userInfo, token);
 }
 
 void FreedesktopNotificationCenter::onNotificationClosed(uint id, uint reason)
 {
     Q_UNUSED(reason);
+    m_tokens.remove(id);
     const QString identifier = m_byServerId.take(id);
     const auto it = m_shown.find(identifier);
     if (identifier.isNull() || it == m_shown.end() || it->serverId != id)

@@ -12,7 +12,9 @@
 // shown by a NotificationScheduler when due. A shown notice is sent with the
 // "default" action; an identifier shown again replaces its notice on screen
 // (replaces_id); ActionInvoked(id, "default") comes back as tapped() with the
-// identifier and user info of the request behind that notice.
+// identifier and user info of the request behind that notice, and with the
+// activation token that a server on Wayland sends just before it
+// (ActivationToken(id, token)), so that the program may take the focus.
 //
 // With no session bus, or no notification service on it, every operation does
 // nothing. Nothing waits for the bus at start: the service is probed once
@@ -59,6 +61,7 @@ public:
 
 private slots:
     void onActionInvoked(uint id, const QString &actionKey);
+    void onActivationToken(uint id, const QString &token);
     void onNotificationClosed(uint id, uint reason);
     void onServiceOwnerChanged(const QString &service, const QString &oldOwner, const QString &newOwner);
 
@@ -98,6 +101,8 @@ private:
     NotificationScheduler m_scheduler;
     QHash<QString, Shown> m_shown;
     QHash<uint, QString> m_byServerId;
+    // Tokens sent for notices whose action has not come yet, by server id.
+    QHash<uint, QString> m_tokens;
     quint64 m_nextGeneration = 1;
     quint64 m_probe = 0;
 };

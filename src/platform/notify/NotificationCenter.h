@@ -50,6 +50,8 @@ public:
     virtual QList<PendingNotification> pendingRequests() const = 0;
 
 signals:
-    // The user activated a shown notice.
-    void tapped(const QString &identifier, const QVariantMap &userInfo);
+    // The user activated a shown notice. activationToken: the server's leave
+    // for the program to take the focus for that click (Wayland's
+    // xdg-activation token), empty when it gave none.
+    void tapped(const QString &identifier, const QVariantMap &userInfo, const QString &activationToken);
 };

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QLocalServer>
 #include <QLockFile>
+#include <QMutex>
 #include <QSysInfo>
 #include <QSemaphore>
 #include <QThread>
@@ -55,7 +56,11 @@ public:
         m_thread.reset(QThread::create([this, dataDir] {
             SingleInstance instance(dataDir);
             m_started = instance.start();
-            QObject::connect(&instance, &SingleInstance::activationRequested, [this] { ++m_activations; });
+            QObject::connect(&instance, &SingleInstance::activationRequested, [this](const QString &token) {
+                const QMutexLocker locked(&m_mutex);
+                m_tokens << token;
+                ++m_activations;
+            });
             m_ready.release();
             QEventLoop loop;
             m_loop = &loop;
@@ -72,6 +77,12 @@ public:
     }
     bool started() const { return m_started; }
     int activations() const { return m_activations; }
+    // The activation tokens the requests carried, in order ("" for none).
+    QStringList tokens() const
+    {
+        const QMutexLocker locked(&m_mutex);
+        return m_tokens;
+    }
 
 private:
     std::unique_ptr<QThread> m_thread;
@@ -79,6 +90,8 @@ private:
     QEventLoop *m_loop = nullptr;
     std::atomic<bool> m_started{false};
     std::atomic<int> m_activations{0};
+    mutable QMutex m_mutex;
+    QStringList m_tokens;
 };
 
 // A child process that only waits to be killed; ended (and reaped) with its owner.
@@ -221,6 +234,49 @@ TEST_F(SingleInstanceTest, ASecondLaunchExitsOnceTheRunningCopyHasShownItself)
         EXPECT_EQ(first.activations(), launch);
     }
     EXPECT_TRUE(QFile::exists(lockPath())) << "the other launches leave the lock alone";
+}
+
+// A Wayland compositor lets the running copy take the focus only on the
+// activation token its launcher gave the new launch: the token travels with
+// the request. One that could not be a token is left out, and the window is
+// shown all the same.
+TEST_F(SingleInstanceTest, ALaunchHandsItsActivationTokenToTheRunningCopy)
+{
+    RunningCopy first(dirs.dataDir());
+    ASSERT_TRUE(first.started());
+    const QString longest(SingleInstance::kLongestToken, QLatin1Char('t'));
+    const QStringList sent = {QStringLiteral("kwin-7"), QString(), QStringLiteral("a token"),
+                              longest, longest + QLatin1Char('t'), QStringLiteral("tōken"),
+                              QStringLiteral("d6b1a7c2-41f0-4f0e-9d3b-7b1c5e2f0a11_TIME12345")};
+    for (const QString &token : sent) {
+        SingleInstance again(dirs.dataDir());
+        EXPECT_FALSE(again.start(token)) << token.toStdString();
+    }
+    EXPECT_EQ(first.tokens(), (QStringList{QStringLiteral("kwin-7"), QString(), QString(), longest, QString(),
+                                           QString(), sent.last()}));
+}
+
+TEST(SingleInstance, ReadsTheTokenOfARequestLine)
+{
+    struct Case
+    {
+        QByteArray line;
+        std::optional<QString> token;
+    };
+    const Case cases[] = {
+        {"show\n", QString()},
+        {"show kwin-7\n", QStringLiteral("kwin-7")},
+        {"show kwin-7", std::nullopt},          // no end of line yet
+        {"shown\n", std::nullopt},             // not a request
+        {"show  kwin-7\n", QString()},         // not a token: shown, without one
+        {"show kwin 7\n", QString()},
+        {"show \x01\n", QString()},
+        {"hide kwin-7\n", std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SingleInstance::tokenOfRequest(c.line), c.token) << c.line.toStdString();
+    EXPECT_EQ(SingleInstance::showRequest(QStringLiteral("kwin-7")), QByteArray("show kwin-7\n"));
+    EXPECT_EQ(SingleInstance::showRequest(QString()), QByteArray("show\n"));
 }
 
 TEST_F(SingleInstanceTest, AHeldLockIsNeverTakenOverEvenWhenOldOrSilent)

@@ -41,6 +41,8 @@ public:
     QList<uint> closed;
 
     void invokeAction(uint id, const QString &key) { emitSignal(QStringLiteral("ActionInvoked"), {id, key}); }
+    // What a server on Wayland sends just before the action of a click.
+    void sendToken(uint id, const QString &token) { emitSignal(QStringLiteral("ActivationToken"), {id, token}); }
     void closedByUser(uint id) { emitSignal(QStringLiteral("NotificationClosed"), {id, 2u}); }
 
 public slots:
@@ -315,6 +317,7 @@ TEST_F(BusTest, TapsComeBackWithTheIdentifierAndUserInfo)
     EXPECT_EQ(taps[0][1].toMap(), plan);
     EXPECT_EQ(taps[1][0].toString(), QStringLiteral("kiv.phase.end"));
     EXPECT_TRUE(taps[1][1].toMap().isEmpty());
+    EXPECT_EQ(taps[0][2].toString(), QString()) << "this server sends no activation token";
 
     // Once the server has closed a notice its id means nothing any more.
     server->closedByUser(planId);
@@ -323,6 +326,36 @@ TEST_F(BusTest, TapsComeBackWithTheIdentifierAndUserInfo)
     ASSERT_TRUE(QTest::qWaitFor([&] { return taps.size() >= 3; }));
     EXPECT_EQ(taps.size(), 3);
     EXPECT_EQ(taps[2][0].toString(), QStringLiteral("kiv.phase.end"));
+}
+
+// On Wayland a server sends the activation token of a click just before its
+// action: the tap carries it, so that the program may take the focus. A
+// token belongs to its own notice's click only.
+TEST_F(BusTest, ATapCarriesTheActivationTokenSentBeforeIt)
+{
+    startServer({QStringLiteral("body"), QStringLiteral("actions")});
+    startCenter();
+    center->add(request(QStringLiteral("kiv.phase.end"), QStringLiteral("end")));
+    center->add(request(QStringLiteral("kiv.day.morning"), QStringLiteral("morning")));
+    ASSERT_TRUE(waitForNotices(2));
+    const uint end = server->notices[0].id;
+    const uint morning = server->notices[1].id;
+
+    QSignalSpy taps(center.get(), &NotificationCenter::tapped);
+    server->sendToken(end, QStringLiteral("kwin-12"));
+    server->invokeAction(end, QStringLiteral("default"));
+    // Another notice's click with no token of its own, then a token for a
+    // notice of another program.
+    server->invokeAction(morning, QStringLiteral("default"));
+    server->sendToken(4242, QStringLiteral("kwin-13"));
+    server->invokeAction(4242, QStringLiteral("default"));
+    server->sendToken(morning, QStringLiteral("kwin-14"));
+    server->invokeAction(morning, QStringLiteral("default"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return taps.size() >= 3; }));
+    const QStringList tokens = {taps[0][2].toString(), taps[1][2].toString(), taps[2][2].toString()};
+    EXPECT_EQ(tokens, (QStringList{QStringLiteral("kwin-12"), QString(), QStringLiteral("kwin-14")}));
+    EXPECT_EQ(taps[0][0].toString(), QStringLiteral("kiv.phase.end"));
+    EXPECT_EQ(taps[2][0].toString(), QStringLiteral("kiv.day.morning"));
 }
 
 #include "FreedesktopNotificationCenterTest.moc"
