@@ -6,6 +6,10 @@ class KivBackground;
 
 // A window of the program around one page: the paper behind it, the page
 // filling it. The main, history, glossary and settings windows are these.
+// A window made with a parent (history, glossary, settings over the main
+// window) is a dialog transient for it: the desktop places it over its
+// parent (on Wayland the program cannot place a window itself), keeps it
+// above its parent, and gives it no buttons to minimise or maximise.
 // Tab goes in reading order (ReadingOrder); every window but the main one
 // closes on Escape (when nothing in it took the key) and Ctrl+W.
 class PaperWindow : public QWidget

@@ -111,10 +111,10 @@ void QuillmereApp::openWindow(const QString &id)
     if (!*slot) {
         PaperWindow *window = nullptr;
         if (slot == &m_history) {
-            window = new PaperWindow(id, L("記録"), makePage(id), PaperWindow::Paper::ownedByPage);
+            window = new PaperWindow(id, L("記録"), makePage(id), PaperWindow::Paper::ownedByPage, m_main);
             window->resize(kHistorySize);
         } else {
-            window = new PaperWindow(id, L("言葉のしおり"), makePage(id), PaperWindow::Paper::ownedByPage);
+            window = new PaperWindow(id, L("言葉のしおり"), makePage(id), PaperWindow::Paper::ownedByPage, m_main);
             window->resize(kGlossarySize);
         }
         m_commands->attach(window);
@@ -159,7 +159,8 @@ void QuillmereApp::placeBesideMain(QWidget *window) const
 void QuillmereApp::openSettings()
 {
     if (!m_settings) {
-        m_settings = new PaperWindow(QStringLiteral("settings"), L("設定"), makePage(QStringLiteral("settings")));
+        m_settings = new PaperWindow(QStringLiteral("settings"), L("設定"), makePage(QStringLiteral("settings")),
+                                     PaperWindow::Paper::behindPage, m_main);
         m_settings->setFixedSize(SettingsView::kWidth, SettingsView::kHeight);
         m_commands->attach(m_settings);
     }

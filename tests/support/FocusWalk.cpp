@@ -173,7 +173,9 @@ FocusWalk::Report FocusWalk::walk(QWidget *window, int maxSteps)
     Report report;
     window->show();
     window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window))
+    // The window itself: a dialog counts as active for Qt while its parent
+    // window is, whichever of the parent's dialogs has the focus.
+    if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
         QApplication::setActiveWindow(window);
 
     // As after a Tab press: the desktop's own controls draw their focus
