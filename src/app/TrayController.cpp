@@ -82,7 +82,9 @@ void TrayController::fillMenu()
 {
     m_fillQueued = false;
     m_shownSecond = -1;
-    MenuFill::fill(m_menu, MenuBarMenu::entries(m_model, m_shell));
+    // The same actions each time, updated: a tray host knows the items by
+    // ids that must not change under it (see MenuFill::sync).
+    MenuFill::sync(m_menu, MenuBarMenu::entries(m_model, m_shell));
     // The status line, found once per filling rather than at every second.
     m_status = m_menu->findChild<QAction *>(QStringLiteral("tray.status"), Qt::FindDirectChildrenOnly);
 }

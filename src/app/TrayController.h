@@ -21,8 +21,9 @@ class QSystemTrayIcon;
 // Nothing here runs a timer: the title and the icon follow the engine's
 // changes, which come on the engine's ticks only while a run is under way.
 // The tooltip is set when its text changes, the icon when its ring passes a
-// step, the menu's status line when its clock changes; the menu is built
-// anew when the mode, phase or state changes and each time it opens.
+// step, the menu's status line when its clock changes; the menu is brought
+// up to date when the mode, phase or state changes and each time it opens,
+// keeping its actions (a tray host knows the items by ids that must hold).
 class TrayController : public QObject
 {
     Q_OBJECT

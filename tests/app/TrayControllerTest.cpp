@@ -1,5 +1,5 @@
-// The tray item without a tray: its menu as the run changes (built anew,
-// also from its own items), the status line's clock, the tooltip equal to
+// The tray item without a tray: its menu as the run changes (brought up to
+// date, also from its own items, keeping its items), the status line's clock, the tooltip equal to
 // the menu-bar title, the icon drawn again only when its ring moves or the
 // appearance changes, and nothing at all while no run is under way.
 #include "app/TrayController.h"
@@ -47,7 +47,8 @@ struct TrayControllerTest : ViewTest
         QCoreApplication::processEvents();
         QStringList out;
         for (QAction *a : tray->menu()->actions())
-            out << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+            if (a->isVisible())
+                out << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
         return out;
     }
     QAction *item(const QString &id) const
@@ -111,6 +112,46 @@ TEST_F(TrayControllerTest, MenuFollowsTheRunAndItsOwnItems)
     item("tray.openHistory")->trigger();
     item("tray.quit")->trigger();
     EXPECT_EQ(calls, (QStringList{"activate", "open history", "quit"}));
+}
+
+// A tray host shows the menu from its layout and clicks its items by the
+// ids of the platform menu's items, one per action, made with the action.
+// Qt's menu gives every layout the same revision, so a host may click an id
+// from an older layout: the actions are kept and brought up to date, never
+// made anew, and an item from before any change still does its work.
+TEST_F(TrayControllerTest, TheMenuKeepsItsItemsAcrossEveryChange)
+{
+    const QList<QAction *> atStart = tray->menu()->actions();
+    QAction *history = item("tray.openHistory");
+    QAction *quick = item("tray.begin.quick");
+    engine().begin(Mode::open, false, {});
+    items();
+    const QList<QAction *> withRun = tray->menu()->actions();
+    for (QAction *a : atStart)
+        EXPECT_TRUE(withRun.contains(a)) << a->objectName().toStdString();
+    EXPECT_FALSE(quick->isVisible());
+
+    // Through every state and back: the same actions, in the same order.
+    const std::function<void()> steps[] = {
+        [this] { engine().pause(); },
+        [this] { engine().start(); },
+        [this] { rig.finishPhase(); },
+        [this] { engine().stop(); },
+        [this] { engine().begin(Mode::quick, false, {}); },
+        [this] { engine().stop(); },
+        [this] { engine().begin(Mode::open, false, {}); },
+    };
+    for (const auto &step : steps) {
+        step();
+        items();
+        EXPECT_EQ(tray->menu()->actions(), withRun);
+    }
+    calls.clear();
+    history->trigger();
+    EXPECT_EQ(calls, (QStringList{"activate", "open history"}));
+    // An item hidden meanwhile, clicked from an older layout, does its work.
+    quick->trigger();
+    EXPECT_EQ(engine().mode(), Mode::quick);
 }
 
 TEST_F(TrayControllerTest, ToolTipIsTheMenuBarTitle)
