@@ -16,6 +16,10 @@ struct ShellActions
     std::function<void()> activate;
     std::function<void(const QString &window)> openWindow;
     std::function<void()> quit;
+    // Brings the main window forward for a click on the tray item, with the
+    // tray host's leave to take the focus when it gave one; when empty,
+    // activate and openWindow("timer") do it.
+    std::function<void(const QString &activationToken)> activateMain;
 };
 
 // The tray (menu-bar) item's menu and tooltip. While the engine has a mode

@@ -200,6 +200,7 @@ ShellActions QuillmereApp::shellActions()
         QApplication::setActiveWindow(m_main);
     };
     actions.openWindow = [this](const QString &id) { openWindow(id); };
+    actions.activateMain = [this](const QString &activationToken) { activateMain(activationToken); };
     actions.quit = [] { QApplication::quit(); };
     return actions;
 }

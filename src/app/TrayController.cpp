@@ -4,6 +4,7 @@
 #include "core/AppSettings.h"
 #include "core/PomodoroEngine.h"
 #include "model/AppModel.h"
+#include "platform/desktop/TrayItemAdaptor.h"
 
 #include <QAction>
 #include <QEvent>
@@ -69,6 +70,11 @@ void TrayController::show()
     m_tray->setContextMenu(m_menu);
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
+            const QString token = m_item ? m_item->takeActivationToken() : QString();
+            if (m_shell.activateMain) {
+                m_shell.activateMain(token);
+                return;
+            }
             if (m_shell.activate)
                 m_shell.activate();
             if (m_shell.openWindow)
@@ -76,6 +82,10 @@ void TrayController::show()
         }
     });
     m_tray->show();
+    m_item = TrayItemAdaptor::installOverQtItem();
+    if (m_item)
+        m_item->setIcon(m_icon, TrayIconPainter::sides());
+    showLabel();
 }
 
 void TrayController::fillMenu()
@@ -118,6 +128,16 @@ void TrayController::followTitle()
     m_toolTip = text;
     if (m_tray)
         m_tray->setToolTip(text);
+    showLabel();
+}
+
+void TrayController::showLabel()
+{
+    // As wide as the title gets: a glyph, hours, minutes and seconds, the pause.
+    if (!m_item)
+        return;
+    m_item->setToolTip(m_toolTip);
+    m_item->setLabel(m_toolTip, QStringLiteral("◯ 00:00:00 ⏸"));
 }
 
 void TrayController::followIcon(bool redraw)
@@ -129,6 +149,8 @@ void TrayController::followIcon(bool redraw)
     m_icon = TrayIconPainter::icon(state);
     if (m_tray)
         m_tray->setIcon(m_icon);
+    if (m_item)
+        m_item->setIcon(m_icon, TrayIconPainter::sides());
     emit iconChanged();
 }
 

@@ -12,9 +12,11 @@ class AppModel;
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
+class TrayItemAdaptor;
 
 // The tray item: its icon drawn from the run, its tooltip (exactly the
-// model's menu-bar title) and its menu (MenuBarMenu). All three are kept
+// model's menu-bar title, which hosts that show text beside the icon show
+// there too) and its menu (MenuBarMenu). All three are kept
 // whether or not the desktop has a tray, so they can be checked headless;
 // show() puts them into the desktop's tray when there is one.
 //
@@ -53,11 +55,15 @@ private:
     void followTitle();
     void followIcon(bool redraw);
     void followClock();
+    void showLabel();
 
     AppModel &m_model;
     ShellActions m_shell;
     QMenu *m_menu = nullptr;
     QSystemTrayIcon *m_tray = nullptr;
+    // The item's D-Bus interface with the label and the host's activation
+    // token, where the tray is a StatusNotifierItem host.
+    QPointer<TrayItemAdaptor> m_item;
     QString m_toolTip;
     TrayIconPainter::State m_iconState;
     QIcon m_icon;

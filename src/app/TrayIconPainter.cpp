@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,17 @@ TrayIconPainter::State TrayIconPainter::stateOf(const PomodoroEngine &engine)
 
 void TrayIconPainter::draw(QPainter &painter, QSizeF size, const State &state)
 {
+    paint(painter, size, state, Layer::ink);
+}
+
+void TrayIconPainter::drawForPanel(QPainter &painter, QSizeF size, const State &state)
+{
+    paint(painter, size, state, Layer::halo);
+    paint(painter, size, state, Layer::ink);
+}
+
+void TrayIconPainter::paint(QPainter &painter, QSizeF size, const State &state, Layer layer)
+{
     const double s = std::min(size.width(), size.height());
     if (s <= 0)
         return;
@@ -51,14 +63,28 @@ void TrayIconPainter::draw(QPainter &painter, QSizeF size, const State &state)
     const double width = s * 0.125;
     const double radius = s * 0.5 - width * 0.5 - s * 0.03;
     const QRectF ring(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+    // The halo: every mark once more in paper, wider by this on each side
+    // (the ring's halo then reaches the icon's edge).
+    const bool halo = layer == Layer::halo;
+    const double rim = halo ? s * 0.05 : 0.0;
+    const QColor paper = Kiv::paper(0.9);
+    auto tone = [&](const QColor &ink) { return halo ? paper : ink; };
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    auto pen = [width](const QColor &colour, double factor = 1.0) {
-        QPen p(colour, width * factor);
-        p.setCapStyle(Qt::FlatCap);
+    auto pen = [&](const QColor &colour, double factor = 1.0) {
+        QPen p(tone(colour), width * factor + 2 * rim);
+        p.setCapStyle(halo ? Qt::RoundCap : Qt::FlatCap);
         return p;
+    };
+    // A filled mark, with the halo's rim around it.
+    auto fill = [&](const QColor &colour) {
+        painter.setBrush(tone(colour));
+        if (halo)
+            painter.setPen(QPen(paper, 2 * rim, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        else
+            painter.setPen(Qt::NoPen);
     };
 
     switch (state.mark) {
@@ -71,8 +97,18 @@ void TrayIconPainter::draw(QPainter &painter, QSizeF size, const State &state)
         painter.setPen(pen(Kiv::moss()));
         painter.drawEllipse(ring);
         const double side = s * 0.5;
-        SymbolPainter::paint(painter, QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side),
-                             Symbol::checkmark, Kiv::moss(), SymbolWeight::medium);
+        const QRectF box(centre.x() - side / 2, centre.y() - side / 2, side, side);
+        if (halo) {
+            // The check's outline, scaled from its unit square.
+            QPainterPath check = SymbolPainter::path(Symbol::checkmark, SymbolWeight::medium);
+            QTransform to;
+            to.translate(box.left(), box.top());
+            to.scale(box.width(), box.height());
+            fill(Kiv::moss());
+            painter.drawPath(to.map(check));
+        } else {
+            SymbolPainter::paint(painter, box, Symbol::checkmark, Kiv::moss(), SymbolWeight::medium);
+        }
         break;
     }
     case State::Mark::focus:
@@ -81,7 +117,7 @@ void TrayIconPainter::draw(QPainter &painter, QSizeF size, const State &state)
         painter.setPen(pen(Kiv::ink(0.25)));
         painter.drawEllipse(ring);
         const int sweep = std::clamp(state.sweep, 0, kSteps);
-        if (sweep > 0) {
+        if (sweep > 0 && !halo) {
             painter.setPen(pen(Kiv::ink(state.paused ? 0.6 : 1.0)));
             // From twelve o'clock, clockwise.
             const int span = -int(std::lround(360.0 * 16 * sweep / kSteps));
@@ -90,8 +126,7 @@ void TrayIconPainter::draw(QPainter &painter, QSizeF size, const State &state)
             else
                 painter.drawArc(ring, 90 * 16, span);
         }
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Kiv::ink());
+        fill(Kiv::ink());
         if (state.paused) {
             const double barWidth = s * 0.09;
             const double barHeight = s * 0.3;
@@ -123,5 +158,5 @@ QIcon TrayIconPainter::icon(const State &state)
 {
     // Drawn when the tray asks, at the size it shows: nothing is drawn while
     // no tray shows the icon.
-    return DrawnIcon::make([state](QPainter &painter, QSizeF size) { draw(painter, size, state); }, sides());
+    return DrawnIcon::make([state](QPainter &painter, QSizeF size) { drawForPanel(painter, size, state); }, sides());
 }

@@ -14,6 +14,11 @@ class QPainter;
 // dot for a short break (·), two for a long one (‥). A paused phase shows
 // two bars inside a dimmed ring; a finished run a full ring with a check;
 // no mode the bare ring.
+//
+// A tray's panel may be light or dark whatever the program's appearance
+// (GNOME's top bar is dark in light mode too), and the program cannot ask
+// its colour: the tray's pictures carry a halo of paper under every mark,
+// so the ink reads on a panel of its own tone as well as on the other.
 class TrayIconPainter
 {
 public:
@@ -36,8 +41,14 @@ public:
     // Draws the icon filling the largest square centred in `size`, in the
     // theme's colours of the appearance in effect, on a clear background.
     static void draw(QPainter &painter, QSizeF size, const State &state);
+    // The same over its halo: the tray's picture.
+    static void drawForPanel(QPainter &painter, QSizeF size, const State &state);
 
     // The icon at the sizes trays ask for.
     static QIcon icon(const State &state);
     static const QList<int> &sides();
+
+private:
+    enum class Layer { halo, ink };
+    static void paint(QPainter &painter, QSizeF size, const State &state, Layer layer);
 };

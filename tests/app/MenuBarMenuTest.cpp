@@ -17,7 +17,7 @@ struct MenuBarMenuTest : InEnglish
     {
         return ShellActions{[this] { calls << QStringLiteral("activate"); },
                             [this](const QString &window) { calls << QStringLiteral("open ") + window; },
-                            [this] { calls << QStringLiteral("quit"); }};
+                            [this] { calls << QStringLiteral("quit"); }, {}};
     }
 };
 

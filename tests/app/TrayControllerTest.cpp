@@ -33,7 +33,7 @@ struct TrayControllerTest : ViewTest
         model = &rig.build();
         ShellActions shell{[this] { calls << QStringLiteral("activate"); },
                            [this](const QString &id) { calls << QStringLiteral("open ") + id; },
-                           [this] { calls << QStringLiteral("quit"); }};
+                           [this] { calls << QStringLiteral("quit"); }, {}};
         tray = std::make_unique<TrayController>(*model, shell);
         QObject::connect(tray.get(), &TrayController::iconChanged, [this] { ++iconChanges; });
     }

@@ -137,6 +137,31 @@ TEST_F(TrayIconPainterTest, FinishedIsAMossRingWithACheckAndDarkPanelsGetLightIn
     EXPECT_GT(light.alpha(), 200);
 }
 
+// A panel may be light or dark whatever the program's appearance: the
+// tray's picture reads on both, the marks standing out from the panel.
+TEST_F(TrayIconPainterTest, TheTrayPictureReadsOnLightAndDarkPanels)
+{
+    const QColor panels[] = {QColor(250, 250, 250), QColor(32, 32, 36), QColor(41, 128, 185)};
+    for (const Kiv::Appearance appearance : {Kiv::Appearance::light, Kiv::Appearance::dark}) {
+        Kiv::setAppearance(appearance);
+        for (const State &state : {State{Mark::focus, 60, false}, State{}, State{Mark::done, 120, false}}) {
+            const QImage icon = TrayIconPainter::icon(state).pixmap(QSize(kSide, kSide)).toImage();
+            for (const QColor &panel : panels) {
+                QImage shown(icon.size(), QImage::Format_ARGB32);
+                shown.fill(panel);
+                QPainter(&shown).drawImage(0, 0, icon);
+                // Pixels that stand out from the panel: enough for the ring.
+                int standing = 0;
+                for (int y = 0; y < shown.height(); ++y)
+                    for (int x = 0; x < shown.width(); ++x)
+                        standing += std::abs(shown.pixelColor(x, y).lightness() - panel.lightness()) >= 70;
+                EXPECT_GE(standing, 60) << int(appearance) << " " << int(state.mark) << " on "
+                                        << panel.name().toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(TrayIconPainterTest, IconCarriesEveryTraySize)
 {
     const QIcon icon = TrayIconPainter::icon({Mark::focus, 60, false});
