@@ -7,6 +7,7 @@
 #include "core/L.h"
 #include "model/AppModel.h"
 #include "platform/desktop/KeepAbove.h"
+#include "platform/desktop/PlatformChoice.h"
 #include "platform/desktop/PortalAppearance.h"
 #include "platform/desktop/SingleInstance.h"
 #include "platform/desktop/StartHeap.h"
@@ -44,6 +45,8 @@ int main(int argc, char **argv)
     // wake-ups for every frame of a running face. The user's choice stands.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
+    // Natively on Wayland, or through XWayland under GNOME (see PlatformChoice).
+    PlatformChoice::apply(argc, argv);
     QApplication app(argc, argv);
     XSendBuffer::widenForDisplay();
     if (const auto answer = CommandLine::check(QApplication::arguments()))
