@@ -12,6 +12,11 @@ X11KeepAbove::X11KeepAbove(std::unique_ptr<XWindowStates> states, QObject *paren
 
 X11KeepAbove::~X11KeepAbove() = default;
 
+bool X11KeepAbove::isAvailable() const
+{
+    return m_states->canKeepAbove();
+}
+
 void X11KeepAbove::applyBeforeShowing(QWindow *window, bool above)
 {
     const quint32 id = quint32(window->winId());

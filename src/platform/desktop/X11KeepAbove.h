@@ -9,7 +9,8 @@ class XWindowStates;
 
 // Keeping a window above on X11: the window manager's _NET_WM_STATE_ABOVE
 // state, written into a window's own state before it is mapped and asked of
-// the window manager on the live window afterwards (XWindowStates).
+// the window manager on the live window afterwards (XWindowStates), where
+// the window manager supports it.
 class X11KeepAbove : public KeepAbove
 {
     Q_OBJECT
@@ -17,7 +18,7 @@ public:
     explicit X11KeepAbove(std::unique_ptr<XWindowStates> states, QObject *parent = nullptr);
     ~X11KeepAbove() override;
 
-    bool isAvailable() const override { return true; }
+    bool isAvailable() const override;
 
 protected:
     void applyBeforeShowing(QWindow *window, bool above) override;

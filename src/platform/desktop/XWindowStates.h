@@ -17,6 +17,11 @@ class XWindowStates
 public:
     virtual ~XWindowStates() = default;
 
+    // Whether the window manager keeps windows above others at all: it
+    // lists _NET_WM_STATE_ABOVE among the hints it supports (sway's, for
+    // one, does not).
+    virtual bool canKeepAbove() = 0;
+
     // Keeps the window above the others (_NET_WM_STATE_ABOVE) or lets it go.
     virtual void setAbove(quint32 window, bool above, bool mapped) = 0;
 };

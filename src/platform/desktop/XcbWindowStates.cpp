@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <cstring>
 #include <xcb/xcb.h>
@@ -36,11 +38,14 @@ bool XcbWindowStates::ready()
         xcb_screen_next(&screens);
     if (screens.rem > 0)
         m_root = screens.data->root;
-    // Both names asked for before either answer is awaited: one round trip.
+    // The names asked for before any answer is awaited: one round trip.
     const char state[] = "_NET_WM_STATE";
     const char above[] = "_NET_WM_STATE_ABOVE";
+    const char supported[] = "_NET_SUPPORTED";
     const xcb_intern_atom_cookie_t stateCookie = xcb_intern_atom(m_connection, 0, sizeof state - 1, state);
     const xcb_intern_atom_cookie_t aboveCookie = xcb_intern_atom(m_connection, 0, sizeof above - 1, above);
+    const xcb_intern_atom_cookie_t supportedCookie =
+        xcb_intern_atom(m_connection, 0, sizeof supported - 1, supported);
     if (xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(m_connection, stateCookie, nullptr)) {
         m_state = reply->atom;
         free(reply);
@@ -49,7 +54,31 @@ bool XcbWindowStates::ready()
         m_above = reply->atom;
         free(reply);
     }
+    if (xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(m_connection, supportedCookie, nullptr)) {
+        m_supportedList = reply->atom;
+        free(reply);
+    }
     return m_state && m_above && m_root;
+}
+
+bool XcbWindowStates::canKeepAbove()
+{
+    if (m_supported)
+        return *m_supported;
+    m_supported = false;
+    if (!ready() || !m_supportedList)
+        return false;
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(m_connection, 0, m_root, m_supportedList, XCB_ATOM_ATOM, 0, 4096);
+    if (xcb_get_property_reply_t *reply = xcb_get_property_reply(m_connection, cookie, nullptr)) {
+        if (reply->type == XCB_ATOM_ATOM && reply->format == 32) {
+            const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+            const int count = xcb_get_property_value_length(reply) / 4;
+            m_supported = std::find(atoms, atoms + count, m_above) != atoms + count;
+        }
+        free(reply);
+    }
+    return *m_supported;
 }
 
 void XcbWindowStates::setAbove(quint32 window, bool above, bool mapped)

@@ -17,7 +17,11 @@ public:
         bool operator==(const Request &) const = default;
     };
 
+    bool canKeepAbove() override { return supportsAbove; }
     void setAbove(quint32 window, bool above, bool mapped) override;
+
+    // What the window manager says it supports.
+    bool supportsAbove = true;
 
     const QList<Request> &requests() const { return m_requests; }
     // The last request's above for the window (false when never asked).

@@ -66,6 +66,15 @@ TEST_F(X11KeepAboveTest, AWindowNeverKeptAboveIsLeftAlone)
     EXPECT_FALSE(keepAbove.isAbove(&window));
 }
 
+TEST_F(X11KeepAboveTest, AWindowManagerWithoutTheStateIsNoWay)
+{
+    states->supportsAbove = false;
+    EXPECT_FALSE(keepAbove.isAvailable());
+    keepAbove.setAbove(&window, true);
+    window.show();
+    EXPECT_TRUE(states->requests().isEmpty());
+}
+
 TEST(KeepAbove, ADesktopWithoutAWayDoesNothingAndSaysSo)
 {
     KeepAbove none;

@@ -130,9 +130,32 @@ TEST(XcbWindowStates, MarksAnUnmappedWindowAndAsksTheWindowManagerForAMappedOne)
     EXPECT_EQ(program.states(window), (QList<xcb_atom_t>{sticky}));
 }
 
+// Whether the window manager keeps windows above at all: it lists the
+// state among the hints it supports on the root window (sway's does not).
+TEST(XcbWindowStates, AWindowManagerThatDoesNotListTheStateCannotKeepAbove)
+{
+    Xvfb xvfb;
+    if (!xvfb.start())
+        GTEST_SKIP() << "Xvfb is not installed";
+    Connection manager(xvfb.display);
+    const xcb_atom_t supported = manager.atom("_NET_SUPPORTED");
+    const xcb_atom_t lists[][2] = {
+        {manager.atom("_NET_WM_STATE"), manager.atom("_NET_WM_STATE_ABOVE")},
+        {manager.atom("_NET_WM_STATE"), manager.atom("_NET_WM_STATE_FULLSCREEN")},
+    };
+    EXPECT_FALSE(XcbWindowStates(manager.c).canKeepAbove()) << "no window manager";
+    for (const auto &list : lists) {
+        xcb_change_property(manager.c, XCB_PROP_MODE_REPLACE, manager.root(), supported, XCB_ATOM_ATOM, 32, 2, list);
+        xcb_flush(manager.c);
+        Connection program(xvfb.display);
+        EXPECT_EQ(XcbWindowStates(program.c).canKeepAbove(), &list == &lists[0]);
+    }
+}
+
 TEST(XcbWindowStates, NoConnectionDoesNothing)
 {
     XcbWindowStates states(nullptr);
+    EXPECT_FALSE(states.canKeepAbove());
     states.setAbove(42, true, true);
     states.setAbove(42, true, false);
 }
