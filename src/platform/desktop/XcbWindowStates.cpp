@@ -4,7 +4,6 @@
 
 #include <QList>
 
-#include <algorithm>
 
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +16,21 @@ constexpr quint32 kRemove = 0;
 constexpr quint32 kAdd = 1;
 // The request comes from an ordinary application.
 constexpr quint32 kFromApplication = 1;
+
+// The atoms a window's property lists (empty when it has none).
+QList<xcb_atom_t> atomsOf(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property)
+{
+    QList<xcb_atom_t> atoms;
+    const xcb_get_property_cookie_t cookie = xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 4096);
+    if (xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr)) {
+        if (reply->type == XCB_ATOM_ATOM && reply->format == 32) {
+            const auto *values = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+            atoms = QList<xcb_atom_t>(values, values + xcb_get_property_value_length(reply) / 4);
+        }
+        free(reply);
+    }
+    return atoms;
+}
 
 } // namespace
 
@@ -39,24 +53,16 @@ bool XcbWindowStates::ready()
     if (screens.rem > 0)
         m_root = screens.data->root;
     // The names asked for before any answer is awaited: one round trip.
-    const char state[] = "_NET_WM_STATE";
-    const char above[] = "_NET_WM_STATE_ABOVE";
-    const char supported[] = "_NET_SUPPORTED";
-    const xcb_intern_atom_cookie_t stateCookie = xcb_intern_atom(m_connection, 0, sizeof state - 1, state);
-    const xcb_intern_atom_cookie_t aboveCookie = xcb_intern_atom(m_connection, 0, sizeof above - 1, above);
-    const xcb_intern_atom_cookie_t supportedCookie =
-        xcb_intern_atom(m_connection, 0, sizeof supported - 1, supported);
-    if (xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(m_connection, stateCookie, nullptr)) {
-        m_state = reply->atom;
-        free(reply);
-    }
-    if (xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(m_connection, aboveCookie, nullptr)) {
-        m_above = reply->atom;
-        free(reply);
-    }
-    if (xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(m_connection, supportedCookie, nullptr)) {
-        m_supportedList = reply->atom;
-        free(reply);
+    const char *const names[] = {"_NET_WM_STATE", "_NET_WM_STATE_ABOVE", "_NET_SUPPORTED"};
+    quint32 *const atoms[] = {&m_state, &m_above, &m_supportedList};
+    xcb_intern_atom_cookie_t cookies[3];
+    for (int i = 0; i < 3; ++i)
+        cookies[i] = xcb_intern_atom(m_connection, 0, uint16_t(strlen(names[i])), names[i]);
+    for (int i = 0; i < 3; ++i) {
+        if (xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(m_connection, cookies[i], nullptr)) {
+            *atoms[i] = reply->atom;
+            free(reply);
+        }
     }
     return m_state && m_above && m_root;
 }
@@ -65,19 +71,7 @@ bool XcbWindowStates::canKeepAbove()
 {
     if (m_supported)
         return *m_supported;
-    m_supported = false;
-    if (!ready() || !m_supportedList)
-        return false;
-    const xcb_get_property_cookie_t cookie =
-        xcb_get_property(m_connection, 0, m_root, m_supportedList, XCB_ATOM_ATOM, 0, 4096);
-    if (xcb_get_property_reply_t *reply = xcb_get_property_reply(m_connection, cookie, nullptr)) {
-        if (reply->type == XCB_ATOM_ATOM && reply->format == 32) {
-            const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
-            const int count = xcb_get_property_value_length(reply) / 4;
-            m_supported = std::find(atoms, atoms + count, m_above) != atoms + count;
-        }
-        free(reply);
-    }
+    m_supported = ready() && m_supportedList && atomsOf(m_connection, m_root, m_supportedList).contains(m_above);
     return *m_supported;
 }
 
@@ -102,16 +96,7 @@ void XcbWindowStates::setAbove(quint32 window, bool above, bool mapped)
     } else {
         // The window's own list of states, with this one added or taken out
         // and every other kept (Qt adds its own to it when it maps the window).
-        QList<xcb_atom_t> states;
-        const xcb_get_property_cookie_t cookie =
-            xcb_get_property(m_connection, 0, window, m_state, XCB_ATOM_ATOM, 0, 1024);
-        if (xcb_get_property_reply_t *reply = xcb_get_property_reply(m_connection, cookie, nullptr)) {
-            if (reply->type == XCB_ATOM_ATOM && reply->format == 32) {
-                const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
-                states = QList<xcb_atom_t>(atoms, atoms + xcb_get_property_value_length(reply) / 4);
-            }
-            free(reply);
-        }
+        QList<xcb_atom_t> states = atomsOf(m_connection, window, m_state);
         states.removeAll(m_above);
         if (above)
             states.append(m_above);
