@@ -19,6 +19,7 @@
 #include "sources/NoticeRoute.h"
 #include "sources/Notifier.h"
 #include "views/ink/AfterFirstPaint.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/InkStyle.h"
 #include "views/ink/ThemeBinding.h"
 
@@ -61,6 +62,8 @@ int main(int argc, char **argv)
     // The toolkit's own controls (scroll bars, menus, drop-downs, fields)
     // drawn from the theme, and its default font the theme's.
     InkStyle::install();
+    // What a screen reader is told of the painted widgets.
+    InkAccessible::install();
 
     // One running copy per data folder: a second launch brings the first
     // copy's main window forward and leaves (or says why it could not).

@@ -1,5 +1,6 @@
 #include "views/ink/InkButton.h"
 
+#include "core/Kiv.h"
 #include "views/ink/FocusRing.h"
 #include "views/ink/Motion.h"
 #include "views/ink/SymbolPainter.h"
@@ -164,10 +165,13 @@ void InkButton::paintEvent(QPaintEvent *)
             painter.strokePath(shape, QPen(stroke, sw));
     }
     if (m_keyboardFocus && hasFocus()) {
-        // On a filled shape (a lit chip, a main action on indigo) an indigo
-        // ring would vanish into the fill: a paper ring inside its edge.
+        // On a dark fill (a lit chip, a main action on indigo) an indigo
+        // ring would vanish into the fill: a paper ring inside its edge. On a
+        // pale fill (a card of raised paper, a tinted pill) a paper ring would
+        // vanish instead: the indigo ring, at full strength over any fill.
         const QColor fill = shape.isEmpty() ? QColor(Qt::transparent) : fillNow();
-        const bool onFill = fill.alphaF() >= 0.5;
+        const bool onFill = fill.alphaF() >= 0.5 && std::abs(fill.lightnessF() - Kiv::paper().lightnessF()) > 0.25;
+        const bool filled = fill.alphaF() > 0;
         QPainterPath ring;
         const double inset = onFill ? 2.5 : 1.0;
         const QRectF r = frame.adjusted(inset, inset, -inset, -inset);
@@ -175,7 +179,7 @@ void InkButton::paintEvent(QPaintEvent *)
                                   ? r.height() / 2
                                   : 4.0;
         ring.addRoundedRect(r, radius, radius);
-        painter.strokePath(ring, QPen(onFill ? Kiv::paper(0.9) : Kiv::indigo(0.6), 1.5));
+        painter.strokePath(ring, QPen(onFill ? Kiv::paper(0.9) : Kiv::indigo(filled ? 1.0 : 0.6), 1.5));
     }
 }
 

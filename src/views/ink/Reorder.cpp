@@ -1,6 +1,7 @@
 #include "views/ink/Reorder.h"
 
 #include "core/KivJSON.h"
+#include "core/L.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,6 +28,24 @@ std::optional<QList<TaskRef>> moved(const QList<TodoItem> &items, const TaskRef 
         order.append(item.ref);
     order.move(from, to);
     return order;
+}
+
+std::optional<QList<TaskRef>> stepped(const QList<TodoItem> &items, const TaskRef &ref, int step)
+{
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items[i].ref != ref)
+            continue;
+        const qsizetype to = i + step;
+        if (to < 0 || to >= items.size())
+            return std::nullopt;
+        return moved(items, ref, items[to].ref);
+    }
+    return std::nullopt;
+}
+
+QString placeText(int place, int count)
+{
+    return L(QStringLiteral("{1}件中{0}番目へ移しました"), place, count);
 }
 
 QString mimeType()

@@ -1,5 +1,7 @@
 #include "views/ink/Reorderable.h"
 
+#include "views/ink/Announcer.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -13,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
@@ -214,6 +217,16 @@ Reorderable::Reorderable(QWidget *row)
 {
     row->installEventFilter(this);
     Drag::instance();
+    // Alt+Up and Alt+Down move the row one place, as a drag onto its
+    // neighbour does, from any control in the row that has the focus (a
+    // shortcut, as a button would take the arrows for itself).
+    for (const auto &[key, step] : {std::pair{Qt::Key_Up, -1}, std::pair{Qt::Key_Down, 1}}) {
+        auto *shortcut = new QShortcut(QKeySequence(Qt::ALT | key), row);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        shortcut->setEnabled(false);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] { stepBy(step); });
+        m_keys << shortcut;
+    }
 }
 
 void Reorderable::set(bool enabled, const TodoItem &item, const QList<TodoItem> &items, Move move)
@@ -223,6 +236,8 @@ void Reorderable::set(bool enabled, const TodoItem &item, const QList<TodoItem> 
     m_items = items;
     m_move = std::move(move);
     m_row->setAcceptDrops(enabled);
+    for (QShortcut *shortcut : m_keys)
+        shortcut->setEnabled(enabled);
 }
 
 Reorderable *Reorderable::of(QWidget *widget)
@@ -255,11 +270,45 @@ void Reorderable::takeDrop(const QList<TaskRef> &order)
         QTimer::singleShot(0, qApp, [move = m_move, order] { move(order); });
 }
 
+bool Reorderable::stepBy(int step)
+{
+    const std::optional<QList<TaskRef>> order = Reorder::stepped(m_items, m_item.ref, step);
+    if (!order || !m_move)
+        return false;
+    const int place = int(order->indexOf(m_item.ref)) + 1;
+    const int count = int(order->size());
+    // The focus stays where it is, on the moved row: the list keeps its
+    // rows by task and only lays them out anew. Should the row be rebuilt
+    // all the same, the focus goes to the row that shows the task.
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    QPointer<QWidget> window = m_row->window();
+    const QString rowName = m_row->objectName();
+    const TaskRef ref = m_item.ref;
+    QTimer::singleShot(0, qApp, [move = m_move, order = *order, focused, window, ref, place, count] {
+        move(order);
+        if (!window)
+            return;
+        if (focused && focused->isVisible()) {
+            if (!focused->hasFocus())
+                focused->setFocus(Qt::OtherFocusReason);
+        } else {
+            for (Reorderable *r : window->findChildren<Reorderable *>())
+                if (r->m_enabled && r->m_item.ref == ref && r->m_row->isVisible()) {
+                    r->m_row->setFocus(Qt::OtherFocusReason);
+                    break;
+                }
+        }
+        Announcer::of(window)->announce(Reorder::placeText(place, count));
+    });
+    return true;
+}
+
 bool Reorderable::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_row || !m_enabled)
         return false;
     switch (event->type()) {
+
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *e = static_cast<QDropEvent *>(event);

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <functional>
 
+class QShortcut;
 class QWidget;
 
 // Makes a task row draggable onto the other rows of its list, and a place
@@ -16,6 +17,9 @@ class QWidget;
 // window, on the next turn of the event loop, as the list may rebuild its
 // rows while the release is still being delivered); every other drop is
 // refused.
+// Alt+Up and Alt+Down on the row (or any control in it) move it one place,
+// through the same `move`, keep the keyboard on it and tell a screen reader
+// its new place.
 // While disabled the row is left exactly as it is.
 //
 // The drag starts from anywhere on the row, its buttons and labels too,
@@ -41,6 +45,11 @@ public:
     // Whether a drag of a row is under way.
     static bool isDragging();
 
+    // Moves the row one place up (-1) or down (1) on the next turn, keeps
+    // the focus on it and announces its new place; Alt+Up and Alt+Down on
+    // the row call it. False when it cannot move that way.
+    bool stepBy(int step);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -57,4 +66,5 @@ private:
     TodoItem m_item;
     QList<TodoItem> m_items;
     Move m_move;
+    QList<QShortcut *> m_keys;
 };

@@ -3,6 +3,7 @@
 #include "core/AppSettings.h"
 #include "core/L.h"
 #include "model/AppModel.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/TextBlock.h"
 #include "views/settings/AppearanceChoices.h"
 #include "views/settings/ChoiceRow.h"
@@ -19,6 +20,8 @@ AppearanceSection::AppearanceSection(const ViewContext &context, const QString &
 
     QVBoxLayout *sizes = addColumn();
     sizes->setSpacing(2);
+    // The sizes are one radio group, named by its label.
+    InkAccessible::setGroup(sizes->parentWidget(), L("字の大きさ"));
     sizes->addWidget(new TextBlock(L("字の大きさ"), SettingsStyle::labelFont(), Tone{Kiv::Colour::ink}));
     const QList<AppearanceChoices::TextSize> choices = AppearanceChoices::textSizes();
     for (int i = 0; i < choices.size(); ++i) {

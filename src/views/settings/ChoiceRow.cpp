@@ -1,6 +1,7 @@
 #include "views/settings/ChoiceRow.h"
 
 #include "core/Kiv.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/SymbolPainter.h"
 
 #include <QFontMetricsF>
@@ -26,6 +27,8 @@ ChoiceRow::ChoiceRow(const QString &text, const QFont &font, Tone chosenTone, do
     setLook(look);
     setText(text);
     setCheckable(true);
+    // One of a list of which one is chosen: a radio button to a reader.
+    InkAccessible::setRadio(this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

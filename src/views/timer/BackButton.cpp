@@ -9,6 +9,9 @@ BackButton::BackButton(QWidget *parent)
                 parent)
 {
     setObjectName(QStringLiteral("timer.backButton"));
-    setName(L(QStringLiteral("戻る")));
     setToolTip(L(QStringLiteral("選び直す")));
+    // In English the reset beside the clock is "Back" too: to a screen reader
+    // this one is what it does, "Choose again", and "Back" its description.
+    setAccessibleName(L(QStringLiteral("選び直す")));
+    setAccessibleDescription(L(QStringLiteral("戻る")));
 }

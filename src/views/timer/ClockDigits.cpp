@@ -14,7 +14,6 @@ ClockDigits::ClockDigits(const QFont &font, Tone tone, QWidget *parent)
     , m_text(ClockText::full(0))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(m_text);
     layOut();
 }
 
@@ -48,7 +47,9 @@ void ClockDigits::setSeconds(double seconds)
     const bool resized = text.size() != m_text.size();
     m_text = text;
     m_cells = cells(m_text, m_font);
-    setAccessibleName(text);
+    // No accessible name is set here: a reader asks for the text when it
+    // wants it (InkAccessible reads the "text" property), and is not told
+    // of every second.
     if (resized)
         updateGeometry();
     update();

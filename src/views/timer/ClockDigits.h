@@ -12,10 +12,13 @@
 // digit centred in a cell as wide as the widest digit of the font, so the
 // text keeps its width and its digits their places as the seconds go by.
 // It repaints only when the shown text changes: at most once a second while
-// a phase runs, never while it is paused or hidden.
+// a phase runs, never while it is paused or hidden. A screen reader reads
+// it as static text when asked (its "text" property), without an event for
+// each second.
 class ClockDigits : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(QString text READ text)
 public:
     ClockDigits(const QFont &font, Tone tone, QWidget *parent = nullptr);
 

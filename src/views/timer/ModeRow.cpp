@@ -61,6 +61,9 @@ void ModeRow::setCard(const ModeCard &card)
     setObjectName(QStringLiteral("timer.mode.") + rawValue(card.mode));
     setText(card.name);
     setAccessibleName(card.accessibleName);
+    // The card is one element to a screen reader: its name says what a
+    // press does, its length and its line describe the mode.
+    setAccessibleDescription(card.span + QLatin1Char('\n') + card.detail);
     m_name->setText(card.name);
     m_name->setMinimumWidth(m_name->sizeHint().width()); // the name is never cut
     m_strip->setRhythm(card.strip.phases, card.strip.endless, card.strip.openEnded, std::nullopt, 5);

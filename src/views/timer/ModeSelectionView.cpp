@@ -6,6 +6,7 @@
 #include "model/AppModel.h"
 #include "model/RootTab.h"
 #include "views/ink/ElidedLabel.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/InkDialog.h"
 #include "views/ink/KaresansuiView.h"
 #include "views/ink/SayingView.h"
@@ -30,6 +31,7 @@ ElidedLabel *heading(const QString &text, QWidget *parent)
     auto *label = new ElidedLabel(text, Kiv::tracked(Kiv::font(13, Kiv::Design::serif), 6, 0.72),
                                   Tone{Kiv::Colour::inkSoft}, parent);
     label->setAlignment(Qt::AlignCenter);
+    InkAccessible::setHeading(label);
     return label;
 }
 

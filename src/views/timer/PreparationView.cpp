@@ -186,12 +186,15 @@ PreparationView::PreparationView(const ViewContext &context, QWidget *parent)
     hint->setAlignment(Qt::AlignCenter);
     hint->setAttribute(Qt::WA_TransparentForMouseEvents);
     Padded::add(column, hint, QMargins(0, 0, 0, 4));
-    auto *press = new ElidedLabel(L(QStringLiteral("押すと、すぐに始まります")), Kiv::font(10),
-                                  Tone{Kiv::Colour::inkGhost}, this);
-    press->setObjectName(QStringLiteral("timer.preparation.pressHint"));
-    press->setAlignment(Qt::AlignCenter);
-    press->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Padded::add(column, press, QMargins(0, 0, 0, 10));
+    // "Tap to begin now" is a button of its own, so the keyboard (Tab, then
+    // Space or Return) and a screen reader's press reach it; a click on it
+    // does what a click anywhere does.
+    m_beginNow = new InkButton(L(QStringLiteral("押すと、すぐに始まります")),
+                               InkLook::plain(Kiv::font(10), Tone{Kiv::Colour::inkGhost}, Tone{Kiv::Colour::inkFaint}),
+                               this);
+    m_beginNow->setObjectName(QStringLiteral("timer.preparation.pressHint"));
+    Padded::add(column, m_beginNow, QMargins(0, 0, 0, 10), Qt::AlignHCenter);
+    connect(m_beginNow, &QAbstractButton::clicked, this, &PreparationView::skip);
 
     m_cancel = new InkButton(L(QStringLiteral("やめる")),
                              InkLook::plain(Kiv::font(12), Tone{Kiv::Colour::inkFaint}, Tone{Kiv::Colour::inkSoft}),

@@ -15,7 +15,8 @@ class TextBlock;
 // The three steps before a round (body, breath, mind), as the model steps
 // them: the step's word and reading, a breathing circle in the breath step,
 // the instruction, the round's title, three step marks (the current one
-// fills in vermilion over its step), two hints and a cancel button. The
+// fills in vermilion over its step), a hint, the begin-now button and a
+// cancel button. The
 // screen owns no timing; it follows AppModel::preparing. A click anywhere,
 // Space or Return starts the round now (AppModel::skipPreparation); the
 // cancel button or Escape abandons it (AppModel::cancelPreparation). It
@@ -50,5 +51,6 @@ private:
     ElidedLabel *m_title = nullptr;
     QWidget *m_titleLine = nullptr; // the title with its padding
     QList<StepMark *> m_marks;
+    InkButton *m_beginNow = nullptr;
     InkButton *m_cancel = nullptr;
 };

@@ -9,8 +9,10 @@
 #include "model/RootTab.h"
 #include "model/RunControls.h"
 #include "sources/TaskHub.h"
+#include "views/ink/Announcer.h"
 #include "views/ink/Crossfade.h"
 #include "views/ink/ElidedLabel.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/Motion.h"
 #include "views/ink/ReadingOrder.h"
 #include "views/ink/Reveal.h"
@@ -30,6 +32,7 @@
 #include "views/timer/PutDownButton.h"
 #include "views/timer/QuietButton.h"
 #include "views/timer/RingView.h"
+#include "views/timer/RunAnnouncement.h"
 #include "views/timer/StayButton.h"
 #include "views/timer/TaskTitleField.h"
 
@@ -112,6 +115,7 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
     m_title = new ElidedLabel(QString(), Kiv::tracked(Kiv::font(13, Kiv::Design::serif), 6.0, 0.72),
                               {Kiv::Colour::inkSoft}, m_header);
     m_title->setObjectName(QStringLiteral("timer.headerTitle"));
+    InkAccessible::setHeading(m_title); // the phase's name heads the screen
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
     bar->addStrut(m_title->sizeHint().height());
@@ -288,6 +292,10 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
         auto *scroll = new QScrollArea(this);
         scroll->setObjectName(QStringLiteral("timer.scroll"));
         scroll->setAccessibleName(L(titleKey(RootTab::pomodoro)));
+        // The page is no Tab stop of its own (its frame would ring the whole
+        // screen while a round runs); Tab goes from control to control and
+        // the page scrolls to the one that takes the focus.
+        scroll->setFocusPolicy(Qt::NoFocus);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -313,6 +321,16 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
         // A phase counting down moves the clock a few times a second; the
         // rest of the screen changes only with the run's look.
         connect(&engine, &PomodoroEngine::lookChanged, this, &TimerView::refresh);
+        // The end of a phase and of the run are told to a screen reader once
+        // each, whichever page is shown.
+        m_announced = RunAnnouncement::Moment::of(engine);
+        connect(&engine, &PomodoroEngine::lookChanged, this, [this, &engine] {
+            const RunAnnouncement::Moment now = RunAnnouncement::Moment::of(engine);
+            const std::optional<QString> said = RunAnnouncement::between(m_announced, now);
+            m_announced = now;
+            if (said && !m_context.snapshot)
+                Announcer::of(this)->announce(*said);
+        });
         connect(&engine, &PomodoroEngine::remainingChanged, this, &TimerView::followClock);
         connect(&model->taskHub(), &TaskHub::selectedChanged, this, &TimerView::refresh);
         connect(&model->taskHub(), &TaskHub::itemsChanged, this, &TimerView::refresh);

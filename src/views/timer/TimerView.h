@@ -3,6 +3,7 @@
 #include "core/Models.h"
 #include "views/ink/ViewContext.h"
 #include "views/timer/RhythmPlan.h"
+#include "views/timer/RunAnnouncement.h"
 #include "views/timer/TimerViewState.h"
 
 #include <QWidget>
@@ -77,6 +78,7 @@ private:
     void placeFace(TimerViewState::Face face, bool largeClock);
 
     ViewContext m_context;
+    RunAnnouncement::Moment m_announced; // the run when last looked at, for announcements
     bool m_stale = false;
     bool m_refreshed = false;
 

@@ -100,7 +100,9 @@ TEST_F(RoundButtonViewsTest, EnglishLabelsNamesAndHelpTexts)
     EXPECT_NEAR(putDown.look().font.letterSpacing(), 0.24, 0.01);
     EXPECT_EQ(again.text(), QStringLiteral("もう一度"));
     EXPECT_TRUE(again.toolTip().isEmpty());
-    EXPECT_EQ(back.accessibleName(), QStringLiteral("Back"));
+    // Named by what it does: the reset beside the clock is "Back" as well.
+    EXPECT_EQ(back.accessibleName(), QStringLiteral("Choose again"));
+    EXPECT_EQ(back.accessibleDescription(), QStringLiteral("Back"));
     EXPECT_EQ(back.toolTip(), QStringLiteral("Choose again"));
     Lang::setForTesting(true);
     EXPECT_NEAR(PutDownButton().look().font.letterSpacing(), 2.0, 0.01);

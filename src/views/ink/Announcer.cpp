@@ -1,0 +1,39 @@
+#include "views/ink/Announcer.h"
+
+#include "views/ink/InkAccessible.h"
+
+#include <QAccessible>
+
+Announcer::Announcer(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("announcer"));
+    setProperty(InkAccessible::kRole, int(QAccessible::Notification));
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Shown, so a reader takes it as present, but with no size: nothing to
+    // see, nothing to click, no room taken in a layout.
+    setFixedSize(0, 0);
+}
+
+Announcer *Announcer::of(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    if (auto *found = window->findChild<Announcer *>(QStringLiteral("announcer"), Qt::FindDirectChildrenOnly))
+        return found;
+    auto *made = new Announcer(window);
+    made->show();
+    return made;
+}
+
+void Announcer::announce(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    m_text = text;
+    setAccessibleName(text); // the name-changed event
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}

@@ -1,0 +1,32 @@
+#include "views/timer/RunAnnouncement.h"
+
+#include "core/PomodoroEngine.h"
+#include "views/timer/CompletionContent.h"
+#include "views/timer/TimerViewState.h"
+
+RunAnnouncement::Moment RunAnnouncement::Moment::of(const PomodoroEngine &engine)
+{
+    return Moment{engine.mode(), engine.phase(), engine.state(), engine.stepIndex()};
+}
+
+std::optional<QString> RunAnnouncement::between(const Moment &before, const Moment &now)
+{
+    // Only a run that goes on in the same mode: beginning, stopping or
+    // switching modes is the user's own doing, said by the screen shown.
+    if (!now.mode || before.mode != now.mode || before.state == RunState::finished)
+        return std::nullopt;
+    if (now.state == RunState::finished) {
+        const CompletionContent done = CompletionContent::of(CompletionContent::Inputs{*now.mode, {}, {}});
+        return done.thanks + QLatin1Char('\n') + done.modeName;
+    }
+    TimerViewState::Inputs in;
+    in.mode = now.mode;
+    in.phase = now.phase;
+    in.state = now.state;
+    const TimerViewState shown = TimerViewState::of(in);
+    if (now.stepIndex == before.stepIndex)
+        return std::nullopt;
+    if (shown.breakInstruction.isEmpty())
+        return shown.title;
+    return shown.title + QLatin1Char('\n') + shown.breakInstruction;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/Mode.h"
+#include "core/Models.h"
+
+#include <QString>
+#include <optional>
+
+class PomodoroEngine;
+
+// What a screen reader is told, once, as a run moves on by itself: the end
+// of a phase (the new phase's name, and in a break what to do in it) and
+// the end of the run (the thanks and the mode's name). The clock's seconds
+// are never announced.
+struct RunAnnouncement
+{
+    // The run at one moment, as far as announcements care.
+    struct Moment
+    {
+        std::optional<Mode> mode;
+        Phase phase = Phase::focus;
+        RunState state = RunState::idle;
+        int stepIndex = 0;
+
+        static Moment of(const PomodoroEngine &engine);
+        friend bool operator==(const Moment &, const Moment &) = default;
+    };
+
+    // What to say when the run went from `before` to `now`; none when
+    // neither a phase nor the run ended (a pause, a reset, a new run, the
+    // clock moving on).
+    static std::optional<QString> between(const Moment &before, const Moment &now);
+};
