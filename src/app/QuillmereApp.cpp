@@ -10,6 +10,7 @@
 #include "core/Kiv.h"
 #include "core/L.h"
 #include "model/AppModel.h"
+#include "views/ink/ClickGuard.h"
 #include "views/ink/FocusRing.h"
 #include "views/ink/WheelGuard.h"
 #include "views/settings/SettingsView.h"
@@ -27,6 +28,8 @@ QuillmereApp::QuillmereApp(const ViewContext &context, KeepAbove *keepAbove, QOb
     // The wheel scrolls pages; values change only under the focus. Focus
     // rings show while the user works with the keyboard.
     WheelGuard::install();
+    // A click does not press a control that the click before it brought up.
+    ClickGuard::install();
     FocusRing::watch();
     m_commands = new CommandActions(*context.model, [] { QApplication::quit(); }, keepAbove, this);
     m_main = makeMain();

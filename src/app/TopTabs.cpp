@@ -2,6 +2,7 @@
 
 #include "core/Kiv.h"
 #include "core/L.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/Motion.h"
 
@@ -40,6 +41,7 @@ public:
         look.padding = QMarginsF(kMarkRoom, kMarkRoom / 2, kMarkRoom, kBelow);
         setLook(look);
         setText(L(titleKey(tab)));
+        InkAccessible::setRole(this, QAccessible::PageTab); // a page's tab to a reader
         setAccessibleName(text());
         setObjectName(TopTabs::labelName(tab));
     }

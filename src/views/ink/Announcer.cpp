@@ -36,4 +36,5 @@ void Announcer::announce(const QString &text)
     QAccessible::updateAccessibility(&shown);
     QAccessibleEvent alert(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
+    emit announced(text);
 }

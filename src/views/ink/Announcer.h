@@ -22,6 +22,10 @@ public:
     // The last sentence said (empty before the first).
     QString text() const { return m_text; }
 
+signals:
+    // Each sentence said, as it is said.
+    void announced(const QString &text);
+
 private:
     QString m_text;
 };

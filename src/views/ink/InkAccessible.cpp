@@ -259,6 +259,11 @@ void InkAccessible::install()
     QAccessible::installFactory(inkFactory);
 }
 
+void InkAccessible::setRole(QWidget *widget, QAccessible::Role role)
+{
+    widget->setProperty(kRole, int(role));
+}
+
 void InkAccessible::setHeading(QWidget *text)
 {
     text->setProperty(kRole, int(QAccessible::Heading));

@@ -28,6 +28,8 @@ public:
     // as int); read each time the role is asked for.
     static constexpr const char *kRole = "inkAccessibleRole";
 
+    // Any other role (a page's tab).
+    static void setRole(QWidget *widget, QAccessible::Role role);
     // A page or section title.
     static void setHeading(QWidget *text);
     // A text read as it is (a widget that is no TextBlock or ElidedLabel,

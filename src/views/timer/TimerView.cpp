@@ -42,6 +42,7 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -324,12 +325,20 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
         // The end of a phase and of the run are told to a screen reader once
         // each, whichever page is shown.
         m_announced = RunAnnouncement::Moment::of(engine);
+        // The engine passes through steps within one change (a phase ends,
+        // the next begins): the run is looked at once it has settled.
         connect(&engine, &PomodoroEngine::lookChanged, this, [this, &engine] {
-            const RunAnnouncement::Moment now = RunAnnouncement::Moment::of(engine);
-            const std::optional<QString> said = RunAnnouncement::between(m_announced, now);
-            m_announced = now;
-            if (said && !m_context.snapshot)
-                Announcer::of(this)->announce(*said);
+            if (m_announcePending)
+                return;
+            m_announcePending = true;
+            QTimer::singleShot(0, this, [this, &engine] {
+                m_announcePending = false;
+                const RunAnnouncement::Moment now = RunAnnouncement::Moment::of(engine);
+                const std::optional<QString> said = RunAnnouncement::between(m_announced, now);
+                m_announced = now;
+                if (said && !m_context.snapshot)
+                    Announcer::of(this)->announce(*said);
+            });
         });
         connect(&engine, &PomodoroEngine::remainingChanged, this, &TimerView::followClock);
         connect(&model->taskHub(), &TaskHub::selectedChanged, this, &TimerView::refresh);

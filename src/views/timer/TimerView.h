@@ -79,6 +79,7 @@ private:
 
     ViewContext m_context;
     RunAnnouncement::Moment m_announced; // the run when last looked at, for announcements
+    bool m_announcePending = false;
     bool m_stale = false;
     bool m_refreshed = false;
 
