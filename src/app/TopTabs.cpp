@@ -65,6 +65,7 @@ public:
     {
         setToolTip(TopTabs::helpFor(m_tab, marked));
         setAccessibleDescription(toolTip());
+        InkAccessible::setSelected(this, selected);
         if (m_marked != marked) {
             m_marked = marked;
             update();

@@ -184,6 +184,14 @@ TEST_F(AccessibilityTest, EveryPageNamesItsControlsAndHeadsItsSections)
             ASSERT_TRUE(face);
             EXPECT_EQ(face->value, QStringLiteral("Incense"));
         }
+        if (QByteArray(page.name) == "task list") {
+            // The tabs say which page is shown.
+            QStringList selected;
+            for (const Element &e : all)
+                if (e.role == R::PageTab && e.state.selected)
+                    selected << e.name;
+            EXPECT_EQ(selected, QStringList{QStringLiteral("Samu")});
+        }
         if (QByteArray(page.name) == "mode selection") {
             const Element *open = find(all, R::Button, QStringLiteral("Begin Ninnun"));
             ASSERT_TRUE(open);
@@ -256,6 +264,12 @@ TEST_F(AccessibilityTest, AltArrowsMoveTheFocusedTaskAndSayWhereItWent)
         QTest::keyClick(QApplication::focusWidget(), step.key, Qt::AltModifier);
         settle();
         EXPECT_EQ(order(), step.order.join(QLatin1Char(',')));
+        // A reader meets the rows in the order shown, not the order they were built in.
+        QStringList read;
+        for (const Element &e : elementsOf(main()))
+            if (auto *row = qobject_cast<TodoRow *>(e.object))
+                read << row->item().title;
+        EXPECT_EQ(read.join(QLatin1Char(',')), step.order.join(QLatin1Char(',')));
         TodoRow *moved = rowOf(titles.at(2));
         ASSERT_TRUE(moved);
         QWidget *focus = QApplication::focusWidget();

@@ -161,6 +161,11 @@ public:
             s.checked = button()->isChecked();
         }
         s.pressed = button()->isDown();
+        const QVariant selected = widget()->property(InkAccessible::kSelected);
+        if (selected.isValid()) {
+            s.selectable = true;
+            s.selected = selected.toBool();
+        }
         return s;
     }
 
@@ -262,6 +267,20 @@ void InkAccessible::install()
 void InkAccessible::setRole(QWidget *widget, QAccessible::Role role)
 {
     widget->setProperty(kRole, int(role));
+}
+
+void InkAccessible::setSelected(QWidget *tab, bool selected)
+{
+    const QVariant was = tab->property(kSelected);
+    if (was.isValid() && was.toBool() == selected)
+        return;
+    tab->setProperty(kSelected, selected);
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(tab, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void InkAccessible::setHeading(QWidget *text)

@@ -27,9 +27,14 @@ public:
     // The dynamic property that gives a widget its role (a QAccessible::Role
     // as int); read each time the role is asked for.
     static constexpr const char *kRole = "inkAccessibleRole";
+    // The dynamic property that says a tab is the selected one (bool).
+    static constexpr const char *kSelected = "inkAccessibleSelected";
 
     // Any other role (a page's tab).
     static void setRole(QWidget *widget, QAccessible::Role role);
+    // Whether one of a set of tabs is the one shown; a reader is told when
+    // it changes.
+    static void setSelected(QWidget *tab, bool selected);
     // A page or section title.
     static void setHeading(QWidget *text);
     // A text read as it is (a widget that is no TextBlock or ElidedLabel,

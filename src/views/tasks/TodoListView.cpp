@@ -554,9 +554,34 @@ void TodoListView::place()
         y += h + kSpacing;
     }
     m_pool->keepOnly(keep);
+    keepChildOrder();
     const int total = std::max(0, y - kSpacing) + 10;
     if (m_content->width() != width || m_content->height() != total)
         m_content->resize(width, total);
+}
+
+void TodoListView::keepChildOrder()
+{
+    // A screen reader goes over the rows in the order of the content's
+    // children, not by their places: rows are kept by task and only laid out
+    // anew, so after a move the children still stand in the old order.
+    // Raising each in turn puts them in the order shown (stacking does not
+    // matter: no two rows overlap).
+    QList<QWidget *> laidOut;
+    for (const Entry &entry : m_entries) {
+        if (entry.widget)
+            laidOut << entry.widget;
+        else if (TodoRow *row = m_pool->find(m_groups[entry.group].items[entry.index].ref))
+            laidOut << row;
+    }
+    QList<QWidget *> current;
+    for (QObject *child : m_content->children())
+        if (auto *w = qobject_cast<QWidget *>(child); w && laidOut.contains(w))
+            current << w;
+    if (current == laidOut)
+        return;
+    for (QWidget *w : std::as_const(laidOut))
+        w->raise();
 }
 
 QList<QWidget *> TodoListView::shownInOrder() const
