@@ -217,12 +217,17 @@ TEST_F(MetainfoTest, WithAWebPageTheScreenshotsAreTheProjectsOwnPictures)
         if (!screens.contains(match.captured(1)))
             screens << match.captured(1);
     }
+    // The tool names what it would write without drawing it (drawing every
+    // screen in every setting takes minutes on a busy machine; the pictures
+    // themselves are the picture tests' business).
+    QStringList written;
     for (const QString &screen : screens) {
-        const Outcome made = run(snapshots, {pictures, screen});
-        ASSERT_TRUE(made.finished && made.status == 0) << made.output.toStdString();
+        const Outcome listed = run(snapshots, {QStringLiteral("--list"), pictures, screen});
+        ASSERT_TRUE(listed.finished && listed.status == 0) << listed.output.toStdString();
+        written += listed.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
     for (const QString &image : m.images)
-        EXPECT_TRUE(QFileInfo::exists(pictures + QLatin1Char('/') + image.mid(prefix.size()))) << image.toStdString();
+        EXPECT_TRUE(written.contains(image.mid(prefix.size()))) << image.toStdString();
 }
 
 } // namespace

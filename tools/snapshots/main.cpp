@@ -78,7 +78,10 @@ int main(int argc, char **argv)
     // they come free, and the pieces' edges fall where they fall: one
     // thread draws every picture the same from run to run.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    // --list prints the names of the pictures the run would write, one a
+    // line, and draws none.
+    const bool listOnly = args.removeAll(QStringLiteral("--list")) > 0;
     const QString folder = args.size() > 1 ? args.at(1) : QStringLiteral("build/snapshots/app");
     const QString filter = args.size() > 2 ? args.at(2) : QString();
 
@@ -86,6 +89,10 @@ int main(int argc, char **argv)
     int written = 0;
     int failed = 0;
     auto save = [&](const QImage &image, const QString &name) {
+        if (listOnly) {
+            out << name << ".png\n";
+            return;
+        }
         if (StillPicture::save(image, folder, name))
             ++written;
         else {
@@ -105,22 +112,33 @@ int main(int argc, char **argv)
                     // The whole content, grown to show all of it; a window of
                     // its own in a state reached by using it (a menu opened,
                     // a sign-in begun) as it shows.
-                    const bool used = !screen.inMainWindow() && screen.then;
-                    ScreenStage stage(screen, rig, used ? ScreenStage::Form::live : ScreenStage::Form::still);
-                    save(stage.picture(setting.devicePixelRatio), screen.name + tag);
+                    if (listOnly) {
+                        save({}, screen.name + tag);
+                    } else {
+                        const bool used = !screen.inMainWindow() && screen.then;
+                        ScreenStage stage(screen, rig, used ? ScreenStage::Form::live : ScreenStage::Form::still);
+                        save(stage.picture(setting.devicePixelRatio), screen.name + tag);
+                    }
                 }
                 if (!screen.inMainWindow())
                     continue;
                 // What a user sees first: the window at its ideal and its
                 // least size, scrolled to the top.
                 for (const QSize size : Screens::mainWindowSizes()) {
+                    const QString name =
+                        screen.name + QStringLiteral("-%1x%2").arg(size.width()).arg(size.height()) + tag;
+                    if (listOnly) {
+                        save({}, name);
+                        continue;
+                    }
                     ScreenStage stage(screen, rig, ScreenStage::Form::live, size);
-                    save(stage.picture(setting.devicePixelRatio),
-                         screen.name + QStringLiteral("-%1x%2").arg(size.width()).arg(size.height()) + tag);
+                    save(stage.picture(setting.devicePixelRatio), name);
                 }
             }
         }
     }
+    if (listOnly)
+        return 0;
     if (!writeIcons(folder))
         ++failed;
     out << written << " pictures in " << QDir(folder).absolutePath() << "\n";
