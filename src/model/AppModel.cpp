@@ -8,6 +8,7 @@
 #include "core/PomodoroEngine.h"
 #include "core/TaskTitle.h"
 #include "model/ClockText.h"
+#include "model/UnsavedChanges.h"
 #include "platform/time/Clock.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/files/Preferences.h"
@@ -120,6 +121,10 @@ AppModel::AppModel(Parts parts, QObject *parent)
         m_days = m_ownDays.get();
     }
     m_sync = std::make_unique<SyncService>(*m_store, m_taskHub->local(), *m_settings, m_days);
+    QList<Preferences *> domains{&m_settings->defaults()};
+    if (m_defaults != domains.first())
+        domains << m_defaults;
+    m_unsaved = std::make_unique<UnsavedChanges>(*m_store, m_taskHub->local(), m_days, domains, parts.unsavedFolder);
 
     m_preparationFlow = std::make_unique<ClockTimer>();
     m_preparationFlow->setSingleShot(true);
@@ -215,6 +220,16 @@ void AppModel::wireCallbacks()
     for (Preferences *prefs : domains)
         connect(prefs, &Preferences::saveFailed, this, toldFailure(prefs->filePath()));
     connect(&Keychain::notifier(), &KeychainNotifier::saveFailed, this, toldFailure(Keychain::filePath()));
+    // Why changes wait stays in the banner until they are written; a notice
+    // of their failure still showing goes with it.
+    connect(m_unsaved.get(), &UnsavedChanges::changed, this, [this] {
+        const QStringList before = m_unsavedLines;
+        m_unsavedLines = m_unsaved->lines();
+        if (m_notice && before.contains(*m_notice) && !m_unsavedLines.contains(*m_notice))
+            setNotice(std::nullopt);
+        else
+            emit noticeChanged();
+    });
 }
 
 void AppModel::wireDerivedSignals()
@@ -332,6 +347,9 @@ void AppModel::startUp()
             });
     };
 
+    // What an earlier run could not write and kept aside comes back now.
+    m_unsaved->takeBack();
+
     updatePlanNotices(now);
 
     // Calendar names are matched once the calendars are read (a reading
@@ -388,6 +406,8 @@ std::optional<AppModel::NoticeBanner> AppModel::noticeBanner() const
 {
     if (m_notice)
         return NoticeBanner{*m_notice, false};
+    if (!m_unsavedLines.isEmpty())
+        return NoticeBanner{m_unsavedLines.join(QLatin1Char('\n')), false};
     if (!m_keptAside.isEmpty())
         return NoticeBanner{m_keptAside.join(QLatin1Char('\n')), true};
     return std::nullopt;
@@ -556,7 +576,8 @@ void AppModel::endForQuit(Ending ending)
     if (ending == Ending::quietly) {
         for (QObject *o : std::initializer_list<QObject *>{
                  this, m_engine.get(), m_store, &m_taskHub->local(), m_days, m_taskHub, m_calendarService,
-                 m_calendarService->store(), m_settings, &m_settings->defaults(), m_defaults, m_sync.get()})
+                 m_calendarService->store(), m_settings, &m_settings->defaults(), m_defaults, m_sync.get(),
+                 m_unsaved.get()})
             if (o)
                 quiet.push_back(std::make_unique<QSignalBlocker>(o));
     }
@@ -566,6 +587,7 @@ void AppModel::endForQuit(Ending ending)
     m_engine->onRunChanged = nullptr;
     if (m_engine->mode())
         m_engine->stop();
+    m_unsaved->retryOnceMore();
 }
 
 // MARK: recording finished phases

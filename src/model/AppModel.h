@@ -35,6 +35,7 @@ class SessionStore;
 class SyncService;
 class SyncStore;
 class TaskHub;
+class UnsavedChanges;
 struct DayPlan;
 
 // The collaborators. Each one left empty is built by the model (and owned
@@ -66,6 +67,9 @@ struct AppModelParts
     // Builds the store one sync runs against; empty: the Drive file over
     // the model's Google connection, a new one per sync.
     std::function<std::shared_ptr<SyncStore>()> syncStore;
+    // Where changes the data folder refused are kept when the program ends,
+    // to be taken back at the next start; empty: UnsavedChanges::defaultFolder().
+    QString unsavedFolder;
 };
 
 // The one coordinator of the program. It owns the timer engine, the stores,
@@ -168,6 +172,8 @@ public:
     DayNoteStore &days() const { return *m_days; }
     SyncService &sync() const { return *m_sync; }
     GoogleAuth &googleAuth() const { return *m_googleAuth; }
+    // The changes of the stores and preferences not yet on disk.
+    UnsavedChanges &unsaved() const { return *m_unsaved; }
 
     // Observable state.
     std::optional<QString> notice() const { return m_notice; }
@@ -195,7 +201,8 @@ public:
     QStringList keptAside() const { return m_keptAside; }
     void dismissKeptAside();
     // What the notice banner shows: the transient notice while there is one
-    // (it is brief), else the kept-aside lines, which only the user puts away.
+    // (it is brief), else why changes wait to be written (until they are),
+    // else the kept-aside lines, which only the user puts away.
     struct NoticeBanner
     {
         QString text;
@@ -215,7 +222,8 @@ public:
     // the session): a round under way is let go as stop() lets it go, so its
     // worked part is recorded, saved and written back to its task now rather
     // than on a later turn that will never come. A preparation is dropped.
-    // Later calls do nothing.
+    // Later calls do nothing. What still waits to be written is tried once
+    // more.
     //
     // Quietly: the screens are past use (the process is in exit(), its
     // display gone and Qt's own objects half torn down), so the model and its
@@ -441,4 +449,6 @@ private:
 
     std::optional<Sweeping> m_sweeping;
     bool m_ending = false;
+    std::unique_ptr<UnsavedChanges> m_unsaved;
+    QStringList m_unsavedLines;
 };

@@ -98,36 +98,61 @@ bool StoreBase::mayWrite()
     return m_mayWrite;
 }
 
-void StoreBase::reportWrite(bool ok, const QString &error)
+void StoreBase::setUnsaved(bool unsaved)
+{
+    if (m_unsaved == unsaved)
+        return;
+    m_unsaved = unsaved;
+    emit unsavedChanged();
+}
+
+void StoreBase::reportWrite(bool ok, const QString &error, bool tell)
 {
     if (ok) {
         setLastError(QString());
     } else {
         setLastError(L("{0} を保存できませんでした: {1}", QFileInfo(m_path).fileName(), error));
-        emit saveFailed(m_lastError);
+        if (tell)
+            emit saveFailed(m_lastError);
     }
+    setUnsaved(!ok);
+}
+
+bool StoreBase::writeNow(QString *error)
+{
+    const QByteArray bytes = encodedContent();
+    // Waits for a background write under way, so that this one lands last;
+    // one not yet under way gives way to it.
+    QMutexLocker lock(&m_gate->mutex);
+    ++m_gate->latest;
+    return DataFile::writeAtomically(m_path, bytes, false, error);
 }
 
 void StoreBase::save()
 {
     if (mayWrite()) {
-        const QByteArray bytes = encodedContent();
         QString error;
-        bool ok = false;
-        {
-            // Waits for a background write under way, so that this one lands
-            // last; one not yet under way gives way to it.
-            QMutexLocker lock(&m_gate->mutex);
-            ++m_gate->latest;
-            ok = DataFile::writeAtomically(m_path, bytes, false, &error);
-        }
+        const bool ok = writeNow(&error);
         reportWrite(ok, error);
     } else {
         m_gate->next();
+        setUnsaved(true);
         emit saveFailed(m_lastError);
     }
     if (onChanged && !m_applyingRemote)
         onChanged();
+}
+
+bool StoreBase::retrySave()
+{
+    if (!m_unsaved)
+        return true;
+    if (!mayWrite())
+        return false;
+    QString error;
+    const bool ok = writeNow(&error);
+    reportWrite(ok, error, false);
+    return ok;
 }
 
 void StoreBase::saveInBackground(std::function<void()> done)
@@ -162,6 +187,7 @@ void StoreBase::saveInBackground(std::function<void()> done)
                 keep();
                 reportWrite(out.ok, out.error);
             } else if (m_gate->isLatest(ticket) && !writable) {
+                setUnsaved(true);
                 emit saveFailed(m_lastError);
             }
             if (done)

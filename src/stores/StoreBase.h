@@ -20,7 +20,8 @@
 // empty and says so through lastError, and the next save writes a fresh file.
 // When the data folder cannot be made, or a save fails, the store keeps its
 // content in memory, reports the failure through lastError and saveFailed,
-// and writes the whole content again at the next change.
+// says so through hasUnsaved, and writes the whole content again at the next
+// change or when asked to try again (retrySave).
 //
 // After every save attempt, whether or not it succeeded, onChanged is called
 // unless isApplyingRemote is set (synced data being written back must not
@@ -57,6 +58,16 @@ public:
     // Writes the whole content, then calls onChanged (unless applying remote).
     void save();
 
+    // Whether the content in memory holds changes that are not on disk: the
+    // last write failed (or was held back). A write that succeeds clears it.
+    bool hasUnsaved() const { return m_unsaved; }
+    // Writes the whole content again when it waits to be written, quietly:
+    // a failure updates lastError but emits no saveFailed, and onChanged is
+    // not called (nothing changed). Returns whether nothing waits now.
+    bool retrySave();
+    // The file's text as the content stands now, to keep it elsewhere.
+    QByteArray contentText() { return encodedContent(); }
+
     // Writes the whole content as it stands now, like save(), but encodes it
     // and writes the file on a worker thread, so that a long file holds up
     // nothing; for synced data written back, so onChanged is not called.
@@ -73,6 +84,8 @@ signals:
     // A save did not reach the disk (also when writing was held back because
     // an unreadable file still holds the name); the text says why, for the user.
     void saveFailed(const QString &text);
+    // hasUnsaved changed.
+    void unsavedChanged();
 
 protected:
     // folder empty: the program's data folder.
@@ -133,7 +146,10 @@ private:
     void keepAside(const QString &why);
     void setLastError(const QString &text);
     bool mayWrite();
-    void reportWrite(bool ok, const QString &error);
+    void reportWrite(bool ok, const QString &error, bool tell = true);
+    // Writes the content now, after any background write under way.
+    bool writeNow(QString *error);
+    void setUnsaved(bool unsaved);
 
     QString m_path;
     QString m_lastError;
@@ -141,5 +157,6 @@ private:
     // False while an unreadable file that could not be moved aside still
     // holds the name: writing would destroy it.
     bool m_mayWrite = true;
+    bool m_unsaved = false;
     std::shared_ptr<WriteGate> m_gate = std::make_shared<WriteGate>();
 };

@@ -6,12 +6,15 @@
 ScopedDirs::ScopedDirs()
     : m_oldData(qgetenv("XDG_DATA_HOME"))
     , m_oldConfig(qgetenv("XDG_CONFIG_HOME"))
+    , m_oldState(qgetenv("XDG_STATE_HOME"))
 {
     qputenv("XDG_DATA_HOME", (m_dir.path() + QStringLiteral("/data")).toUtf8());
     qputenv("XDG_CONFIG_HOME", (m_dir.path() + QStringLiteral("/config")).toUtf8());
+    qputenv("XDG_STATE_HOME", (m_dir.path() + QStringLiteral("/state")).toUtf8());
     Preferences::resetStandard();
     m_dataDir = AppPaths::dataDir();
     m_configDir = AppPaths::configDir();
+    m_stateDir = AppPaths::stateDir();
 }
 
 ScopedDirs::~ScopedDirs()
@@ -19,4 +22,5 @@ ScopedDirs::~ScopedDirs()
     Preferences::resetStandard();
     qputenv("XDG_DATA_HOME", m_oldData);
     qputenv("XDG_CONFIG_HOME", m_oldConfig);
+    qputenv("XDG_STATE_HOME", m_oldState);
 }

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// Points the data and config folders at a fresh temporary folder for the
+// Points the data, config and state folders at a fresh temporary folder for the
 // life of the object, and forgets the standard preferences so they are read
 // from there. Nested use restores the previous folders.
 //
@@ -24,11 +24,15 @@ public:
     // them while this object's folders are the current ones).
     QString dataDir() const { return m_dataDir; }
     QString configDir() const { return m_configDir; }
+    // <root>/state/Quillmere.
+    QString stateDir() const { return m_stateDir; }
 
 private:
     QTemporaryDir m_dir;
     QByteArray m_oldData;
     QByteArray m_oldConfig;
+    QByteArray m_oldState;
     QString m_dataDir;
     QString m_configDir;
+    QString m_stateDir;
 };

@@ -9,6 +9,9 @@ namespace AppPaths {
 QString dataDir();
 // ~/.config/Quillmere: the preference files.
 QString configDir();
+// $XDG_STATE_HOME/Quillmere, else ~/.local/state/Quillmere: what outlives a
+// run without being the user's data (changes the data folder refused).
+QString stateDir();
 // Makes the folder (and its parents); false when it cannot be made.
 bool ensureDir(const QString &path);
 } // namespace AppPaths

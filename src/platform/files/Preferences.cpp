@@ -57,16 +57,31 @@ void Preferences::load()
     qWarning("%s", qPrintable(m_lastError));
 }
 
+bool Preferences::write(QString *error)
+{
+    const QByteArray bytes = QJsonDocument(m_values).toJson(QJsonDocument::Indented);
+    const bool ok = DataFile::writeAtomically(m_path, bytes, false, error);
+    m_lastError = ok ? QString() : *error;
+    if (m_unsaved == !ok)
+        return ok;
+    m_unsaved = !ok;
+    emit unsavedChanged();
+    return ok;
+}
+
 void Preferences::save()
 {
     QString error;
-    const QByteArray bytes = QJsonDocument(m_values).toJson(QJsonDocument::Indented);
-    if (DataFile::writeAtomically(m_path, bytes, false, &error)) {
-        m_lastError.clear();
-    } else {
-        m_lastError = error;
+    if (!write(&error))
         emit saveFailed(error);
-    }
+}
+
+bool Preferences::retrySave()
+{
+    if (!m_unsaved)
+        return true;
+    QString error;
+    return write(&error);
 }
 
 void Preferences::registerDefaults(const QJsonObject &defaults)

@@ -47,6 +47,11 @@ public:
 
     // The last save failure, empty when the last save worked.
     QString lastError() const { return m_lastError; }
+    // Whether values set or removed are not on disk yet (the last save failed).
+    bool hasUnsaved() const { return m_unsaved; }
+    // Writes the whole file again when it waits to be written, quietly (no
+    // saveFailed). Returns whether nothing waits now.
+    bool retrySave();
     // The file existed but did not read at load: where it was kept aside
     // (an empty text when it could not be moved). Nothing when it read, or
     // was missing.
@@ -56,14 +61,18 @@ signals:
     void changed(const QString &key);
     // A save did not reach the disk; error says why.
     void saveFailed(const QString &error);
+    // hasUnsaved changed.
+    void unsavedChanged();
 
 private:
     void load();
     void save();
+    bool write(QString *error);
 
     QString m_path;
     QJsonObject m_values;
     QJsonObject m_defaults;
     QString m_lastError;
     std::optional<QString> m_keptAsideAs;
+    bool m_unsaved = false;
 };
