@@ -14,8 +14,11 @@ ProgramEnd::ProgramEnd(QCoreApplication &app, Finish finish, QObject *parent)
     , m_finish(std::move(finish))
 {
     connect(&app, &QCoreApplication::aboutToQuit, this, [this] { this->finish(false); });
+    // A signal leaves the event loop without the Quit event that the
+    // interface's quitting sends: nobody is asked (QuitGuard) and no window
+    // may refuse to close.
     connect(&m_signals, &TerminationSignals::received, this, [] {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     });
     static const bool registered = std::atexit(&ProgramEnd::finishAtExit) == 0;
     Q_UNUSED(registered);

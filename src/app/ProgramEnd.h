@@ -11,8 +11,8 @@ class QCoreApplication;
 // Ctrl+Q, the last window closed without a tray, the session manager's end of
 // the session, and SIGTERM, SIGHUP or SIGINT all leave the event loop, and
 // `finish` runs once before the program goes (on aboutToQuit). A caught
-// signal asks the application to quit on its next turn, so one that comes
-// before the event loop runs is not lost.
+// signal leaves the event loop on its next turn, so one that comes before
+// the event loop runs is not lost; it asks nobody (see QuitGuard).
 //
 // When Qt ends the process from inside the loop instead (exit() after the
 // display's connection broke, as when the session's display server goes),

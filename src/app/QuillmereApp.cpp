@@ -3,6 +3,7 @@
 #include "app/CommandActions.h"
 #include "app/Pages.h"
 #include "app/PaperWindow.h"
+#include "app/QuitGuard.h"
 #include "app/RootView.h"
 #include "app/TrayController.h"
 #include "app/WindowPlacement.h"
@@ -33,6 +34,8 @@ QuillmereApp::QuillmereApp(const ViewContext &context, KeepAbove *keepAbove, QOb
     FocusRing::watch();
     m_commands = new CommandActions(*context.model, [] { QApplication::quit(); }, keepAbove, this);
     m_main = makeMain();
+    // Quitting while changes wait to be written asks first.
+    m_quitGuard = new QuitGuard(*context.model, [this] { return m_main; }, this);
     // The root view rebuilds the main window at a new text scale; the other
     // windows are rebuilt here (after it, so the theme has the scale).
     connect(&context.model->settings(), &AppSettings::textScaleChanged, this, &QuillmereApp::rescaleWindows);

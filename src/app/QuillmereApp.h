@@ -15,6 +15,7 @@ class KeepAbove;
 class PaperWindow;
 class TrayController;
 class QMenu;
+class QuitGuard;
 class QSystemTrayIcon;
 class RootView;
 
@@ -58,6 +59,8 @@ public:
     CommandActions *commands() const { return m_commands; }
     // The tray item's icon, tooltip and menu (kept even without a tray).
     TrayController *trayController() const { return m_trayController; }
+    // What stands between a quit and unsaved changes.
+    QuitGuard *quitGuard() const { return m_quitGuard; }
     // The tray item, when the desktop has a tray and showTray() made it.
     QSystemTrayIcon *tray() const;
     void showTray();
@@ -82,4 +85,5 @@ private:
     QPointer<PaperWindow> m_settings;
     CommandActions *m_commands = nullptr;
     TrayController *m_trayController = nullptr;
+    QuitGuard *m_quitGuard = nullptr;
 };

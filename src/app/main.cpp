@@ -6,6 +6,7 @@
 #include "app/QuillmereApp.h"
 #include "core/L.h"
 #include "model/AppModel.h"
+#include "model/UnsavedChanges.h"
 #include "platform/desktop/KeepAbove.h"
 #include "platform/desktop/PlatformChoice.h"
 #include "platform/desktop/PortalAppearance.h"
@@ -24,6 +25,7 @@
 #include "views/ink/ThemeBinding.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QSystemTrayIcon>
 #include <cstdio>
 
@@ -119,9 +121,21 @@ int main(int argc, char **argv)
         shell.showTray();
     });
     // However the program is asked to end (Quit, the last window, a signal,
-    // the end of the session), a round under way is recorded and saved first.
+    // the end of the session), a round under way is recorded and saved first,
+    // and what the data folder still refuses is kept aside for the next start.
     ProgramEnd end(app, [&model](bool atExit) {
         model.endForQuit(atExit ? AppModel::Ending::quietly : AppModel::Ending::withScreens);
+        if (!model.unsaved().waiting())
+            return;
+        const UnsavedChanges::KeptAside aside = model.unsaved().keepAside();
+        for (const QString &path : aside.kept)
+            fprintf(stderr, "quillmere: %s\n",
+                    qPrintable(L("{0} を保存できなかったため、{1} に残しました。次に起動したときに取り込みます。",
+                                 QFileInfo(path).fileName(), path)));
+        for (const QString &name : aside.failed)
+            fprintf(stderr, "quillmere: %s\n",
+                    qPrintable(L("{0} を保存できず、{1} に残すこともできませんでした。変更は失われます。", name,
+                                 aside.folder)));
     });
     return app.exec();
 }
