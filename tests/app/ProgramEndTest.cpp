@@ -14,6 +14,7 @@
 #include "platform/fakes/FakeDesktop.h"
 #include "stores/SessionStore.h"
 #include "support/RealProgram.h"
+#include "support/ScopedTmpfs.h"
 #include "views/ViewTest.h"
 
 #include <QAction>
@@ -194,6 +195,53 @@ TEST(ProgramEndRealProgram, EachSignalThatEndsAProcessRecordsTheRoundAndFreesThe
         expectTheRoundSoFar(*programs[i], ranMs);
         EXPECT_FALSE(QFile::exists(programs[i]->dataDir() + QStringLiteral("/quillmere.lock")));
     }
+}
+
+// A signal ends the program while its data folder is full: the round it
+// records cannot be written there, so it is kept in the state folder, said
+// on stderr, and taken back into sessions.json at the next start, once
+// there is room; the copy goes then.
+TEST(ProgramEndRealProgram, ASignalOnAFullDiskKeepsTheRoundAsideForTheNextStart)
+{
+    RealProgram program(sittingAtLaunch());
+    ASSERT_TRUE(program.isReady());
+    ScopedTmpfs disk(program.dataDir(), 512 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why().toStdString();
+    const QString copy = program.home() + QStringLiteral("/state/Quillmere/unsaved/sessions.json");
+
+    QProcess first;
+    QElapsedTimer ran;
+    ran.start();
+    program.launch(first);
+    ASSERT_TRUE(program.waitUntilAnswering()) << "the program did not come up";
+    disk.fill();
+    QTest::qWait(1500);
+    ::kill(pid_t(first.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(15000)) << "still running";
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_TRUE(program.sessionRecords().isEmpty()) << "the full disk took nothing";
+    ASSERT_TRUE(QFile::exists(copy)) << "the round was not kept aside";
+    QFile log(program.home() + QStringLiteral("/program.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString said = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(said.contains(QStringLiteral("sessions.json")) && said.contains(copy)) << said.toStdString();
+    const qint64 firstRan = ran.elapsed();
+
+    // Room again: the next start takes the round back.
+    ASSERT_TRUE(QFile::remove(program.dataDir() + QStringLiteral("/filler")));
+    QProcess second;
+    program.launch(second);
+    ASSERT_TRUE(program.waitUntilAnswering()) << "the program did not come up again";
+    {
+        SCOPED_TRACE("taken back at the start");
+        expectTheRoundSoFar(program, firstRan);
+    }
+    EXPECT_FALSE(QFile::exists(copy)) << "the copy stays after it was written";
+    QTest::qWait(1500); // more than the second a record needs
+    ::kill(pid_t(second.processId()), SIGTERM);
+    ASSERT_TRUE(second.waitForFinished(15000));
+    EXPECT_EQ(program.sessionRecords().size(), 2) << "the round taken back and the second run's";
 }
 
 // The session ends by taking the display away: Qt then leaves the program
