@@ -3,9 +3,12 @@
 #include "core/Kiv.h"
 #include "core/L.h"
 #include "platform/fakes/FakeClock.h"
+#include "platform/files/DataFile.h"
 #include "platform/files/Preferences.h"
 #include "support/ScopedDirs.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QMetaProperty>
 #include <QSignalSpy>
@@ -267,6 +270,77 @@ TEST_F(SettingsTest, UnknownStoredValuesReadAsTheirFallback)
     for (const FallbackCase &c : cases) {
         prefs->setValue(QString::fromLatin1(c.key), c.stored);
         EXPECT_EQ(read(c.property), c.reads) << c.key;
+    }
+}
+
+struct BadValueCase
+{
+    const char *entry; // one member of the file, beside the good ones
+    const char *property;
+    QVariant reads;
+};
+
+// A file whose one key holds a value no reader can hold loses that key only.
+TEST_F(SettingsTest, OneBadValueInTheFileCostsOnlyItsKey)
+{
+    const BadValueCase cases[] = {
+        {R"("focusMinutes": 1e400)", "focusMinutes", 25},
+        {R"("focusMinutes": -1e400)", "focusMinutes", 25},
+        {R"("ambienceVolume": 1e-400)", "ambienceVolume", 0.35},
+        {R"("focusMinutes": "forty")", "focusMinutes", 25},
+        {R"("textScale": NaN)", "textScale", 1.0},
+        {R"("ambienceVolume": -Infinity)", "ambienceVolume", 0.35},
+        {R"("visibleCalendarNames": ["A", 1e400])", "visibleCalendarNames",
+         QVariant::fromValue(std::optional<QStringList>())},
+        {R"("lastSyncedAt": {"at": [1e999]})", "lastSyncedAt", QVariant::fromValue(std::optional<QDateTime>())},
+        {R"("planCalendarName": {"name": "Plans"})", "planCalendarName", QVariant::fromValue(std::optional<QString>())},
+        {R"("soundEnabled": [true])", "soundEnabled", true},
+    };
+    const QString path = prefs->filePath();
+    for (const BadValueCase &c : cases) {
+        const QByteArray text = QByteArray(R"({"shortBreakMinutes": 7, "bell": "Keisu", )") + c.entry
+                                + R"(, "visibleCalendars": ["a", "b\"1e400"]})";
+        settings.reset();
+        prefs.reset();
+        ASSERT_TRUE(DataFile::writeAtomically(path, text));
+        launch();
+        EXPECT_EQ(read(c.property), c.reads) << c.entry;
+        EXPECT_EQ(settings->shortBreakMinutes(), 7) << c.entry;
+        EXPECT_EQ(settings->bell(), QStringLiteral("Keisu")) << c.entry;
+        EXPECT_EQ(settings->visibleCalendarIDs(), (QStringList{"a", "b\"1e400"})) << c.entry;
+        EXPECT_EQ(prefs->keptAsideAs(), std::nullopt) << c.entry;
+        EXPECT_TRUE(prefs->lastError().isEmpty()) << c.entry;
+
+        settings->setChoreMinutes(12); // the next save writes a file that reads whole
+        launch();
+        EXPECT_EQ(read(c.property), c.reads) << c.entry;
+        EXPECT_EQ(settings->shortBreakMinutes(), 7) << c.entry;
+        EXPECT_EQ(settings->choreMinutes(), 12) << c.entry;
+    }
+    EXPECT_TRUE(QDir(dirs.configDir()).entryList({"settings-test.json.unreadable-*"}).isEmpty());
+}
+
+TEST_F(SettingsTest, AFileThatIsNotAnObjectIsStillSetAsideWhole)
+{
+    const QByteArray texts[] = {
+        R"({"shortBreakMinutes": 7, "focusMinutes": 1e400)",
+        R"({"shortBreakMinutes": 7, "focusMinutes": 1e400.5})",
+        R"({"shortBreakMinutes": 7, "focusMinutes": forty})",
+        R"([1e400])",
+        R"(1e400)",
+    };
+    const QString path = prefs->filePath();
+    for (const QByteArray &text : texts) {
+        settings.reset();
+        prefs.reset();
+        ASSERT_TRUE(DataFile::writeAtomically(path, text));
+        launch();
+        EXPECT_EQ(settings->shortBreakMinutes(), 5) << text.constData();
+        ASSERT_TRUE(prefs->keptAsideAs().has_value()) << text.constData();
+        QFile kept(*prefs->keptAsideAs());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << text.constData();
+        EXPECT_EQ(kept.readAll(), text);
+        kept.remove();
     }
 }
 

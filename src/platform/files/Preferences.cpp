@@ -6,11 +6,102 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 std::unique_ptr<Preferences> g_standard;
+
+// A preferences text with the values no double can hold taken out.
+struct HoldableText
+{
+    QByteArray json;
+    // The top-level keys that held such a value somewhere inside them.
+    QStringList spoiledKeys;
+};
+
+bool isTokenByte(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-'
+           || c == '.';
 }
+
+// Whether a bare token is a value no reader can hold: a number written as
+// JSON writes numbers but beyond what a double holds (1e400, -1e400, 1e-400),
+// or a NaN or infinity as some writers put them.
+bool isUnholdableNumber(const QByteArray &token)
+{
+    static const QRegularExpression number(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.[0-9]+)?([eE][+-]?[0-9]+)?$"));
+    static const QRegularExpression notANumber(QStringLiteral("^[+-]?(nan|inf|infinity)$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const QString text = QString::fromLatin1(token);
+    if (notANumber.match(text).hasMatch())
+        return true;
+    if (!number.match(text).hasMatch())
+        return false;
+    bool ok = false;
+    token.toDouble(&ok); // the conversion QJsonDocument uses: it refuses the same numbers
+    return !ok;
+}
+
+// Replaces each unholdable number outside strings by null and names the
+// top-level key it belongs to. Any other fault is left as it is, so that a
+// text that is not JSON still fails to parse. Strings are stepped over whole,
+// escapes included.
+HoldableText withoutUnholdableNumbers(const QByteArray &json)
+{
+    HoldableText out;
+    out.json.reserve(json.size());
+    int depth = 0;
+    QString currentKey;
+    qsizetype i = 0;
+    while (i < json.size()) {
+        const char c = json.at(i);
+        if (c == '"') {
+            qsizetype end = i + 1;
+            while (end < json.size() && json.at(end) != '"')
+                end += json.at(end) == '\\' ? 2 : 1;
+            end = std::min(end + 1, json.size());
+            const QByteArray quoted = json.mid(i, end - i);
+            out.json += quoted;
+            i = end;
+            if (depth == 1) {
+                qsizetype next = i;
+                while (next < json.size() && QChar::isSpace(uchar(json.at(next))))
+                    ++next;
+                if (next < json.size() && json.at(next) == ':')
+                    currentKey = QJsonDocument::fromJson('[' + quoted + ']').array().at(0).toString();
+            }
+            continue;
+        }
+        if (isTokenByte(c)) {
+            qsizetype end = i;
+            while (end < json.size() && isTokenByte(json.at(end)))
+                ++end;
+            const QByteArray token = json.mid(i, end - i);
+            if (isUnholdableNumber(token)) {
+                out.json += "null";
+                if (depth >= 1 && !out.spoiledKeys.contains(currentKey))
+                    out.spoiledKeys << currentKey;
+            } else {
+                out.json += token;
+            }
+            i = end;
+            continue;
+        }
+        if (c == '{' || c == '[')
+            ++depth;
+        else if (c == '}' || c == ']')
+            --depth;
+        out.json += c;
+        ++i;
+    }
+    return out;
+}
+
+} // namespace
 
 Preferences::Preferences(const QString &name, QObject *parent)
     : QObject(parent)
@@ -43,11 +134,26 @@ void Preferences::load()
     const DataFile::ReadResult result = DataFile::read(m_path);
     if (result.status == DataFile::ReadStatus::Missing)
         return;
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(result.bytes, &error);
-    if (result.status == DataFile::ReadStatus::Ok && error.error == QJsonParseError::NoError && doc.isObject()) {
-        m_values = doc.object();
-        return;
+    if (result.status == DataFile::ReadStatus::Ok) {
+        QJsonParseError error{};
+        QJsonDocument doc = QJsonDocument::fromJson(result.bytes, &error);
+        QStringList spoiledKeys;
+        if (error.error != QJsonParseError::NoError) {
+            // One value no reader can hold costs that value only: its key
+            // reads as its default and every other key stands.
+            const HoldableText holdable = withoutUnholdableNumbers(result.bytes);
+            doc = QJsonDocument::fromJson(holdable.json, &error);
+            spoiledKeys = holdable.spoiledKeys;
+        }
+        if (error.error == QJsonParseError::NoError && doc.isObject()) {
+            m_values = doc.object();
+            for (const QString &key : std::as_const(spoiledKeys)) {
+                m_values.remove(key);
+                qWarning("%s: \"%s\" holds a number that cannot be read; it reads as its default", qPrintable(m_path),
+                         qPrintable(key));
+            }
+            return;
+        }
     }
     // Never overwrite a file we could not read: keep it beside a fresh one.
     const QString kept = DataFile::setAside(m_path);
