@@ -40,8 +40,8 @@ std::optional<SyncPlace> syncPlaceFromRaw(const QString &raw);
 // unless isApplyingRemote is set.
 //
 // The ambience scene and the bell are kept by their stored names here; the
-// sound code maps them to its own types. onBellWritten is called with the
-// bell's name after every write of the bell, so the bell engine can follow.
+// sound code maps them to its own types where they sound. onBellWritten is
+// called with the bell's name after every write of the bell.
 class AppSettings : public QObject, public PomodoroConfiguring
 {
     Q_OBJECT

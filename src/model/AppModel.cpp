@@ -301,10 +301,6 @@ void AppModel::startUp()
         });
     }
 
-    Chime::kind = ChimeBell::from(m_settings->bell());
-    // The bell that rings follows the setting, also when a sync writes it.
-    m_settings->onBellWritten = [](const QString &name) { Chime::kind = ChimeBell::from(name); };
-
     // A file that could not be read was kept aside and what it held starts
     // empty: say so, one line a file, until the user has seen it.
     QStringList keptAside;
@@ -470,6 +466,11 @@ void AppModel::showNotice(const QString &text)
 
 // MARK: beginning rounds and the preparation
 
+ChimeBell AppModel::chosenBell() const
+{
+    return ChimeBell::from(m_settings->bell());
+}
+
 void AppModel::ring(ChimeBell bell)
 {
     if (m_ringBell)
@@ -486,7 +487,7 @@ void AppModel::begin(Mode mode)
     setPreparing(std::nullopt);
 
     if (m_settings->soundEnabled())
-        ring(Chime::kind);
+        ring(chosenBell());
     const QDateTime now = Clock::current().now();
     if (m_settings->prepares() && (!m_lastRunEnded || m_lastRunEnded->msecsTo(now) > kPreparationGapSeconds * 1000)) {
         setPreparing(Preparing{mode, Preparation::body});
@@ -649,7 +650,7 @@ void AppModel::writeBackToTask(const SessionRecord &r)
 void AppModel::signal(Phase phase)
 {
     if (m_settings->soundEnabled()) {
-        const ChimeBell chosen = Chime::kind;
+        const ChimeBell chosen = chosenBell();
         if (phase == Phase::focus)
             ring(chosen);
         else
@@ -915,7 +916,7 @@ void AppModel::previewAmbience()
 
 void AppModel::ringChosenBell()
 {
-    ring(Chime::kind);
+    ring(chosenBell());
 }
 
 void AppModel::endAmbiencePreview()

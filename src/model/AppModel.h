@@ -392,6 +392,8 @@ private:
     void setScheduledEnd(const std::optional<ScheduledEnd> &end);
     void setPreviewingAmbience(bool previewing);
     void ring(ChimeBell bell);
+    // The bell chosen in the settings, read when it rings.
+    ChimeBell chosenBell() const;
     void selectAndTitle(const std::optional<TodoItem> &item, const QString &title, bool stopFirst);
     QList<TodoItem> candidates() const;
 

@@ -30,9 +30,6 @@ public:
     // reverb's echo has died away by then.
     static constexpr qint64 closeDelayMs = 7000;
 
-    // The bell chosen in the settings; the settings store sets it.
-    static inline Bell kind = Bell::temple;
-
     // Called instead of a bell when no output can be started; the GUI sets
     // it to the desktop's beep. Nothing is called while it is unset.
     static void setFallbackSound(std::function<void()> fallback);

@@ -1,6 +1,6 @@
 #include "model/AppModel.h"
 #include "platform/calendar/IcalFolderStore.h"
-#include "sound/Chime.h"
+#include "sound/ChimeBell.h"
 #include "support/LanguageFixtures.h"
 #include "ModelRig.h"
 
@@ -119,11 +119,15 @@ TEST_F(AppModelStartUp, FilesThatReadTellNothing)
 TEST_F(AppModelStartUp, TheBellThatRingsFollowsTheSetting)
 {
     Rig rig;
-    rig.build();
+    AppModel &model = rig.build();
     rig.settings.setBell(QStringLiteral("Keisu"));
-    EXPECT_EQ(Chime::kind, ChimeBell::keisu);
+    model.ringChosenBell();
     rig.settings.setBell(QStringLiteral("Bonsho"));
-    EXPECT_EQ(Chime::kind, ChimeBell::temple);
+    model.ringChosenBell();
+    // Written by other means, as a sync or another window does.
+    rig.settings.defaults().setValue(QStringLiteral("bell"), QStringLiteral("Inkin"));
+    model.ringChosenBell();
+    EXPECT_EQ(rig.bells, (QList<ChimeBell>{ChimeBell::keisu, ChimeBell::temple, ChimeBell::inkin}));
 }
 
 namespace {

@@ -64,7 +64,7 @@ struct ChoosingFixture : ViewTest
     {
         int n = 0;
         for (ChimeBell bell : rig->bells)
-            n += bell == Chime::kind ? 1 : 0;
+            n += bell == ChimeBell::from(rig->settings.bell()) ? 1 : 0;
         return n;
     }
 
