@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/calendar/IcalDocument.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
-
-class IcalDocument;
 
 // The reading and writing of calendar files (over libical) lives in a module
 // of its own (libquillmere_calendar.so) that is loaded when a calendar file
@@ -16,10 +16,8 @@ namespace CalendarModule {
 // What the module offers: documents it makes, owned by the caller.
 struct Entry
 {
-    // form: 0 whole, 1 to be read only, 2 for the index (see IcalDocument).
-    IcalDocument *(*parse)(const QByteArray &bytes, int form);
-    // kind: 0 an event, 1 a to-do.
-    IcalDocument *(*create)(int kind, const QString &uid, const QDateTime &now);
+    IcalDocument *(*parse)(const QByteArray &bytes, IcalDocument::Form form);
+    IcalDocument *(*create)(IcalDocument::Kind kind, const QString &uid, const QDateTime &now);
 };
 
 // The module's entry, loading it if need be; null when it cannot be loaded.

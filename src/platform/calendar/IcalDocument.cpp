@@ -4,7 +4,7 @@
 
 namespace {
 
-std::unique_ptr<IcalDocument> parsed(const QByteArray &bytes, int form)
+std::unique_ptr<IcalDocument> parsed(const QByteArray &bytes, IcalDocument::Form form)
 {
     const CalendarModule::Entry *module = CalendarModule::entry();
     return std::unique_ptr<IcalDocument>(module ? module->parse(bytes, form) : nullptr);
@@ -14,21 +14,21 @@ std::unique_ptr<IcalDocument> parsed(const QByteArray &bytes, int form)
 
 std::unique_ptr<IcalDocument> IcalDocument::parse(const QByteArray &bytes)
 {
-    return parsed(bytes, 0);
+    return parsed(bytes, Form::Whole);
 }
 
 std::unique_ptr<IcalDocument> IcalDocument::parseForReading(const QByteArray &bytes)
 {
-    return parsed(bytes, 1);
+    return parsed(bytes, Form::Reading);
 }
 
 std::unique_ptr<IcalDocument> IcalDocument::parseForIndex(const QByteArray &bytes)
 {
-    return parsed(bytes, 2);
+    return parsed(bytes, Form::Index);
 }
 
 std::unique_ptr<IcalDocument> IcalDocument::create(Kind kind, const QString &uid, const QDateTime &now)
 {
     const CalendarModule::Entry *module = CalendarModule::entry();
-    return std::unique_ptr<IcalDocument>(module ? module->create(kind == Kind::Todo ? 1 : 0, uid, now) : nullptr);
+    return std::unique_ptr<IcalDocument>(module ? module->create(kind, uid, now) : nullptr);
 }

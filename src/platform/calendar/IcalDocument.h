@@ -20,6 +20,9 @@ class IcalDocument
 {
 public:
     enum class Kind { Event, Todo };
+    // How much of a parsed file is kept: all of it (parse()), what the
+    // readers give (parseForReading()), or what the index wants (parseForIndex()).
+    enum class Form { Whole, Reading, Index };
 
     // The files are read by libical, in a module of its own
     // (libquillmere_calendar.so) that is loaded when a file is first read or

@@ -6,15 +6,14 @@
 
 namespace {
 
-IcalDocument *parse(const QByteArray &bytes, int form)
+IcalDocument *parse(const QByteArray &bytes, IcalDocument::Form form)
 {
-    const IcalFile::Form forms[] = {IcalFile::Form::Whole, IcalFile::Form::Reading, IcalFile::Form::Index};
-    return IcalFile::parse(bytes, forms[std::clamp(form, 0, 2)]).release();
+    return IcalFile::parse(bytes, form).release();
 }
 
-IcalDocument *create(int kind, const QString &uid, const QDateTime &now)
+IcalDocument *create(IcalDocument::Kind kind, const QString &uid, const QDateTime &now)
 {
-    return IcalFile::create(kind == 1 ? IcalDocument::Kind::Todo : IcalDocument::Kind::Event, uid, now).release();
+    return IcalFile::create(kind, uid, now).release();
 }
 
 const CalendarModule::Entry kEntry{&parse, &create};

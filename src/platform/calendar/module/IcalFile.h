@@ -12,8 +12,6 @@ typedef struct icalcomponent_impl icalcomponent;
 class IcalFile final : public IcalDocument
 {
 public:
-    // The forms of IcalDocument's parse(), parseForReading() and parseForIndex().
-    enum class Form { Whole, Reading, Index };
     static std::unique_ptr<IcalFile> parse(const QByteArray &bytes, Form form);
     static std::unique_ptr<IcalFile> create(Kind kind, const QString &uid, const QDateTime &now);
 
