@@ -43,7 +43,7 @@ Folder &folder()
     return f;
 }
 
-QList<CalendarEvent> today(const IcalFolderStore &store)
+QList<CalendarEvent> today(IcalFolderStore &store)
 {
     return store.events(QDateTime(kToday, QTime(0, 0)), QDateTime(kToday.addDays(1), QTime(0, 0)), {});
 }

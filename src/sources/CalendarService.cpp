@@ -120,20 +120,29 @@ QList<DayEvent> dayEventsOf(const QList<CalendarEvent> &events, const QDate &day
 
 QList<DayEvent> CalendarService::events(const QDate &day, const QStringList &showing) const
 {
-    QList<DayEvent> out;
-    readEvents(day, showing, nullptr, [&out](const QList<DayEvent> &events) { out = events; });
-    return out;
+    const auto reading = dayReading(day, showing);
+    return reading ? (*reading)() : QList<DayEvent>();
 }
 
-void CalendarService::readEvents(const QDate &day, const QStringList &showing, QObject *context,
+void CalendarService::readEvents(const QDate &day, const QStringList &showing, QObject &context,
                                  std::function<void(const QList<DayEvent> &)> done) const
+{
+    auto reading = dayReading(day, showing);
+    if (!reading)
+        done({});
+    else if (m_store->defersEventsReading())
+        Background::run(&context, std::move(*reading), std::move(done));
+    else
+        done((*reading)());
+}
+
+std::optional<std::function<QList<DayEvent>()>> CalendarService::dayReading(const QDate &day,
+                                                                           const QStringList &showing) const
 {
     // While the calendars are first read on a worker, the day shows none;
     // the store's changed() brings them.
-    if (!hasAccess() || !m_store || !day.isValid() || m_store->isLoading()) {
-        done({});
-        return;
-    }
+    if (!hasAccess() || !m_store || !day.isValid() || m_store->isLoading())
+        return std::nullopt;
     // An unknown or stale choice never blanks the day: then all calendars.
     QStringList chosen;
     for (const CalendarInfo &calendar : m_store->calendars(CollectionKind::Events))
@@ -142,11 +151,7 @@ void CalendarService::readEvents(const QDate &day, const QStringList &showing, Q
     const CalendarStore::EventsReading reading = m_store->eventsReadingOnDay(day, chosen);
     // Looked up here: the text table is the main thread's.
     const QString untitled = L("（名前のない予定）");
-    auto work = [reading, day, untitled] { return dayEventsOf(reading(), day, untitled); };
-    if (context && m_store->readsWhenCalled())
-        Background::run(context, std::move(work), std::move(done));
-    else
-        done(work());
+    return [reading, day, untitled] { return dayEventsOf(reading(), day, untitled); };
 }
 
 QList<CalendarService::CalendarGroup> CalendarService::bySource(bool writableOnly) const
@@ -286,7 +291,7 @@ void CalendarService::remove(const QString &eventID)
 {
     if (!hasAccess() || !m_store || eventID.isEmpty())
         return;
-    const std::optional<CalendarEvent> event = m_store->event(eventID);
+    const std::optional<CalendarEvent> event = m_store->eventWithId(eventID);
     if (!event)
         return;
     // Of a repeating event only the occurrence looked up goes, never the series.

@@ -56,14 +56,14 @@ public:
     // or names none that exist) that overlap the local day, earliest first,
     // with times on the day's wall clock; nothing is clipped to the day.
     // Nothing while the store is still first reading the calendars (its
-    // changed() tells when to ask again).
+    // changed() tells when to ask again). Read within the call.
     QList<DayEvent> events(const QDate &day, const QStringList &showing) const;
-    // The same events, given to `done` on context's thread: read on a worker
-    // where the store expands its items then (its calendars may hold many
-    // repeating items), so the caller's thread does not wait; at once, within
-    // the call, where the store answers at once. Nothing reaches `done` once
-    // context is gone.
-    void readEvents(const QDate &day, const QStringList &showing, QObject *context,
+    // The same events, given to `done` on context's thread without making it
+    // wait: where the store defers its reading (its calendars may hold many
+    // repeating items to expand), the reading runs on a worker and `done`
+    // follows, unless context is gone by then; where the store answers at
+    // once, `done` is called within this call.
+    void readEvents(const QDate &day, const QStringList &showing, QObject &context,
                     std::function<void(const QList<DayEvent> &)> done) const;
 
     QList<CalendarGroup> allCalendarsBySource() const;
@@ -106,6 +106,9 @@ signals:
 
 private:
     bool hasAccess() const { return m_authorization == CalendarAccess::FullAccess; }
+    // The store's reading of the day's events as the day page shows them;
+    // nothing without access or while the store first reads its calendars.
+    std::optional<std::function<QList<DayEvent>()>> dayReading(const QDate &day, const QStringList &showing) const;
     void setAuthorization(CalendarAccess access);
     void setLastError(const QString &error);
     std::optional<CalendarInfo> eventCalendar(const std::optional<QString> &id) const;

@@ -124,8 +124,8 @@ TEST_F(AppModelDeedsTest, EditingADeedMovesItsCalendarCopy)
     ASSERT_TRUE(model->editDeed(deed.id, QStringLiteral("run"), 15 * 60, 45, day));
     const SessionRecord s = stored(deed.id);
     ASSERT_TRUE(s.calendarEventID);
-    EXPECT_FALSE(rig->calendars.event(*oldID)) << "the copy at the old time is gone";
-    const std::optional<CalendarEvent> copy = rig->calendars.event(*s.calendarEventID);
+    EXPECT_FALSE(rig->calendars.eventWithId(*oldID)) << "the copy at the old time is gone";
+    const std::optional<CalendarEvent> copy = rig->calendars.eventWithId(*s.calendarEventID);
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->start, QDateTime(QDate(2025, 3, 5), QTime(15, 0)));
     EXPECT_EQ(copy->end, QDateTime(QDate(2025, 3, 5), QTime(15, 45)));

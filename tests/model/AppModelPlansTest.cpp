@@ -48,11 +48,11 @@ struct AppModelPlansTest : InEnglish
         return plan;
     }
 
-    std::optional<CalendarEvent> event(const std::optional<QString> &id) const
+    std::optional<CalendarEvent> event(const std::optional<QString> &id)
     {
         if (!id)
             return std::nullopt;
-        return rig.calendars.event(*id);
+        return rig.calendars.eventWithId(*id);
     }
 };
 

@@ -188,9 +188,9 @@ TEST_F(CalendarFolders, RoundsAndPlansWrittenAreReadBackAsTheProgramsOwn)
 
     // A round is written as free time; the plan at 600 stands at 10:00 of
     // the wall clock on the day summer time begins.
-    EXPECT_EQ(service->store()->event(*focusID)->availability, EventAvailability::Free);
-    EXPECT_EQ(service->store()->event(*planID)->start, at(3, 30, 10));
-    EXPECT_EQ(service->store()->event(*planID)->end, at(3, 30, 10, 45));
+    EXPECT_EQ(service->store()->eventWithId(*focusID)->availability, EventAvailability::Free);
+    EXPECT_EQ(service->store()->eventWithId(*planID)->start, at(3, 30, 10));
+    EXPECT_EQ(service->store()->eventWithId(*planID)->end, at(3, 30, 10, 45));
 
     const QList<DayEvent> events = day(3, 30);
     EXPECT_EQ(events, (QList<DayEvent>{
@@ -324,7 +324,7 @@ TEST_F(CalendarServiceFake, WritingChoosesTheCalendarAndReportsFailures)
         const std::optional<QString> id = service.write(focus, c.calendar, true);
         EXPECT_EQ(id.has_value(), c.writtenTo.has_value()) << c.name;
         if (id) {
-            EXPECT_EQ(store.event(*id)->calendarId, *c.writtenTo) << c.name;
+            EXPECT_EQ(store.eventWithId(*id)->calendarId, *c.writtenTo) << c.name;
         }
         EXPECT_EQ(service.lastError(), c.error) << c.name;
     }
@@ -332,7 +332,7 @@ TEST_F(CalendarServiceFake, WritingChoosesTheCalendarAndReportsFailures)
     EXPECT_EQ(errors.size(), 2);
 
     // A calendar without the free availability keeps its default.
-    EXPECT_EQ(store.event(*service.write(focus, QStringLiteral("b"), true))->availability, EventAvailability::Busy);
+    EXPECT_EQ(store.eventWithId(*service.write(focus, QStringLiteral("b"), true))->availability, EventAvailability::Busy);
 
     store.setWriteError(QStringLiteral("disk full"));
     EXPECT_FALSE(service.write(focus, QStringLiteral("w1"), true));

@@ -6,7 +6,7 @@
 #include <limits>
 #include <numeric>
 
-QList<CalendarEvent> CalendarStore::eventsOnDay(const QDate &day, const QStringList &calendarIds) const
+QList<CalendarEvent> CalendarStore::eventsOnDay(const QDate &day, const QStringList &calendarIds)
 {
     // The first moment of each day: where a daylight-saving change skips
     // midnight, the day begins at the end of the gap.
@@ -18,12 +18,12 @@ QList<CalendarEvent> CalendarStore::eventsOnDay(const QDate &day, const QStringL
 }
 
 CalendarStore::EventsReading CalendarStore::eventsReading(const QDateTime &from, const QDateTime &to,
-                                                          const QStringList &calendarIds) const
+                                                          const QStringList &calendarIds)
 {
     return [events = events(from, to, calendarIds)] { return events; };
 }
 
-CalendarStore::EventsReading CalendarStore::eventsReadingOnDay(const QDate &day, const QStringList &calendarIds) const
+CalendarStore::EventsReading CalendarStore::eventsReadingOnDay(const QDate &day, const QStringList &calendarIds)
 {
     const QDateTime from = day.startOfDay();
     const QDateTime to = day.addDays(1).startOfDay();

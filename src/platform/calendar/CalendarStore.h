@@ -133,9 +133,18 @@ struct UnreadableItem
     bool operator==(const UnreadableItem &) const = default;
 };
 
-// The program's door to calendars and reminders. Everything runs on the main
-// thread; reads are synchronous. Reads without full access return nothing;
-// writes without full access fail.
+// The program's door to calendars and reminders. Reads without full access
+// return nothing; writes without full access fail.
+//
+// Threading: a store lives on the main thread and every member is called
+// there; each answers within the call. Two things leave that thread. A store
+// may read its files on a worker (loadInBackground(), loadWhenFirstAsked()):
+// what the worker read is taken in on the main thread, and changed() follows.
+// And an EventsReading, made on the main thread by eventsReading(), may be
+// run on any thread: it touches nothing of the store.
+//
+// The readers are not const: reading may read files and keep what it read,
+// and may start that first reading on a worker.
 class CalendarStore : public QObject
 {
     Q_OBJECT
@@ -156,32 +165,31 @@ public:
 
     // Collections of one kind, in store order (accounts in order, collections
     // by folder name).
-    virtual QList<CalendarInfo> calendars(CollectionKind kind) const = 0;
-    virtual std::optional<CalendarInfo> calendar(const QString &id) const = 0;
+    virtual QList<CalendarInfo> calendars(CollectionKind kind) = 0;
+    virtual std::optional<CalendarInfo> calendar(const QString &id) = 0;
     // The first writable calendar in store order, if any.
-    virtual std::optional<CalendarInfo> defaultCalendarForNewEvents() const = 0;
+    virtual std::optional<CalendarInfo> defaultCalendarForNewEvents() = 0;
 
     // The occurrences that overlap [from, to) in the given calendars (all
     // calendars when calendarIds is empty), ordered by start (stable).
     virtual QList<CalendarEvent> events(const QDateTime &from, const QDateTime &to,
-                                        const QStringList &calendarIds) const = 0;
+                                        const QStringList &calendarIds) = 0;
     // The events of one local day: from its midnight to the next midnight by
     // the wall clock, so a day with a daylight-saving change is 23 or 25 hours.
-    QList<CalendarEvent> eventsOnDay(const QDate &day, const QStringList &calendarIds) const;
+    QList<CalendarEvent> eventsOnDay(const QDate &day, const QStringList &calendarIds);
 
-    // One reading of events as work that may run on any thread: made here,
-    // on the store's thread, from what the store holds now; called, it gives
-    // what events() gives for the same range and touches nothing of the
-    // store. The store answers a reading it makes at once (the default) or,
-    // where readsWhenCalled(), does the work when the reading is called, so
-    // a caller that must not wait can call it on a worker.
+    // A reading of events: made by eventsReading() from what the store holds
+    // now, run once later on any thread, it gives what events() gives for
+    // the same range.
     using EventsReading = std::function<QList<CalendarEvent>()>;
-    virtual EventsReading eventsReading(const QDateTime &from, const QDateTime &to,
-                                        const QStringList &calendarIds) const;
-    EventsReading eventsReadingOnDay(const QDate &day, const QStringList &calendarIds) const;
-    virtual bool readsWhenCalled() const { return false; }
-    // The event with this identifier (the first occurrence of a series).
-    virtual std::optional<CalendarEvent> event(const QString &id) const = 0;
+    // By default the events are read at once and the reading hands them
+    // over. A store that defersEventsReading() leaves the expanding of its
+    // items to the reading, so a caller that must not wait runs it on a worker.
+    virtual EventsReading eventsReading(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds);
+    EventsReading eventsReadingOnDay(const QDate &day, const QStringList &calendarIds);
+    virtual bool defersEventsReading() const { return false; }
+    // The event with this identifier as written (the first occurrence of a series).
+    virtual std::optional<CalendarEvent> eventWithId(const QString &id) = 0;
 
     // Writes an event. An empty id makes a new event in calendarId;
     // otherwise the stored event is edited in place (title, notes, start,
@@ -197,8 +205,8 @@ public:
 
     // Reminders that are not completed in the given lists (all lists when
     // listIds is empty), in store order.
-    virtual QList<Reminder> incompleteReminders(const QStringList &listIds = {}) const = 0;
-    virtual std::optional<Reminder> reminder(const QString &id) const = 0;
+    virtual QList<Reminder> incompleteReminders(const QStringList &listIds = {}) = 0;
+    virtual std::optional<Reminder> reminder(const QString &id) = 0;
     // Writes a reminder. An empty id makes a new one in listId; otherwise the
     // stored reminder is edited in place (title, notes, due date, completion;
     // every other property is kept). Returns the identifier or nothing.
@@ -208,15 +216,15 @@ public:
 
     // The items in the calendars and lists that could not be read, each
     // named once, in store order; nothing without full access.
-    virtual QList<UnreadableItem> unreadableItems() const { return {}; }
+    virtual QList<UnreadableItem> unreadableItems() { return {}; }
 
-    // Whether the calendars are still being read for the first time away from
-    // the main thread. Every call still answers in full (reading what it
-    // needs); a reader that must not keep the window waiting, such as the
-    // day page, may skip the calendars until changed() says they are read.
+    // Whether the first reading of the calendars runs on a worker now. The
+    // store's own answers meanwhile are its to tell (see the store); a reader
+    // that must not keep the window waiting, such as the day page, skips the
+    // calendars until changed() says they are read.
     virtual bool isLoading() const { return false; }
-    // Starts that first reading away from the main thread, where the store
-    // can; stores that answer at once do nothing.
+    // Starts that first reading on a worker, where the store can; stores
+    // that answer at once do nothing.
     virtual void loadInBackground() {}
     // Reads nothing now: the first question about the collections, events or
     // reminders starts that reading (and is answered as while it runs), so a

@@ -309,12 +309,12 @@ bool IcalFolderStore::racy(const Stamp &stamp, qint64 readAtMs)
     return stamp.exists && readAtMs - stamp.modifiedNs / 1000000 < kRacyMs;
 }
 
-const IcalFolderStore::Cached *IcalFolderStore::cached(const QString &path) const
+const IcalFolderStore::Cached *IcalFolderStore::cached(const QString &path)
 {
     return cached(path, stampOf(path));
 }
 
-const IcalFolderStore::Cached *IcalFolderStore::cached(const QString &path, const Stamp &stamp) const
+const IcalFolderStore::Cached *IcalFolderStore::cached(const QString &path, const Stamp &stamp)
 {
     const auto [folder, name] = splitPath(path);
     if (!stamp.exists) {
@@ -399,7 +399,7 @@ IcalFolderStore::Cached IcalFolderStore::readAnyFile(const QString &path, const 
     return entry ? std::move(*entry) : tooLarge(path, stamp, warn);
 }
 
-void IcalFolderStore::readLater(const QString &path, const Stamp &stamp) const
+void IcalFolderStore::readLater(const QString &path, const Stamp &stamp)
 {
     if (m_pending.contains(path))
         return;
@@ -407,22 +407,21 @@ void IcalFolderStore::readLater(const QString &path, const Stamp &stamp) const
     // A file changed within the last moments may be changing still (being
     // copied in): it is read once it has been still for a while, and once.
     const qint64 still = stamp.modifiedNs / 1000000 + kRacyMs - QDateTime::currentMSecsSinceEpoch();
-    auto *self = const_cast<IcalFolderStore *>(this);
-    QTimer::singleShot(std::clamp<qint64>(still, 0, kRacyMs), self, [self, path] {
+    QTimer::singleShot(std::clamp<qint64>(still, 0, kRacyMs), this, [this, path] {
         Background::run(
-            self,
+            this,
             [path] {
                 const Stamp stamp = stampOf(path);
                 return Loaded{path, stamp.exists ? readAnyFile(path, stamp, true) : Cached{}};
             },
-            [self](const Loaded &read) {
-                self->m_pending.remove(read.path);
+            [this](const Loaded &read) {
+                m_pending.remove(read.path);
                 const auto [folder, name] = splitPath(read.path);
                 if (read.entry.stamp.exists)
-                    self->m_cache[folder][name] = read.entry;
-                self->m_folders.erase(folder);
-                trimHeapLater(self);
-                self->noteChange();
+                    m_cache[folder][name] = read.entry;
+                m_folders.erase(folder);
+                trimHeapLater(this);
+                noteChange();
             });
     });
 }
@@ -476,7 +475,7 @@ void IcalFolderStore::loadInBackground()
     startLoading();
 }
 
-void IcalFolderStore::startLoading() const
+void IcalFolderStore::startLoading()
 {
     m_deferred = false;
     if (m_loading || !hasAccess())
@@ -488,19 +487,18 @@ void IcalFolderStore::startLoading() const
             accounts << path;
     }
     m_loading = true;
-    auto *self = const_cast<IcalFolderStore *>(this);
     Background::run(
-        self, [accounts] { return readItemFiles(accounts); },
-        [self](const QList<Loaded> &loaded) {
+        this, [accounts] { return readItemFiles(accounts); },
+        [this](const QList<Loaded> &loaded) {
             // What was read here meanwhile is as new or newer; the stamps
             // of the rest are checked again when they are used.
             for (const Loaded &l : loaded) {
                 const auto [folder, name] = splitPath(l.path);
-                self->m_cache[folder].try_emplace(name, l.entry);
+                m_cache[folder].try_emplace(name, l.entry);
             }
-            trimHeapLater(self);
-            self->m_loading = false;
-            emit self->changed();
+            trimHeapLater(this);
+            m_loading = false;
+            emit changed();
         });
 }
 
@@ -512,7 +510,7 @@ void IcalFolderStore::forget(const QString &itemPath)
     m_folders.erase(QFileInfo(itemPath).absolutePath());
 }
 
-const IcalFolderStore::Account &IcalFolderStore::account(const QString &path) const
+const IcalFolderStore::Account &IcalFolderStore::account(const QString &path)
 {
     const Stamp stamp = stampOf(path);
     const Stamp nameStamp = stampOf(path + QStringLiteral("/displayname"));
@@ -531,7 +529,7 @@ const IcalFolderStore::Account &IcalFolderStore::account(const QString &path) co
     return m_accounts[path] = std::move(a);
 }
 
-const IcalFolderStore::Folder &IcalFolderStore::folder(const QString &path, const QString &name) const
+const IcalFolderStore::Folder &IcalFolderStore::folder(const QString &path, const QString &name)
 {
     const Stamp stamp = stampOf(path);
     const Stamp nameStamp = stampOf(path + QStringLiteral("/displayname"));
@@ -628,7 +626,7 @@ void IcalFolderStore::indexFolder(Folder &f)
     f.indexed = true;
 }
 
-std::shared_ptr<const IcalDocument> IcalFolderStore::document(const QString &path) const
+std::shared_ptr<const IcalDocument> IcalFolderStore::document(const QString &path)
 {
     const Cached *entry = cached(path);
     return entry ? documentOf(path, *entry) : nullptr;
@@ -641,7 +639,7 @@ std::shared_ptr<const IcalDocument> IcalFolderStore::documentOf(const QString &p
     return readAfresh(path);
 }
 
-QList<CalendarInfo> IcalFolderStore::allCollections() const
+QList<CalendarInfo> IcalFolderStore::allCollections()
 {
     QList<CalendarInfo> out;
     if (!hasAccess())
@@ -674,14 +672,14 @@ QList<CalendarInfo> IcalFolderStore::allCollections() const
     return out;
 }
 
-QList<CalendarInfo> IcalFolderStore::calendars(CollectionKind kind) const
+QList<CalendarInfo> IcalFolderStore::calendars(CollectionKind kind)
 {
     QList<CalendarInfo> out = allCollections();
     out.erase(std::remove_if(out.begin(), out.end(), [&](const CalendarInfo &c) { return c.kind != kind; }), out.end());
     return out;
 }
 
-std::optional<CalendarInfo> IcalFolderStore::calendar(const QString &id) const
+std::optional<CalendarInfo> IcalFolderStore::calendar(const QString &id)
 {
     for (const CalendarInfo &c : allCollections())
         if (c.id == id)
@@ -689,7 +687,7 @@ std::optional<CalendarInfo> IcalFolderStore::calendar(const QString &id) const
     return std::nullopt;
 }
 
-std::optional<CalendarInfo> IcalFolderStore::defaultCalendarForNewEvents() const
+std::optional<CalendarInfo> IcalFolderStore::defaultCalendarForNewEvents()
 {
     for (const CalendarInfo &c : calendars(CollectionKind::Events))
         if (c.writable)
@@ -698,7 +696,7 @@ std::optional<CalendarInfo> IcalFolderStore::defaultCalendarForNewEvents() const
 }
 
 bool IcalFolderStore::writableCollection(const QString &id, CollectionKind kind, CalendarInfo *info,
-                                         QString *error) const
+                                         QString *error)
 {
     const std::optional<CalendarInfo> found = calendar(id);
     if (!found || found->kind != kind) {
@@ -734,7 +732,7 @@ private:
 };
 } // namespace
 
-std::optional<IcalFolderStore::Item> IcalFolderStore::findItem(const QString &id, CollectionKind kind) const
+std::optional<IcalFolderStore::Item> IcalFolderStore::findItem(const QString &id, CollectionKind kind)
 {
     if (id.isEmpty())
         return std::nullopt;
@@ -784,13 +782,13 @@ bool IcalFolderStore::write(const QString &path, const IcalDocument &doc, QStrin
 }
 
 QList<CalendarEvent> IcalFolderStore::events(const QDateTime &from, const QDateTime &to,
-                                             const QStringList &calendarIds) const
+                                             const QStringList &calendarIds)
 {
     return eventsReading(from, to, calendarIds)();
 }
 
 CalendarStore::EventsReading IcalFolderStore::eventsReading(const QDateTime &from, const QDateTime &to,
-                                                            const QStringList &calendarIds) const
+                                                            const QStringList &calendarIds)
 {
     // The documents that may hold an occurrence in the range, with their
     // calendar, gathered here; they are expanded when the reading is called.
@@ -869,7 +867,7 @@ CalendarStore::EventsReading IcalFolderStore::eventsReading(const QDateTime &fro
     };
 }
 
-std::optional<CalendarEvent> IcalFolderStore::event(const QString &id) const
+std::optional<CalendarEvent> IcalFolderStore::eventWithId(const QString &id)
 {
     if (!hasAccess())
         return std::nullopt;
@@ -931,7 +929,7 @@ bool IcalFolderStore::editItem(const Item &item, const Apply &apply, QString *er
 }
 
 std::optional<IcalFolderStore::Item> IcalFolderStore::itemForWrite(const QString &id, CollectionKind kind,
-                                                                   QString *error) const
+                                                                   QString *error)
 {
     if (!hasAccess()) {
         setError(error, QStringLiteral("no access to calendars and reminders"));
@@ -999,7 +997,7 @@ bool IcalFolderStore::removeEvent(const QString &id, const QDateTime &occurrence
     return true;
 }
 
-QList<Reminder> IcalFolderStore::incompleteReminders(const QStringList &listIds) const
+QList<Reminder> IcalFolderStore::incompleteReminders(const QStringList &listIds)
 {
     QList<Reminder> out;
     for (const CalendarInfo &c : calendars(CollectionKind::Reminders)) {
@@ -1023,7 +1021,7 @@ QList<Reminder> IcalFolderStore::incompleteReminders(const QStringList &listIds)
     return out;
 }
 
-std::optional<Reminder> IcalFolderStore::reminder(const QString &id) const
+std::optional<Reminder> IcalFolderStore::reminder(const QString &id)
 {
     if (!hasAccess())
         return std::nullopt;
@@ -1057,7 +1055,7 @@ std::optional<QString> IcalFolderStore::saveReminder(const Reminder &reminder, Q
     return reminder.id;
 }
 
-QList<UnreadableItem> IcalFolderStore::unreadableItems() const
+QList<UnreadableItem> IcalFolderStore::unreadableItems()
 {
     QList<UnreadableItem> out;
     for (const CalendarInfo &c : allCollections()) {

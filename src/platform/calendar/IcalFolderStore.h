@@ -65,31 +65,30 @@ public:
     QStringList accountFolders() const override;
     bool addAccountFolder(const QString &path, QString *error = nullptr) override;
 
-    QList<CalendarInfo> calendars(CollectionKind kind) const override;
-    std::optional<CalendarInfo> calendar(const QString &id) const override;
-    std::optional<CalendarInfo> defaultCalendarForNewEvents() const override;
+    QList<CalendarInfo> calendars(CollectionKind kind) override;
+    std::optional<CalendarInfo> calendar(const QString &id) override;
+    std::optional<CalendarInfo> defaultCalendarForNewEvents() override;
 
     // A reading is bounded as IcalDocument::occurrences() says for each
     // file, and in all, for each day of its range, at kMostPerReadPerDay
     // occurrences over kReadStepsPerDay steps: files after that give none.
-    // A reading is made here and does its work when called, on any thread:
-    // the documents it reads are never changed once read.
+    // A reading gathers here the documents that may hold an occurrence and
+    // expands them when it runs, on any thread: a document is never changed
+    // once read, and one kept plain is read again from its file.
     static constexpr qsizetype kMostPerReadPerDay = 400;
     static constexpr qint64 kReadStepsPerDay = 100000;
-    QList<CalendarEvent> events(const QDateTime &from, const QDateTime &to,
-                                const QStringList &calendarIds) const override;
-    EventsReading eventsReading(const QDateTime &from, const QDateTime &to,
-                                const QStringList &calendarIds) const override;
-    bool readsWhenCalled() const override { return true; }
-    std::optional<CalendarEvent> event(const QString &id) const override;
+    QList<CalendarEvent> events(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds) override;
+    EventsReading eventsReading(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds) override;
+    bool defersEventsReading() const override { return true; }
+    std::optional<CalendarEvent> eventWithId(const QString &id) override;
     std::optional<QString> saveEvent(const CalendarEvent &event, QString *error = nullptr) override;
     bool removeEvent(const QString &id, const QDateTime &occurrenceDate = {}, QString *error = nullptr) override;
 
-    QList<Reminder> incompleteReminders(const QStringList &listIds = {}) const override;
-    std::optional<Reminder> reminder(const QString &id) const override;
+    QList<Reminder> incompleteReminders(const QStringList &listIds = {}) override;
+    std::optional<Reminder> reminder(const QString &id) override;
     std::optional<QString> saveReminder(const Reminder &reminder, QString *error = nullptr) override;
 
-    QList<UnreadableItem> unreadableItems() const override;
+    QList<UnreadableItem> unreadableItems() override;
 
     // Reads and parses every item file of the account folders on a worker
     // thread, then keeps what it read and reports changed() on this object's
@@ -192,26 +191,28 @@ private:
     };
 
     bool hasAccess() const;
-    QList<CalendarInfo> allCollections() const;
+    QList<CalendarInfo> allCollections();
     QStringList itemFiles(const QString &folder) const;
-    std::shared_ptr<const IcalDocument> document(const QString &path) const;
+    std::shared_ptr<const IcalDocument> document(const QString &path);
     // The document of an item file, read whole when the cache keeps it plain.
     std::shared_ptr<const IcalDocument> documentOf(const QString &path, const Cached &entry) const;
-    const Cached *cached(const QString &path) const;
-    const Cached *cached(const QString &path, const Stamp &stamp) const;
-    const Folder &folder(const QString &path, const QString &name) const;
-    const Account &account(const QString &path) const;
+    // The cache's entry of an item file, read again first where its stamp
+    // says it changed; null when there is none (yet).
+    const Cached *cached(const QString &path);
+    const Cached *cached(const QString &path, const Stamp &stamp);
+    const Folder &folder(const QString &path, const QString &name);
+    const Account &account(const QString &path);
     static void indexFolder(Folder &f);
     static Stamp stampOf(const QString &path);
     static bool racy(const Stamp &stamp, qint64 readAtMs);
     void forget(const QString &itemPath);
-    std::optional<Item> findItem(const QString &id, CollectionKind kind) const;
+    std::optional<Item> findItem(const QString &id, CollectionKind kind);
     bool write(const QString &path, const IcalDocument &doc, QString *error);
-    std::optional<Item> itemForWrite(const QString &id, CollectionKind kind, QString *error) const;
+    std::optional<Item> itemForWrite(const QString &id, CollectionKind kind, QString *error);
     std::optional<QString> createItem(const QString &collectionId, CollectionKind kind, const Apply &apply,
                                       QString *error);
     bool editItem(const Item &item, const Apply &apply, QString *error);
-    bool writableCollection(const QString &id, CollectionKind kind, CalendarInfo *info, QString *error) const;
+    bool writableCollection(const QString &id, CollectionKind kind, CalendarInfo *info, QString *error);
     QString newItemPath(const QString &folder, QString *uid) const;
     struct Loaded
     {
@@ -227,7 +228,7 @@ private:
     static Cached readAnyFile(const QString &path, const Stamp &stamp, bool warn);
     static Cached tooLarge(const QString &path, const Stamp &stamp, bool warn);
     // Reads a file on a worker, then keeps it and reports changed().
-    void readLater(const QString &path, const Stamp &stamp) const;
+    void readLater(const QString &path, const Stamp &stamp);
     static void trimHeapLater(QObject *context);
     void rewatch();
     void noteChange();
@@ -240,13 +241,13 @@ private:
     // The item files as last read, by folder and then by name (a heavy
     // user's calendars hold thousands, and their folders' paths are long).
     using CachedFiles = std::unordered_map<QString, Cached>;
-    mutable std::unordered_map<QString, CachedFiles> m_cache;
-    mutable std::unordered_map<QString, Folder> m_folders;
-    mutable std::unordered_map<QString, Account> m_accounts;
-    mutable QSet<QString> m_pending; // item files being read on a worker
-    void startLoading() const;
+    std::unordered_map<QString, CachedFiles> m_cache;
+    std::unordered_map<QString, Folder> m_folders;
+    std::unordered_map<QString, Account> m_accounts;
+    QSet<QString> m_pending; // item files being read on a worker
+    void startLoading();
 
-    mutable bool m_loading = false;
-    mutable bool m_deferred = false; // loadWhenFirstAsked(): the first question starts the reading
+    bool m_loading = false;
+    bool m_deferred = false; // loadWhenFirstAsked(): the first question starts the reading
     int m_writing = 0; // writes under way: they read the files even while loading
 };

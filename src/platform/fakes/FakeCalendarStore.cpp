@@ -56,7 +56,7 @@ bool FakeCalendarStore::addAccountFolder(const QString &path, QString *)
     return true;
 }
 
-QList<CalendarInfo> FakeCalendarStore::calendars(CollectionKind kind) const
+QList<CalendarInfo> FakeCalendarStore::calendars(CollectionKind kind)
 {
     QList<CalendarInfo> out;
     if (hasAccess())
@@ -65,7 +65,12 @@ QList<CalendarInfo> FakeCalendarStore::calendars(CollectionKind kind) const
     return out;
 }
 
-std::optional<CalendarInfo> FakeCalendarStore::calendar(const QString &id) const
+std::optional<CalendarInfo> FakeCalendarStore::calendar(const QString &id)
+{
+    return calendarWithId(id);
+}
+
+std::optional<CalendarInfo> FakeCalendarStore::calendarWithId(const QString &id) const
 {
     if (hasAccess())
         for (const CalendarInfo &c : m_calendars)
@@ -74,7 +79,7 @@ std::optional<CalendarInfo> FakeCalendarStore::calendar(const QString &id) const
     return std::nullopt;
 }
 
-std::optional<CalendarInfo> FakeCalendarStore::defaultCalendarForNewEvents() const
+std::optional<CalendarInfo> FakeCalendarStore::defaultCalendarForNewEvents()
 {
     for (const CalendarInfo &c : calendars(CollectionKind::Events))
         if (c.writable)
@@ -84,19 +89,19 @@ std::optional<CalendarInfo> FakeCalendarStore::defaultCalendarForNewEvents() con
 
 void FakeCalendarStore::fillCollection(CalendarEvent &event) const
 {
-    const std::optional<CalendarInfo> c = calendar(event.calendarId);
+    const std::optional<CalendarInfo> c = calendarWithId(event.calendarId);
     event.calendarTitle = c ? c->title : QString();
     event.calendarColor = c ? c->color : QColor();
 }
 
 void FakeCalendarStore::fillCollection(Reminder &reminder) const
 {
-    const std::optional<CalendarInfo> c = calendar(reminder.listId);
+    const std::optional<CalendarInfo> c = calendarWithId(reminder.listId);
     reminder.listTitle = c ? c->title : QString();
 }
 
 QList<CalendarEvent> FakeCalendarStore::events(const QDateTime &from, const QDateTime &to,
-                                               const QStringList &calendarIds) const
+                                               const QStringList &calendarIds)
 {
     QList<CalendarEvent> out;
     if (!hasAccess())
@@ -114,7 +119,7 @@ QList<CalendarEvent> FakeCalendarStore::events(const QDateTime &from, const QDat
     return out;
 }
 
-std::optional<CalendarEvent> FakeCalendarStore::event(const QString &id) const
+std::optional<CalendarEvent> FakeCalendarStore::eventWithId(const QString &id)
 {
     if (hasAccess())
         for (CalendarEvent e : m_events)
@@ -135,7 +140,7 @@ bool FakeCalendarStore::canWrite(const QString &collectionId, CollectionKind kin
         setError(error, m_writeError);
         return false;
     }
-    const std::optional<CalendarInfo> c = calendar(collectionId);
+    const std::optional<CalendarInfo> c = calendarWithId(collectionId);
     if (!c || c->kind != kind || !c->writable) {
         setError(error, QStringLiteral("no writable collection %1").arg(collectionId));
         return false;
@@ -178,7 +183,7 @@ bool FakeCalendarStore::removeEvent(const QString &id, const QDateTime &, QStrin
     return true;
 }
 
-QList<Reminder> FakeCalendarStore::incompleteReminders(const QStringList &listIds) const
+QList<Reminder> FakeCalendarStore::incompleteReminders(const QStringList &listIds)
 {
     QList<Reminder> out;
     if (!hasAccess())
@@ -192,7 +197,7 @@ QList<Reminder> FakeCalendarStore::incompleteReminders(const QStringList &listId
     return out;
 }
 
-std::optional<Reminder> FakeCalendarStore::reminder(const QString &id) const
+std::optional<Reminder> FakeCalendarStore::reminder(const QString &id)
 {
     if (hasAccess())
         for (Reminder r : m_reminders)

@@ -33,23 +33,23 @@ public:
     QStringList accountFolders() const override { return m_accounts; }
     bool addAccountFolder(const QString &path, QString *error = nullptr) override;
 
-    QList<CalendarInfo> calendars(CollectionKind kind) const override;
-    std::optional<CalendarInfo> calendar(const QString &id) const override;
-    std::optional<CalendarInfo> defaultCalendarForNewEvents() const override;
+    QList<CalendarInfo> calendars(CollectionKind kind) override;
+    std::optional<CalendarInfo> calendar(const QString &id) override;
+    std::optional<CalendarInfo> defaultCalendarForNewEvents() override;
 
-    QList<CalendarEvent> events(const QDateTime &from, const QDateTime &to,
-                                const QStringList &calendarIds) const override;
-    std::optional<CalendarEvent> event(const QString &id) const override;
+    QList<CalendarEvent> events(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds) override;
+    std::optional<CalendarEvent> eventWithId(const QString &id) override;
     std::optional<QString> saveEvent(const CalendarEvent &event, QString *error = nullptr) override;
     bool removeEvent(const QString &id, const QDateTime &occurrenceDate = {}, QString *error = nullptr) override;
 
-    QList<Reminder> incompleteReminders(const QStringList &listIds = {}) const override;
-    std::optional<Reminder> reminder(const QString &id) const override;
+    QList<Reminder> incompleteReminders(const QStringList &listIds = {}) override;
+    std::optional<Reminder> reminder(const QString &id) override;
     std::optional<QString> saveReminder(const Reminder &reminder, QString *error = nullptr) override;
 
 private:
     bool hasAccess() const { return m_access == CalendarAccess::FullAccess; }
     bool canWrite(const QString &collectionId, CollectionKind kind, QString *error) const;
+    std::optional<CalendarInfo> calendarWithId(const QString &id) const;
     void fillCollection(CalendarEvent &event) const;
     void fillCollection(Reminder &reminder) const;
 

@@ -323,7 +323,7 @@ void DayView::gather()
     // The calendars are expanded on a worker (they may hold many repeating
     // items); the events follow when read, unless a newer read has begun.
     const quint64 read = ++m_eventsRead;
-    model.calendarService().readEvents(m_day, model.settings().visibleCalendarIDs(), this,
+    model.calendarService().readEvents(m_day, model.settings().visibleCalendarIDs(), *this,
                                        [this, read](const QList<DayEvent> &raw) {
                                            if (read == m_eventsRead)
                                                takeEvents(raw);

@@ -159,7 +159,7 @@ TEST_F(IcalStore, EditKeepsEveryPropertyItDoesNotSet)
         "DTEND;TZID=America/New_York:20250312T100000\nX-CUSTOM;X-PARAM=1:kept\nCOLOR:red\nFUTURE-PROP:stays\n"
         "ATTENDEE;CN=Ann:mailto:ann@example.org\n"
         "BEGIN:VALARM\nACTION:DISPLAY\nDESCRIPTION:Soon\nTRIGGER:-PT10M\nEND:VALARM\nEND:VEVENT\n"));
-    std::optional<CalendarEvent> e = store->event(QStringLiteral("keep"));
+    std::optional<CalendarEvent> e = store->eventWithId(QStringLiteral("keep"));
     ASSERT_TRUE(e);
     e->title = QStringLiteral("New");
     e->notes = QStringLiteral("written");
@@ -176,7 +176,7 @@ TEST_F(IcalStore, EditKeepsEveryPropertyItDoesNotSet)
         EXPECT_TRUE(text.contains(QLatin1String(kept))) << kept << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QLatin1String("X-QUILLMERE")));
 
-    const std::optional<CalendarEvent> back = store->event(QStringLiteral("keep"));
+    const std::optional<CalendarEvent> back = store->eventWithId(QStringLiteral("keep"));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->title, QStringLiteral("New"));
     EXPECT_EQ(back->notes, QStringLiteral("written"));
@@ -214,7 +214,7 @@ TEST_F(IcalStore, WritesNewEventsInTheLocalZoneAndRemovesThem)
     allDay.end = at(4, 3, 0);
     const std::optional<QString> allDayId = store->saveEvent(allDay);
     ASSERT_TRUE(allDayId);
-    EXPECT_TRUE(store->event(*allDayId)->allDay);
+    EXPECT_TRUE(store->eventWithId(*allDayId)->allDay);
     EXPECT_EQ(day(4, 2).size(), 1);
     EXPECT_TRUE(day(4, 3).isEmpty());
 
@@ -561,12 +561,12 @@ TEST_F(IcalStore, AFileWithSeveralItemsShowsThemAll)
         seen << e.id + QLatin1Char(' ') + e.title + QLatin1Char(' ') + e.start.toString(QStringLiteral("HH:mm"));
     EXPECT_EQ(seen, (QStringList{"third Third 00:00", "first First 08:00", "second Second moved 15:00"}));
     EXPECT_EQ(day(3, 5).size(), 1);
-    ASSERT_TRUE(store->event(QStringLiteral("third")));
-    EXPECT_TRUE(store->event(QStringLiteral("third"))->allDay);
+    ASSERT_TRUE(store->eventWithId(QStringLiteral("third")));
+    EXPECT_TRUE(store->eventWithId(QStringLiteral("third"))->allDay);
 
     // The others are only read.
     const QString before = read(QStringLiteral("work/export.ics"));
-    std::optional<CalendarEvent> third = store->event(QStringLiteral("third"));
+    std::optional<CalendarEvent> third = store->eventWithId(QStringLiteral("third"));
     third->title = QStringLiteral("Changed");
     QString error;
     EXPECT_FALSE(store->saveEvent(*third, &error));
@@ -576,7 +576,7 @@ TEST_F(IcalStore, AFileWithSeveralItemsShowsThemAll)
     EXPECT_EQ(read(QStringLiteral("work/export.ics")), before);
 
     // The file's own item is changed and removed alone.
-    std::optional<CalendarEvent> first = store->event(QStringLiteral("first"));
+    std::optional<CalendarEvent> first = store->eventWithId(QStringLiteral("first"));
     first->title = QStringLiteral("First, changed");
     ASSERT_TRUE(store->saveEvent(*first, &error)) << error.toStdString();
     ASSERT_TRUE(store->removeEvent(QStringLiteral("first"), {}, &error)) << error.toStdString();
@@ -715,7 +715,7 @@ TEST_F(IcalStore, AReadingOfManyFilesIsBoundedAndRunsOnAnyThread)
     EXPECT_EQ(here.size(), IcalFolderStore::kMostPerReadPerDay);
     EXPECT_LE(RecurrenceRule::totalSteps() - stepsBefore, quint64(IcalFolderStore::kReadStepsPerDay));
 
-    EXPECT_TRUE(store->readsWhenCalled());
+    EXPECT_TRUE(store->defersEventsReading());
     const CalendarStore::EventsReading reading = store->eventsReadingOnDay(QDate(2025, 3, 4), {});
     QList<CalendarEvent> there;
     std::unique_ptr<QThread> worker(QThread::create([&] { there = reading(); }));

@@ -420,8 +420,8 @@ TEST_F(DayViewTest, DroppingAPlanMovesItAndItsEvent)
     EXPECT_EQ(moved.startMinutes, 960);
     EXPECT_EQ(moved.minutes, 45);
     ASSERT_TRUE(moved.eventID);
-    EXPECT_FALSE(rig->calendars.event(oldEvent));
-    EXPECT_EQ(rig->calendars.event(*moved.eventID)->start, QDateTime(QDate(2025, 3, 5), QTime(16, 0)));
+    EXPECT_FALSE(rig->calendars.eventWithId(oldEvent));
+    EXPECT_EQ(rig->calendars.eventWithId(*moved.eventID)->start, QDateTime(QDate(2025, 3, 5), QTime(16, 0)));
 }
 
 TEST_F(DayViewTest, WidePagesOfferAPlanAndADeedInEveryFreeHalf)
