@@ -8,66 +8,28 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QMetaProperty>
 #include <QTimeZone>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
+#include <string_view>
 
 namespace {
 
 std::unique_ptr<AppSettings> g_shared;
 
-// Preference keys whose property has another name.
-const char *const kVisibleCalendars = "visibleCalendars";
-const char *const kPlanCalendar = "planCalendar";
-const char *const kSettingsChangedAt = "settingsChangedAt";
+// Keys of the preferences file that no property reads.
 const char *const kSettingsUnsent = "settingsUnsent";
 const char *const kCarriedOver = "carriedOverFromPersonalID";
 
-// The registered defaults. They live only in memory: a key is written to
-// the file only when it is set.
-const QJsonObject &registeredDefaults()
+// A property's value as a variant, to tell whether a write changed it.
+template<auto Read>
+QVariant readingOf(const AppSettings &settings)
 {
-    static const QJsonObject defaults{
-        {QStringLiteral("focusMinutes"), 25},
-        {QStringLiteral("shortBreakMinutes"), 5},
-        {QStringLiteral("longBreakMinutes"), 15},
-        {QStringLiteral("choreMinutes"), 10},
-        {QStringLiteral("sessionsUntilLongBreak"), 4},
-        {QStringLiteral("autoStartBreak"), true},
-        {QStringLiteral("autoStartFocus"), false},
-        {QStringLiteral("soundEnabled"), true},
-        {QStringLiteral("prepares"), true},
-        {QStringLiteral("dayPrompts"), false},
-        {QStringLiteral("morningHour"), 8},
-        {QStringLiteral("eveningHour"), 21},
-        {QStringLiteral("syncPlace"), QStringLiteral("drive")},
-        {QStringLiteral("planNotices"), true},
-        {QStringLiteral("externalTaskMode"), QStringLiteral("adopt")},
-        {QStringLiteral("writeBackToExternal"), true},
-        {QStringLiteral("calendarEnabled"), false},
-        {QStringLiteral("recordBreaks"), false},
-        {QStringLiteral("calendarShowsTitle"), true},
-        {QStringLiteral("textScale"), 1.0},
-        {QStringLiteral("showSecondsInMenuBar"), true},
-        {QStringLiteral("alwaysOnTop"), false},
-        {QStringLiteral("focusVisual"), QStringLiteral("incense")},
-        {QStringLiteral("ambienceScene"), QStringLiteral("bell")},
-        {QStringLiteral("ambienceVolume"), 0.35},
-    };
-    return defaults;
+    return QVariant::fromValue((settings.*Read)());
 }
 
-// The property that reads a preference key, for keys whose names differ.
-QByteArray propertyForKey(const QString &key)
-{
-    if (key == QLatin1String(kVisibleCalendars))
-        return "visibleCalendarIDs";
-    if (key == QLatin1String(kPlanCalendar))
-        return "planCalendarIdentifier";
-    return key.toUtf8();
-}
 
 QJsonValue optionalText(const std::optional<QString> &text)
 {
@@ -137,6 +99,206 @@ std::optional<SyncPlace> syncPlaceFromRaw(const QString &raw)
     return fromRawIn(raw, {SyncPlace::none, SyncPlace::drive});
 }
 
+// Every stored setting, once ------------------------------------------------------
+
+// The settings kept in the preferences file, in the order of Key.
+enum class AppSettings::Key : int {
+    focusMinutes,
+    shortBreakMinutes,
+    longBreakMinutes,
+    choreMinutes,
+    sessionsUntilLongBreak,
+    autoStartBreak,
+    autoStartFocus,
+    soundEnabled,
+    prepares,
+    dayPrompts,
+    morningHour,
+    eveningHour,
+    syncPlace,
+    planNotices,
+    externalTaskMode,
+    writeBackToExternal,
+    calendarEnabled,
+    recordBreaks,
+    calendarShowsTitle,
+    textScale,
+    showSecondsInMenuBar,
+    alwaysOnTop,
+    focusVisual,
+    ambienceScene,
+    ambienceVolume,
+    bell,
+    planCalendarName,
+    recordCalendarName,
+    visibleCalendarNames,
+    visibleCalendarIDs,
+    planCalendarIdentifier,
+    calendarIdentifier,
+    customSoundName,
+    hasSeenIntro,
+    lastLookedForVersionAt,
+    lastSyncedAt,
+    settingsChangedAt,
+    count
+};
+
+// One stored setting: the key it is kept under in the preferences file
+// (users' files rely on these names: never change one), whether a write of
+// it stamps the settings for sync, and the reading and change signal of the
+// property that reads it.
+struct AppSettings::Setting
+{
+    Key key;
+    const char *stored;
+    bool synced;
+    QVariant (*read)(const AppSettings &);
+    void (AppSettings::*changed)();
+};
+
+const AppSettings::Setting &AppSettings::setting(Key key)
+{
+    return settings()[std::size_t(key)];
+}
+
+std::span<const AppSettings::Setting> AppSettings::settings()
+{
+    using S = AppSettings;
+    constexpr bool synced = true;
+    constexpr bool local = false;
+    static constexpr Setting table[] = {
+        {Key::focusMinutes, "focusMinutes", synced,
+         readingOf<&S::focusMinutes>, &S::focusMinutesChanged},
+        {Key::shortBreakMinutes, "shortBreakMinutes", synced,
+         readingOf<&S::shortBreakMinutes>, &S::shortBreakMinutesChanged},
+        {Key::longBreakMinutes, "longBreakMinutes", synced,
+         readingOf<&S::longBreakMinutes>, &S::longBreakMinutesChanged},
+        {Key::choreMinutes, "choreMinutes", synced,
+         readingOf<&S::choreMinutes>, &S::choreMinutesChanged},
+        {Key::sessionsUntilLongBreak, "sessionsUntilLongBreak", synced,
+         readingOf<&S::sessionsUntilLongBreak>, &S::sessionsUntilLongBreakChanged},
+        {Key::autoStartBreak, "autoStartBreak", synced,
+         readingOf<&S::autoStartBreak>, &S::autoStartBreakChanged},
+        {Key::autoStartFocus, "autoStartFocus", synced,
+         readingOf<&S::autoStartFocus>, &S::autoStartFocusChanged},
+        {Key::soundEnabled, "soundEnabled", synced,
+         readingOf<&S::soundEnabled>, &S::soundEnabledChanged},
+        {Key::prepares, "prepares", synced,
+         readingOf<&S::prepares>, &S::preparesChanged},
+        {Key::dayPrompts, "dayPrompts", synced,
+         readingOf<&S::dayPrompts>, &S::dayPromptsChanged},
+        {Key::morningHour, "morningHour", synced,
+         readingOf<&S::morningHour>, &S::morningHourChanged},
+        {Key::eveningHour, "eveningHour", synced,
+         readingOf<&S::eveningHour>, &S::eveningHourChanged},
+        {Key::syncPlace, "syncPlace", local,
+         readingOf<&S::syncPlace>, &S::syncPlaceChanged},
+        {Key::planNotices, "planNotices", synced,
+         readingOf<&S::planNotices>, &S::planNoticesChanged},
+        {Key::externalTaskMode, "externalTaskMode", synced,
+         readingOf<&S::externalTaskMode>, &S::externalTaskModeChanged},
+        {Key::writeBackToExternal, "writeBackToExternal", synced,
+         readingOf<&S::writeBackToExternal>, &S::writeBackToExternalChanged},
+        {Key::calendarEnabled, "calendarEnabled", synced,
+         readingOf<&S::calendarEnabled>, &S::calendarEnabledChanged},
+        {Key::recordBreaks, "recordBreaks", synced,
+         readingOf<&S::recordBreaks>, &S::recordBreaksChanged},
+        {Key::calendarShowsTitle, "calendarShowsTitle", synced,
+         readingOf<&S::calendarShowsTitle>, &S::calendarShowsTitleChanged},
+        {Key::textScale, "textScale", local,
+         readingOf<&S::textScale>, &S::textScaleChanged},
+        {Key::showSecondsInMenuBar, "showSecondsInMenuBar", local,
+         readingOf<&S::showSecondsInMenuBar>, &S::showSecondsInMenuBarChanged},
+        {Key::alwaysOnTop, "alwaysOnTop", local,
+         readingOf<&S::alwaysOnTop>, &S::alwaysOnTopChanged},
+        {Key::focusVisual, "focusVisual", synced,
+         readingOf<&S::focusVisual>, &S::focusVisualChanged},
+        {Key::ambienceScene, "ambienceScene", synced,
+         readingOf<&S::ambienceScene>, &S::ambienceSceneChanged},
+        {Key::ambienceVolume, "ambienceVolume", synced,
+         readingOf<&S::ambienceVolume>, &S::ambienceVolumeChanged},
+        {Key::bell, "bell", synced,
+         readingOf<&S::bell>, &S::bellChanged},
+        {Key::planCalendarName, "planCalendarName", synced,
+         readingOf<&S::planCalendarName>, &S::planCalendarNameChanged},
+        {Key::recordCalendarName, "recordCalendarName", synced,
+         readingOf<&S::recordCalendarName>, &S::recordCalendarNameChanged},
+        {Key::visibleCalendarNames, "visibleCalendarNames", synced,
+         readingOf<&S::visibleCalendarNames>, &S::visibleCalendarNamesChanged},
+        {Key::visibleCalendarIDs, "visibleCalendars", local,
+         readingOf<&S::visibleCalendarIDs>, &S::visibleCalendarIDsChanged},
+        {Key::planCalendarIdentifier, "planCalendar", local,
+         readingOf<&S::planCalendarIdentifier>, &S::planCalendarIdentifierChanged},
+        {Key::calendarIdentifier, "calendarIdentifier", local,
+         readingOf<&S::calendarIdentifier>, &S::calendarIdentifierChanged},
+        {Key::customSoundName, "customSoundName", local,
+         readingOf<&S::customSoundName>, &S::customSoundNameChanged},
+        {Key::hasSeenIntro, "hasSeenIntro", local,
+         readingOf<&S::hasSeenIntro>, &S::hasSeenIntroChanged},
+        {Key::lastLookedForVersionAt, "lastLookedForVersionAt", local,
+         readingOf<&S::lastLookedForVersionAt>, &S::lastLookedForVersionAtChanged},
+        {Key::lastSyncedAt, "lastSyncedAt", local,
+         readingOf<&S::lastSyncedAt>, &S::lastSyncedAtChanged},
+        {Key::settingsChangedAt, "settingsChangedAt", local,
+         readingOf<&S::settingsChangedAt>, &S::settingsChangedAtChanged},
+    };
+    // Each Key has its row, in order, and no two rows share a stored name.
+    constexpr auto wellFormed = [] {
+        if (std::size(table) != std::size_t(Key::count))
+            return false;
+        for (std::size_t i = 0; i < std::size(table); ++i) {
+            if (table[i].key != Key(i))
+                return false;
+            for (std::size_t j = 0; j < i; ++j)
+                if (std::string_view(table[i].stored) == std::string_view(table[j].stored))
+                    return false;
+        }
+        return true;
+    };
+    static_assert(wellFormed(), "one row per Key, in Key's order, each under a name of its own");
+    return table;
+}
+
+QString AppSettings::storedKey(Key key)
+{
+    return QLatin1String(setting(key).stored);
+}
+
+// The registered defaults. They live only in memory: a key is written to
+// the file only when it is set.
+const QJsonObject &AppSettings::registeredDefaults()
+{
+    const auto key = [](Key k) { return storedKey(k); };
+    static const QJsonObject defaults{
+        {key(Key::focusMinutes), 25},
+        {key(Key::shortBreakMinutes), 5},
+        {key(Key::longBreakMinutes), 15},
+        {key(Key::choreMinutes), 10},
+        {key(Key::sessionsUntilLongBreak), 4},
+        {key(Key::autoStartBreak), true},
+        {key(Key::autoStartFocus), false},
+        {key(Key::soundEnabled), true},
+        {key(Key::prepares), true},
+        {key(Key::dayPrompts), false},
+        {key(Key::morningHour), 8},
+        {key(Key::eveningHour), 21},
+        {key(Key::syncPlace), QStringLiteral("drive")},
+        {key(Key::planNotices), true},
+        {key(Key::externalTaskMode), QStringLiteral("adopt")},
+        {key(Key::writeBackToExternal), true},
+        {key(Key::calendarEnabled), false},
+        {key(Key::recordBreaks), false},
+        {key(Key::calendarShowsTitle), true},
+        {key(Key::textScale), 1.0},
+        {key(Key::showSecondsInMenuBar), true},
+        {key(Key::alwaysOnTop), false},
+        {key(Key::focusVisual), QStringLiteral("incense")},
+        {key(Key::ambienceScene), QStringLiteral("bell")},
+        {key(Key::ambienceVolume), 0.35},
+    };
+    return defaults;
+}
+
 // Construction ---------------------------------------------------------------------
 
 AppSettings::AppSettings(Preferences &prefs, QObject *parent)
@@ -181,39 +343,39 @@ void AppSettings::carryOverFromPersonalID()
 
 // Reading ----------------------------------------------------------------------------
 
-int AppSettings::readInt(const QString &key) const
+int AppSettings::readInt(Key key) const
 {
-    QJsonValue v = m_prefs.value(key);
+    QJsonValue v = m_prefs.value(storedKey(key));
     if (!v.isDouble() || !std::isfinite(v.toDouble()))
-        v = registeredDefaults().value(key);
+        v = registeredDefaults().value(storedKey(key));
     const double d = std::trunc(v.toDouble(0));
     return int(std::clamp(d, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
-bool AppSettings::readBool(const QString &key) const
+bool AppSettings::readBool(Key key) const
 {
-    const QJsonValue v = m_prefs.value(key);
+    const QJsonValue v = m_prefs.value(storedKey(key));
     if (v.isBool())
         return v.toBool();
-    return registeredDefaults().value(key).toBool(false);
+    return registeredDefaults().value(storedKey(key)).toBool(false);
 }
 
-double AppSettings::readDouble(const QString &key) const
+double AppSettings::readDouble(Key key) const
 {
-    const QJsonValue v = m_prefs.value(key);
+    const QJsonValue v = m_prefs.value(storedKey(key));
     if (v.isDouble())
         return v.toDouble();
-    return registeredDefaults().value(key).toDouble(0);
+    return registeredDefaults().value(storedKey(key)).toDouble(0);
 }
 
-std::optional<QString> AppSettings::readString(const QString &key) const
+std::optional<QString> AppSettings::readString(Key key) const
 {
-    return m_prefs.string(key);
+    return m_prefs.string(storedKey(key));
 }
 
-std::optional<QDateTime> AppSettings::readSeconds(const QString &key) const
+std::optional<QDateTime> AppSettings::readSeconds(Key key) const
 {
-    const std::optional<double> seconds = m_prefs.number(key);
+    const std::optional<double> seconds = m_prefs.number(storedKey(key));
     if (!seconds || !(*seconds > 0) || !std::isfinite(*seconds))
         return std::nullopt;
     return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(*seconds * 1000.0)));
@@ -221,27 +383,32 @@ std::optional<QDateTime> AppSettings::readSeconds(const QString &key) const
 
 // Writing ----------------------------------------------------------------------------
 
-void AppSettings::write(const char *property, const QString &key, const QJsonValue &value, bool stamps)
+void AppSettings::write(Key key, const QJsonValue &value)
 {
-    const QMetaProperty meta = metaObject()->property(metaObject()->indexOfProperty(property));
-    const QVariant before = meta.read(this);
+    put(key, value);
+    if (setting(key).synced)
+        stamp();
+}
+
+void AppSettings::put(Key key, const QJsonValue &value)
+{
+    const Setting &written = setting(key);
+    const QVariant before = written.read(*this);
     ++m_ownWrites;
     if (value.isUndefined())
-        m_prefs.remove(key);
+        m_prefs.remove(QLatin1String(written.stored));
     else
-        m_prefs.setValue(key, value);
+        m_prefs.setValue(QLatin1String(written.stored), value);
     --m_ownWrites;
-    if (meta.read(this) != before)
-        meta.notifySignal().invoke(this);
-    if (stamps)
-        stamp();
+    if (written.read(*this) != before)
+        emit(this->*written.changed)();
 }
 
 void AppSettings::stamp()
 {
     if (isApplyingRemote)
         return;
-    m_prefs.setValue(QLatin1String(kSettingsChangedAt), KivJSON::dateString(Clock::current().now()));
+    m_prefs.setValue(storedKey(Key::settingsChangedAt), KivJSON::dateString(Clock::current().now()));
     m_prefs.setValue(QLatin1String(kSettingsUnsent), true);
     if (onChanged)
         onChanged();
@@ -253,82 +420,82 @@ void AppSettings::onStoreChanged(const QString &key)
 {
     if (m_ownWrites > 0)
         return;
-    const int index = metaObject()->indexOfProperty(propertyForKey(key).constData());
-    if (index < 0)
-        return;
-    const QMetaProperty meta = metaObject()->property(index);
-    if (meta.hasNotifySignal())
-        meta.notifySignal().invoke(this);
+    for (const Setting &changed : settings()) {
+        if (key == QLatin1String(changed.stored)) {
+            emit(this->*changed.changed)();
+            return;
+        }
+    }
 }
 
 // Properties ---------------------------------------------------------------------------
 
-int AppSettings::focusMinutes() const { return readInt(QStringLiteral("focusMinutes")); }
+int AppSettings::focusMinutes() const { return readInt(Key::focusMinutes); }
 void AppSettings::setFocusMinutes(int minutes)
 {
-    write("focusMinutes", QStringLiteral("focusMinutes"), std::clamp(minutes, 1, 180), true);
+    write(Key::focusMinutes, std::clamp(minutes, 1, 180));
 }
 
-int AppSettings::shortBreakMinutes() const { return readInt(QStringLiteral("shortBreakMinutes")); }
+int AppSettings::shortBreakMinutes() const { return readInt(Key::shortBreakMinutes); }
 void AppSettings::setShortBreakMinutes(int minutes)
 {
-    write("shortBreakMinutes", QStringLiteral("shortBreakMinutes"), std::clamp(minutes, 1, 60), true);
+    write(Key::shortBreakMinutes, std::clamp(minutes, 1, 60));
 }
 
-int AppSettings::longBreakMinutes() const { return readInt(QStringLiteral("longBreakMinutes")); }
+int AppSettings::longBreakMinutes() const { return readInt(Key::longBreakMinutes); }
 void AppSettings::setLongBreakMinutes(int minutes)
 {
-    write("longBreakMinutes", QStringLiteral("longBreakMinutes"), std::clamp(minutes, 1, 120), true);
+    write(Key::longBreakMinutes, std::clamp(minutes, 1, 120));
 }
 
-int AppSettings::choreMinutes() const { return readInt(QStringLiteral("choreMinutes")); }
+int AppSettings::choreMinutes() const { return readInt(Key::choreMinutes); }
 void AppSettings::setChoreMinutes(int minutes)
 {
-    write("choreMinutes", QStringLiteral("choreMinutes"), std::clamp(minutes, 1, 60), true);
+    write(Key::choreMinutes, std::clamp(minutes, 1, 60));
 }
 
-int AppSettings::sessionsUntilLongBreak() const { return readInt(QStringLiteral("sessionsUntilLongBreak")); }
+int AppSettings::sessionsUntilLongBreak() const { return readInt(Key::sessionsUntilLongBreak); }
 void AppSettings::setSessionsUntilLongBreak(int count)
 {
-    write("sessionsUntilLongBreak", QStringLiteral("sessionsUntilLongBreak"), std::clamp(count, 2, 12), true);
+    write(Key::sessionsUntilLongBreak, std::clamp(count, 2, 12));
 }
 
-bool AppSettings::autoStartBreak() const { return readBool(QStringLiteral("autoStartBreak")); }
-void AppSettings::setAutoStartBreak(bool on) { write("autoStartBreak", QStringLiteral("autoStartBreak"), on, true); }
+bool AppSettings::autoStartBreak() const { return readBool(Key::autoStartBreak); }
+void AppSettings::setAutoStartBreak(bool on) { write(Key::autoStartBreak, on); }
 
-bool AppSettings::autoStartFocus() const { return readBool(QStringLiteral("autoStartFocus")); }
-void AppSettings::setAutoStartFocus(bool on) { write("autoStartFocus", QStringLiteral("autoStartFocus"), on, true); }
+bool AppSettings::autoStartFocus() const { return readBool(Key::autoStartFocus); }
+void AppSettings::setAutoStartFocus(bool on) { write(Key::autoStartFocus, on); }
 
-bool AppSettings::soundEnabled() const { return readBool(QStringLiteral("soundEnabled")); }
-void AppSettings::setSoundEnabled(bool on) { write("soundEnabled", QStringLiteral("soundEnabled"), on, true); }
+bool AppSettings::soundEnabled() const { return readBool(Key::soundEnabled); }
+void AppSettings::setSoundEnabled(bool on) { write(Key::soundEnabled, on); }
 
-bool AppSettings::prepares() const { return readBool(QStringLiteral("prepares")); }
-void AppSettings::setPrepares(bool on) { write("prepares", QStringLiteral("prepares"), on, true); }
+bool AppSettings::prepares() const { return readBool(Key::prepares); }
+void AppSettings::setPrepares(bool on) { write(Key::prepares, on); }
 
-bool AppSettings::dayPrompts() const { return readBool(QStringLiteral("dayPrompts")); }
-void AppSettings::setDayPrompts(bool on) { write("dayPrompts", QStringLiteral("dayPrompts"), on, true); }
+bool AppSettings::dayPrompts() const { return readBool(Key::dayPrompts); }
+void AppSettings::setDayPrompts(bool on) { write(Key::dayPrompts, on); }
 
-int AppSettings::morningHour() const { return readInt(QStringLiteral("morningHour")); }
-void AppSettings::setMorningHour(int hour) { write("morningHour", QStringLiteral("morningHour"), hour, true); }
+int AppSettings::morningHour() const { return readInt(Key::morningHour); }
+void AppSettings::setMorningHour(int hour) { write(Key::morningHour, hour); }
 
-int AppSettings::eveningHour() const { return readInt(QStringLiteral("eveningHour")); }
-void AppSettings::setEveningHour(int hour) { write("eveningHour", QStringLiteral("eveningHour"), hour, true); }
+int AppSettings::eveningHour() const { return readInt(Key::eveningHour); }
+void AppSettings::setEveningHour(int hour) { write(Key::eveningHour, hour); }
 
 SyncPlace AppSettings::syncPlace() const
 {
-    return readString(QStringLiteral("syncPlace")) == QStringLiteral("none") ? SyncPlace::none : SyncPlace::drive;
+    return readString(Key::syncPlace) == QStringLiteral("none") ? SyncPlace::none : SyncPlace::drive;
 }
 void AppSettings::setSyncPlace(SyncPlace place)
 {
-    write("syncPlace", QStringLiteral("syncPlace"), rawValue(place), false);
+    write(Key::syncPlace, rawValue(place));
 }
 
-bool AppSettings::planNotices() const { return readBool(QStringLiteral("planNotices")); }
-void AppSettings::setPlanNotices(bool on) { write("planNotices", QStringLiteral("planNotices"), on, true); }
+bool AppSettings::planNotices() const { return readBool(Key::planNotices); }
+void AppSettings::setPlanNotices(bool on) { write(Key::planNotices, on); }
 
 ExternalTaskMode AppSettings::externalTaskMode() const
 {
-    const std::optional<QString> raw = readString(QStringLiteral("externalTaskMode"));
+    const std::optional<QString> raw = readString(Key::externalTaskMode);
     if (raw == QStringLiteral("off"))
         return ExternalTaskMode::off;
     if (raw == QStringLiteral("mirror"))
@@ -337,164 +504,164 @@ ExternalTaskMode AppSettings::externalTaskMode() const
 }
 void AppSettings::setExternalTaskMode(ExternalTaskMode mode)
 {
-    write("externalTaskMode", QStringLiteral("externalTaskMode"), rawValue(mode), true);
+    write(Key::externalTaskMode, rawValue(mode));
 }
 
-bool AppSettings::writeBackToExternal() const { return readBool(QStringLiteral("writeBackToExternal")); }
+bool AppSettings::writeBackToExternal() const { return readBool(Key::writeBackToExternal); }
 void AppSettings::setWriteBackToExternal(bool on)
 {
-    write("writeBackToExternal", QStringLiteral("writeBackToExternal"), on, true);
+    write(Key::writeBackToExternal, on);
 }
 
-bool AppSettings::calendarEnabled() const { return readBool(QStringLiteral("calendarEnabled")); }
+bool AppSettings::calendarEnabled() const { return readBool(Key::calendarEnabled); }
 void AppSettings::setCalendarEnabled(bool on)
 {
-    write("calendarEnabled", QStringLiteral("calendarEnabled"), on, true);
+    write(Key::calendarEnabled, on);
 }
 
-bool AppSettings::recordBreaks() const { return readBool(QStringLiteral("recordBreaks")); }
-void AppSettings::setRecordBreaks(bool on) { write("recordBreaks", QStringLiteral("recordBreaks"), on, true); }
+bool AppSettings::recordBreaks() const { return readBool(Key::recordBreaks); }
+void AppSettings::setRecordBreaks(bool on) { write(Key::recordBreaks, on); }
 
-bool AppSettings::calendarShowsTitle() const { return readBool(QStringLiteral("calendarShowsTitle")); }
+bool AppSettings::calendarShowsTitle() const { return readBool(Key::calendarShowsTitle); }
 void AppSettings::setCalendarShowsTitle(bool on)
 {
-    write("calendarShowsTitle", QStringLiteral("calendarShowsTitle"), on, true);
+    write(Key::calendarShowsTitle, on);
 }
 
 double AppSettings::textScale() const
 {
     // Clamped on every read too, so a value stored by other means (or carried
     // over from an earlier build) never reaches the theme out of range.
-    return clampNumber(readDouble(QStringLiteral("textScale")), 1.0, 1.6);
+    return clampNumber(readDouble(Key::textScale), 1.0, 1.6);
 }
 void AppSettings::setTextScale(double scale)
 {
-    write("textScale", QStringLiteral("textScale"), clampNumber(scale, 1.0, 1.6), false);
+    write(Key::textScale, clampNumber(scale, 1.0, 1.6));
     Kiv::setScale(textScale());
 }
 
-bool AppSettings::showSecondsInMenuBar() const { return readBool(QStringLiteral("showSecondsInMenuBar")); }
+bool AppSettings::showSecondsInMenuBar() const { return readBool(Key::showSecondsInMenuBar); }
 void AppSettings::setShowSecondsInMenuBar(bool on)
 {
-    write("showSecondsInMenuBar", QStringLiteral("showSecondsInMenuBar"), on, false);
+    write(Key::showSecondsInMenuBar, on);
 }
 
-bool AppSettings::alwaysOnTop() const { return readBool(QStringLiteral("alwaysOnTop")); }
-void AppSettings::setAlwaysOnTop(bool on) { write("alwaysOnTop", QStringLiteral("alwaysOnTop"), on, false); }
+bool AppSettings::alwaysOnTop() const { return readBool(Key::alwaysOnTop); }
+void AppSettings::setAlwaysOnTop(bool on) { write(Key::alwaysOnTop, on); }
 
 FocusVisual AppSettings::focusVisual() const
 {
-    return readString(QStringLiteral("focusVisual")) == QStringLiteral("ring") ? FocusVisual::ring
+    return readString(Key::focusVisual) == QStringLiteral("ring") ? FocusVisual::ring
                                                                                : FocusVisual::incense;
 }
 void AppSettings::setFocusVisual(FocusVisual visual)
 {
-    write("focusVisual", QStringLiteral("focusVisual"), rawValue(visual), true);
+    write(Key::focusVisual, rawValue(visual));
 }
 
 QString AppSettings::ambienceScene() const
 {
-    const std::optional<QString> raw = readString(QStringLiteral("ambienceScene"));
+    const std::optional<QString> raw = readString(Key::ambienceScene);
     return raw && sceneNames().contains(*raw) ? *raw : QStringLiteral("bell");
 }
 void AppSettings::setAmbienceScene(const QString &scene)
 {
     const QString stored = sceneNames().contains(scene) ? scene : QStringLiteral("bell");
-    write("ambienceScene", QStringLiteral("ambienceScene"), stored, true);
+    write(Key::ambienceScene, stored);
 }
 
-double AppSettings::ambienceVolume() const { return readDouble(QStringLiteral("ambienceVolume")); }
+double AppSettings::ambienceVolume() const { return readDouble(Key::ambienceVolume); }
 void AppSettings::setAmbienceVolume(double volume)
 {
-    write("ambienceVolume", QStringLiteral("ambienceVolume"), clampNumber(volume, 0.0, 1.0), true);
+    write(Key::ambienceVolume, clampNumber(volume, 0.0, 1.0));
 }
 
-QString AppSettings::bell() const { return bellFrom(readString(QStringLiteral("bell"))); }
+QString AppSettings::bell() const { return bellFrom(readString(Key::bell)); }
 void AppSettings::setBell(const QString &name)
 {
     const QString stored = bellFrom(name);
-    write("bell", QStringLiteral("bell"), stored, false);
+    put(Key::bell, stored);
     if (onBellWritten)
         onBellWritten(stored);
     stamp();
 }
 
-std::optional<QString> AppSettings::planCalendarName() const { return readString(QStringLiteral("planCalendarName")); }
+std::optional<QString> AppSettings::planCalendarName() const { return readString(Key::planCalendarName); }
 void AppSettings::setPlanCalendarName(const std::optional<QString> &name)
 {
-    write("planCalendarName", QStringLiteral("planCalendarName"), optionalText(name), true);
+    write(Key::planCalendarName, optionalText(name));
 }
 
 std::optional<QString> AppSettings::recordCalendarName() const
 {
-    return readString(QStringLiteral("recordCalendarName"));
+    return readString(Key::recordCalendarName);
 }
 void AppSettings::setRecordCalendarName(const std::optional<QString> &name)
 {
-    write("recordCalendarName", QStringLiteral("recordCalendarName"), optionalText(name), true);
+    write(Key::recordCalendarName, optionalText(name));
 }
 
 std::optional<QStringList> AppSettings::visibleCalendarNames() const
 {
-    return m_prefs.stringList(QStringLiteral("visibleCalendarNames"));
+    return m_prefs.stringList(storedKey(Key::visibleCalendarNames));
 }
 void AppSettings::setVisibleCalendarNames(const std::optional<QStringList> &names)
 {
-    write("visibleCalendarNames", QStringLiteral("visibleCalendarNames"),
-          names ? QJsonValue(QJsonArray::fromStringList(*names)) : QJsonValue(QJsonValue::Undefined), true);
+    write(Key::visibleCalendarNames,
+          names ? QJsonValue(QJsonArray::fromStringList(*names)) : QJsonValue(QJsonValue::Undefined));
 }
 
 QStringList AppSettings::visibleCalendarIDs() const
 {
-    return m_prefs.stringList(QLatin1String(kVisibleCalendars)).value_or(QStringList());
+    return m_prefs.stringList(storedKey(Key::visibleCalendarIDs)).value_or(QStringList());
 }
 void AppSettings::setVisibleCalendarIDs(const QStringList &ids)
 {
-    write("visibleCalendarIDs", QLatin1String(kVisibleCalendars), QJsonArray::fromStringList(ids), false);
+    write(Key::visibleCalendarIDs, QJsonArray::fromStringList(ids));
 }
 
-std::optional<QString> AppSettings::planCalendarIdentifier() const { return readString(QLatin1String(kPlanCalendar)); }
+std::optional<QString> AppSettings::planCalendarIdentifier() const { return readString(Key::planCalendarIdentifier); }
 void AppSettings::setPlanCalendarIdentifier(const std::optional<QString> &id)
 {
-    write("planCalendarIdentifier", QLatin1String(kPlanCalendar), optionalText(id), false);
+    write(Key::planCalendarIdentifier, optionalText(id));
 }
 
 std::optional<QString> AppSettings::calendarIdentifier() const
 {
-    return readString(QStringLiteral("calendarIdentifier"));
+    return readString(Key::calendarIdentifier);
 }
 void AppSettings::setCalendarIdentifier(const std::optional<QString> &id)
 {
-    write("calendarIdentifier", QStringLiteral("calendarIdentifier"), optionalText(id), false);
+    write(Key::calendarIdentifier, optionalText(id));
 }
 
-std::optional<QString> AppSettings::customSoundName() const { return readString(QStringLiteral("customSoundName")); }
+std::optional<QString> AppSettings::customSoundName() const { return readString(Key::customSoundName); }
 void AppSettings::setCustomSoundName(const std::optional<QString> &name)
 {
-    write("customSoundName", QStringLiteral("customSoundName"), optionalText(name), false);
+    write(Key::customSoundName, optionalText(name));
 }
 
-bool AppSettings::hasSeenIntro() const { return readBool(QStringLiteral("hasSeenIntro")); }
-void AppSettings::setHasSeenIntro(bool seen) { write("hasSeenIntro", QStringLiteral("hasSeenIntro"), seen, false); }
+bool AppSettings::hasSeenIntro() const { return readBool(Key::hasSeenIntro); }
+void AppSettings::setHasSeenIntro(bool seen) { write(Key::hasSeenIntro, seen); }
 
 std::optional<QDateTime> AppSettings::lastLookedForVersionAt() const
 {
-    return readSeconds(QStringLiteral("lastLookedForVersionAt"));
+    return readSeconds(Key::lastLookedForVersionAt);
 }
 void AppSettings::setLastLookedForVersionAt(const std::optional<QDateTime> &at)
 {
-    write("lastLookedForVersionAt", QStringLiteral("lastLookedForVersionAt"), secondsValue(at), false);
+    write(Key::lastLookedForVersionAt, secondsValue(at));
 }
 
-std::optional<QDateTime> AppSettings::lastSyncedAt() const { return readSeconds(QStringLiteral("lastSyncedAt")); }
+std::optional<QDateTime> AppSettings::lastSyncedAt() const { return readSeconds(Key::lastSyncedAt); }
 void AppSettings::setLastSyncedAt(const std::optional<QDateTime> &at)
 {
-    write("lastSyncedAt", QStringLiteral("lastSyncedAt"), secondsValue(at), false);
+    write(Key::lastSyncedAt, secondsValue(at));
 }
 
 QDateTime AppSettings::settingsChangedAt() const
 {
-    const std::optional<QString> text = readString(QLatin1String(kSettingsChangedAt));
+    const std::optional<QString> text = readString(Key::settingsChangedAt);
     const std::optional<QDateTime> date = text ? KivJSON::parseDate(*text) : std::nullopt;
     return date.value_or(distantPast());
 }
@@ -640,6 +807,6 @@ void AppSettings::apply(const SharedSettings &s, bool force)
         setRecordCalendarName(s.recordCalendarName);
     if (s.visibleCalendarNames)
         setVisibleCalendarNames(s.visibleCalendarNames);
-    m_prefs.setValue(QLatin1String(kSettingsChangedAt), KivJSON::dateString(s.updatedAt));
+    m_prefs.setValue(storedKey(Key::settingsChangedAt), KivJSON::dateString(s.updatedAt));
     isApplyingRemote = false;
 }

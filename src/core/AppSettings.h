@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 class Preferences;
 struct SharedSettings;
@@ -273,18 +274,33 @@ signals:
     void settingsChangedAtChanged();
 
 private:
+    // Every stored setting, and its row in the table of settings
+    // (AppSettings.cpp): its stored key, whether it syncs, and the reading
+    // and change signal of its property.
+    enum class Key : int;
+    struct Setting;
+    static std::span<const Setting> settings();
+    static const Setting &setting(Key key);
+    static QString storedKey(Key key);
+    // The registered defaults, by stored key. They live only in memory: a
+    // key is written to the file only when it is set.
+    static const QJsonObject &registeredDefaults();
+
     void carryOverFromPersonalID();
-    // Stores value under key (an undefined value removes the key), emits the
-    // property's change signal when its reading changed, and stamps when asked.
-    void write(const char *property, const QString &key, const QJsonValue &value, bool stamps);
+    // Stores value under the setting's key (an undefined value removes the
+    // key) and emits its change signal when its reading changed; then
+    // stamps, when the setting syncs.
+    void write(Key key, const QJsonValue &value);
+    // The same, never stamping.
+    void put(Key key, const QJsonValue &value);
     void stamp();
     void onStoreChanged(const QString &key);
 
-    int readInt(const QString &key) const;
-    bool readBool(const QString &key) const;
-    double readDouble(const QString &key) const;
-    std::optional<QString> readString(const QString &key) const;
-    std::optional<QDateTime> readSeconds(const QString &key) const;
+    int readInt(Key key) const;
+    bool readBool(Key key) const;
+    double readDouble(Key key) const;
+    std::optional<QString> readString(Key key) const;
+    std::optional<QDateTime> readSeconds(Key key) const;
 
     Preferences &m_prefs;
     int m_ownWrites = 0;

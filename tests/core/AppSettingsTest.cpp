@@ -1,6 +1,7 @@
 #include "core/AppSettings.h"
 #include "core/BuildStamp.h"
 #include "core/Kiv.h"
+#include "core/KivJSON.h"
 #include "core/L.h"
 #include "platform/fakes/FakeClock.h"
 #include "platform/files/DataFile.h"
@@ -13,6 +14,7 @@
 #include <QMetaProperty>
 #include <QSignalSpy>
 #include <cmath>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace {
@@ -243,6 +245,80 @@ TEST_F(SettingsTest, ChangeSignalFiresOncePerRealChange)
     EXPECT_EQ(names.count(), 1) << "an empty list differs from none";
     settings->setVisibleCalendarNames(std::nullopt);
     EXPECT_EQ(names.count(), 2);
+}
+
+struct StoredKeyCase
+{
+    const char *property;
+    const char *key; // the name users' files hold it under
+    QJsonValue stored;
+};
+
+// Every setting is read from its own key, and a value written there by any
+// means (a sync, another window) moves its property and tells its signal
+// alone.
+TEST_F(SettingsTest, EachSettingReadsItsOwnKeyAndTellsItsOwnSignal)
+{
+    const StoredKeyCase cases[] = {
+        {"focusMinutes", "focusMinutes", 40},
+        {"shortBreakMinutes", "shortBreakMinutes", 7},
+        {"longBreakMinutes", "longBreakMinutes", 20},
+        {"choreMinutes", "choreMinutes", 12},
+        {"sessionsUntilLongBreak", "sessionsUntilLongBreak", 6},
+        {"autoStartBreak", "autoStartBreak", false},
+        {"autoStartFocus", "autoStartFocus", true},
+        {"soundEnabled", "soundEnabled", false},
+        {"prepares", "prepares", false},
+        {"dayPrompts", "dayPrompts", true},
+        {"morningHour", "morningHour", 7},
+        {"eveningHour", "eveningHour", 22},
+        {"syncPlace", "syncPlace", QStringLiteral("none")},
+        {"planNotices", "planNotices", false},
+        {"externalTaskMode", "externalTaskMode", QStringLiteral("mirror")},
+        {"writeBackToExternal", "writeBackToExternal", false},
+        {"calendarEnabled", "calendarEnabled", true},
+        {"recordBreaks", "recordBreaks", true},
+        {"calendarShowsTitle", "calendarShowsTitle", false},
+        {"textScale", "textScale", 1.2},
+        {"showSecondsInMenuBar", "showSecondsInMenuBar", false},
+        {"alwaysOnTop", "alwaysOnTop", true},
+        {"focusVisual", "focusVisual", QStringLiteral("ring")},
+        {"ambienceScene", "ambienceScene", QStringLiteral("rain")},
+        {"ambienceVolume", "ambienceVolume", 0.5},
+        {"bell", "bell", QStringLiteral("Keisu")},
+        {"planCalendarName", "planCalendarName", QStringLiteral("Plans")},
+        {"recordCalendarName", "recordCalendarName", QStringLiteral("Rounds")},
+        {"visibleCalendarNames", "visibleCalendarNames", QJsonArray{"A"}},
+        {"visibleCalendarIDs", "visibleCalendars", QJsonArray{"x"}},
+        {"planCalendarIdentifier", "planCalendar", QStringLiteral("p")},
+        {"calendarIdentifier", "calendarIdentifier", QStringLiteral("c")},
+        {"customSoundName", "customSoundName", QStringLiteral("s")},
+        {"hasSeenIntro", "hasSeenIntro", true},
+        {"lastLookedForVersionAt", "lastLookedForVersionAt", 1'741'078'800},
+        {"lastSyncedAt", "lastSyncedAt", 1'741'078'800},
+        {"settingsChangedAt", "settingsChangedAt", KivJSON::dateString(clock.now())},
+    };
+    // One spy for each change signal.
+    const QMetaObject *meta = settings->metaObject();
+    std::map<QByteArray, std::unique_ptr<QSignalSpy>> spies;
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaMethod notify = meta->property(i).notifySignal();
+        const QByteArray signal = "2" + notify.methodSignature();
+        if (!spies.count(signal))
+            spies[signal] = std::make_unique<QSignalSpy>(settings.get(), signal.constData());
+    }
+    for (const StoredKeyCase &c : cases) {
+        const QMetaProperty property = meta->property(meta->indexOfProperty(c.property));
+        ASSERT_TRUE(property.isValid()) << c.property;
+        const QVariant before = property.read(settings.get());
+        for (auto &[signal, spy] : spies)
+            spy->clear();
+        prefs->setValue(QString::fromLatin1(c.key), c.stored);
+        EXPECT_NE(property.read(settings.get()), before) << c.property;
+        for (auto &[signal, spy] : spies)
+            EXPECT_EQ(spy->count(), signal == "2" + property.notifySignal().methodSignature() ? 1 : 0)
+                << c.property << " " << signal.constData();
+    }
 }
 
 struct FallbackCase
