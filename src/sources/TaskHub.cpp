@@ -70,6 +70,18 @@ TaskSource *TaskHub::source(const TaskRef &ref) const
     return nullptr;
 }
 
+std::optional<QString> TaskHub::reminderFolder(const TaskRef &ref) const
+{
+    if (ref.source != RemindersTaskSource::kSourceID)
+        return std::nullopt;
+    if (ref.listID && !ref.listID->isEmpty())
+        return ref.listID;
+    const std::optional<Reminder> reminder = m_reminders->store().reminder(ref.id);
+    if (!reminder || reminder->listId.isEmpty())
+        return std::nullopt;
+    return reminder->listId;
+}
+
 std::optional<TaskRef> TaskHub::origin(const TaskRef &ref) const
 {
     if (!writesBack())
@@ -314,6 +326,26 @@ void TaskHub::rename(const TaskRef &ref, const QString &title)
                                         [&](const TodoItem &item) { return item.ref == ref; });
         setSelected(found == m_items.cend() ? std::nullopt : std::optional<TodoItem>(*found));
     }
+}
+
+void TaskHub::setDue(const TaskRef &ref, const std::optional<QDateTime> &due)
+{
+    editLocal(ref, [&](const QUuid &id) { m_local->setDue(id, due); });
+}
+
+void TaskHub::moveToPractice(const TaskRef &ref, bool occasional)
+{
+    editLocal(ref, [&](const QUuid &id) {
+        if (occasional)
+            m_local->setOccasional(id, true);
+        else
+            m_local->setDaily(id, true);
+    });
+}
+
+void TaskHub::revive(const TaskRef &ref)
+{
+    editLocal(ref, [&](const QUuid &id) { m_local->revive(id); });
 }
 
 void TaskHub::reorder(const QList<TaskRef> &refs)

@@ -87,6 +87,13 @@ public:
 
     // Edits of local tasks; other references are ignored.
     void rename(const TaskRef &ref, const QString &title);
+    // Sets or clears the due day.
+    void setDue(const TaskRef &ref, const std::optional<QDateTime> &due);
+    // Makes the task a daily practice, or an occasional one (which keeps
+    // its due day).
+    void moveToPractice(const TaskRef &ref, bool occasional);
+    // Brings a completed or set-aside task back into the list.
+    void revive(const TaskRef &ref);
     void reorder(const QList<TaskRef> &refs);
     void setAside(const TaskRef &ref);
     // Toggles today's done mark of a daily practice.
@@ -95,6 +102,10 @@ public:
 
     // The source that owns a reference, if any.
     TaskSource *source(const TaskRef &ref) const;
+    // The folder of the list a reminder belongs to: the one its reference
+    // names, else the one the calendar store reads it from. Nothing for any
+    // other reference or an unknown reminder.
+    std::optional<QString> reminderFolder(const TaskRef &ref) const;
 
 signals:
     void itemsChanged();

@@ -301,3 +301,69 @@ TEST_F(Hub, SelectionAndLocalEdits)
     EXPECT_TRUE(hub->items().isEmpty());
     EXPECT_EQ(hub->selected(), std::nullopt);
 }
+
+TEST_F(Hub, DueDaysPracticesAndRevivalOfLocalTasks)
+{
+    start("off");
+    const QDateTime friday = at(3, 7, 0);
+    const TodoItem tea = *hub->add("Buy tea", friday);
+    const TodoItem walk = *hub->add("Walk", friday);
+    const TodoItem sit = *hub->add("Sit", friday);
+    const auto task = [&](const TodoItem &item) { return *store->task(QUuid::fromString(item.ref.id)); };
+
+    hub->setDue(tea.ref, std::nullopt);
+    EXPECT_EQ(task(tea).due, std::nullopt);
+    EXPECT_EQ(row("Buy tea")->due, std::nullopt) << "the list follows at once";
+    hub->setDue(tea.ref, at(3, 5, 0));
+    EXPECT_EQ(row("Buy tea")->due, at(3, 5, 0));
+
+    // A daily practice loses its due day; an occasional one keeps it.
+    hub->moveToPractice(walk.ref, false);
+    hub->moveToPractice(sit.ref, true);
+    EXPECT_TRUE(task(walk).isDaily);
+    EXPECT_FALSE(task(walk).isOccasional);
+    EXPECT_EQ(task(walk).due, std::nullopt);
+    EXPECT_TRUE(task(sit).isDaily);
+    EXPECT_TRUE(task(sit).isOccasional);
+    EXPECT_EQ(task(sit).due, friday);
+    EXPECT_EQ(titles(), QStringList{"Buy tea"});
+    EXPECT_EQ(hub->dailyItems().size(), 2);
+
+    hub->setAside(tea.ref);
+    EXPECT_TRUE(titles().isEmpty());
+    hub->revive(tea.ref);
+    EXPECT_EQ(titles(), QStringList{"Buy tea"});
+
+    // References the local list cannot own change nothing and save nothing.
+    int saves = 0;
+    store->onChanged = [&] { ++saves; };
+    for (const TaskRef &other : {TaskRef{"reminders", "nc-milk", std::nullopt}, TaskRef{"local", "not-a-uuid", std::nullopt}}) {
+        hub->setDue(other, friday);
+        hub->moveToPractice(other, true);
+        hub->revive(other);
+    }
+    EXPECT_EQ(saves, 0);
+}
+
+TEST_F(Hub, TheFolderOfAReminderComesFromItsReferenceElseFromTheStore)
+{
+    start("mirror");
+    hub->refresh();
+    const TodoItem milk = *row("Buy milk");
+    ASSERT_TRUE(milk.ref.listID);
+    EXPECT_TRUE(milk.ref.listID->endsWith("/errands")) << milk.ref.listID->toStdString();
+    EXPECT_EQ(hub->reminderFolder(milk.ref), milk.ref.listID);
+
+    const struct
+    {
+        TaskRef ref;
+        std::optional<QString> folder;
+    } cases[] = {
+        {TaskRef{"reminders", "nc-milk", std::nullopt}, milk.ref.listID},
+        {TaskRef{"reminders", "nc-milk", QString()}, milk.ref.listID},
+        {TaskRef{"reminders", "no-such-reminder", std::nullopt}, std::nullopt},
+        {TaskRef{"local", "nc-milk", std::nullopt}, std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(hub->reminderFolder(c.ref), c.folder) << c.ref.source.toStdString() << " " << c.ref.id.toStdString();
+}

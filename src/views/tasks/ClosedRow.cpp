@@ -2,6 +2,7 @@
 
 #include "core/L.h"
 #include "model/AppModel.h"
+#include "sources/LocalTaskSource.h"
 #include "sources/TaskHub.h"
 #include "stores/LocalTaskStore.h"
 #include "views/ink/ElidedLabel.h"
@@ -135,8 +136,7 @@ void ClosedRow::revive()
 {
     if (!m_context.model)
         return;
-    m_context.model->taskHub().local().revive(m_task.id);
-    m_context.model->taskHub().reload();
+    m_context.model->taskHub().revive(LocalTaskSource::row(m_task).ref);
 }
 
 void ClosedRow::enterEvent(QEnterEvent *event)

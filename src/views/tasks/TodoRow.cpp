@@ -3,12 +3,9 @@
 #include "core/L.h"
 #include "model/AppModel.h"
 #include "platform/desktop/Desktop.h"
-#include "sources/LocalTaskSource.h"
-#include "sources/RemindersTaskSource.h"
 #include "sources/TaskHub.h"
 #include "stores/DayMath.h"
 #include "stores/DayNoteStore.h"
-#include "stores/LocalTaskStore.h"
 #include "views/ink/ChipButton.h"
 #include "views/ink/ElidedLabel.h"
 #include "views/ink/FocusRing.h"
@@ -513,11 +510,6 @@ void TodoRow::set(const TodoItem &item, bool overdue, bool justWritten)
         armJustWritten();
 }
 
-std::optional<QUuid> TodoRow::localId() const
-{
-    return LocalTaskSource::localId(m_item.ref);
-}
-
 std::optional<LocalTask> TodoRow::localTask() const
 {
     return m_context.model ? m_context.model->localTask(m_item.ref) : std::nullopt;
@@ -931,38 +923,22 @@ void TodoRow::openPlaces()
 
 void TodoRow::setDue(const std::optional<QDateTime> &due)
 {
-    // Only a local task with a readable id has its due date here.
-    const std::optional<QUuid> id = localId();
-    if (!id || !m_context.model)
-        return;
-    m_context.model->taskHub().local().setDue(*id, due);
-    m_context.model->taskHub().reload();
+    if (m_context.model)
+        m_context.model->taskHub().setDue(m_item.ref, due);
 }
 
 void TodoRow::moveToPractice(bool occasional)
 {
-    const std::optional<QUuid> id = localId();
-    if (!id || !m_context.model)
-        return;
-    if (occasional)
-        m_context.model->taskHub().local().setOccasional(*id, true);
-    else
-        m_context.model->taskHub().local().setDaily(*id, true);
-    m_context.model->taskHub().reload();
+    if (m_context.model)
+        m_context.model->taskHub().moveToPractice(m_item.ref, occasional);
 }
 
 void TodoRow::openSource()
 {
     // A reminder is edited in the file manager's view of its list folder.
-    if (!m_context.model || m_item.ref.source != RemindersTaskSource::kSourceID)
+    if (!m_context.model)
         return;
-    std::optional<QString> folder = m_item.ref.listID;
-    if (!folder || folder->isEmpty()) {
-        const std::optional<Reminder> reminder = m_context.model->taskHub().reminders().store().reminder(m_item.ref.id);
-        if (reminder && !reminder->listId.isEmpty())
-            folder = reminder->listId;
-    }
-    if (folder && !folder->isEmpty())
+    if (const std::optional<QString> folder = m_context.model->taskHub().reminderFolder(m_item.ref))
         m_context.desk().openFolder(*folder);
 }
 

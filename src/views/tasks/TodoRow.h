@@ -96,7 +96,6 @@ private:
 
     std::optional<LocalTask> localTask() const;
     QList<QDateTime> placedDays() const;
-    std::optional<QUuid> localId() const;
     QString sourceName() const;
 
     void setHovering(bool hovering);
