@@ -506,8 +506,7 @@ void TodoListView::reload()
 
 int TodoListView::rowHeight() const
 {
-    // Every task row is as tall as its circle or its name area with their margins.
-    return std::max(int(std::ceil(26 * Kiv::scale())) + 18, int(std::ceil(44 * Kiv::scale())) + 12);
+    return TodoRow::rowHeight();
 }
 
 void TodoListView::place()

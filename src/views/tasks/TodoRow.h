@@ -12,20 +12,27 @@
 #include <functional>
 #include <optional>
 
+class CompletionCircle;
+class DuePopover;
 class EditingTask;
 class ElidedLabel;
 class InkButton;
+class NotePopover;
+class PlacePopover;
 class PlainLineEdit;
 class Popover;
 class QMenu;
 class Reorderable;
+class TodoActionPanel;
+class TodoNameArea;
 
 // The card of one open task: a completion circle, the name with a line of
 // facts under it (list, due day, first placed day), a vermilion dot on the
 // current task and, while the pointer is over the row, the note and
-// "begin" buttons. A click on the name opens the action panel; the row
-// also hosts the due-date, placement and note popovers, the context menu
-// and the inline rename.
+// "begin" buttons. A click on the name opens the action panel
+// (TodoActionPanel); the row also hosts the due-date, placement and note
+// popovers (DuePopover, PlacePopover, NotePopover), the context menu
+// (TodoRowMenu) and the inline rename.
 //
 // A row belongs to its task reference: the list keeps it across reloads
 // and hands it the fresh item with set(), so open popovers and a rename
@@ -36,6 +43,18 @@ class TodoRow : public QWidget
 {
     Q_OBJECT
 public:
+    // The geometry the row's layout, painting and list agree on: the card
+    // stands kCardInset in from the row's sides with corners of kCardRadius;
+    // the content starts kCardPadding inside the card; the completion
+    // circle and the name area (with kNameMargin above and below) give the
+    // row its height.
+    static constexpr int kCardInset = 12;
+    static constexpr int kCardPadding = 14;
+    static constexpr double kCardRadius = 9;
+    static constexpr int kNameMargin = 6;
+    // Every row's height at the scale in effect.
+    static int rowHeight();
+
     // editing: the list's shared rename state (not owned).
     TodoRow(const ViewContext &context, EditingTask *editing, QWidget *parent = nullptr);
     ~TodoRow() override;
@@ -82,6 +101,27 @@ public:
 
     void refresh();
 
+    // What the panel and the menus do. Every change of the task goes through
+    // the model's task hub; an outside task's own list is opened in the file
+    // manager.
+    void begin();
+    void setDue(const std::optional<QDateTime> &due);
+    void moveToPractice(bool occasional);
+    void setAside();
+    void deleteTask();
+    void openNote();
+    void openDueDate();
+    void openPlaces();
+    void openSource();
+
+    const ViewContext &context() const { return m_context; }
+    // The local task of the row, if the local list holds it, and the days
+    // it is placed on from today.
+    std::optional<LocalTask> localTask() const;
+    QList<QDateTime> placedDays() const;
+    // The name of the task's source ("向こう" when unknown).
+    QString sourceName() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
@@ -90,23 +130,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    class Completion;
-    class NameArea;
-    class ActionPanel;
-
-    std::optional<LocalTask> localTask() const;
-    QList<QDateTime> placedDays() const;
-    QString sourceName() const;
-
     void setHovering(bool hovering);
     void complete();
-    void begin();
-    void openNote();
-    void openDueDate();
-    void openPlaces();
-    void setDue(const std::optional<QDateTime> &due);
-    void moveToPractice(bool occasional);
-    void openSource();
     void armJustWritten();
 
     ViewContext m_context;
@@ -120,8 +145,8 @@ private:
     QDateTime m_pickedDate;
     std::function<void()> m_take;
 
-    Completion *m_completion = nullptr;
-    NameArea *m_nameArea = nullptr;
+    CompletionCircle *m_completion = nullptr;
+    TodoNameArea *m_nameArea = nullptr;
     ElidedLabel *m_title = nullptr;
     PlainLineEdit *m_field = nullptr;
     ElidedLabel *m_subtitle = nullptr;
@@ -131,10 +156,10 @@ private:
     Reorderable *m_reorderable = nullptr;
 
     QPointer<Popover> m_actions;
-    ActionPanel *m_panel = nullptr;
-    QPointer<Popover> m_datePicker;
-    QPointer<Popover> m_placePicker;
-    QPointer<Popover> m_note;
+    TodoActionPanel *m_panel = nullptr;
+    QPointer<DuePopover> m_datePicker;
+    QPointer<PlacePopover> m_placePicker;
+    QPointer<NotePopover> m_note;
     Clock::Handle m_justWrittenWait = 0;
     bool m_shownOnce = false;
 };

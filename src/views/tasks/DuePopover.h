@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/TaskSource.h"
+#include "views/tasks/TodoPopover.h"
+
+#include <QDateTime>
+
+class MonthGrid;
+class TaskHub;
+
+// The due day of a local task: a month to pick a day in, "日を決めない"
+// and "決める". A click picks a day; "決める", or Return on a day, sets it
+// through the hub and closes; "日を決めない" clears the due day.
+class DuePopover : public TodoPopover
+{
+    Q_OBJECT
+public:
+    DuePopover(QWidget *anchor, TaskHub &hub, const TodoItem &item);
+
+    // The day picked so far: the task's due day, else today.
+    QDateTime picked() const { return m_picked; }
+    // Opens below the anchor with the keyboard on the picked day.
+    void openForTyping();
+
+signals:
+    void pickedChanged(const QDateTime &day);
+
+private:
+    QDateTime m_picked;
+    MonthGrid *m_calendar = nullptr;
+};

@@ -1,0 +1,103 @@
+#include "views/tasks/NotePopover.h"
+
+#include "core/Kiv.h"
+#include "core/L.h"
+#include "sources/TaskHub.h"
+#include "views/ink/ElidedLabel.h"
+#include "views/ink/InkButton.h"
+#include "views/ink/PlainLineEdit.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <cmath>
+
+NotePopover::NotePopover(QWidget *anchor, TaskHub &hub, const TodoItem &item)
+    : TodoPopover(anchor, QStringLiteral("tasks.row.notePopover"))
+{
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    layout->addWidget(heading(L(QStringLiteral("覚え書き"))));
+
+    // The editor on a rounded sheet of paper with a hairline edge.
+    auto *sheet = new QWidget;
+    auto *sheetLayout = new QVBoxLayout(sheet);
+    sheetLayout->setContentsMargins(8, 8, 8, 8);
+    m_editor = new QPlainTextEdit;
+    m_editor->setObjectName(QStringLiteral("tasks.row.noteEditor"));
+    m_editor->setAccessibleName(L(QStringLiteral("覚え書き")));
+    m_editor->setFrameShape(QFrame::NoFrame);
+    m_editor->setFont(Kiv::font(13, Kiv::Design::serif));
+    PlainLineEdit::applyPlainPalette(m_editor, {Kiv::Colour::ink});
+    PlainLineEdit::applyPlainPalette(m_editor->viewport(), {Kiv::Colour::ink});
+    m_editor->setTabChangesFocus(true);
+    m_editor->setPlainText(ProgressNote::userText(item.notes));
+    sheetLayout->addWidget(m_editor);
+    sheet->setFixedHeight(int(std::round(120 * Kiv::scale())) + 16);
+    struct SheetPainter : QObject
+    {
+        using QObject::QObject;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() != QEvent::Paint)
+                return false;
+            auto *w = static_cast<QWidget *>(watched);
+            QPainter painter(w);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QPainterPath path;
+            path.addRoundedRect(QRectF(w->rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+            painter.fillPath(path, Kiv::paper());
+            painter.strokePath(path, QPen(Kiv::hairline(), 1));
+            return true;
+        }
+    };
+    sheet->installEventFilter(new SheetPainter(sheet));
+    layout->addWidget(sheet);
+
+    auto *footer = new QHBoxLayout;
+    footer->addWidget(new ElidedLabel(L(QStringLiteral("集中の積み上げは、別に残ります")), Kiv::font(10),
+                                      {Kiv::Colour::inkFaint}),
+                      1);
+    m_done = new InkButton(L(QStringLiteral("決める")),
+                           InkLook::plain(Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::indigo},
+                                          {Kiv::Colour::indigo}));
+    m_done->setObjectName(QStringLiteral("tasks.row.noteDone"));
+    footer->addWidget(m_done);
+    layout->addLayout(footer);
+    const TaskRef ref = item.ref;
+    QPointer<TaskHub> to(&hub);
+    connect(m_done, &InkButton::clicked, this, [this, to, ref] {
+        if (to)
+            to->setNotes(ref, m_editor->toPlainText());
+        close();
+    });
+    // Ctrl+Return saves from inside the editor, where Return breaks the line.
+    m_editor->installEventFilter(this);
+
+    setContent(padded(column, 300));
+}
+
+void NotePopover::openForTyping()
+{
+    open(Qt::BottomEdge);
+    m_editor->setFocus(Qt::PopupFocusReason);
+}
+
+bool NotePopover::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_editor && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && key->modifiers().testFlag(Qt::ControlModifier)) {
+            m_done->click();
+            return true;
+        }
+    }
+    return TodoPopover::eventFilter(watched, event);
+}

@@ -1,0 +1,226 @@
+#include "views/tasks/TodoActionPanel.h"
+
+#include "core/Kiv.h"
+#include "core/L.h"
+#include "platform/time/Clock.h"
+#include "views/ink/ChipButton.h"
+#include "views/ink/ElidedLabel.h"
+#include "views/ink/InkButton.h"
+#include "views/ink/LayoutRole.h"
+#include "views/tasks/PlaceDay.h"
+#include "views/tasks/PlaceDayChips.h"
+#include "views/tasks/TodoRow.h"
+#include "views/tasks/TodoRowMenu.h"
+#include "views/tasks/TodoRowText.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+InkButton *quietButton(const QString &text, const QString &name)
+{
+    auto *button = new InkButton(text, InkLook::plain(Kiv::font(12), {Kiv::Colour::inkSoft}, {Kiv::Colour::ink}));
+    button->setObjectName(name);
+    return button;
+}
+
+QWidget *divider()
+{
+    auto *line = new QWidget;
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(false);
+    line->setAttribute(Qt::WA_StyledBackground, false);
+    line->setObjectName(QStringLiteral("tasks.row.divider"));
+    struct Painter : QObject
+    {
+        using QObject::QObject;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                auto *w = static_cast<QWidget *>(watched);
+                QPainter painter(w);
+                painter.fillRect(w->rect(), Kiv::hairline());
+                return true;
+            }
+            return false;
+        }
+    };
+    line->installEventFilter(new Painter(line));
+    return line;
+}
+
+// A heading line of the panel: the heading and, when given, a smaller hint.
+QLayout *headingLine(const QString &heading, const QString &hint)
+{
+    auto *line = new QHBoxLayout;
+    line->setSpacing(6);
+    auto *title = new ElidedLabel(heading, Kiv::font(10), {Kiv::Colour::inkSoft});
+    title->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    line->addWidget(title, 0, Qt::AlignBottom);
+    if (!hint.isEmpty())
+        line->addWidget(new ElidedLabel(hint, Kiv::font(9), {Kiv::Colour::inkFaint}), 1, Qt::AlignBottom);
+    else
+        line->addStretch(1);
+    return line;
+}
+
+} // namespace
+
+TodoActionPanel::TodoActionPanel(TodoRow *row)
+    : m_row(row)
+{
+    setObjectName(QStringLiteral("tasks.row.panel"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+
+    m_title = new ElidedLabel(QString(), Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::ink});
+    m_title->setObjectName(QStringLiteral("tasks.row.panel.title"));
+    m_title->setMaxLines(2);
+    LayoutRole::setMayElide(m_title);
+    column->addWidget(m_title);
+
+    InkLook beginLook = InkLook::capsule(Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::paper},
+                                         {Kiv::Colour::paper}, {Kiv::Colour::indigo}, {Kiv::Colour::indigo},
+                                         Tone::clear(), Tone::clear());
+    beginLook.padding = QMarginsF(16, 7, 16, 7);
+    auto *begin = new InkButton(L(QStringLiteral("これで始める")), beginLook);
+    begin->setObjectName(QStringLiteral("tasks.row.panel.begin"));
+    begin->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(begin, &InkButton::clicked, row, [row] {
+        row->closeActions();
+        row->begin();
+    });
+    column->addWidget(begin);
+
+    m_localPart = new QWidget;
+    auto *local = new QVBoxLayout(m_localPart);
+    local->setContentsMargins(0, 0, 0, 0);
+    local->setSpacing(12);
+    local->addWidget(divider());
+    m_placeHolder = new QWidget;
+    auto *placeLayout = new QVBoxLayout(m_placeHolder);
+    placeLayout->setContentsMargins(0, 0, 0, 0);
+    local->addWidget(m_placeHolder);
+
+    auto *due = new QVBoxLayout;
+    due->setSpacing(5);
+    due->addLayout(headingLine(L(QStringLiteral("いつまでに")), QString()));
+    auto *chips = new QHBoxLayout;
+    chips->setSpacing(5);
+    const auto addChip = [&](DueChip::Kind kind, const QString &name) {
+        auto *chip = new ChipButton;
+        chip->setObjectName(name);
+        if (kind == DueChip::Kind::calendar) {
+            chip->setSymbol(Symbol::calendar);
+            chip->setName(L(QStringLiteral("暦から日を選ぶ")));
+        }
+        connect(chip, &ChipButton::clicked, row, [row, kind] {
+            switch (kind) {
+            case DueChip::Kind::today: row->setDue(PlaceDay::day(0, Clock::current().now())); break;
+            case DueChip::Kind::tomorrow: row->setDue(PlaceDay::day(1, Clock::current().now())); break;
+            case DueChip::Kind::none: row->setDue(std::nullopt); break;
+            case DueChip::Kind::earlier:
+            case DueChip::Kind::later:
+            case DueChip::Kind::calendar:
+                row->closeActions();
+                row->openDueDate();
+                break;
+            }
+        });
+        chips->addWidget(chip);
+        m_dueChips.append({kind, chip});
+    };
+    addChip(DueChip::Kind::earlier, QStringLiteral("tasks.due.earlier"));
+    addChip(DueChip::Kind::today, QStringLiteral("tasks.due.today"));
+    addChip(DueChip::Kind::tomorrow, QStringLiteral("tasks.due.tomorrow"));
+    addChip(DueChip::Kind::later, QStringLiteral("tasks.due.later"));
+    addChip(DueChip::Kind::calendar, QStringLiteral("tasks.due.calendar"));
+    addChip(DueChip::Kind::none, QStringLiteral("tasks.due.none"));
+    chips->addStretch(1);
+    due->addLayout(chips);
+    local->addLayout(due);
+    column->addWidget(m_localPart);
+
+    column->addWidget(divider());
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(14);
+    auto *note = quietButton(L(QStringLiteral("覚え書き…")), QStringLiteral("tasks.row.panel.note"));
+    connect(note, &InkButton::clicked, row, [row] {
+        row->closeActions();
+        row->openNote();
+    });
+    buttons->addWidget(note);
+    m_rename = quietButton(L(QStringLiteral("名前を変える")), QStringLiteral("tasks.row.panel.rename"));
+    connect(m_rename, &InkButton::clicked, row, [row] {
+        row->closeActions();
+        row->beginEdit();
+    });
+    buttons->addWidget(m_rename);
+    buttons->addStretch(1);
+    buttons->addSpacing(8);
+    m_more = new InkButton(L(QStringLiteral("ほかに")),
+                           InkLook::plain(Kiv::font(12), {Kiv::Colour::inkSoft}, {Kiv::Colour::ink}));
+    m_more->setObjectName(QStringLiteral("tasks.row.panel.more"));
+    connect(m_more, &InkButton::clicked, this, [this] { openMore(); });
+    buttons->addWidget(m_more);
+    m_open = quietButton(QString(), QStringLiteral("tasks.row.panel.open"));
+    connect(m_open, &InkButton::clicked, row, [row] {
+        row->closeActions();
+        row->openSource();
+    });
+    buttons->addWidget(m_open);
+    column->addLayout(buttons);
+    setFixedWidth(int(std::round(340 * Kiv::scale())));
+}
+
+void TodoActionPanel::refresh()
+{
+    const TodoItem &item = m_row->item();
+    const bool local = TodoRowText::isLocal(item.ref);
+    m_title->setText(item.title);
+    m_localPart->setVisible(local);
+    m_rename->setVisible(local);
+    m_more->setVisible(local);
+    m_open->setVisible(!local);
+    m_open->setText(L(QStringLiteral("{0}で開く"), m_row->sourceName()));
+
+    const std::optional<LocalTask> task = m_row->localTask();
+    if (task && !m_place) {
+        m_place = new PlaceDayChips(m_row->context(), *task, L(QStringLiteral("この作務に向き合う日")));
+        m_placeHolder->layout()->addWidget(m_place);
+        TodoRow *row = m_row;
+        connect(m_place, &PlaceDayChips::calendarRequested, row, [row] {
+            row->closeActions();
+            row->openPlaces();
+        });
+    } else if (task) {
+        m_place->setTask(*task);
+    }
+    m_placeHolder->setVisible(task.has_value());
+
+    const std::vector<DueChip> chips = DueChipLine::of(item.due, Clock::current().now());
+    for (const auto &[kind, button] : m_dueChips) {
+        const auto it = std::find_if(chips.begin(), chips.end(), [&](const DueChip &c) { return c.kind == kind; });
+        button->setVisible(it != chips.end());
+        if (it == chips.end())
+            continue;
+        if (kind != DueChip::Kind::calendar)
+            button->setText(it->text);
+        button->setLit(it->lit);
+    }
+    adjustSize();
+}
+
+void TodoActionPanel::openMore()
+{
+    // The menu stays a child of the panel while open.
+    QMenu *menu = TodoRowMenu::more(m_row, this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(m_more->mapToGlobal(QPoint(0, m_more->height())));
+}

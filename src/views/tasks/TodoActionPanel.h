@@ -1,0 +1,40 @@
+#pragma once
+
+#include "views/tasks/DueChipLine.h"
+
+#include <QList>
+#include <QPair>
+#include <QWidget>
+
+class ChipButton;
+class ElidedLabel;
+class InkButton;
+class PlaceDayChips;
+class QMenu;
+class TodoRow;
+
+// The content of a task row's action panel: the title, "begin with this",
+// the placement and due chips of a local task, and the quiet buttons (note,
+// rename, "ほかに" with its menu; "open in …" for an outside task). Every
+// button hands its work to the row.
+class TodoActionPanel : public QWidget
+{
+public:
+    explicit TodoActionPanel(TodoRow *row);
+
+    // Reads the row's task again.
+    void refresh();
+
+private:
+    void openMore();
+
+    TodoRow *m_row;
+    ElidedLabel *m_title = nullptr;
+    QWidget *m_localPart = nullptr;
+    QWidget *m_placeHolder = nullptr;
+    PlaceDayChips *m_place = nullptr;
+    QList<QPair<DueChip::Kind, ChipButton *>> m_dueChips;
+    InkButton *m_rename = nullptr;
+    InkButton *m_more = nullptr;
+    InkButton *m_open = nullptr;
+};
