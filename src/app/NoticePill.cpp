@@ -5,10 +5,10 @@
 #include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/LayoutRole.h"
+#include "views/ink/PaperSheet.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <cmath>
 
 namespace {
@@ -84,9 +84,5 @@ QSize NoticePill::sizeFor(int width) const
 void NoticePill::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath pill;
-    pill.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    painter.fillPath(pill, Kiv::paperRaised());
-    painter.strokePath(pill, QPen(Kiv::hairline(), 1));
+    PaperSheet::paint(painter, rect(), 8, Kiv::paperRaised(), Kiv::hairline());
 }

@@ -6,10 +6,10 @@
 #include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/LayoutRole.h"
+#include "views/ink/PaperSheet.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace {
@@ -101,9 +101,5 @@ bool VersionBanner::opens(const QUrl &url)
 void VersionBanner::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath pill;
-    pill.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    painter.fillPath(pill, Kiv::paperRaised());
-    painter.strokePath(pill, QPen(Kiv::hairline(), 1));
+    PaperSheet::paint(painter, rect(), 8, Kiv::paperRaised(), Kiv::hairline());
 }

@@ -11,6 +11,7 @@
 #include "views/daily/PracticeShelf.h"
 #include "views/daily/TodayMark.h"
 #include "views/ink/ElidedLabel.h"
+#include "views/ink/PaperSheet.h"
 #include "views/ink/PlainLineEdit.h"
 #include "views/ink/Popover.h"
 #include "views/tasks/PlaceCalendar.h"
@@ -21,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -385,9 +385,6 @@ void DailyCard::leaveEvent(QEvent *event)
 void DailyCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(kOuter + 0.5, 0.5, -kOuter - 0.5, -0.5), 10, 10);
-    painter.fillPath(path, Kiv::paperRaised(m_hovering ? 1.0 : 0.55));
-    painter.strokePath(path, QPen(Kiv::hairline(m_hovering ? 1.0 : 0.45), 1));
+    PaperSheet::paint(painter, QRectF(rect()).adjusted(kOuter, 0, -kOuter, 0), 10,
+                      Kiv::paperRaised(m_hovering ? 1.0 : 0.55), Kiv::hairline(m_hovering ? 1.0 : 0.45));
 }

@@ -3,6 +3,7 @@
 #include "core/L.h"
 #include "views/daily/DailyCard.h"
 #include "views/ink/ElidedLabel.h"
+#include "views/ink/HairlineRule.h"
 #include "views/ink/InkButton.h"
 #include "views/tasks/PlaceDayChips.h"
 
@@ -13,24 +14,6 @@
 #include <cmath>
 
 namespace {
-class Divider : public QWidget
-{
-public:
-    explicit Divider(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Kiv::hairline());
-    }
-};
-
 InkButton *quiet(const QString &title, QWidget *parent)
 {
     InkLook look = InkLook::plain(Kiv::font(12), {Kiv::Colour::inkSoft}, {Kiv::Colour::ink});
@@ -69,12 +52,12 @@ DailyCardPanel::DailyCardPanel(const ViewContext &context, const TodoItem &item,
     connect(begin, &QAbstractButton::clicked, this, &DailyCardPanel::begin);
 
     if (m_task) {
-        column->addWidget(new Divider(this));
+        column->addWidget(new HairlineRule(this));
         m_chips = new PlaceDayChips(m_context, *m_task, QString(), this);
         connect(m_chips, &PlaceDayChips::calendarRequested, this, &DailyCardPanel::calendar);
         column->addWidget(m_chips);
     }
-    column->addWidget(new Divider(this));
+    column->addWidget(new HairlineRule(this));
 
     auto *row = new QHBoxLayout;
     row->setSpacing(14);

@@ -3,38 +3,15 @@
 #include "core/L.h"
 #include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
+#include "views/ink/PaperSheet.h"
 #include "views/ink/PlainLineEdit.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <cmath>
-
-namespace {
-// The editor's paper: a rounded sheet outlined with a hairline.
-class Sheet : public QWidget
-{
-public:
-    explicit Sheet(QWidget *parent)
-        : QWidget(parent)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        painter.fillPath(path, Kiv::paper());
-        painter.strokePath(path, QPen(Kiv::hairline(), 1));
-    }
-};
-} // namespace
 
 DailyNotePanel::DailyNotePanel(const QString &text, QWidget *parent)
     : QWidget(parent)
@@ -49,7 +26,7 @@ DailyNotePanel::DailyNotePanel(const QString &text, QWidget *parent)
     column->addWidget(
         new ElidedLabel(L("覚え書き"), Kiv::tracked(Kiv::font(12), 2, 0.24), {Kiv::Colour::inkSoft}, this));
 
-    auto *sheet = new Sheet(this);
+    auto *sheet = new PaperSheet(8, this);
     sheet->setFixedHeight(int(std::ceil(120 * s)));
     auto *inside = new QVBoxLayout(sheet);
     inside->setContentsMargins(8, 8, 8, 8);

@@ -5,6 +5,7 @@
 #include "views/daily/SweepParts.h"
 #include "views/ink/ElidedLabel.h"
 #include "views/ink/GrowingTextField.h"
+#include "views/ink/HairlineRule.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 
@@ -14,24 +15,6 @@
 using namespace SweepParts;
 
 namespace {
-// The rule under the field: a hairline across the page within its sides.
-class Rule : public QWidget
-{
-public:
-    explicit Rule(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Kiv::hairline());
-    }
-};
 } // namespace
 
 SweepGuidePage::SweepGuidePage(const ViewContext &context, QWidget *parent)
@@ -73,7 +56,7 @@ SweepGuidePage::SweepGuidePage(const ViewContext &context, QWidget *parent)
     gap(column, 6);
     auto *ruleRow = new QHBoxLayout;
     ruleRow->setContentsMargins(kSide, 0, kSide, 0);
-    ruleRow->addWidget(new Rule(this));
+    ruleRow->addWidget(new HairlineRule(this));
     column->addLayout(ruleRow);
 
     block(column, L(QStringLiteral("空のままでも構いません。掲げたものは、次の四九日まで一日の頭に居ます。")),

@@ -11,6 +11,7 @@
 #include "views/day/PlacePickerRules.h"
 #include "views/day/TimeAndLength.h"
 #include "views/ink/ElidedLabel.h"
+#include "views/ink/HairlineRule.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/PlainLineEdit.h"
 #include "views/ink/SegmentedControl.h"
@@ -26,27 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-class Hairline : public QWidget
-{
-public:
-    explicit Hairline(double opacity, QWidget *parent = nullptr)
-        : QWidget(parent)
-        , m_opacity(opacity)
-    {
-        setFixedHeight(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), Kiv::hairline(m_opacity));
-    }
-
-private:
-    double m_opacity;
-};
 
 // The typed title's frame: paper, rounded, a hairline around it.
 class DraftFrame : public QWidget
@@ -148,7 +128,7 @@ PlacePicker::PlacePicker(const ViewContext &context, DayLine::Opening gap, const
     const PlacePickerRules::Choice first = PlacePickerRules::initial(gap, now, m_asDeed);
     m_chooser->set(first.start, first.minutes, gap.start + gap.minutes);
     column()->addWidget(m_chooser);
-    column()->addWidget(new Hairline(1.0, this));
+    column()->addWidget(new HairlineRule(1.0, this));
 
     auto *draftRow = new QHBoxLayout;
     draftRow->setSpacing(8);
@@ -315,7 +295,7 @@ void PlacePicker::addSection(QVBoxLayout *into, QWidget *parent, const QString &
         row->setObjectName(daily ? QStringLiteral("place.daily") : QStringLiteral("place.task"));
         connect(row, &QAbstractButton::clicked, this, [this, task, daily] { choose(task, daily); });
         into->addWidget(row);
-        into->addWidget(new Hairline(0.5, parent));
+        into->addWidget(new HairlineRule(0.5, parent));
     }
 }
 

@@ -1,11 +1,11 @@
 #include "views/ink/SegmentedControl.h"
 
 #include "views/ink/InkButton.h"
+#include "views/ink/PaperSheet.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
 // The chosen segment reads strongest: paper on indigo, as a lit chip; the
@@ -95,8 +95,5 @@ bool SegmentedControl::eventFilter(QObject *watched, QEvent *event)
 void SegmentedControl::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath frame;
-    frame.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
-    painter.strokePath(frame, QPen(Kiv::hairline(), 1));
+    PaperSheet::paint(painter, rect(), 7, Qt::NoBrush, Kiv::hairline());
 }

@@ -3,6 +3,7 @@
 #include "core/Kiv.h"
 #include "core/L.h"
 #include "views/ink/ElidedLabel.h"
+#include "views/ink/HairlineRule.h"
 #include "views/ink/KivBackground.h"
 #include "views/ink/TextBlock.h"
 #include "views/reading/GlossaryRow.h"
@@ -16,24 +17,6 @@
 namespace {
 constexpr int kSide = 22;
 
-// The rule after a section's title, taking the rest of the row.
-class SectionRule : public QWidget
-{
-public:
-    explicit SectionRule(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Kiv::hairline(0.7));
-    }
-};
 } // namespace
 
 GlossaryView::GlossaryView(const ViewContext &context, QWidget *parent)
@@ -73,7 +56,7 @@ GlossaryView::GlossaryView(const ViewContext &context, const QList<Glossary::Sec
                                       m_page);
         title->setObjectName(QStringLiteral("glossary.section"));
         header->addWidget(title);
-        header->addWidget(new SectionRule(m_page), 1, Qt::AlignVCenter);
+        header->addWidget(new HairlineRule(0.7, m_page), 1, Qt::AlignVCenter);
         column->addLayout(header);
         for (const GlossaryEntry &entry : section.entries)
             column->addWidget(new GlossaryRow(entry, m_page));

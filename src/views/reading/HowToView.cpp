@@ -3,6 +3,7 @@
 #include "core/Kiv.h"
 #include "core/L.h"
 #include "views/ink/ElidedLabel.h"
+#include "views/ink/HairlineRule.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/KivBackground.h"
 #include "views/ink/ScrollPage.h"
@@ -18,25 +19,6 @@ namespace {
 constexpr int kSide = 22;
 // A wrapped line is never cut; no line of the page comes near this.
 constexpr int kMaxLines = 40;
-
-// The thin rule after a section's title, taking the rest of the row.
-class SectionRule : public QWidget
-{
-public:
-    explicit SectionRule(QWidget *parent = nullptr)
-        : QWidget(parent)
-    {
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Kiv::hairline(0.7));
-    }
-};
 
 InkButton *textButton(const QString &label, QWidget *parent)
 {
@@ -121,7 +103,7 @@ void HowToView::addSection(QVBoxLayout *column, const HowTo::Section &section)
     header->setSpacing(8);
     header->addWidget(new ElidedLabel(section.title, Kiv::tracked(Kiv::font(12), 2.0, 0.24), {Kiv::Colour::inkSoft},
                                       page));
-    header->addWidget(new SectionRule(page), 1, Qt::AlignVCenter);
+    header->addWidget(new HairlineRule(0.7, page), 1, Qt::AlignVCenter);
     column->addLayout(header);
 
     auto *lines = new QVBoxLayout;

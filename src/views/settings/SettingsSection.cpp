@@ -2,11 +2,11 @@
 
 #include "core/Kiv.h"
 #include "views/ink/InkAccessible.h"
+#include "views/ink/PaperSheet.h"
 #include "views/ink/TextBlock.h"
 
 #include <QEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 // The raised panel: paper lifted off the page, a hairline outline and a
@@ -25,11 +25,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        QPainterPath shape;
-        shape.addRoundedRect(frame, 8, 8);
-        painter.fillPath(shape, Kiv::paperRaised(0.7));
-        painter.strokePath(shape, QPen(Kiv::hairline(), 1));
+        PaperSheet::paint(painter, rect(), 8, Kiv::paperRaised(0.7), Kiv::hairline());
 
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setPen(QPen(Kiv::hairline(0.8), 1));

@@ -5,12 +5,11 @@
 #include "sources/TaskHub.h"
 #include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
+#include "views/ink/PaperSheet.h"
 #include "views/ink/PlainLineEdit.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -26,7 +25,7 @@ NotePopover::NotePopover(QWidget *anchor, TaskHub &hub, const TodoItem &item)
     layout->addWidget(heading(L(QStringLiteral("覚え書き"))));
 
     // The editor on a rounded sheet of paper with a hairline edge.
-    auto *sheet = new QWidget;
+    auto *sheet = new PaperSheet(8);
     auto *sheetLayout = new QVBoxLayout(sheet);
     sheetLayout->setContentsMargins(8, 8, 8, 8);
     m_editor = new QPlainTextEdit;
@@ -40,24 +39,6 @@ NotePopover::NotePopover(QWidget *anchor, TaskHub &hub, const TodoItem &item)
     m_editor->setPlainText(ProgressNote::userText(item.notes));
     sheetLayout->addWidget(m_editor);
     sheet->setFixedHeight(int(std::round(120 * Kiv::scale())) + 16);
-    struct SheetPainter : QObject
-    {
-        using QObject::QObject;
-        bool eventFilter(QObject *watched, QEvent *event) override
-        {
-            if (event->type() != QEvent::Paint)
-                return false;
-            auto *w = static_cast<QWidget *>(watched);
-            QPainter painter(w);
-            painter.setRenderHint(QPainter::Antialiasing);
-            QPainterPath path;
-            path.addRoundedRect(QRectF(w->rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-            painter.fillPath(path, Kiv::paper());
-            painter.strokePath(path, QPen(Kiv::hairline(), 1));
-            return true;
-        }
-    };
-    sheet->installEventFilter(new SheetPainter(sheet));
     layout->addWidget(sheet);
 
     auto *footer = new QHBoxLayout;

@@ -5,6 +5,7 @@
 #include "platform/time/Clock.h"
 #include "views/ink/ChipButton.h"
 #include "views/ink/ElidedLabel.h"
+#include "views/ink/HairlineRule.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/LayoutRole.h"
 #include "views/tasks/PlaceDay.h"
@@ -15,8 +16,6 @@
 
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QEvent>
-#include <QPainter>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -31,26 +30,8 @@ InkButton *quietButton(const QString &text, const QString &name)
 
 QWidget *divider()
 {
-    auto *line = new QWidget;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(false);
-    line->setAttribute(Qt::WA_StyledBackground, false);
+    auto *line = new HairlineRule;
     line->setObjectName(QStringLiteral("tasks.row.divider"));
-    struct Painter : QObject
-    {
-        using QObject::QObject;
-        bool eventFilter(QObject *watched, QEvent *event) override
-        {
-            if (event->type() == QEvent::Paint) {
-                auto *w = static_cast<QWidget *>(watched);
-                QPainter painter(w);
-                painter.fillRect(w->rect(), Kiv::hairline());
-                return true;
-            }
-            return false;
-        }
-    };
-    line->installEventFilter(new Painter(line));
     return line;
 }
 

@@ -10,8 +10,10 @@
 #include "stores/LocalTaskStore.h"
 #include "views/ink/ElidedLabel.h"
 #include "views/ink/EnsoMark.h"
+#include "views/ink/HairlineRule.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/Motion.h"
+#include "views/ink/PaperSheet.h"
 #include "views/ink/PlainLineEdit.h"
 #include "views/ink/Reorderable.h"
 #include "views/ink/Reveal.h"
@@ -27,7 +29,6 @@
 #include <algorithm>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -35,7 +36,8 @@
 
 namespace {
 
-// Paints a rounded sheet behind a widget: the composer and the invitation.
+// Paints behind a widget's children across its whole rectangle (the
+// composer's sheet, the invitation's dot) and repaints it as the focus moves.
 class Sheet : public QObject
 {
 public:
@@ -52,7 +54,7 @@ public:
             auto *w = static_cast<QWidget *>(watched);
             QPainter painter(w);
             painter.setRenderHint(QPainter::Antialiasing);
-            m_paint(painter, QRectF(w->rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+            m_paint(painter, QRectF(w->rect()));
         } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
             static_cast<QWidget *>(parent())->update();
         }
@@ -78,9 +80,7 @@ QWidget *sectionTitle(int rank)
     text->setObjectName(QStringLiteral("tasks.sectionTitle"));
     text->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->addWidget(text);
-    auto *rule = new QWidget;
-    rule->setFixedHeight(1);
-    new Sheet(rule, [](QPainter &p, const QRectF &r) { p.fillRect(r.adjusted(-0.5, -0.5, 0.5, 0.5), Kiv::hairline(0.7)); });
+    auto *rule = new HairlineRule(0.7);
     row->addWidget(rule, 1, Qt::AlignVCenter);
     return title;
 }
@@ -101,11 +101,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        painter.fillPath(path, Kiv::paperRaised());
-        painter.strokePath(path, QPen(hasFocus() ? Kiv::indigo(0.6) : Kiv::hairline(), 1));
+        PaperSheet::paint(painter, rect(), 8, Kiv::paperRaised(), hasFocus() ? Kiv::indigo(0.6) : Kiv::hairline());
     }
 };
 
@@ -277,10 +273,8 @@ TodoListView::TodoListView(const ViewContext &context, QWidget *parent)
         composer->addWidget(m_composer, 1);
     }
     new Sheet(m_composerBox, [this](QPainter &p, const QRectF &r) {
-        QPainterPath path;
-        path.addRoundedRect(r, 9, 9);
-        p.fillPath(path, Kiv::paperRaised(0.6));
-        p.strokePath(path, QPen(Motion::mix(Kiv::hairline(0.6), Kiv::indigo(0.5), m_composerFocus.value()), 1));
+        PaperSheet::paint(p, r, 9, Kiv::paperRaised(0.6),
+                          Motion::mix(Kiv::hairline(0.6), Kiv::indigo(0.5), m_composerFocus.value()));
     });
     // The outline moves to indigo and back over 0.15 s (ease-out) as the
     // field takes and gives up the keyboard.
@@ -303,7 +297,7 @@ TodoListView::TodoListView(const ViewContext &context, QWidget *parent)
     new Sheet(dot, [](QPainter &p, const QRectF &r) {
         p.setPen(Qt::NoPen);
         p.setBrush(Kiv::vermilion());
-        p.drawEllipse(r.adjusted(-0.5, -0.5, 0.5, 0.5));
+        p.drawEllipse(r);
     });
     sweepRow->addWidget(dot);
     auto *sweepText = new QVBoxLayout;

@@ -9,6 +9,7 @@
 #include "views/ink/InkButton.h"
 #include "views/ink/LayoutRole.h"
 #include "views/ink/Motion.h"
+#include "views/ink/PaperSheet.h"
 #include "views/ink/PlainLineEdit.h"
 #include "views/ink/Reorderable.h"
 #include "views/ink/SymbolPainter.h"
@@ -293,9 +294,7 @@ void TodoRow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(rect()).adjusted(kCardInset + 0.5, 0.5, -kCardInset - 0.5, -0.5);
-    QPainterPath path;
-    path.addRoundedRect(card, kCardRadius, kCardRadius);
+    const QPainterPath path = PaperSheet::outline(QRectF(rect()).adjusted(kCardInset, 0, -kCardInset, 0), kCardRadius);
     painter.fillPath(path, Kiv::paperRaised(m_hovering ? 1.0 : 0.5));
     const double mark = m_justMark.value();
     if (mark > 0)

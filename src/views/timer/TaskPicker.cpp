@@ -7,7 +7,7 @@
 #include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
-#include "views/timer/HairlineRule.h"
+#include "views/ink/HairlineRule.h"
 #include "views/timer/Padded.h"
 #include "views/timer/TaskChooserView.h"
 
