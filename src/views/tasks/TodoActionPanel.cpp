@@ -187,7 +187,8 @@ void TodoActionPanel::refresh()
 
     const std::vector<DueChip> chips = DueChipLine::of(item.due, Clock::current().now());
     for (const auto &[kind, button] : m_dueChips) {
-        const auto it = std::find_if(chips.begin(), chips.end(), [&](const DueChip &c) { return c.kind == kind; });
+        const DueChip::Kind shown = kind;
+        const auto it = std::find_if(chips.begin(), chips.end(), [shown](const DueChip &c) { return c.kind == shown; });
         button->setVisible(it != chips.end());
         if (it == chips.end())
             continue;
