@@ -57,6 +57,8 @@ struct Rig
     FakeAudioOutput *audio = new FakeAudioOutput();
     Ambience ambience{std::unique_ptr<AudioOutput>(audio), nullptr};
     QList<ChimeBell> bells;
+    // Called at each bell as it rings, after it is added to bells.
+    std::function<void(ChimeBell)> onBell;
     std::unique_ptr<AppModel> model;
     // Another history in place of the rig's own (one read from a prepared folder).
     SessionStore *sessionsOverride = nullptr;
@@ -136,7 +138,11 @@ struct Rig
         parts.notifier = &notifier;
         parts.noticeRoute = &route;
         parts.ambience = &ambience;
-        parts.ringBell = [this](ChimeBell bell) { bells << bell; };
+        parts.ringBell = [this](ChimeBell bell) {
+            bells << bell;
+            if (onBell)
+                onBell(bell);
+        };
         parts.defaults = &chosen.defaults();
         googleAuth = std::make_unique<GoogleAuth>(chosen.defaults(), authConfig);
         parts.googleAuth = googleAuth.get();
