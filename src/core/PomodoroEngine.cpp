@@ -277,8 +277,7 @@ void PomodoroEngine::clearStepTiming()
 
 void PomodoroEngine::emitRunChanged()
 {
-    if (onRunChanged)
-        onRunChanged(m_phase, m_state);
+    emit runChanged(m_phase, m_state);
 }
 
 // Ticker -------------------------------------------------------------------------
@@ -438,10 +437,10 @@ void PomodoroEngine::pause()
     emitRunChanged();
 }
 
-void PomodoroEngine::stop(bool completed)
+std::optional<SessionRecord> PomodoroEngine::stop(bool completed)
 {
     stopTicker();
-    recordCurrentPhase(completed, now());
+    const std::optional<SessionRecord> record = recordCurrentPhase(completed, now());
     setMode(std::nullopt);
     setRounds({});
     setLeadsWithBreak(false);
@@ -453,8 +452,8 @@ void PomodoroEngine::stop(bool completed)
     clearStepTiming();
     m_heldWhileClockTurned = false;
     setRemaining(m_settings.duration(Phase::focus));
-    if (onRunChanged)
-        onRunChanged(Phase::focus, RunState::idle);
+    emit runChanged(Phase::focus, RunState::idle);
+    return record;
 }
 
 void PomodoroEngine::reset()
@@ -486,8 +485,8 @@ void PomodoroEngine::endStep(bool completed, const std::optional<QDateTime> &end
     stopTicker();
     const Phase ending = m_phase;
     recordCurrentPhase(completed, endedWhen);
-    if (completed && onPhaseCompleted)
-        onPhaseCompleted(ending);
+    if (completed)
+        emit phaseCompleted(ending);
     // The clock is asked no earlier than the end date, so a phase that ends
     // at its mark is followed by the phase after the mark.
     advance(endedAt && *endedAt > at ? *endedAt : at);
@@ -536,8 +535,7 @@ void PomodoroEngine::finishRun(int index)
     clearStepTiming();
     m_heldWhileClockTurned = false;
     emitRunChanged();
-    if (onPlanCompleted)
-        onPlanCompleted(ended);
+    emit planCompleted(ended);
 }
 
 void PomodoroEngine::nextRound(bool completed)
@@ -591,7 +589,7 @@ void PomodoroEngine::accumulateRunning(const QDateTime &at)
     setRunningSince(std::nullopt);
 }
 
-void PomodoroEngine::recordCurrentPhase(bool completed, const QDateTime &at)
+std::optional<SessionRecord> PomodoroEngine::recordCurrentPhase(bool completed, const QDateTime &at)
 {
     // A running countdown that ran out before anyone noticed (a machine that
     // slept through it, then stopped or skipped on waking) ended at its end date.
@@ -599,7 +597,7 @@ void PomodoroEngine::recordCurrentPhase(bool completed, const QDateTime &at)
     accumulateRunning(at);
     const double worked = m_workedSeconds;
     if (worked < 1.0)
-        return;
+        return std::nullopt;
     SessionRecord record;
     record.id = QUuid::createUuid();
     record.phase = m_phase;
@@ -623,6 +621,6 @@ void PomodoroEngine::recordCurrentPhase(bool completed, const QDateTime &at)
     if (m_phase == Phase::focus)
         setFocusSecondsInRun(m_focusSecondsInRun + worked);
     m_workedSeconds = 0;
-    if (onSessionFinished)
-        onSessionFinished(record);
+    emit sessionFinished(record);
+    return record;
 }

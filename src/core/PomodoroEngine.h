@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 
 class ClockTimer;
@@ -19,10 +18,11 @@ class ClockTimer;
 // nobody watches the clock closely; see setTicks). Every phase that ends
 // with at least one second of running time becomes a SessionRecord.
 //
-// The owner learns of events through four callbacks, called synchronously
-// inside the operation: onSessionFinished and onPhaseCompleted while the
-// engine still stands at the ending step, onRunChanged and onPlanCompleted
-// after it has moved.
+// Besides its properties' signals, the engine tells of a step's and a run's
+// ends through four signals, emitted inside the operation that ends them
+// (connect them directly): sessionFinished and phaseCompleted while the
+// engine still stands at the ending step, runChanged and planCompleted after
+// it has moved.
 class PomodoroEngine : public QObject
 {
     Q_OBJECT
@@ -50,15 +50,6 @@ public:
     // settings must outlive the engine; durations are asked afresh each time.
     explicit PomodoroEngine(const PomodoroConfiguring &settings, QObject *parent = nullptr);
     ~PomodoroEngine() override;
-
-    // Receives every record the engine makes.
-    std::function<void(const SessionRecord &)> onSessionFinished;
-    // Receives the phase that has just ended completed.
-    std::function<void(Phase)> onPhaseCompleted;
-    // Receives the mode when a run has no further step.
-    std::function<void(Mode)> onPlanCompleted;
-    // Receives the current phase and state after every change of step or state.
-    std::function<void(Phase, RunState)> onRunChanged;
 
     std::optional<Mode> mode() const { return m_mode; }
     Phase phase() const { return m_phase; }
@@ -90,8 +81,9 @@ public:
     void pause();
     // Ends the run, recording the partial work, and clears it. The work is
     // recorded as completed when it ended because what it was for is done
-    // (its task marked done), else as let go.
-    void stop(bool completed = false);
+    // (its task marked done), else as let go. Gives the record made, the one
+    // sessionFinished carried (for an owner that blocked the engine's signals).
+    std::optional<SessionRecord> stop(bool completed = false);
     // Puts the current step back to its beginning, idle, recording nothing.
     void reset();
     // Ends the current step now; the ticker calls it with true when time is up.
@@ -139,6 +131,15 @@ signals:
     // follow this alone.
     void lookChanged();
 
+    // Every record the engine makes, while it still stands at the record's step.
+    void sessionFinished(const SessionRecord &record);
+    // The phase that has just ended completed, after its record.
+    void phaseCompleted(Phase phase);
+    // The current phase and state after every change of step or state.
+    void runChanged(Phase phase, RunState state);
+    // The mode, when a run has no further step; after its runChanged.
+    void planCompleted(Mode mode);
+
 private:
     void tick();
     void tickOnce();
@@ -152,7 +153,8 @@ private:
     void endStep(bool completed, const std::optional<QDateTime> &endedAt);
     void advance(const QDateTime &reference);
     void finishRun(int index);
-    void recordCurrentPhase(bool completed, const QDateTime &at);
+    // Gives the record made, if the phase ran a second or more.
+    std::optional<SessionRecord> recordCurrentPhase(bool completed, const QDateTime &at);
     void accumulateRunning(const QDateTime &at);
     void clearStepTiming();
     void applyRoundTitle();

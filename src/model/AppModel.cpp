@@ -155,10 +155,7 @@ AppModel::AppModel(Parts parts, QObject *parent)
 AppModel::~AppModel()
 {
     // The engine may call back while it goes; nothing of the model is left to call.
-    m_engine->onSessionFinished = nullptr;
-    m_engine->onPhaseCompleted = nullptr;
-    m_engine->onPlanCompleted = nullptr;
-    m_engine->onRunChanged = nullptr;
+    disconnect(m_engine.get(), nullptr, this, nullptr);
     m_store->onChanged = nullptr;
     m_taskHub->local().onChanged = nullptr;
     m_days->onChanged = nullptr;
@@ -179,30 +176,20 @@ void AppModel::wireCallbacks()
         if (self)
             self->showNotice(L(QStringLiteral("{0} 件を迎え入れました。"), count));
     };
-    m_engine->onSessionFinished = [self](const SessionRecord &r) {
-        if (!self)
-            return;
+    connect(m_engine.get(), &PomodoroEngine::sessionFinished, this, [self](const SessionRecord &r) {
         self->setLastRunEnded(r.end);
         if (self)
             self->record(r);
-    };
-    m_engine->onPhaseCompleted = [self](Phase phase) {
-        if (self)
-            self->signal(phase);
-    };
-    m_engine->onPlanCompleted = [self](Mode mode) {
-        if (self)
-            self->signalPlanCompleted(mode);
-    };
-    m_engine->onRunChanged = [self](Phase phase, RunState state) {
-        if (!self)
-            return;
-        self->updateAmbience(phase, state);
-        self->updateScheduledNotice();
-        self->updatePlanNotices(Clock::current().now());
+    });
+    connect(m_engine.get(), &PomodoroEngine::phaseCompleted, this, &AppModel::signal);
+    connect(m_engine.get(), &PomodoroEngine::planCompleted, this, &AppModel::signalPlanCompleted);
+    connect(m_engine.get(), &PomodoroEngine::runChanged, this, [this](Phase phase, RunState state) {
+        updateAmbience(phase, state);
+        updateScheduledNotice();
+        updatePlanNotices(Clock::current().now());
         if (state == RunState::running)
-            self->m_notifier->requestAuthorizationIfNeeded();
-    };
+            m_notifier->requestAuthorizationIfNeeded();
+    });
 
     // Every save that fails is told, whenever it happens; what was not saved
     // stays in memory and goes to disk with the next change.
@@ -585,9 +572,17 @@ void AppModel::endForQuit(Ending ending)
     cancelPreparation();
     // Nothing follows the run any more: its sound and its pending notices end
     // with the program.
-    m_engine->onRunChanged = nullptr;
-    if (m_engine->mode())
-        m_engine->stop();
+    disconnect(m_engine.get(), &PomodoroEngine::runChanged, this, nullptr);
+    if (m_engine->mode()) {
+        const std::optional<SessionRecord> last = m_engine->stop();
+        // Quietly the engine's signals are blocked with the rest, so the
+        // record the stop made never reached the model: it is kept here. (The
+        // stop leaves the task title, which ties the record to its task.)
+        if (last && m_engine->signalsBlocked()) {
+            setLastRunEnded(last->end);
+            record(*last);
+        }
+    }
     m_unsaved->retryOnceMore();
 }
 

@@ -56,8 +56,8 @@ QDateTime at(int h, int m, int s = 0, int ms = 0)
     return QDateTime(QDate(2025, 3, 4), QTime(h, m, s, ms));
 }
 
-// Drives an engine on a fake clock and writes every callback into one log,
-// each with the step the engine stands at when it is called.
+// Drives an engine on a fake clock and writes every end signal into one log,
+// each with the step the engine stands at when it is emitted.
 struct EngineTest : ::testing::Test
 {
     FakeClock clock{at(9, 0)};
@@ -70,26 +70,26 @@ struct EngineTest : ::testing::Test
     {
         Clock::setCurrent(&clock);
         engine = std::make_unique<PomodoroEngine>(settings);
-        engine->onSessionFinished = [this](const SessionRecord &r) {
+        QObject::connect(engine.get(), &PomodoroEngine::sessionFinished, [this](const SessionRecord &r) {
             records.push_back(r);
             log.push_back(QStringLiteral("record %1 %2 %3-%4 %5 @%6")
                               .arg(rawValue(r.phase), r.title, timeText(r.start), timeText(r.end),
                                    r.completed ? QStringLiteral("done") : QStringLiteral("cut"))
                               .arg(engine->stepIndex())
                               .toStdString());
-        };
-        engine->onPhaseCompleted = [this](Phase p) {
+        });
+        QObject::connect(engine.get(), &PomodoroEngine::phaseCompleted, [this](Phase p) {
             log.push_back(QStringLiteral("completed %1 @%2").arg(rawValue(p)).arg(engine->stepIndex()).toStdString());
-        };
-        engine->onRunChanged = [this](Phase p, RunState s) {
+        });
+        QObject::connect(engine.get(), &PomodoroEngine::runChanged, [this](Phase p, RunState s) {
             log.push_back(QStringLiteral("run %1 %2 @%3")
                               .arg(rawValue(p), QLatin1String(stateName(s)))
                               .arg(engine->stepIndex())
                               .toStdString());
-        };
-        engine->onPlanCompleted = [this](Mode m) {
+        });
+        QObject::connect(engine.get(), &PomodoroEngine::planCompleted, [this](Mode m) {
             log.push_back(QStringLiteral("plan %1").arg(rawValue(m)).toStdString());
-        };
+        });
     }
     void TearDown() override
     {
