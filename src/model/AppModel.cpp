@@ -148,13 +148,15 @@ AppModel::AppModel(Parts parts, QObject *parent)
     });
 
     wireCallbacks();
+    wireRoundEnds();
     wireDerivedSignals();
     startUp();
 }
 
 AppModel::~AppModel()
 {
-    // The engine may call back while it goes; nothing of the model is left to call.
+    // The engine goes after some of the model's members: none of its signals
+    // may reach the model then.
     disconnect(m_engine.get(), nullptr, this, nullptr);
     m_store->onChanged = nullptr;
     m_taskHub->local().onChanged = nullptr;
@@ -176,21 +178,6 @@ void AppModel::wireCallbacks()
         if (self)
             self->showNotice(L(QStringLiteral("{0} 件を迎え入れました。"), count));
     };
-    connect(m_engine.get(), &PomodoroEngine::sessionFinished, this, [self](const SessionRecord &r) {
-        self->setLastRunEnded(r.end);
-        if (self)
-            self->record(r);
-    });
-    connect(m_engine.get(), &PomodoroEngine::phaseCompleted, this, &AppModel::signal);
-    connect(m_engine.get(), &PomodoroEngine::planCompleted, this, &AppModel::signalPlanCompleted);
-    connect(m_engine.get(), &PomodoroEngine::runChanged, this, [this](Phase phase, RunState state) {
-        updateAmbience(phase, state);
-        updateScheduledNotice();
-        updatePlanNotices(Clock::current().now());
-        if (state == RunState::running)
-            m_notifier->requestAuthorizationIfNeeded();
-    });
-
     // Every save that fails is told, whenever it happens; what was not saved
     // stays in memory and goes to disk with the next change.
     for (StoreBase *s : std::initializer_list<StoreBase *>{m_store, &m_taskHub->local(), m_days})
@@ -572,113 +559,19 @@ void AppModel::endForQuit(Ending ending)
     cancelPreparation();
     // Nothing follows the run any more: its sound and its pending notices end
     // with the program.
-    disconnect(m_engine.get(), &PomodoroEngine::runChanged, this, nullptr);
+    disconnect(m_engine.get(), &PomodoroEngine::runChanged, this, &AppModel::onRunChanged);
     if (m_engine->mode()) {
         const std::optional<SessionRecord> last = m_engine->stop();
         // Quietly the engine's signals are blocked with the rest, so the
         // record the stop made never reached the model: it is kept here. (The
         // stop leaves the task title, which ties the record to its task.)
-        if (last && m_engine->signalsBlocked()) {
-            setLastRunEnded(last->end);
-            record(*last);
-        }
+        if (last && m_engine->signalsBlocked())
+            onSessionFinished(*last);
     }
     m_unsaved->retryOnceMore();
 }
 
-// MARK: recording finished phases
-
-void AppModel::record(const SessionRecord &finished)
-{
-    SessionRecord r = finished;
-    r.taskRef = taskRefForCurrentTitle();
-    if (shouldSendToCalendar(r)) {
-        r.calendarEventID =
-            m_calendarService->write(r, m_settings->calendarIdentifier(), m_settings->calendarShowsTitle());
-        if (!r.calendarEventID && !m_calendarService->lastError().isEmpty())
-            showNotice(m_calendarService->lastError());
-    } else if (m_settings->calendarEnabled() && m_calendarService->authorization() != CalendarAccess::FullAccess &&
-               !m_didWarnAboutCalendar) {
-        m_didWarnAboutCalendar = true;
-        showNotice(L(QStringLiteral("カレンダーが許可されていないので、書き出せませんでした。設定から許可してください。")));
-    }
-    m_store->append(r);
-    writeBackToTask(r);
-}
-
-std::optional<TaskRef> AppModel::taskRefForCurrentTitle() const
-{
-    const std::optional<TodoItem> selected = m_taskHub->selected();
-    if (!selected)
-        return std::nullopt;
-    if (TaskTitle::same(m_engine->taskTitle(), selected->title))
-        return selected->ref;
-    return std::nullopt;
-}
-
-bool AppModel::shouldSendToCalendar(const SessionRecord &r) const
-{
-    return m_settings->calendarEnabled() && m_calendarService->authorization() == CalendarAccess::FullAccess &&
-           (r.phase == Phase::focus || m_settings->recordBreaks());
-}
-
-void AppModel::writeBackToTask(const SessionRecord &r)
-{
-    if (r.phase != Phase::focus || !r.taskRef)
-        return;
-    const SessionStore::FocusSummary summary = m_store->focusSummary(*r.taskRef, r.start);
-    if (summary.sessions < 1 && summary.minutes < 1)
-        return;
-    const TaskProgress progress{r.start, summary.sessions, summary.minutes};
-    const TaskRef ref = *r.taskRef;
-    if (m_ending) {
-        m_taskHub->logProgress(progress, ref, [](bool) {});
-        return;
-    }
-    QPointer<TaskHub> hub(m_taskHub);
-    later([hub, progress, ref] {
-        if (hub)
-            hub->logProgress(progress, ref, [](bool) {});
-    });
-}
-
-void AppModel::signal(Phase phase)
-{
-    if (m_settings->soundEnabled()) {
-        const ChimeBell chosen = chosenBell();
-        if (phase == Phase::focus)
-            ring(chosen);
-        else
-            ring(chosen == ChimeBell::temple || chosen == ChimeBell::small ? ChimeBell(ChimeBell::small) : chosen);
-    }
-    if (m_requestAttention)
-        m_requestAttention();
-    // The phase that ends the run is told by the run's own notice: a sit
-    // with no walk after it is not sent off to walk.
-    if (!m_engine->phaseAt(m_engine->stepIndex() + 1))
-        return;
-    QString body;
-    switch (phase) {
-    case Phase::focus:
-        body = L(QStringLiteral("ひと区切りつきました。立って、歩きましょう。"));
-        break;
-    case Phase::shortBreak:
-        body = L(QStringLiteral("経行はここまで。戻りましょう。"));
-        break;
-    case Phase::longBreak:
-        body = L(QStringLiteral("十分に休みました。次の一巡へ。"));
-        break;
-    }
-    m_notifier->postEnding(L(QStringLiteral("{0}を終えました"), phaseTitle(phase)), body);
-}
-
-void AppModel::signalPlanCompleted(Mode mode)
-{
-    const long long minutes = std::llround(m_engine->focusSecondsInRun() / 60.0);
-    const QString body = minutes < 1 ? L(QStringLiteral("おつかれさまでした。"))
-                                     : L(QStringLiteral("{0}分、向き合いました。"), minutes);
-    m_notifier->postEnding(L(QStringLiteral("{0}を終えました"), ModeInfo::title(mode)), body);
-}
+// MARK: the ambience
 
 void AppModel::updateAmbience(Phase phase, RunState state)
 {

@@ -233,13 +233,7 @@ public:
     void endForQuit(Ending ending = Ending::withScreens);
     bool isEnding() const { return m_ending; }
 
-    // Recording finished phases and the run-change work.
-    void record(const SessionRecord &record);
-    std::optional<TaskRef> taskRefForCurrentTitle() const;
-    bool shouldSendToCalendar(const SessionRecord &record) const;
-    void writeBackToTask(const SessionRecord &record);
-    void signal(Phase phase);
-    void signalPlanCompleted(Mode mode);
+    // Plays the sitting's ambience while a focus phase runs, else none.
     void updateAmbience(Phase phase, RunState state);
 
     // Notices of phase ends, plans and day prompts.
@@ -379,6 +373,31 @@ private:
     void later(std::function<void()> fn);
     void wireCallbacks();
     void wireDerivedSignals();
+
+    // A round's end (AppModelRoundEnds.cpp). The engine's end signals reach
+    // these at once, inside the operation that ended the phase, in this order:
+    //  1. onSessionFinished, for every phase recorded (one that ran a second
+    //     or more): the task it was for is attached, its calendar event
+    //     written, the record saved to the history file, and the task's
+    //     progress written back (on a later turn, at once while ending);
+    //  2. onPhaseCompleted, for a phase that ran its course: the bell, the
+    //     desktop's attention, the phase's notice;
+    //  3. onRunChanged, after every change of step or state: the ambience, the
+    //     scheduled phase-end notice, the plan notices;
+    //  4. onPlanCompleted, when the run has no further step: the run's notice.
+    // So a phase is on disk before anything rings or tells of its end.
+    void wireRoundEnds();
+    void onSessionFinished(const SessionRecord &finished);
+    std::optional<TaskRef> taskRefForCurrentTitle() const;
+    bool shouldSendToCalendar(const SessionRecord &record) const;
+    // Writes the record's calendar event and keeps its id in the record, or
+    // tells why not.
+    void writeCalendarEvent(SessionRecord &record);
+    void writeBackToTask(const SessionRecord &record);
+    void onPhaseCompleted(Phase phase);
+    void postPhaseEndNotice(Phase phase);
+    void onRunChanged(Phase phase, RunState state);
+    void onPlanCompleted(Mode mode);
     void startUp();
     void localDataChanged();
     std::shared_ptr<SyncStore> syncStore(bool quiet);
