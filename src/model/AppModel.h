@@ -75,7 +75,8 @@ struct AppModelParts
 // The one coordinator of the program. It owns the timer engine, the stores,
 // the calendar service, the task hub, the sync service and the Google
 // sign-in, turns their events into work (recording finished phases, bells,
-// notifications, ambience) and offers the operations the screens call.
+// notifications, ambience; what a round's end sets off is in one place,
+// AppModelRoundEnds.cpp) and offers the operations the screens call.
 // Everything runs on the main thread; timed work runs on Clock::current().
 class AppModel : public QObject
 {
