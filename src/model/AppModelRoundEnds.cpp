@@ -8,7 +8,7 @@
 #include "core/TaskTitle.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/time/Clock.h"
-#include "sound/Chime.h"
+#include "sound/ChimeBell.h"
 #include "sources/CalendarService.h"
 #include "sources/Notifier.h"
 #include "sources/TaskHub.h"
