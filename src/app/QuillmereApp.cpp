@@ -17,7 +17,9 @@
 #include "views/settings/SettingsView.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QScreen>
+#include <QStyle>
 #include <QSystemTrayIcon>
 
 QuillmereApp::QuillmereApp(const ViewContext &context, KeepAbove *keepAbove, QObject *parent)
@@ -92,13 +94,56 @@ PaperWindow *QuillmereApp::makeMain()
     m_commands->attach(window);
     // The smallest size follows the root's content (through the window's layout).
     window->resize(m_root->sizeHint());
-    // Centred on the screen it opens on.
-    if (QScreen *screen = window->screen()) {
-        QRect frame(QPoint(0, 0), RootView::kIdealSize);
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
-    }
+    // Centred on the screen it opens on, whole on it. Until it is shown the
+    // desktop's frame is unknown: a title bar of the style's height is
+    // reckoned with, and the window is fitted again once the frame is known.
+    const int titleBar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    m_main = window;
+    fitMain(QMargins(0, std::max(titleBar, 24), 0, 0), true);
+    window->installEventFilter(this);
     return window;
+}
+
+void QuillmereApp::fitMain(const QMargins &decorations, bool centre)
+{
+    QScreen *screen = m_main->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QSize around(decorations.left() + decorations.right(), decorations.top() + decorations.bottom());
+    // The most the root may have: where that is less than its least size,
+    // its least gives way and its pages scroll.
+    m_root->setRoom((available.size() - around).expandedTo(QSize(1, 1)));
+    if (QLayout *layout = m_main->layout())
+        layout->activate();
+    QRect frame;
+    if (centre)
+        frame = WindowPlacement::centred(RootView::kIdealSize.expandedTo(m_root->minimumSizeHint()) + around, available);
+    else
+        frame = WindowPlacement::fitted(QRect(m_main->frameGeometry().topLeft(), m_main->size() + around), available);
+    const QSize size = frame.size() - around;
+    if (size != m_main->size())
+        m_main->resize(size);
+    if (frame.topLeft() != m_main->frameGeometry().topLeft())
+        m_main->move(frame.topLeft());
+}
+
+bool QuillmereApp::eventFilter(QObject *watched, QEvent *event)
+{
+    // The desktop frames the main window once it is shown: with the frame
+    // known, the window is fitted to the screen again, once.
+    if (watched == m_main && m_mainFitPending && m_main->isVisible()
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        const QRect frame = m_main->frameGeometry();
+        const QRect inner = m_main->geometry();
+        if (frame != inner) {
+            m_mainFitPending = false;
+            fitMain(QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                             frame.bottom() - inner.bottom()),
+                    false);
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void QuillmereApp::openWindow(const QString &id)
@@ -158,8 +203,20 @@ void QuillmereApp::placeBesideMain(QWidget *window) const
     // decorations (the same window manager draws both).
     const QRect main = m_main->frameGeometry();
     const QSize decorations = m_main->isVisible() ? main.size() - m_main->size() : QSize(0, 0);
-    const QSize frame = window->size().expandedTo(window->minimumSizeHint()) + decorations;
-    window->move(WindowPlacement::beside(main, frame, screen->availableGeometry()));
+    // No larger than the screen has room for (the page scrolls).
+    const QSize room = (screen->availableGeometry().size() - decorations).expandedTo(QSize(1, 1));
+    const QSize size = window->size().expandedTo(window->minimumSizeHint()).boundedTo(room);
+    if (window->minimumSize() == window->maximumSize())
+        window->setFixedSize(size);
+    else
+        window->resize(size);
+    const QSize frame = size + decorations;
+    // Not exactly over another of the program's windows already open there.
+    QList<QPoint> taken;
+    for (const QPointer<PaperWindow> &other : {m_history, m_glossary, m_settings})
+        if (other && other != window && other->isVisible())
+            taken.append(other->frameGeometry().topLeft());
+    window->move(WindowPlacement::besideClear(main, frame, screen->availableGeometry(), taken));
 }
 
 void QuillmereApp::openSettings()

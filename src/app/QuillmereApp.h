@@ -4,6 +4,7 @@
 #include "app/WindowActions.h"
 #include "views/ink/ViewContext.h"
 
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
@@ -75,6 +76,15 @@ private:
     void placeBesideMain(QWidget *window) const;
     // Moves a window that reaches past its screen's edge back within it.
     static void keepOnScreen(QWidget *window);
+    // Sizes and places the main window whole on its screen's available
+    // area, given the desktop's decorations around it (guessed until the
+    // window is shown, then as the desktop reports them).
+    void fitMain(const QMargins &decorations, bool centre);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
 
     ViewContext m_context;
     KeepAbove *m_keepAbove;
@@ -86,4 +96,7 @@ private:
     CommandActions *m_commands = nullptr;
     TrayController *m_trayController = nullptr;
     QuitGuard *m_quitGuard = nullptr;
+    // Until the desktop has told the main window's decorations: the main
+    // window is fitted again once they are known.
+    bool m_mainFitPending = true;
 };

@@ -68,7 +68,8 @@ RootWorkspace *RootView::workspace() const
 
 QSize RootView::sizeHint() const
 {
-    return kIdealSize.expandedTo(minimumSizeHint());
+    const QSize ideal = kIdealSize.expandedTo(minimumSizeHint());
+    return m_room.isValid() ? ideal.boundedTo(m_room) : ideal;
 }
 
 QSize RootView::minimumSizeHint() const
@@ -78,7 +79,15 @@ QSize RootView::minimumSizeHint() const
     QSize least = kMinimumSize;
     if (m_workspace)
         least = least.expandedTo(m_workspace->minimumSizeHint());
-    return least;
+    return m_room.isValid() ? least.boundedTo(m_room) : least;
+}
+
+void RootView::setRoom(QSize room)
+{
+    if (room == m_room)
+        return;
+    m_room = room;
+    updateGeometry();
 }
 
 void RootView::resizeEvent(QResizeEvent *event)

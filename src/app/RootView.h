@@ -28,6 +28,12 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // The most room its window can have on its screen: where that is less
+    // than the least size, the window may be made smaller than it (its
+    // pages scroll), so that it is whole on the screen. Empty: no limit.
+    void setRoom(QSize room);
+    QSize room() const { return m_room; }
+
     static constexpr QSize kIdealSize{380, 740};
     static constexpr QSize kMinimumSize{340, 520};
 
@@ -41,4 +47,5 @@ private:
     WindowActions m_actions;
     QPointer<IntroView> m_intro;
     QPointer<RootWorkspace> m_workspace;
+    QSize m_room;
 };

@@ -1,23 +1,44 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 
-// Where the program's other windows (settings, history, glossary) open: at
-// the side of the main window, top edges level, to its right where the
-// screen has room and else to its left; where neither side has room,
-// centred on it. Always within the screen's available area (a window larger
-// than that area keeps its top-left corner in it). All in global
-// coordinates of window frames.
+// Where the program's windows open, all in global coordinates of window
+// frames (the desktop's decorations included) on a screen's available area
+// (the screen less its panels).
+//
+// The main window opens centred, as large as it wants where the area has
+// room and else as large as the area allows; its title bar is never off
+// the area. The other windows (settings, history, glossary) open at the
+// side of the main window, top edges level, to its right where the screen
+// has room and else to its left; where neither side has room, centred on
+// it. One that would open exactly where another of them stands opens a
+// step down and to the right of it instead, so that none hides another.
 namespace WindowPlacement {
 
 constexpr int kGap = 12;
+// How far a window steps from another that stands where it would open.
+constexpr int kCascade = 28;
 
 QPoint beside(const QRect &main, const QSize &window, const QRect &available);
+
+// beside(), stepped down and right (within the area) past any of `taken`
+// (the top-left corners of the windows already open there).
+QPoint besideClear(const QRect &main, const QSize &window, const QRect &available, const QList<QPoint> &taken);
 
 // The nearest top-left corner to `at` that keeps a window frame of `window`'s
 // size within `available` (the corner itself, where the window is the larger).
 QPoint within(QPoint at, const QSize &window, const QRect &available);
+
+// The frame a window that wants a frame of `wanted` opens in: centred on
+// the area, and no larger than it in either direction.
+QRect centred(const QSize &wanted, const QRect &available);
+
+// A frame brought wholly within the area: moved in, and where it is larger
+// than the area cut at its right and bottom edges, so that its title bar
+// stays in reach. A frame within the area already comes back as it is.
+QRect fitted(const QRect &frame, const QRect &available);
 
 } // namespace WindowPlacement

@@ -639,15 +639,20 @@ TEST_F(RootViewTest, TheOtherWindowsOpenBesideTheMainWindow)
     app.openSettings();
     app.openWindow(QStringLiteral("glossary"));
     settle();
+    QList<QPoint> corners;
     for (const QString &id : {QStringLiteral("history"), QStringLiteral("settings"), QStringLiteral("glossary")}) {
         SCOPED_TRACE(id.toStdString());
         const PaperWindow *window = app.window(id);
         ASSERT_NE(window, nullptr);
         const QRect frame = window->frameGeometry();
-        EXPECT_EQ(frame.topLeft(),
-                  WindowPlacement::beside(main->frameGeometry(), frame.size(), screen));
-        EXPECT_TRUE(screen.contains(frame.topLeft()));
+        // The first where it belongs; the later ones a step clear of those
+        // open before them, never exactly over one.
+        EXPECT_EQ(frame.topLeft(), WindowPlacement::besideClear(main->frameGeometry(), frame.size(), screen, corners));
+        EXPECT_FALSE(corners.contains(frame.topLeft()));
+        EXPECT_TRUE(screen.contains(frame));
+        corners.append(frame.topLeft());
     }
+    EXPECT_EQ(corners.first(), WindowPlacement::beside(main->frameGeometry(), app.window(QStringLiteral("history"))->frameGeometry().size(), screen));
 }
 
 // The program's windows: each one once, brought forward when asked again.

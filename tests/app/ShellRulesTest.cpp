@@ -130,6 +130,74 @@ TEST(WindowPlacementTest, BesideTheMainWindowWithinTheScreen)
     EXPECT_EQ(WindowPlacement::beside(QRect(0, 0, 380, 740), QSize(2000, 1200), screen), QPoint(0, 0));
 }
 
+// The main window on the screens people have, its frame (a title bar of
+// 30) included: the ideal 380×740 where it fits, else what the area has,
+// and never a title bar above the area or a bottom edge below it.
+TEST(WindowPlacementTest, TheMainWindowOpensWholeOnTheScreen)
+{
+    const QSize ideal(380, 740 + 30);
+    const struct
+    {
+        const char *what;
+        QRect available;
+        QRect frame;
+    } cases[] = {
+        {"1920×1080 at 1×: as wanted, centred", QRect(0, 0, 1920, 1080 - 40), QRect(770, 135, 380, 770)},
+        {"1366×768 at 1×: as tall as the area", QRect(0, 0, 1366, 768), QRect(493, 0, 380, 768)},
+        {"1280×800 at 1.25, a top panel of 32", QRect(0, 32, 1024, 640 - 32), QRect(322, 32, 380, 608)},
+        {"1920×1080 at 1.5, a second screen", QRect(1920, 0, 1280, 720), QRect(1920 + 450, 0, 380, 720)},
+        {"narrower than the window", QRect(0, 0, 300, 500), QRect(0, 0, 300, 500)},
+    };
+    for (const auto &c : cases) {
+        const QRect frame = WindowPlacement::centred(ideal, c.available);
+        EXPECT_EQ(frame, c.frame) << c.what;
+        EXPECT_TRUE(c.available.contains(frame)) << c.what;
+    }
+}
+
+// A window that reaches past the area comes back whole: moved in, and cut
+// at its bottom and right where it is larger, its title bar in reach.
+TEST(WindowPlacementTest, AFrameIsBroughtWithinTheArea)
+{
+    const QRect area(0, 0, 1366, 768);
+    const struct
+    {
+        const char *what;
+        QRect frame;
+        QRect fitted;
+    } cases[] = {
+        {"within: as it is", QRect(100, 100, 380, 600), QRect(100, 100, 380, 600)},
+        {"past the bottom: lifted", QRect(493, 34, 380, 766), QRect(493, 2, 380, 766)},
+        {"taller than the area: cut", QRect(493, 34, 380, 800), QRect(493, 0, 380, 768)},
+        {"title bar above the area: lowered", QRect(40, -43, 380, 500), QRect(40, 0, 380, 500)},
+        {"off the right edge", QRect(1200, 100, 380, 600), QRect(1366 - 380, 100, 380, 600)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WindowPlacement::fitted(c.frame, area), c.fitted) << c.what;
+}
+
+// The other windows opened one after another do not stand exactly over
+// one another: each steps down and right of one already there (as far as
+// the screen has room).
+TEST(WindowPlacementTest, WindowsOpenedTogetherStepClearOfOneAnother)
+{
+    const QRect screen(0, 0, 1920, 1080);
+    const QRect main(760, 170, 400, 780);
+    const QSize window(440, 560);
+    const QPoint first = WindowPlacement::beside(main, window, screen);
+    EXPECT_EQ(WindowPlacement::besideClear(main, window, screen, {}), first);
+    const QPoint second = WindowPlacement::besideClear(main, window, screen, {first});
+    EXPECT_EQ(second, first + QPoint(WindowPlacement::kCascade, WindowPlacement::kCascade));
+    const QPoint third = WindowPlacement::besideClear(main, window, screen, {first, second});
+    EXPECT_EQ(third, first + 2 * QPoint(WindowPlacement::kCascade, WindowPlacement::kCascade));
+    // No room below: it still steps clear of the first, within the screen.
+    const QRect low(760, 1080 - 560, 400, 560);
+    const QPoint lowFirst = WindowPlacement::beside(low, window, screen);
+    const QPoint lowSecond = WindowPlacement::besideClear(low, window, screen, {lowFirst});
+    EXPECT_NE(lowSecond, lowFirst);
+    EXPECT_TRUE(screen.contains(QRect(lowSecond, window)));
+}
+
 TEST(AppDelegateTest, ClosingTheLastWindowQuitsOnlyWithoutATray)
 {
     EXPECT_FALSE(AppDelegate::quitsAfterLastWindow(true));
