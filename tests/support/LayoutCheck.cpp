@@ -186,6 +186,8 @@ public:
                              rectText(parent->rect())));
         }
         texts(w);
+        if (LayoutRole::isPrimaryControl(w))
+            inView(w);
         if (QLayout *layout = w->layout(); layout && !isSealed(w))
             spacers(w, layout);
         const QList<QWidget *> children = placedChildren(w);
@@ -346,6 +348,29 @@ private:
                     .arg(size.height())
                     .arg(least.width())
                     .arg(least.height()));
+    }
+
+    // A primary control shows whole in the window and in every scroll
+    // area around it, as it stands scrolled: no one scrolls to reach it.
+    void inView(QWidget *w)
+    {
+        const QRect own = w->rect();
+        if (own.isEmpty())
+            return;
+        for (QWidget *up = w->parentWidget(); up; up = up->parentWidget()) {
+            const bool viewport = up->parentWidget() && qobject_cast<QAbstractScrollArea *>(up->parentWidget())
+                                  && static_cast<QAbstractScrollArea *>(up->parentWidget())->viewport() == up;
+            if (viewport || up == m_window || up->isWindow()) {
+                const QRect seen(w->mapTo(up, QPoint(0, 0)), own.size());
+                if (!up->rect().contains(seen)) {
+                    add(QStringLiteral("out of view: %1 at %2 where %3 shows %4")
+                            .arg(LayoutCheck::path(w), rectText(seen), LayoutCheck::path(up), rectText(up->rect())));
+                    return;
+                }
+            }
+            if (up == m_window || up->isWindow())
+                return;
+        }
     }
 
     // A gap a layout asks for (a spacer of some length that also takes the

@@ -17,6 +17,9 @@ class QWidget;
 //    cut, a row pressed flat), a wrapping text shorter than its width needs,
 //    a one-line text wider than it is, and a text cut with an ellipsis that
 //    its screen did not declare as one that may elide;
+//  - a primary control (LayoutRole::setPrimaryControl) that shows but
+//    lies, as the window stands scrolled, outside the window or outside a
+//    scroll area around it (below the fold);
 //  - a painted face (LayoutRole::setPaintedFace) counts by what it draws,
 //    not by its rectangle: its siblings must stay clear of its drawing, and
 //    a widget placed on it (the clock on the ring) must cover none of it.

@@ -7,6 +7,7 @@ namespace {
 constexpr const char *kOverlay = "layoutOverlay";
 constexpr const char *kFace = "layoutPaintedFace";
 constexpr const char *kElide = "layoutMayElide";
+constexpr const char *kPrimary = "layoutPrimaryControl";
 } // namespace
 
 namespace LayoutRole {
@@ -39,6 +40,16 @@ void setMayElide(QWidget *widget, bool mayElide)
 bool mayElide(const QWidget *widget)
 {
     return widget->property(kElide).toBool();
+}
+
+void setPrimaryControl(QWidget *widget, bool primary)
+{
+    widget->setProperty(kPrimary, primary);
+}
+
+bool isPrimaryControl(const QWidget *widget)
+{
+    return widget->property(kPrimary).toBool();
 }
 
 } // namespace LayoutRole

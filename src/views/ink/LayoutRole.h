@@ -13,7 +13,9 @@ class QWidget;
 //    neighbours and the widgets placed on it are measured against what it
 //    draws, not against its rectangle;
 //  - a one-line text that may elide is cut with an ellipsis when it does
-//    not fit (a task's own title); any other text must fit or wrap.
+//    not fit (a task's own title); any other text must fit or wrap;
+//  - a primary control (the running clock, Pause, Let go) is in view
+//    whenever it shows: no one scrolls to reach it.
 namespace LayoutRole {
 
 void setOverlay(QWidget *widget, bool overlay = true);
@@ -24,5 +26,8 @@ bool isPaintedFace(const QWidget *widget);
 
 void setMayElide(QWidget *widget, bool mayElide = true);
 bool mayElide(const QWidget *widget);
+
+void setPrimaryControl(QWidget *widget, bool primary = true);
+bool isPrimaryControl(const QWidget *widget);
 
 } // namespace LayoutRole

@@ -13,6 +13,7 @@
 #include "views/ink/Crossfade.h"
 #include "views/ink/ElidedLabel.h"
 #include "views/ink/InkAccessible.h"
+#include "views/ink/LayoutRole.h"
 #include "views/ink/Motion.h"
 #include "views/ink/ReadingOrder.h"
 #include "views/ink/Reveal.h"
@@ -36,6 +37,7 @@
 #include "views/timer/StayButton.h"
 #include "views/timer/TaskTitleField.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QScopeGuard>
 #include <QEvent>
@@ -59,10 +61,21 @@ public:
     using QWidget::QWidget;
     // The room the faces shown can give up now.
     std::function<int()> slack;
+    // Called once its layout has run.
+    std::function<void()> relaid;
     int heightForWidth(int width) const override
     {
         const int wanted = QWidget::heightForWidth(width);
         return wanted < 0 || !slack ? wanted : wanted - slack();
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        const bool done = QWidget::event(event);
+        if (event->type() == QEvent::LayoutRequest && relaid)
+            relaid();
+        return done;
     }
 };
 
@@ -172,8 +185,10 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
     // The rounds line: the next task and the stay button in a rounds walk,
     // else the round's title field.
     auto *roundsLine = new QWidget(m_column);
+    m_roundsLine = roundsLine;
     auto *roundsLayout = new QVBoxLayout(roundsLine);
     roundsLayout->setContentsMargins(44, 24, 44, 0);
+    m_gaps.push_back({roundsLayout, roundsLayout->contentsMargins()});
     roundsLayout->setSpacing(0);
     m_next = new QWidget(roundsLine);
     auto *nextLayout = new QVBoxLayout(m_next);
@@ -188,11 +203,13 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
 
     m_isshin = makeIsshinCard();
     m_isshinRow = row(m_isshin, 14, m_column);
+    m_gaps.push_back({m_isshinRow->layout(), m_isshinRow->layout()->contentsMargins()});
     column->addWidget(m_isshinRow);
 
     m_rhythm = new RhythmView;
     m_rhythm->setObjectName(QStringLiteral("timer.rhythm"));
     m_rhythmRow = row(m_rhythm, 20, m_column);
+    m_gaps.push_back({m_rhythmRow->layout(), m_rhythmRow->layout()->contentsMargins()});
     column->addWidget(m_rhythmRow);
 
     auto *controls = new QWidget(m_column);
@@ -200,6 +217,7 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
     m_controlsFade = new Crossfade(controls);
     auto *controlsLayout = new QHBoxLayout(controls);
     controlsLayout->setContentsMargins(0, 20, 0, 0);
+    m_gaps.push_back({controlsLayout, controlsLayout->contentsMargins()});
     m_reset = new QuietButton(L(QStringLiteral("戻す")), controls);
     m_reset->setObjectName(QStringLiteral("timer.resetButton"));
     m_primary = new PrimaryButton(controls);
@@ -229,10 +247,12 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
     m_help = new TextBlock(QString(), Kiv::font(9), {Kiv::Colour::inkFaint}, m_panel);
     m_help->setObjectName(QStringLiteral("timer.pausedHelp"));
     m_help->setAlignment(Qt::AlignHCenter);
-    panel->addWidget(Padded::wrap(m_help, QMargins(24, 14, 24, 0), m_panel));
+    m_helpRow = Padded::wrap(m_help, QMargins(24, 14, 24, 0), m_panel);
+    panel->addWidget(m_helpRow);
     m_putDownRow = new QWidget(m_panel);
     auto *putDownLayout = new QHBoxLayout(m_putDownRow);
     putDownLayout->setContentsMargins(0, 14, 0, 0);
+    m_gaps.push_back({putDownLayout, putDownLayout->contentsMargins()});
     putDownLayout->setSpacing(14);
     m_putDown = new PutDownButton(m_putDownRow);
     m_complete = new CompleteTaskButton(m_putDownRow);
@@ -246,24 +266,37 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
     encoreLayout->setContentsMargins(0, 0, 0, 0);
     encoreLayout->setSpacing(0);
     m_encore = new EncoreButton(m_encoreRow);
-    encoreLayout->addWidget(row(m_encore, 14, m_encoreRow));
+    QWidget *encoreButtonRow = row(m_encore, 14, m_encoreRow);
+    m_gaps.push_back({encoreButtonRow->layout(), encoreButtonRow->layout()->contentsMargins()});
+    encoreLayout->addWidget(encoreButtonRow);
     m_encoreLine = new TextBlock(QString(), Kiv::font(9), {Kiv::Colour::inkFaint}, m_encoreRow);
     m_encoreLine->setObjectName(QStringLiteral("timer.encoreLine"));
     m_encoreLine->setAlignment(Qt::AlignHCenter);
-    encoreLayout->addWidget(Padded::wrap(m_encoreLine, QMargins(24, 14, 24, 0), m_encoreRow));
+    QWidget *encoreLineRow = Padded::wrap(m_encoreLine, QMargins(24, 14, 24, 0), m_encoreRow);
+    m_gaps.push_back({encoreLineRow->layout(), encoreLineRow->layout()->contentsMargins()});
+    encoreLayout->addWidget(encoreLineRow);
     panel->addWidget(m_encoreRow);
     // It comes and goes with a fade while the column grows or shrinks.
     m_panelBox = new Reveal(m_panel, m_column);
     m_panelBox->setShownNow(false);
     column->addWidget(m_panelBox);
 
+    // What the screen is for stays in view whatever the window's size.
+    for (QWidget *w : {static_cast<QWidget *>(m_digits), static_cast<QWidget *>(m_reset),
+                       static_cast<QWidget *>(m_primary), static_cast<QWidget *>(m_nextPhase),
+                       static_cast<QWidget *>(m_putDown), static_cast<QWidget *>(m_encore),
+                       static_cast<QWidget *>(m_encoreLine)})
+        LayoutRole::setPrimaryControl(w);
+
     m_completion = new CompletionView(context, this);
     m_screenFade = new Crossfade(this);
 
     // The screen's column: the spacers share out the free height of a tall
     // window and never close up below 12; in a short one the faces shrink
-    // within their limits first, then the column scrolls.
+    // within their limits first, then the column gives way as RunningFit
+    // tells (fitColumn), and only then does it scroll.
     auto *body = new Column(this);
+    m_body = body;
     body->setObjectName(QStringLiteral("timer.body"));
     body->slack = [this] {
         int room = 0;
@@ -273,14 +306,18 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
                 room += std::max(0, face->sizeHint().height() - face->minimumHeight());
         return room;
     };
+    // Laid out anew (a row came or went, a text grew): it gives way anew.
+    body->relaid = [this] { fitColumn(); };
     auto *screen = new QVBoxLayout(body);
     screen->setContentsMargins(0, 0, 0, 0);
     screen->setSpacing(0);
     screen->addWidget(m_header);
-    screen->addSpacerItem(new QSpacerItem(0, 12, QSizePolicy::Minimum, QSizePolicy::MinimumExpanding));
+    m_topGap = new QSpacerItem(0, 12, QSizePolicy::Minimum, QSizePolicy::MinimumExpanding);
+    screen->addSpacerItem(m_topGap);
     screen->addWidget(m_column);
     screen->addWidget(m_completion, 1);
-    screen->addSpacerItem(new QSpacerItem(0, 12, QSizePolicy::Minimum, QSizePolicy::MinimumExpanding));
+    m_bottomGap = new QSpacerItem(0, 12, QSizePolicy::Minimum, QSizePolicy::MinimumExpanding);
+    screen->addSpacerItem(m_bottomGap);
     m_foot = new QVBoxLayout;
     m_foot->setContentsMargins(0, 0, 0, 4);
     screen->addLayout(m_foot);
@@ -291,6 +328,7 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
         outer->addWidget(body); // a still picture shows all of it
     } else {
         auto *scroll = new QScrollArea(this);
+        m_scroll = scroll;
         scroll->setObjectName(QStringLiteral("timer.scroll"));
         scroll->setAccessibleName(L(titleKey(RootTab::pomodoro)));
         // The page is no Tab stop of its own (its frame would ring the whole
@@ -307,6 +345,8 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
         // background when it takes it.
         body->setAutoFillBackground(false);
         outer->addWidget(scroll);
+        // A new height of the window: the column gives way anew.
+        scroll->viewport()->installEventFilter(this);
     }
 
     if (AppModel *model = m_context.model) {
@@ -368,6 +408,8 @@ bool TimerView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_header && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
         placeTitle();
+    if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        fitColumn();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -423,41 +465,113 @@ void TimerView::reportClockInSight(bool inSight)
 
 void TimerView::placeFace(TimerViewState::Face face, bool largeClock)
 {
-    const bool changed = m_placedFace != face || m_placedLarge != largeClock;
-    if (m_placedFace != face) {
+    const bool gone = m_fit.faceGone;
+    const bool changed = m_placedFace != face || m_placedLarge != largeClock || m_placedGone != gone;
+    if (m_placedFace != face || m_placedGone != gone) {
+        const bool newFace = m_placedFace != face;
         m_placedFace = face;
+        m_placedGone = gone;
         // The new face may need the clock more or less finely.
-        if (isVisible() && !window()->isMinimized())
+        if (newFace && isVisible() && !window()->isMinimized())
             reportClockInSight(true);
-        m_incense->setVisible(face == TimerViewState::Face::incense);
-        m_ring->setVisible(face == TimerViewState::Face::ring);
-        m_kinhin->setVisible(face == TimerViewState::Face::walking);
+        m_incense->setVisible(!gone && face == TimerViewState::Face::incense);
+        m_ring->setVisible(!gone && face == TimerViewState::Face::ring);
+        m_kinhin->setVisible(!gone && face == TimerViewState::Face::walking);
         // Under the incense and the walker, 12 below them; over the ring,
-        // in its hole.
+        // in its hole; where the face gave way, alone in its place.
         m_faceGrid->removeWidget(m_clock);
         m_onRing->removeWidget(m_clock);
-        if (face == TimerViewState::Face::ring) {
+        if (!gone && face == TimerViewState::Face::ring) {
             m_clock->layout()->setContentsMargins(0, 0, 0, 0);
             m_onRing->addWidget(m_clock, 0, 0, Qt::AlignCenter);
         } else {
-            m_clock->layout()->setContentsMargins(24, 12, 24, 0);
             m_clock->setMaximumWidth(QWIDGETSIZE_MAX);
             m_faceGrid->addWidget(m_clock, 1, 0);
         }
         m_clock->show();
     }
+    if (gone || face != TimerViewState::Face::ring)
+        m_clock->layout()->setContentsMargins(24, gone ? 0 : m_fit.gap(12), 24, 0);
     if (m_placedLarge != largeClock) {
         m_placedLarge = largeClock;
         m_digits->setTone({largeClock ? Kiv::Colour::ink : Kiv::Colour::inkSoft});
         m_instruction->setVisible(!largeClock);
-        m_note->setVisible(!largeClock);
     }
+    m_note->setVisible(!largeClock && !m_fit.asidesGone);
     if (changed) {
         const QFont font = largeClock ? largeClockFont() : breakClockFont();
         m_digits->setFont(font);
-        if (face == TimerViewState::Face::ring)
+        if (!gone && face == TimerViewState::Face::ring)
             fitRingToClock(font);
     }
+}
+
+int TimerView::columnHeight(int width) const
+{
+    // As the scroll area reckons it: the height for the width, and never
+    // less than the least height.
+    int height = std::max(m_body->heightForWidth(width), m_body->minimumSizeHint().height());
+    // The paused panel as it will stand, not as it stands in its motion.
+    const int now = m_panelBox->isVisibleTo(m_body) ? m_panelBox->heightForWidth(width) : 0;
+    const int then = m_panelBox->isShown() ? m_panelBox->naturalHeight(width) : 0;
+    return height - now + then;
+}
+
+void TimerView::applyFit(const RunningFit &fit)
+{
+    m_fit = fit;
+    m_topGap->changeSize(0, fit.gapsClosed ? 0 : 12, QSizePolicy::Minimum, QSizePolicy::MinimumExpanding);
+    m_bottomGap->changeSize(0, fit.gapsClosed ? 0 : 12, QSizePolicy::Minimum, QSizePolicy::MinimumExpanding);
+    m_body->layout()->invalidate();
+    for (const Gap &gap : m_gaps) {
+        QMargins margins = gap.full;
+        margins.setTop(fit.gap(gap.full.top()));
+        gap.layout->setContentsMargins(margins);
+    }
+    if (m_placedFace && m_placedLarge)
+        placeFace(*m_placedFace, *m_placedLarge);
+    m_helpRow->setVisible(!fit.asidesGone);
+    m_isshinRow->setVisible(m_wantsIsshin && !fit.asidesGone);
+    m_rhythmRow->setVisible(m_wantsRhythm && !fit.asidesGone);
+    // A title being written in stays.
+    m_roundsLine->setVisible(!fit.titleGone || ReadingOrder::holdsFocus(m_roundsLine));
+}
+
+void TimerView::fitColumn()
+{
+    if (!m_scroll || m_fitting || !m_placedFace)
+        return;
+    m_fitting = true;
+    // The column's height once its layouts have followed what changed:
+    // they are run here, the innermost first, each telling the one around
+    // it its new sizes (nothing else that waits in the event queue runs).
+    auto measure = [this] {
+        QList<QPair<int, QLayout *>> layouts;
+        for (QWidget *w : m_body->findChildren<QWidget *>())
+            if (QLayout *layout = w->layout(); layout && !w->isHidden()) {
+                int depth = 0;
+                for (QWidget *up = w; up && up != m_body; up = up->parentWidget())
+                    ++depth;
+                layouts.append({depth, layout});
+            }
+        std::stable_sort(layouts.begin(), layouts.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        for (const auto &[depth, layout] : layouts)
+            layout->activate();
+        m_body->layout()->activate();
+        return columnHeight(m_scroll->maximumViewportSize().width());
+    };
+    if (!m_column->isVisibleTo(this)) {
+        // The completion gives way to nothing: only the running column does.
+        if (m_step != RunningFit::Step::none)
+            applyFit(RunningFit::at(RunningFit::Step::none));
+        m_step = RunningFit::Step::none;
+        m_fitting = false;
+        return;
+    }
+    // The room without a scroll bar: where the column fits it, none shows.
+    m_step = RunningFit::settle(m_step, m_scroll->maximumViewportSize().height(), measure,
+                                [this](RunningFit::Step step) { applyFit(RunningFit::at(step)); }, m_tried);
+    m_fitting = false;
 }
 
 void TimerView::fitRingToClock(const QFont &font)
@@ -517,6 +631,14 @@ void TimerView::followClock()
 }
 
 void TimerView::refresh()
+{
+    showState();
+    // What the column holds may have changed: it gives way anew, once the
+    // new look has started to come in.
+    fitColumn();
+}
+
+void TimerView::showState()
 {
     AppModel *model = m_context.model;
     if (!model)
@@ -590,13 +712,15 @@ void TimerView::refresh()
 
     m_next->setVisible(!s.showsTitleField);
     m_titleField->setVisible(s.showsTitleField);
-    m_isshinRow->setVisible(s.showsIsshin);
+    m_wantsIsshin = s.showsIsshin;
+    m_isshinRow->setVisible(s.showsIsshin && !m_fit.asidesGone);
     if (s.strip != m_shownPlan) {
         m_shownPlan = s.strip;
         if (s.strip)
             m_rhythm->setRhythm(s.strip->phases, s.strip->endless, s.strip->openEnded, s.strip->current, 7);
     }
-    m_rhythmRow->setVisible(s.strip.has_value());
+    m_wantsRhythm = s.strip.has_value();
+    m_rhythmRow->setVisible(m_wantsRhythm && !m_fit.asidesGone);
 
     const RoundButtons &b = s.buttons;
     m_reset->setEnabled(b.reset.enabled);

@@ -4,10 +4,13 @@
 #include "views/ink/ViewContext.h"
 #include "views/timer/RhythmPlan.h"
 #include "views/timer/RunAnnouncement.h"
+#include "views/timer/RunningFit.h"
 #include "views/timer/TimerViewState.h"
 
+#include <QMargins>
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 class BackButton;
 class ClockDigits;
@@ -21,6 +24,9 @@ class KinhinView;
 class PrimaryButton;
 class PutDownButton;
 class QGridLayout;
+class QLayout;
+class QScrollArea;
+class QSpacerItem;
 class QVBoxLayout;
 class QuietButton;
 class Reveal;
@@ -76,10 +82,40 @@ private:
     // The day's three-minds card shown under the focus clock.
     QWidget *makeIsshinCard();
     void placeFace(TimerViewState::Face face, bool largeClock);
+    // Picks how far the column gives way to fit the scroll area's height
+    // (RunningFit) and applies it.
+    void fitColumn();
+    // refresh() but for the column's fit.
+    void showState();
+    void applyFit(const RunningFit &fit);
+    // The column's height at a width as it will stand once the paused
+    // panel has finished coming or going.
+    int columnHeight(int width) const;
 
     ViewContext m_context;
     RunAnnouncement::Moment m_announced; // the run when last looked at, for announcements
     bool m_announcePending = false;
+    RunningFit m_fit;
+    RunningFit::Step m_step = RunningFit::Step::none;
+    RunningFit::Tried m_tried;
+    bool m_fitting = false;
+    // A gap between the column's rows that closes in a short window: the
+    // layout holding it above its row, and its full margins.
+    struct Gap
+    {
+        QLayout *layout;
+        QMargins full;
+    };
+    std::vector<Gap> m_gaps;
+    QSpacerItem *m_topGap = nullptr;
+    QSpacerItem *m_bottomGap = nullptr;
+    QWidget *m_body = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_roundsLine = nullptr;
+    QWidget *m_helpRow = nullptr;
+    bool m_wantsIsshin = false;
+    bool m_wantsRhythm = false;
+    bool m_placedGone = false;
     bool m_stale = false;
     bool m_refreshed = false;
 

@@ -73,41 +73,44 @@ std::vector<std::string> screenNames()
     return out;
 }
 
-// The running column at the window's own size: nothing scrolls, the faces
-// giving way first (the paused panel, the walk's lines); in the least window
-// the faces stop at their least height and the column scrolls instead.
-TEST(RunningColumn, TheFaceGivesWayBeforeTheColumnScrolls)
+// The running column in every state and face, at the window's ideal and
+// least sizes and at text scales 1.0 and 1.6: nothing scrolls and the clock
+// shows. At the ideal size and scale 1.0 the face shows; where the window
+// is short, the face gives way (down to its least height, then wholly)
+// before the controls would leave the view.
+TEST(RunningColumn, TheFaceGivesWayAndNothingScrolls)
 {
     SnapshotRig rig;
     for (const Screen &screen : Screens::all()) {
-        if (!screen.name.startsWith(QStringLiteral("root-running")))
+        if (!screen.name.startsWith(QStringLiteral("root-running")) && screen.name != QStringLiteral("root-rounds-walk"))
             continue;
-        for (bool japanese : {true, false}) {
-            StillPicture::Applied applied({Kiv::Appearance::light, 1.0, japanese, 1.0});
-            for (const QSize size : Screens::mainWindowSizes()) {
-                SCOPED_TRACE(QStringLiteral("%1 at %2×%3, %4")
-                                 .arg(screen.name)
-                                 .arg(size.width())
-                                 .arg(size.height())
-                                 .arg(japanese ? QStringLiteral("Japanese") : QStringLiteral("English"))
-                                 .toStdString());
-                ScreenStage stage(screen, rig, ScreenStage::Form::live, size);
-                auto *scroll = stage.widget()->findChild<QScrollArea *>(QStringLiteral("timer.scroll"));
-                ASSERT_NE(scroll, nullptr);
-                QWidget *face = nullptr;
-                for (const char *name : {"timer.incense", "timer.ring", "timer.kinhin"})
-                    if (auto *f = stage.widget()->findChild<QWidget *>(QString::fromLatin1(name)); f && f->isVisible())
-                        face = f;
-                ASSERT_NE(face, nullptr);
-                const int scrolled = scroll->verticalScrollBar()->maximum();
-                if (size == RootView::kIdealSize) {
-                    EXPECT_EQ(scrolled, 0);
-                } else {
-                    EXPECT_GT(scrolled, 0);
-                    EXPECT_EQ(face->height(), face->minimumHeight()) << "shrunk as far as it may before scrolling";
+        for (bool japanese : {true, false})
+            for (double scale : {1.0, 1.6}) {
+                StillPicture::Applied applied({Kiv::Appearance::light, scale, japanese, 1.0});
+                for (const QSize size : Screens::mainWindowSizes()) {
+                    SCOPED_TRACE(QStringLiteral("%1 at %2×%3, scale %4, %5")
+                                     .arg(screen.name)
+                                     .arg(size.width())
+                                     .arg(size.height())
+                                     .arg(scale)
+                                     .arg(japanese ? QStringLiteral("Japanese") : QStringLiteral("English"))
+                                     .toStdString());
+                    ScreenStage stage(screen, rig, ScreenStage::Form::live, size);
+                    auto *scroll = stage.widget()->findChild<QScrollArea *>(QStringLiteral("timer.scroll"));
+                    ASSERT_NE(scroll, nullptr);
+                    QWidget *face = nullptr;
+                    for (const char *name : {"timer.incense", "timer.ring", "timer.kinhin"})
+                        if (auto *f = stage.widget()->findChild<QWidget *>(QString::fromLatin1(name)); f && f->isVisible())
+                            face = f;
+                    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+                    auto *clock = stage.widget()->findChild<QWidget *>(QStringLiteral("timer.clockDigits"));
+                    ASSERT_NE(clock, nullptr);
+                    EXPECT_TRUE(clock->isVisible());
+                    if (size == RootView::kIdealSize && scale == 1.0) {
+                        EXPECT_NE(face, nullptr) << "the face stays in a window of its own size";
+                    }
                 }
             }
-        }
     }
 }
 
