@@ -1,4 +1,5 @@
 #include "app/AmbiencePicker.h"
+#include "views/ink/MenuPlace.h"
 
 #include "app/AmbienceMenu.h"
 #include "app/MenuFill.h"
@@ -51,7 +52,7 @@ void AmbiencePicker::openMenu()
         m_menu->setObjectName(QStringLiteral("ambience.menu"));
     }
     MenuFill::fill(m_menu, AmbienceMenu::entries(*m_context.model));
-    m_menu->popup(mapToGlobal(QPoint(0, height())));
+    m_menu->popup(MenuPlace::under(m_menu, this));
 }
 
 void AmbiencePicker::showEvent(QShowEvent *event)

@@ -1,4 +1,5 @@
 #include "app/CommandsButton.h"
+#include "views/ink/MenuPlace.h"
 
 #include "core/L.h"
 #include "views/ink/LayoutRole.h"
@@ -55,7 +56,7 @@ void CommandsButton::openMenu(bool fromKeyboard)
                 break;
             }
     }
-    m_menu->popup(mapToGlobal(QPoint(0, height() + 2)));
+    m_menu->popup(MenuPlace::under(m_menu, this));
 }
 
 void CommandsButton::keyPressEvent(QKeyEvent *event)

@@ -1,4 +1,5 @@
 #include "views/daily/DailyCard.h"
+#include "views/ink/MenuPlace.h"
 
 #include "core/L.h"
 #include "model/AppModel.h"
@@ -358,7 +359,7 @@ void DailyCard::contextMenuEvent(QContextMenuEvent *event)
         return;
     QMenu *menu = buildMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    menu->popup(MenuPlace::at(menu, event->globalPos(), this));
 }
 
 void DailyCard::setHovering(bool hovering)

@@ -1,4 +1,5 @@
 #include "views/daily/DailyCardPanel.h"
+#include "views/ink/MenuPlace.h"
 
 #include "core/L.h"
 #include "views/daily/DailyCard.h"
@@ -80,7 +81,7 @@ DailyCardPanel::DailyCardPanel(const ViewContext &context, const TodoItem &item,
     m_more->setObjectName(QStringLiteral("daily.panel.moreMenu"));
     DailyCard::addMoves(m_more, m_context, m_item, m_task);
     connect(more, &QAbstractButton::clicked, this, [this, more] {
-        m_more->popup(more->mapToGlobal(QPoint(0, more->height())));
+        m_more->popup(MenuPlace::under(m_more, more));
     });
     row->addWidget(more);
     column->addLayout(row);

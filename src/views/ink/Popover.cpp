@@ -68,6 +68,26 @@ QPoint Popover::placement(const QRect &anchor, const QSize &size, const QRect &s
     return {x, y};
 }
 
+bool Popover::fitsBeside(const QRect &anchor, const QSize &size, const QRect &bounds, Qt::Edge edge, int gap)
+{
+    if (edge == Qt::BottomEdge || edge == Qt::TopEdge)
+        return size.width() <= bounds.width()
+               && (anchor.bottom() + 1 + gap + size.height() <= bounds.bottom() + 1
+                   || anchor.top() - gap - size.height() >= bounds.top());
+    return size.height() <= bounds.height()
+           && (anchor.right() + 1 + gap + size.width() <= bounds.right() + 1
+               || anchor.left() - gap - size.width() >= bounds.left());
+}
+
+QPoint Popover::placement(const QRect &anchor, const QSize &size, const QRect &window, const QRect &screen,
+                          Qt::Edge edge, int gap)
+{
+    const QRect inWindow = window & screen;
+    if (!inWindow.isEmpty() && fitsBeside(anchor, size, inWindow, edge, gap))
+        return placement(anchor, size, inWindow, edge, gap);
+    return placement(anchor, size, screen, edge, gap);
+}
+
 namespace {
 // The one popover open aside, if any.
 QPointer<Popover> g_aside;
@@ -84,6 +104,7 @@ void Popover::open(Qt::Edge edge)
     }
     place(edge);
     show();
+    watchAnchor(true);
     if (m_content)
         m_content->setFocus(Qt::PopupFocusReason);
 }
@@ -98,6 +119,31 @@ void Popover::openAside(Qt::Edge edge)
     place(edge);
     qApp->installEventFilter(this);
     show();
+    watchAnchor(true);
+}
+
+void Popover::watchAnchor(bool watch)
+{
+    for (const QPointer<QWidget> &w : std::as_const(m_watched))
+        if (w)
+            w->removeEventFilter(this);
+    m_watched.clear();
+    if (!watch || !m_anchor)
+        return;
+    for (QWidget *w = m_anchor; w; w = w->parentWidget()) {
+        w->installEventFilter(this);
+        m_watched.append(w);
+        if (w->isWindow())
+            break;
+    }
+}
+
+bool Popover::isAnchorOrAbove(QObject *object) const
+{
+    for (const QPointer<QWidget> &w : m_watched)
+        if (w == object)
+            return true;
+    return false;
 }
 
 void Popover::setAside(bool aside)
@@ -117,6 +163,19 @@ void Popover::setAside(bool aside)
 
 bool Popover::eventFilter(QObject *watched, QEvent *event)
 {
+    // The anchor and what holds it: where it moves, the popover follows;
+    // where it goes out of sight, the popover closes.
+    if (isVisible() && isAnchorOrAbove(watched)) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Hide) {
+            close();
+        } else if ((type == QEvent::Move || type == QEvent::Resize) && m_anchor) {
+            if (m_anchor->visibleRegion().isEmpty())
+                close();
+            else
+                place(m_edge);
+        }
+    }
     // Installed on the application only while shown aside.
     if (!m_aside || !isVisible())
         return false;
@@ -149,18 +208,24 @@ bool Popover::eventFilter(QObject *watched, QEvent *event)
 
 void Popover::place(Qt::Edge edge)
 {
+    m_edge = edge;
     adjustSize();
     QRect anchorRect;
+    QRect windowRect;
     QScreen *screen = nullptr;
     if (m_anchor) {
         anchorRect = QRect(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size());
+        const QWidget *window = m_anchor->window();
+        windowRect = QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
         screen = m_anchor->screen();
     }
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 16, 1 << 16);
     // The sheet is placed; the window around it keeps room for the shadow.
     const int room = PopupPanel::room(this);
     const QSize sheet = size() - QSize(2 * room, 2 * room);
-    move(placement(anchorRect, sheet, area, edge) - QPoint(room, room));
+    const QPoint at = placement(anchorRect, sheet, windowRect, area, edge) - QPoint(room, room);
+    if (at != pos())
+        move(at);
 }
 
 void Popover::paintEvent(QPaintEvent *)
@@ -193,6 +258,8 @@ void Popover::keyPressEvent(QKeyEvent *event)
 void Popover::hideEvent(QHideEvent *event)
 {
     QFrame::hideEvent(event);
+    if (!m_switching)
+        watchAnchor(false);
     if (m_aside)
         qApp->removeEventFilter(this);
     if (!m_switching)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QList>
 #include <QPointer>
 
 // A small window of paper (rounded, with a soft shadow: PopupPanel) that
@@ -22,7 +23,10 @@ public:
 
     // Opens on the given side of the anchor: Qt::BottomEdge below it,
     // Qt::TopEdge above, Qt::LeftEdge / Qt::RightEdge beside it; it moves
-    // to the other side when there is no room and stays on the screen.
+    // to the other side when there is no room, and stays inside the
+    // anchor's window where it fits there, else on the screen. While open
+    // it follows its anchor when the anchor moves (a list re-sorted, a page
+    // scrolled) and closes when the anchor is hidden or scrolled away.
     void open(Qt::Edge edge = Qt::BottomEdge);
     // Opens in the same place without taking the keyboard: what the user
     // types still goes where it went. Its buttons take clicks; a click or
@@ -35,6 +39,14 @@ public:
     // Where a window of `size` opens beside `anchor` (global coordinates)
     // within `screen` (the available area).
     static QPoint placement(const QRect &anchor, const QSize &size, const QRect &screen, Qt::Edge edge, int gap = 6);
+    // The same inside `window` (the anchor's window, global coordinates)
+    // where it fits there on one side of the anchor or the other, else
+    // within `screen`.
+    static QPoint placement(const QRect &anchor, const QSize &size, const QRect &window, const QRect &screen,
+                            Qt::Edge edge, int gap = 6);
+    // Whether a window of `size` fits within `bounds` on one side of the
+    // anchor or the other (for the edge given), and across.
+    static bool fitsBeside(const QRect &anchor, const QSize &size, const QRect &bounds, Qt::Edge edge, int gap = 6);
 
 signals:
     void dismissed();
@@ -50,9 +62,14 @@ protected:
 private:
     void place(Qt::Edge edge);
     void setAside(bool aside);
+    // Watches the anchor and what holds it while open.
+    void watchAnchor(bool watch);
+    bool isAnchorOrAbove(QObject *object) const;
 
     QPointer<QWidget> m_anchor;
     QWidget *m_content = nullptr;
     bool m_aside = false;
     bool m_switching = false;
+    Qt::Edge m_edge = Qt::BottomEdge;
+    QList<QPointer<QWidget>> m_watched;
 };

@@ -1,4 +1,5 @@
 #include "views/reading/HistoryList.h"
+#include "views/ink/MenuPlace.h"
 
 #include "core/L.h"
 #include "model/AppModel.h"
@@ -234,5 +235,5 @@ void HistoryList::openMenu(int row, const QPoint &globalPos)
         QMetaObject::invokeMethod(
             this, [this, id] { m_model->removeDeed(id); }, Qt::QueuedConnection);
     });
-    menu->popup(globalPos);
+    menu->popup(MenuPlace::at(menu, globalPos, this));
 }

@@ -3,6 +3,7 @@
 #include "core/Kiv.h"
 #include "core/L.h"
 #include "platform/time/Clock.h"
+#include "views/ink/MenuPlace.h"
 #include "views/ink/ChipButton.h"
 #include "views/ink/ElidedLabel.h"
 #include "views/ink/HairlineRule.h"
@@ -204,5 +205,5 @@ void TodoActionPanel::openMore()
     // The menu stays a child of the panel while open.
     QMenu *menu = TodoRowMenu::more(m_row, this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(m_more->mapToGlobal(QPoint(0, m_more->height())));
+    menu->popup(MenuPlace::under(menu, m_more));
 }

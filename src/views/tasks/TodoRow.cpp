@@ -5,6 +5,7 @@
 #include "platform/desktop/Desktop.h"
 #include "sources/TaskHub.h"
 #include "stores/DayNoteStore.h"
+#include "views/ink/MenuPlace.h"
 #include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/LayoutRole.h"
@@ -492,6 +493,6 @@ void TodoRow::contextMenuEvent(QContextMenuEvent *event)
         return;
     QMenu *menu = buildMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    menu->popup(MenuPlace::at(menu, event->globalPos(), this));
     event->accept();
 }

@@ -1,6 +1,7 @@
 #include "views/ViewTest.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/Popover.h"
+#include "views/ink/PopupPanel.h"
 #include "views/ink/SegmentedControl.h"
 
 #include <QApplication>
@@ -37,6 +38,69 @@ TEST_F(ChoiceWidgetsTest, APopoverOpensBesideItsAnchorAndStaysOnTheScreen)
     };
     for (const Case &c : cases)
         EXPECT_EQ(Popover::placement(c.anchor, size, screen, c.edge), c.expected) << c.what;
+}
+
+// Inside the anchor's window where it fits there (on one side of the
+// anchor or the other), else on the screen.
+TEST_F(ChoiceWidgetsTest, APopoverStaysInsideItsWindowWhereItFits)
+{
+    const QRect screen(0, 0, 1920, 1080);
+    const QRect window(700, 100, 380, 740);
+    const QSize size(300, 200);
+    const struct
+    {
+        const char *what;
+        QRect anchor;
+        QSize size;
+        QPoint expected;
+    } cases[] = {
+        {"near the window's right edge: moved in", QRect(1000, 300, 60, 24), size, QPoint(1080 - 300, 330)},
+        {"near its left edge: moved in", QRect(710, 300, 60, 24), size, QPoint(700, 330)},
+        {"low in the window: above the anchor", QRect(850, 760, 60, 24), size, QPoint(730, 760 - 6 - 200)},
+        {"wider than the window: on the screen", QRect(1000, 300, 60, 24), QSize(500, 200), QPoint(780, 330)},
+    };
+    for (const auto &c : cases) {
+        const QPoint at = Popover::placement(c.anchor, c.size, window, screen, Qt::BottomEdge);
+        EXPECT_EQ(at, c.expected) << c.what;
+        if (c.size.width() <= window.width()) {
+            EXPECT_TRUE(window.contains(QRect(at, c.size))) << c.what;
+        }
+    }
+}
+
+// An open popover follows its anchor when the anchor moves (a row
+// re-sorted in its list) and closes when the anchor goes out of sight.
+TEST_F(ChoiceWidgetsTest, APopoverFollowsItsAnchorAndClosesWhenItGoes)
+{
+    QWidget window;
+    window.resize(380, 600);
+    auto *row = new QWidget(&window);
+    row->setGeometry(0, 40, 380, 40);
+    auto *anchor = new InkButton(QStringLiteral("期日"), InkLook::plain(Kiv::font(12), {}, {}), row);
+    anchor->setGeometry(300, 8, 60, 24);
+    window.show();
+    auto *popover = new Popover(anchor);
+    auto *content = new QWidget;
+    content->setFixedSize(200, 120);
+    popover->setContent(content);
+    QSignalSpy dismissed(popover, &Popover::dismissed);
+    popover->open();
+    ASSERT_TRUE(popover->isVisible());
+    const int room = PopupPanel::room(popover);
+    auto sheet = [popover, room] { return QRect(popover->pos() + QPoint(room, room), popover->size() - 2 * QSize(room, room)); };
+    const QRect inside(window.mapToGlobal(QPoint(0, 0)), window.size());
+    EXPECT_TRUE(inside.contains(sheet())) << "inside the window, not past its right edge";
+    auto below = [anchor, &sheet] { return sheet().top() - (anchor->mapToGlobal(QPoint(0, anchor->height())).y()); };
+    EXPECT_EQ(below(), 6);
+
+    row->move(0, 300); // re-sorted further down the list
+    EXPECT_TRUE(popover->isVisible());
+    EXPECT_EQ(below(), 6) << "it went with its row";
+    EXPECT_TRUE(inside.contains(sheet()));
+
+    row->hide(); // the row went
+    EXPECT_FALSE(popover->isVisible());
+    EXPECT_EQ(dismissed.size(), 1);
 }
 
 TEST_F(ChoiceWidgetsTest, APopoverClosesOnEscapeAndSaysSo)

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QMenu;
+class QWidget;
+
+// Where the program's menus open: inside the window of what opened them
+// where they fit there, else on the screen (its available area), so that
+// a menu opened near the window's edge does not run past it over another
+// control when the window has room for it.
+namespace MenuPlace {
+
+// A menu opened by a button: under it, left edges level (above it where
+// there is no room below).
+QPoint under(QMenu *menu, QWidget *anchor);
+// A context menu opened at a point (global) in `widget`.
+QPoint at(QMenu *menu, QPoint global, QWidget *widget);
+
+// The rule, in global coordinates: a menu of `size` wanted at `at`, moved
+// so that it stays within `window` where it fits there, else `screen`;
+// where it would run past the bottom it opens upwards from `flipAt` (the
+// anchor's top, or the point) when there is room there.
+QPoint within(QPoint at, int flipAt, const QSize &size, const QRect &window, const QRect &screen);
+
+} // namespace MenuPlace
