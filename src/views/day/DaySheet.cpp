@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 DaySheet::DaySheet(const QString &objectName, int spacing, QWidget *parent)
     : InkDialog(parent)
@@ -44,6 +45,19 @@ InkButton *DaySheet::addEditorButtons(const QString &editor, const QString &remo
     });
     connect(cancel, &InkButton::clicked, this, &QDialog::reject);
     return ok;
+}
+
+void DaySheet::showEvent(QShowEvent *event)
+{
+    // 400 at the text scale, but no wider than the window it opens over
+    // (the main window may be as narrow as 340) where its content has the
+    // room it would like there; else as wide as that room.
+    if (QWidget *owner = parentWidget()) {
+        const int wanted = int(400 * Kiv::scale());
+        const int liked = std::max(m_column->minimumSize().width(), m_column->sizeHint().width());
+        setFixedWidth(std::min(wanted, std::max(liked, owner->window()->width())));
+    }
+    InkDialog::showEvent(event);
 }
 
 void DaySheet::paintEvent(QPaintEvent *)

@@ -25,6 +25,7 @@ protected:
     InkButton *addEditorButtons(const QString &editor, const QString &removeText, std::function<void()> remove);
 
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QVBoxLayout *m_column = nullptr;

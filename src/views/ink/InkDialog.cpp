@@ -4,8 +4,22 @@
 
 #include <QAction>
 
+namespace {
+
+// A dialog of the window it opens over: a title and a close button, never
+// the buttons to minimise or maximise it.
+Qt::WindowFlags dialogFlags(Qt::WindowFlags flags)
+{
+    // (A sheet asked for as Qt::Sheet | Qt::Dialog is Qt::Drawer, a window
+    // type only macOS knows: elsewhere an ordinary window.)
+    flags &= ~(Qt::WindowType_Mask | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    return flags | Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+}
+
+} // namespace
+
 InkDialog::InkDialog(QWidget *parent, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : QDialog(parent, dialogFlags(flags))
 {
     auto *close = new QAction(this);
     close->setShortcuts(QKeySequence::Close);

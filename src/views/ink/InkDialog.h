@@ -2,9 +2,11 @@
 
 #include <QDialog>
 
-// The program's dialogs and sheets: Tab goes in reading order
-// (ReadingOrder), and Escape or Ctrl+W closes them (Escape as any dialog's
-// rejection).
+// The program's dialogs and sheets: dialogs of the window they open over
+// (transient for it, kept above it, with no buttons to minimise or
+// maximise them, whatever window type was asked for); Tab goes in reading
+// order (ReadingOrder), and Escape or Ctrl+W closes them (Escape as any
+// dialog's rejection).
 class InkDialog : public QDialog
 {
     Q_OBJECT

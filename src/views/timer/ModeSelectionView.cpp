@@ -154,19 +154,31 @@ void ModeSelectionView::openRoundsPicker()
     connect(picker, &RoundsPicker::dismissRequested, sheet, &QDialog::close);
     // The sheet is as wide as the picker (its fixed width, or the screen's
     // when that is narrower) and never narrower; as tall as the picker asks,
-    // within the screen. Its buttons are never cut: where the screen is too
-    // short the whole sheet scrolls.
+    // within the screen, and again whenever it asks anew (a fold of the
+    // list opened), so that its buttons stay in sight. Where the screen is
+    // too short the whole sheet scrolls.
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QSize room = screen ? screen->availableGeometry().size() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    const QSize room = screen ? available.size() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
     picker->setFixedWidth(std::min(picker->width(), room.width() - bar));
-    QSize size(picker->width(), picker->minimumSizeHint().height());
-    size.setHeight(std::max({size.height(), picker->sizeHint().height(),
-                             picker->hasHeightForWidth() ? picker->heightForWidth(size.width()) : 0}));
-    const bool scrolls = size.height() > room.height();
-    size = QSize(size.width() + (scrolls ? bar : 0), std::min(size.height(), room.height()));
-    sheet->setMinimumWidth(size.width());
-    sheet->resize(size);
+    auto fit = [sheet, picker, room, bar, available] {
+        QSize size(picker->width(), picker->minimumSizeHint().height());
+        size.setHeight(std::max({size.height(), picker->sizeHint().height(),
+                                 picker->hasHeightForWidth() ? picker->heightForWidth(size.width()) : 0}));
+        const bool scrolls = size.height() > room.height();
+        size = QSize(size.width() + (scrolls ? bar : 0), std::min(size.height(), room.height()));
+        sheet->setMinimumWidth(size.width());
+        if (size.height() <= sheet->height() && sheet->isVisible())
+            return;
+        sheet->resize(size);
+        // Grown on the screen, it is lifted to stay whole on it.
+        const QRect frame = sheet->frameGeometry();
+        if (sheet->isVisible() && available.isValid() && frame.bottom() > available.bottom())
+            sheet->move(frame.left(), std::max(available.top(), available.bottom() + 1 - frame.height()));
+    };
+    fit();
+    connect(picker, &RoundsPicker::relaid, sheet, fit, Qt::QueuedConnection);
     m_sheet = sheet;
     sheet->open();
 }

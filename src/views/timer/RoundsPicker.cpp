@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QEvent>
 #include <cmath>
 
 RoundsPicker::RoundsPicker(const ViewContext &context, QWidget *parent)
@@ -106,6 +107,14 @@ void RoundsPicker::refreshChoice()
     m_confirm->setLook(look);
     m_confirm->setEnabled(can);
     m_list->refreshMarks();
+}
+
+bool RoundsPicker::event(QEvent *event)
+{
+    const bool done = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        emit relaid();
+    return done;
 }
 
 void RoundsPicker::confirm()

@@ -29,9 +29,13 @@ public:
 signals:
     // The presentation closes the sheet (after confirm or cancel).
     void dismissRequested();
+    // Its sizes changed (a fold of the list opened or closed): the sheet
+    // around it fits it anew.
+    void relaid();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void refresh();
