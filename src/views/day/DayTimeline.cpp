@@ -1,4 +1,5 @@
 #include "views/day/DayTimeline.h"
+#include "views/day/SlotHalf.h"
 
 #include "core/L.h"
 #include "views/day/DayLegend.h"
@@ -75,11 +76,17 @@ DayTimeline::DayTimeline(bool snapshot, QWidget *parent)
 
     m_columnHeader = new QWidget(this);
     auto *heads = new QHBoxLayout(m_columnHeader);
-    heads->setContentsMargins(int(32 * Kiv::scale()), 0, 0, 6);
-    heads->setSpacing(12);
+    // Over the hour rows' two columns, where they stand.
+    heads->setContentsMargins(SlotHalf::columnsLeft(), 0, 0, 6);
+    heads->setSpacing(SlotHalf::kColumnGap);
     const QFont headFont = Kiv::tracked(Kiv::font(13, Kiv::Design::serif), 4, 0.48);
-    heads->addWidget(new ElidedLabel(L(QStringLiteral("予定")), headFont, Tone{Kiv::Colour::planned}, m_columnHeader), 1);
-    heads->addWidget(new ElidedLabel(L(QStringLiteral("したこと")), headFont, Tone{Kiv::Colour::actual}, m_columnHeader), 1);
+    for (const auto &[key, tone] : {std::pair{QStringLiteral("予定"), Kiv::Colour::planned},
+                                    std::pair{QStringLiteral("したこと"), Kiv::Colour::actual}}) {
+        auto *head = new ElidedLabel(L(key), headFont, Tone{tone}, m_columnHeader);
+        head->setMaximumWidth(SlotHalf::columnWidthMax());
+        heads->addWidget(head, 1);
+    }
+    heads->addStretch(0);
     m_columnHeader->setVisible(false);
     column->addWidget(m_columnHeader);
 

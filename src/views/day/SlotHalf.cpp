@@ -55,10 +55,26 @@ SlotHalf::SlotHalf(bool upper, bool snapshot, QWidget *parent)
     m_right = new QWidget(this);
     column(left, m_planned, m_openLeft);
     column(m_right, m_done, m_openRight);
+    band->setSpacing(kColumnGap);
     band->addWidget(left, 1);
     band->addWidget(m_right, 1);
+    // What the columns leave on a very wide page (they grow no further).
+    band->addStretch(0);
     m_right->setVisible(false);
+    m_left = left;
 }
+
+int SlotHalf::columnsLeft()
+{
+    // The hour label, the row's gap of 10, the spine and its gap.
+    return int(22 * Kiv::scale()) + 10 + int(kSpine + kSpineGap);
+}
+
+int SlotHalf::columnWidthMax()
+{
+    return int(320 * Kiv::scale());
+}
+
 
 QSize SlotHalf::minimumSizeHint() const
 {
@@ -128,6 +144,10 @@ void SlotHalf::build(const SlotRowModel &model, bool twoColumns, const DayLineAc
 
     const std::optional<DayLine::Opening> opening = model.openingOf(m_upper);
     m_right->setVisible(twoColumns);
+    // Two columns side by side from the left, each no wider than its most;
+    // one column takes the whole band.
+    m_left->setMaximumWidth(twoColumns ? columnWidthMax() : QWIDGETSIZE_MAX);
+    m_right->setMaximumWidth(columnWidthMax());
     setOpening(m_openLeft, opening, twoColumns ? std::optional<bool>(false) : std::nullopt);
     setOpening(m_openRight, twoColumns ? opening : std::nullopt, true);
     update();

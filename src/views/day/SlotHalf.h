@@ -22,6 +22,15 @@ public:
     // Spine and now line of a half of height h (the painting, for tests and pictures).
     static void drawSpine(QPainter &p, double height, const SlotRowModel &model, bool upper);
 
+    // The entries' columns: where they begin in an hour row (past the hour
+    // label, the spine and the gaps), the gap between the two columns of a
+    // wide page, and how wide each may grow. On a wide page the deeds'
+    // column stands beside the plans' column, not out in the middle of the
+    // row, and the column header stands over both.
+    static int columnsLeft();
+    static constexpr int kColumnGap = 12;
+    static int columnWidthMax();
+
 public:
     QSize minimumSizeHint() const override;
 
@@ -49,6 +58,7 @@ private:
     Entries m_entries;
     bool m_built = false;
     const DayLineActions *m_actions = nullptr;
+    QWidget *m_left = nullptr;
     QWidget *m_right = nullptr;
     QVBoxLayout *m_planned = nullptr;
     QVBoxLayout *m_done = nullptr;
