@@ -571,6 +571,9 @@ void TimerView::fitColumn()
     // The room without a scroll bar: where the column fits it, none shows.
     m_step = RunningFit::settle(m_step, m_scroll->maximumViewportSize().height(), measure,
                                 [this](RunningFit::Step step) { applyFit(RunningFit::at(step)); }, m_tried);
+    // The layouts ran here, out of turn: the scroll area sizes its column
+    // anew from what they now ask.
+    QCoreApplication::postEvent(m_scroll, new QEvent(QEvent::LayoutRequest));
     m_fitting = false;
 }
 
