@@ -203,6 +203,9 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
 
     m_isshin = makeIsshinCard();
     m_isshinRow = row(m_isshin, 14, m_column);
+    // Clear of the window's edges as the titles are: a long line is cut
+    // within the column, not against the edge.
+    m_isshinRow->layout()->setContentsMargins(24, 14, 24, 0);
     m_gaps.push_back({m_isshinRow->layout(), m_isshinRow->layout()->contentsMargins()});
     column->addWidget(m_isshinRow);
 
