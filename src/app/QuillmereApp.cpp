@@ -17,10 +17,16 @@
 #include "views/settings/SettingsView.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
 #include <QStyle>
 #include <QSystemTrayIcon>
+
+namespace {
+// A compositor's title bar (some 37 in KWin's Breeze) and a top panel.
+constexpr int kWaylandFrameAndPanel = 72;
+} // namespace
 
 QuillmereApp::QuillmereApp(const ViewContext &context, KeepAbove *keepAbove, QObject *parent)
     : QObject(parent)
@@ -97,9 +103,14 @@ PaperWindow *QuillmereApp::makeMain()
     // Centred on the screen it opens on, whole on it. Until it is shown the
     // desktop's frame is unknown: a title bar of the style's height is
     // reckoned with, and the window is fitted again once the frame is known.
+    // On Wayland the program learns neither its frame nor the panels (the
+    // screen's available area is the whole screen) and cannot place its
+    // window: a frame of KWin's or GNOME's height and a panel's are
+    // reckoned with instead.
     const int titleBar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     m_main = window;
-    fitMain(QMargins(0, std::max(titleBar, 24), 0, 0), true);
+    fitMain(QMargins(0, wayland ? kWaylandFrameAndPanel : std::max(titleBar, 24), 0, 0), true);
     window->installEventFilter(this);
     return window;
 }
