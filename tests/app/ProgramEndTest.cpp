@@ -4,6 +4,7 @@
 // key, the tray menu's Quit, the last window closed without a tray) and in
 // the built program run from outside (the signals that end a process, and
 // the display server going away at the end of a session).
+#include "EndingShell.h"
 #include "app/AppDelegate.h"
 #include "app/PaperWindow.h"
 #include "app/ProgramEnd.h"
@@ -15,7 +16,6 @@
 #include "stores/SessionStore.h"
 #include "support/RealProgram.h"
 #include "support/ScopedTmpfs.h"
-#include "views/ViewTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,31 +36,8 @@ namespace {
 
 using ModelRigs::Rig;
 
-struct ProgramEndTest : ViewTest
+struct ProgramEndTest : EndingShell
 {
-    Rig rig;
-    FakeDesktop desk;
-    AppModel *model = nullptr;
-    std::unique_ptr<QuillmereApp> shell;
-    bool quitOnLastWindowBefore = QApplication::quitOnLastWindowClosed();
-
-    void build(bool tray)
-    {
-        model = &rig.build();
-        ViewContext context;
-        context.model = model;
-        context.desktop = &desk;
-        shell = std::make_unique<QuillmereApp>(context);
-        QApplication::setQuitOnLastWindowClosed(AppDelegate::quitsAfterLastWindow(tray));
-        shell->showTray();
-        shell->openWindow(QStringLiteral("timer"));
-    }
-    void TearDown() override
-    {
-        shell.reset();
-        QApplication::setQuitOnLastWindowClosed(quitOnLastWindowBefore);
-        ViewTest::TearDown();
-    }
     QList<SessionRecord> saved() const { return SessionStore(rig.dirs.dataDir()).records(); }
 };
 

@@ -2,6 +2,7 @@
 // program asks first, by the keys a user presses; "Keep Running" keeps it
 // (and its main window), "Quit Anyway" ends it; once the folder takes the
 // round again, quitting writes it and asks nothing.
+#include "EndingShell.h"
 #include "app/AppDelegate.h"
 #include "app/PaperWindow.h"
 #include "app/ProgramEnd.h"
@@ -13,7 +14,6 @@
 #include "platform/fakes/FakeDesktop.h"
 #include "stores/SessionStore.h"
 #include "support/ScopedTmpfs.h"
-#include "views/ViewTest.h"
 #include "views/ink/InkButton.h"
 
 #include <QApplication>
@@ -25,35 +25,8 @@
 
 namespace {
 
-using ModelRigs::Rig;
-
-struct QuitGuardTest : ViewTest
+struct QuitGuardTest : EndingShell
 {
-    Rig rig;
-    FakeDesktop desk;
-    AppModel *model = nullptr;
-    std::unique_ptr<QuillmereApp> shell;
-    bool quitOnLastWindowBefore = QApplication::quitOnLastWindowClosed();
-
-    void build(bool tray)
-    {
-        model = &rig.build();
-        ViewContext context;
-        context.model = model;
-        context.desktop = &desk;
-        shell = std::make_unique<QuillmereApp>(context);
-        QApplication::setQuitOnLastWindowClosed(AppDelegate::quitsAfterLastWindow(tray));
-        shell->showTray();
-        shell->openWindow(QStringLiteral("timer"));
-    }
-    void TearDown() override
-    {
-        shell.reset();
-        rig.model.reset();
-        QApplication::setQuitOnLastWindowClosed(quitOnLastWindowBefore);
-        ViewTest::TearDown();
-    }
-
     void finishARound()
     {
         model->engine().begin(Mode::chore, false, {});
