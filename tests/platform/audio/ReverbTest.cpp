@@ -182,3 +182,44 @@ TEST(Reverb, AnImpulseReturnsAfterTheShortestLine)
         ++first;
     EXPECT_EQ(first, 1u + 1215u);
 }
+
+namespace {
+
+// FNV-1a over the bytes of every frame's left and right sample, in turn.
+std::uint64_t fingerprint(const Sound &s)
+{
+    std::uint64_t h = 14695981039346656037ull;
+    for (std::size_t i = 0; i < s.left.size(); ++i) {
+        for (float v : {s.left[i], s.right[i]}) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &v, sizeof bits);
+            for (int b = 0; b < 4; ++b) {
+                h ^= (bits >> (8 * b)) & 0xffu;
+                h *= 1099511628211ull;
+            }
+        }
+    }
+    return h;
+}
+
+} // namespace
+
+// The output is pinned to the bit: every compiler and optimisation level
+// that builds the reverb must give these very samples (the values are those
+// of the GCC build), and a change that moves any of them, however slightly,
+// shows here.
+TEST(Reverb, OutputIsTheSameToTheBitWhateverBuildsIt)
+{
+    const struct
+    {
+        Reverb::Preset preset;
+        std::uint64_t expected;
+    } cases[] = {
+        {Reverb::Preset::largeHall2, 0x6204946c483fc689ull},
+        {Reverb::Preset::cathedral, 0x72859f90137dbe63ull},
+    };
+    for (const auto &c : cases) {
+        const Sound s = through(c.preset, {1001});
+        EXPECT_EQ(fingerprint(s), c.expected) << "preset " << int(c.preset) << ": 0x" << std::hex << fingerprint(s);
+    }
+}
