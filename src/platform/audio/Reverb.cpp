@@ -65,7 +65,6 @@ void Reverb::loadPreset(Preset preset)
 namespace {
 
 using Lanes = float __attribute__((vector_size(4 * sizeof(float))));
-using Picks = int __attribute__((vector_size(4 * sizeof(int))));
 
 Lanes loadLanes(const float *from)
 {
@@ -78,18 +77,27 @@ void storeLanes(float *to, Lanes v) { __builtin_memcpy(to, &v, sizeof v); }
 
 Lanes splat(float v) { return Lanes{v, v, v, v}; }
 
+// Lanes picked from a and b as numbered side by side (a's 0-3, b's 4-7).
+// GCC (from 12) and clang both have this builtin; GCC's own
+// __builtin_shuffle is unknown to clang.
+template<int i0, int i1, int i2, int i3>
+Lanes shuffle(Lanes a, Lanes b)
+{
+    return __builtin_shufflevector(a, b, i0, i1, i2, i3);
+}
+
 // Turns four rows of four into four columns: afterwards each ri holds lane i
 // of the four rows as they were, {r0[i], r1[i], r2[i], r3[i]}.
 void transpose(Lanes &r0, Lanes &r1, Lanes &r2, Lanes &r3)
 {
-    const Lanes t0 = __builtin_shuffle(r0, r1, Picks{0, 4, 1, 5});
-    const Lanes t1 = __builtin_shuffle(r0, r1, Picks{2, 6, 3, 7});
-    const Lanes t2 = __builtin_shuffle(r2, r3, Picks{0, 4, 1, 5});
-    const Lanes t3 = __builtin_shuffle(r2, r3, Picks{2, 6, 3, 7});
-    r0 = __builtin_shuffle(t0, t2, Picks{0, 1, 4, 5});
-    r1 = __builtin_shuffle(t0, t2, Picks{2, 3, 6, 7});
-    r2 = __builtin_shuffle(t1, t3, Picks{0, 1, 4, 5});
-    r3 = __builtin_shuffle(t1, t3, Picks{2, 3, 6, 7});
+    const Lanes t0 = shuffle<0, 4, 1, 5>(r0, r1);
+    const Lanes t1 = shuffle<2, 6, 3, 7>(r0, r1);
+    const Lanes t2 = shuffle<0, 4, 1, 5>(r2, r3);
+    const Lanes t3 = shuffle<2, 6, 3, 7>(r2, r3);
+    r0 = shuffle<0, 1, 4, 5>(t0, t2);
+    r1 = shuffle<2, 3, 6, 7>(t0, t2);
+    r2 = shuffle<0, 1, 4, 5>(t1, t3);
+    r3 = shuffle<2, 3, 6, 7>(t1, t3);
 }
 
 } // namespace
