@@ -283,11 +283,11 @@ QVariant HistoryModel::data(const QModelIndex &index, int role) const
     if (role == DayRole)
         return day.date;
     if (k < 0)
-        return headerData(day, role);
+        return dayHeaderData(day, role);
     return recordData(m_store.allRecords()[day.entries[size_t(k)].index], day, role);
 }
 
-QVariant HistoryModel::headerData(const Day &day, int role) const
+QVariant HistoryModel::dayHeaderData(const Day &day, int role) const
 {
     switch (role) {
     case Qt::DisplayRole:

@@ -134,7 +134,7 @@ private:
     std::pair<size_t, int> locate(int row) const;
     const SessionRecord *recordAt(int row) const;
 
-    QVariant headerData(const Day &day, int role) const;
+    QVariant dayHeaderData(const Day &day, int role) const;
     QVariant recordData(const SessionRecord &record, const Day &day, int role) const;
     QString dateText(const QDate &date) const;
     QString timeRange(const SessionRecord &record) const;

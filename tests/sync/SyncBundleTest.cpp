@@ -60,7 +60,7 @@ TEST(SyncBundleTest, UnreadableDocumentsFailWhole)
         R"(not json)",
         // A key that is not UTF-8, at the top level and among the lists.
         "{\"device\":\"x\",\"savedAt\":\"2025-03-04T09:00:00Z\",\"records\":[],\"tasks\":[],\"ex\xfftra\":1}",
-        "{\"device\":\"x\",\"savedAt\":\"2025-03-04T09:00:00Z\",\"records\":[],\"tasks\":[],\"d\xc3" "ays\":[]}",
+        ("{\"device\":\"x\",\"savedAt\":\"2025-03-04T09:00:00Z\",\"records\":[],\"tasks\":[],\"d\xc3" "ays\":[]}"),
     };
     for (const char *json : cases) {
         SCOPED_TRACE(json);
