@@ -69,7 +69,8 @@ void PaperWindow::replaceContent(QWidget *content)
 
     m_content = content;
     content->setParent(this);
-    layout()->replaceWidget(old, content);
+    // The layout hands back the item that held the old page: it is ours to delete.
+    delete layout()->replaceWidget(old, content);
     old->hide();
     old->deleteLater();
     content->show();

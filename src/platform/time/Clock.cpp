@@ -10,14 +10,28 @@
 
 namespace {
 Clock *g_override = nullptr;
+SystemClock *g_system = nullptr;
+
+void dropSystemClockTimers()
+{
+    if (g_system)
+        g_system->dropTimersOfThisThread();
 }
+} // namespace
 
 Clock &Clock::current()
 {
     if (g_override)
         return *g_override;
-    static SystemClock system;
-    return system;
+    static SystemClock *const system = [] {
+        static SystemClock clock;
+        g_system = &clock;
+        // Its timers of the main thread go with the application, while its
+        // event dispatcher is still there to take them back.
+        qAddPostRoutine(dropSystemClockTimers);
+        return &clock;
+    }();
+    return *system;
 }
 
 void Clock::setCurrent(Clock *clock)
@@ -50,14 +64,36 @@ SystemClock::SystemClock() = default;
 SystemClock::~SystemClock()
 {
     // The process-wide clock goes with the program's statics, after the
-    // application and its event dispatchers: its timers are left to the
-    // operating system then, as deleting one would reach a dispatcher that is
-    // gone.
+    // application and its event dispatchers: the timers it still has then
+    // (those of other threads; the main thread's went with the application)
+    // are left to the operating system, as deleting one would reach a
+    // dispatcher that is gone.
     if (!QCoreApplication::instance())
         return;
     for (auto &[handle, wait] : m_waiting)
         delete wait;
     for (Wait *wait : m_free)
+        delete wait;
+}
+
+void SystemClock::dropTimersOfThisThread()
+{
+    // Taken out first: letting go of a call may cancel or schedule again.
+    std::map<Handle, Wait *> waiting;
+    std::vector<Wait *> free;
+    waiting.swap(m_waiting);
+    free.swap(m_free);
+    std::vector<Wait *> dropped;
+    QThread *const here = QThread::currentThread();
+    for (auto &[handle, wait] : waiting) {
+        if (wait->timer.thread() == here)
+            dropped.push_back(wait);
+        else
+            m_waiting.emplace(handle, wait);
+    }
+    for (Wait *wait : free)
+        (wait->timer.thread() == here ? dropped : m_free).push_back(wait);
+    for (Wait *wait : dropped)
         delete wait;
 }
 

@@ -47,6 +47,10 @@ public:
     qint64 nowMSecs() const override;
     Handle schedule(qint64 ms, std::function<void()> fn) override;
     void cancel(Handle handle) override;
+    // Deletes the timers of the calling thread, waiting or kept; their
+    // waits never end and their calls are let go of. The process-wide clock
+    // does so on the main thread when the application ends.
+    void dropTimersOfThisThread();
 
 private:
     struct Wait;

@@ -102,3 +102,27 @@ TEST(SystemClock, WaitsOnKeptTimersStayApart)
     clock.schedule(0, tick);
     EXPECT_TRUE(QTest::qWaitFor([&] { return ticks == 50; }, 5000));
 }
+
+// When the application ends, the process-wide clock deletes its timers of
+// the main thread (later, with the program's statics, no event loop would
+// take them back): a waiting call lets go of what it holds and never fires,
+// and the clock still waits afterwards.
+TEST(SystemClock, DropsItsTimersOfTheThreadWithWhatTheyHold)
+{
+    SystemClock clock;
+    int fired = 0;
+    clock.schedule(0, [&] { ++fired; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fired == 1; }, 5000)); // its timer is kept
+    auto held = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = held;
+    clock.schedule(1, [&fired, held] { ++fired; });
+    held.reset();
+
+    clock.dropTimersOfThisThread();
+    EXPECT_TRUE(watch.expired()) << "the dropped call still holds what it captured";
+    QTest::qWait(20);
+    EXPECT_EQ(fired, 1);
+
+    clock.schedule(0, [&] { ++fired; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fired == 2; }, 5000));
+}
