@@ -8,6 +8,7 @@
 #include "support/RealInput.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 
 namespace {
@@ -84,7 +85,8 @@ TEST_F(ClosingKeysTest, EscapeAndCtrlWCloseWindowsSheetsAndPopovers)
     for (const Surface &s : surfaces)
         for (const auto &[name, key] : keys) {
             SCOPED_TRACE(std::string(s.what) + ", " + name);
-            QWidget *surface = s.open();
+            // A surface that deletes itself on closing is gone afterwards.
+            const QPointer<QWidget> surface = s.open();
             ASSERT_TRUE(surface);
             settle();
             if (!(surface->windowFlags() & Qt::Popup))
@@ -92,7 +94,7 @@ TEST_F(ClosingKeysTest, EscapeAndCtrlWCloseWindowsSheetsAndPopovers)
             ASSERT_TRUE(surface->isVisible());
             RealInput::key(key.first, key.second);
             settle();
-            EXPECT_FALSE(surface->isVisible());
+            EXPECT_TRUE(!surface || !surface->isVisible());
             EXPECT_TRUE(main()->isVisible());
             activate(main());
         }

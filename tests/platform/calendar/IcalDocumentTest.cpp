@@ -2,12 +2,10 @@
 // seventh of the memory.
 #include "platform/calendar/IcalDocument.h"
 #include "platform/calendar/module/RecurrenceRule.h"
+#include "support/HeapInUse.h"
 #include "support/HugeCalendar.h"
 
 #include <gtest/gtest.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -111,13 +109,10 @@ TEST(IcalDocumentTest, AFileKeptForTheIndexKnowsItsItemsAndSpanButOnlyRepeatingE
     }
 }
 
-#ifdef __GLIBC__
 size_t bytesInUse()
 {
-    const struct mallinfo2 heap = mallinfo2();
-    return heap.uordblks + heap.hblkhd;
+    return heapInUse().value_or(0);
 }
-#endif
 
 // What a document keeps of a large file is bounded by what its readers
 // give, not by what the parse took: a file of many events whose weekly
@@ -126,9 +121,8 @@ size_t bytesInUse()
 // gives.
 TEST(IcalDocumentTest, AFileKeptForReadingKeepsNoMoreOfTheParseThanItsZones)
 {
-#ifndef __GLIBC__
-    GTEST_SKIP() << "counts the heap in use through glibc";
-#else
+    if (!heapInUse())
+        GTEST_SKIP() << "cannot count the heap in use here";
     const QDate day(2025, 3, 4);
     const QByteArray text = hugeCalendar(1024 * 1024, day);
     size_t before = bytesInUse();
@@ -148,7 +142,6 @@ TEST(IcalDocumentTest, AFileKeptForReadingKeepsNoMoreOfTheParseThanItsZones)
     EXPECT_EQ(kept->occurrences(from, to), week);
     EXPECT_GT(week.size(), 20);
     EXPECT_TRUE(std::any_of(week.begin(), week.end(), [](const CalendarEvent &e) { return e.recurring; }));
-#endif
 }
 
 // Rules with a count are counted out when the file is read: however many

@@ -6,6 +6,7 @@
 #include "platform/fakes/FakeClock.h"
 #include "platform/files/DataFile.h"
 #include "platform/files/Preferences.h"
+#include "support/HeapInUse.h"
 #include "support/HugeCalendar.h"
 #include "support/ScopedDirs.h"
 #include "support/ScopedTimeZone.h"
@@ -23,9 +24,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -125,14 +123,9 @@ struct IcalStoreCache : ::testing::Test
 };
 
 // The heap in use, in bytes; 0 where it cannot be told.
-qint64 heapInUse()
+qint64 heapBytes()
 {
-#ifdef __GLIBC__
-    const struct mallinfo2 heap = mallinfo2();
-    return qint64(heap.uordblks + heap.hblkhd);
-#else
-    return 0;
-#endif
+    return qint64(heapInUse().value_or(0));
 }
 
 } // namespace
@@ -328,7 +321,7 @@ TEST_F(IcalStoreCache, AFileOverTheBoundsIsNamedTooLargeAndTheRestOfItsCalendarS
     ASSERT_TRUE(DataFile::writeAtomically(path(QStringLiteral("work/items.ics")), tooManyItems));
     ageAll();
 
-    const qint64 heapBefore = heapInUse();
+    const qint64 heapBefore = heapBytes();
     const qint64 bytesBefore = IcalFolderStore::itemBytesRead();
     const QList<UnreadableItem> expected = {
         {path(QStringLiteral("work/export.ics")), QStringLiteral("work"), QString(), UnreadableItem::Reason::TooLarge},
@@ -337,7 +330,7 @@ TEST_F(IcalStoreCache, AFileOverTheBoundsIsNamedTooLargeAndTheRestOfItsCalendarS
     EXPECT_TRUE(eventually([&] { return store->unreadableItems() == expected; })) << store->unreadableItems().size();
     EXPECT_EQ(titlesOfTheDay(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
     EXPECT_LT(IcalFolderStore::itemBytesRead() - bytesBefore, tooManyItems.size() + 4096);
-    EXPECT_LT(heapInUse() - heapBefore, 1024 * 1024);
+    EXPECT_LT(heapBytes() - heapBefore, 1024 * 1024);
 
     // Cut down below the bounds, it is read and shown.
     ASSERT_TRUE(DataFile::writeAtomically(path(QStringLiteral("work/items.ics")),
@@ -366,11 +359,11 @@ TEST_F(IcalStoreCache, ALargeFileIsReadOnAWorkerOnceAndItsEventsKept)
 
         const QStringList day = titlesOfTheDay();
         const qint64 bytesBefore = IcalFolderStore::itemBytesRead();
-        const qint64 heapBefore = heapInUse();
+        const qint64 heapBefore = heapBytes();
         for (int i = 0; i < 10; ++i)
             EXPECT_EQ(titlesOfTheDay(), day);
         EXPECT_LT(IcalFolderStore::itemBytesRead() - bytesBefore, 10 * 4096) << "only the small files are read again";
-        EXPECT_LT(heapInUse() - heapBefore, 64 * 1024);
+        EXPECT_LT(heapBytes() - heapBefore, 64 * 1024);
         ASSERT_TRUE(QFile::remove(file));
         ageAll();
         ASSERT_EQ(titlesOfTheDay().size(), 2);

@@ -2,6 +2,7 @@
 // carved from pages already mapped: touching them takes next to no page
 // faults, where fresh blocks of these sizes take one for every 4 KB page.
 #include "platform/desktop/StartHeap.h"
+#include "support/HeapInUse.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,8 @@ long pageFaults()
 
 TEST(StartHeap, WhatFollowsItIsAlreadyMapped)
 {
+    if (kSanitizerHeap)
+        GTEST_SKIP() << "malloc is AddressSanitizer's here, not the heap the reserve maps";
     // Limits the heap cannot keep the block under are refused.
     EXPECT_FALSE(StartHeap::reserve(0));
     EXPECT_FALSE(StartHeap::reserve(std::size_t(8) << 20));
