@@ -1,9 +1,13 @@
 # Quillmere: build, run, test and benchmark.
 BUILD_DIR ?= build
+# The tests under AddressSanitizer and UndefinedBehaviorSanitizer, built
+# with clang in a folder of their own.
+SANITIZE_DIR ?= build-sanitize
+SANITIZE_CXX ?= clang++-14
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test bench snapshots install clean
+.PHONY: all deps configure build run test test-sanitize bench snapshots install clean
 
 all: build
 
@@ -22,6 +26,20 @@ run: build
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# Only what the tests run is built (no benchmarks, no tools of their own).
+# A report fails the test that made it; the reports of programs the tests
+# started are kept in $(SANITIZE_DIR)/sanitizer-reports, and any left there
+# fail the run too.
+test-sanitize: deps
+	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=$(SANITIZE_CXX) \
+		-DQUILLMERE_SANITIZE=ON -DQUILLMERE_BENCH=OFF > /dev/null
+	@cmake --build $(SANITIZE_DIR) -j $(JOBS) --target test_programs
+	@rm -rf $(SANITIZE_DIR)/sanitizer-reports
+	cd $(SANITIZE_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@reports=$$(find $(SANITIZE_DIR)/sanitizer-reports -type f 2>/dev/null); \
+	for r in $$reports; do echo "== $$r"; cat "$$r"; done; \
+	[ -z "$$reports" ] || { echo "sanitizer reports above" >&2; exit 1; }
+
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
@@ -32,4 +50,4 @@ install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

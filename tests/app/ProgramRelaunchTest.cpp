@@ -5,6 +5,7 @@
 // over, as under a launcher that is slow to. Every time, one copy must end up
 // running with its window, never none.
 #include "support/RealProgram.h"
+#include "support/TimeScale.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -54,17 +55,17 @@ TEST(ProgramRelaunch, AfterEachKillAndImmediateRelaunchOneCopyRuns)
         ::kill(pid_t(running), SIGKILL);
         const qint64 next = program.spawn(); // at once, the killed copy not reaped
         ASSERT_GT(next, 0);
-        const bool up = program.waitUntilAnswering(10000);
+        const bool up = program.waitUntilAnswering(scaledWait(10000));
         EXPECT_TRUE(up) << "no copy answers after the relaunch";
         const bool nextRuns = !hasEnded(next);
         EXPECT_TRUE(nextRuns) << "the relaunched copy left";
         EXPECT_EQ(program.lockHolder(), next) << "the relaunched copy holds the lock";
         int status = 0;
-        ASSERT_TRUE(reap(running, 10000, &status));
+        ASSERT_TRUE(reap(running, scaledWait(10000), &status));
         EXPECT_TRUE(WIFSIGNALED(status));
         if (!nextRuns) {
             ++failures;
-            reap(next, 10000);
+            reap(next, scaledWait(10000));
             // Carry on from a copy that runs.
             running = program.spawn();
             ASSERT_TRUE(program.waitUntilAnswering());
@@ -77,13 +78,13 @@ TEST(ProgramRelaunch, AfterEachKillAndImmediateRelaunchOneCopyRuns)
     // A launch beside the running copy shows that copy's window and leaves.
     const qint64 second = program.spawn();
     int status = -1;
-    ASSERT_TRUE(reap(second, 10000, &status));
+    ASSERT_TRUE(reap(second, scaledWait(10000), &status));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_FALSE(hasEnded(running));
     EXPECT_EQ(program.lockHolder(), running);
 
     ::kill(pid_t(running), SIGTERM);
-    ASSERT_TRUE(reap(running, 10000, &status));
+    ASSERT_TRUE(reap(running, scaledWait(10000), &status));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 

@@ -1,6 +1,8 @@
 // What a desktop and a software centre read about the program: the desktop
 // entry and the AppStream metainfo, each checked by its own validator where
 // the tool is installed, and read back for what they must say.
+#include "support/TimeScale.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,7 +33,7 @@ Outcome run(const QString &program, const QStringList &arguments)
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
     Outcome r;
-    r.finished = process.waitForFinished(60000);
+    r.finished = process.waitForFinished(scaledWait(60000));
     if (!r.finished)
         process.kill();
     r.status = process.exitCode();
