@@ -35,7 +35,7 @@ QString statusLine(const AppModel &model)
 
 QString toolTip(const AppModel &model)
 {
-    return model.menuBarTitle();
+    return model.trayTitle();
 }
 
 QList<MenuEntry> entries(AppModel &model, const ShellActions &shell)

@@ -44,7 +44,7 @@ QList<MenuEntry> entries(AppModel &model, const ShellActions &shell);
 // The status line of a run under way.
 QString statusLine(const AppModel &model);
 
-// The tray icon's tooltip: exactly the model's menu-bar title.
+// The tray icon's tooltip: exactly the model's tray title.
 QString toolTip(const AppModel &model);
 
 } // namespace MenuBarMenu

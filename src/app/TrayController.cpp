@@ -42,7 +42,7 @@ TrayController::TrayController(AppModel &model, ShellActions shell, QObject *par
         connect(&engine, signal, this, &TrayController::queueFill);
     connect(&engine, &PomodoroEngine::remainingChanged, this, &TrayController::followClock);
     connect(&engine, &PomodoroEngine::changed, this, [this] { followIcon(false); });
-    connect(&model, &AppModel::menuBarTitleChanged, this, &TrayController::followTitle);
+    connect(&model, &AppModel::trayTitleChanged, this, &TrayController::followTitle);
     // What else the title shows changes with the run's look or the settings.
     auto restate = [this] {
         m_titleStale = true;

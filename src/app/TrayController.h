@@ -15,7 +15,7 @@ class QSystemTrayIcon;
 class TrayItemAdaptor;
 
 // The tray item: its icon drawn from the run, its tooltip (exactly the
-// model's menu-bar title, which hosts that show text beside the icon show
+// model's tray title, which hosts that show text beside the icon show
 // there too) and its menu (MenuBarMenu). All three are kept
 // whether or not the desktop has a tray, so they can be checked headless;
 // show() puts them into the desktop's tray when there is one.

@@ -10,7 +10,7 @@ class QPainter;
 // The tray item's icon, drawn by the program from the run: a ring that
 // holds the phase's time (draining while a phase counts down, filling while
 // an open-ended one counts up) and, inside it, the phase's glyph as the
-// menu-bar title writes it — nothing for a focus (the ring is its ◯), one
+// tray title writes it — nothing for a focus (the ring is its ◯), one
 // dot for a short break (·), two for a long one (‥). A paused phase shows
 // two bars inside a dimmed ring; a finished run a full ring with a check;
 // no mode the bare ring.

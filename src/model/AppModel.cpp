@@ -208,10 +208,10 @@ void AppModel::wireCallbacks()
 
 void AppModel::wireDerivedSignals()
 {
-    connect(m_engine.get(), &PomodoroEngine::changed, this, &AppModel::menuBarTitleChanged);
+    connect(m_engine.get(), &PomodoroEngine::changed, this, &AppModel::trayTitleChanged);
     connect(m_engine.get(), &PomodoroEngine::modeChanged, this, &AppModel::showsSanshinFooterChanged);
     connect(this, &AppModel::tabChanged, this, &AppModel::showsSanshinFooterChanged);
-    connect(m_settings, &AppSettings::showSecondsInMenuBarChanged, this, &AppModel::menuBarTitleChanged);
+    connect(m_settings, &AppSettings::showSecondsInMenuBarChanged, this, &AppModel::trayTitleChanged);
     connect(m_settings, &AppSettings::ambienceSceneChanged, this, &AppModel::ambienceTitleChanged);
     connect(m_settings, &AppSettings::customSoundNameChanged, this, &AppModel::ambienceTitleChanged);
     // The notice settings take effect at once.
@@ -741,7 +741,7 @@ void AppModel::completeSelectedTask()
     });
 }
 
-// MARK: menu-bar title, ambience preview, update check
+// MARK: tray title, ambience preview, update check
 
 void AppModel::setClockInSight(ClockViewer viewer, bool inSight)
 {
@@ -755,7 +755,7 @@ void AppModel::setClockInSight(ClockViewer viewer, bool inSight)
                                                       : PomodoroEngine::Ticks::stepEnd);
 }
 
-QString AppModel::menuBarTitle() const
+QString AppModel::trayTitle() const
 {
     if (!m_engine->mode())
         return QStringLiteral("◯");

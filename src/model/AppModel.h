@@ -93,7 +93,7 @@ class AppModel : public QObject
     Q_PROPERTY(std::optional<NewVersion::Found> newVersion READ newVersion WRITE setNewVersion NOTIFY
                    newVersionChanged)
     // Derived texts; they follow every change of the engine and the settings.
-    Q_PROPERTY(QString menuBarTitle READ menuBarTitle NOTIFY menuBarTitleChanged)
+    Q_PROPERTY(QString trayTitle READ trayTitle NOTIFY trayTitleChanged)
     Q_PROPERTY(QString ambienceTitle READ ambienceTitle NOTIFY ambienceTitleChanged)
     Q_PROPERTY(bool showsSanshinFooter READ showsSanshinFooter NOTIFY showsSanshinFooterChanged)
     Q_PROPERTY(std::optional<AppModel::Sweeping> sweeping READ sweeping WRITE setSweeping NOTIFY sweepingChanged)
@@ -263,8 +263,9 @@ public:
     enum class ClockViewer : unsigned { timerScreen = 1, trayMenu = 2, trayItem = 4, timerScreenSeconds = 8 };
     void setClockInSight(ClockViewer viewer, bool inSight);
 
-    // The menu-bar title, the ambience preview and the update check.
-    QString menuBarTitle() const;
+    // The tray item's title (the countdown beside its icon), the ambience
+    // preview and the update check.
+    QString trayTitle() const;
     void previewAmbience();
     void endAmbiencePreview();
     // Rings the bell chosen in the settings at once (to hear it).
@@ -353,7 +354,7 @@ signals:
     void scheduledEndChanged();
     void previewingAmbienceChanged();
     void newVersionChanged();
-    void menuBarTitleChanged();
+    void trayTitleChanged();
     void ambienceTitleChanged();
     void showsSanshinFooterChanged();
     void sweepingChanged();

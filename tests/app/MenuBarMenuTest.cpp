@@ -37,7 +37,7 @@ TEST_F(MenuBarMenuTest, EntriesAndToolTipByRun)
                   windows);
     EXPECT_EQ(MenuBarMenu::toolTip(model), QStringLiteral("◯"));
 
-    // The status line keeps the full clock whatever the menu-bar title shows.
+    // The status line keeps the full clock whatever the tray title shows.
     rig.settings.setShowSecondsInMenuBar(false);
     rig.engine().begin(Mode::quick, false, {});
     rig.clock.advance(60250);
@@ -45,7 +45,7 @@ TEST_F(MenuBarMenuTest, EntriesAndToolTipByRun)
     EXPECT_EQ(lines(MenuBarMenu::entries(model, actions)),
               QStringList({"tray.status|Ichiza　Savor　24:00|off", "tray.startPause|Pause|Ctrl+Return"}) + controls +
                   windows);
-    EXPECT_EQ(MenuBarMenu::toolTip(model), model.menuBarTitle());
+    EXPECT_EQ(MenuBarMenu::toolTip(model), model.trayTitle());
     EXPECT_EQ(MenuBarMenu::toolTip(model), QStringLiteral("◯ 24 min"));
 
     rig.engine().pause();

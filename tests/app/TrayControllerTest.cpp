@@ -1,6 +1,6 @@
 // The tray item without a tray: its menu as the run changes (brought up to
 // date, also from its own items, keeping its items), the status line's clock, the tooltip equal to
-// the menu-bar title, the icon drawn again only when its ring moves or the
+// the tray title, the icon drawn again only when its ring moves or the
 // appearance changes, and nothing at all while no run is under way.
 #include "app/TrayController.h"
 #include "core/AppSettings.h"
@@ -154,7 +154,7 @@ TEST_F(TrayControllerTest, TheMenuKeepsItsItemsAcrossEveryChange)
     EXPECT_EQ(engine().mode(), Mode::quick);
 }
 
-TEST_F(TrayControllerTest, ToolTipIsTheMenuBarTitle)
+TEST_F(TrayControllerTest, ToolTipIsTheTrayTitle)
 {
     struct Step
     {
@@ -177,7 +177,7 @@ TEST_F(TrayControllerTest, ToolTipIsTheMenuBarTitle)
     for (const Step &step : steps) {
         step.act();
         EXPECT_EQ(tray->toolTip(), step.title);
-        EXPECT_EQ(tray->toolTip(), model->menuBarTitle());
+        EXPECT_EQ(tray->toolTip(), model->trayTitle());
     }
 }
 

@@ -83,7 +83,7 @@ TEST_F(AppModelTest, QuickRoundEndToEnd)
     EXPECT_EQ(rig.onScreen(), (QStringList{QStringLiteral("Ichiza finished / You spent 25 min with it.")}));
     EXPECT_FALSE(model.scheduledEnd());
     EXPECT_FALSE(rig.pendingIDs().contains(Notifier::kPhaseEnd));
-    EXPECT_EQ(model.menuBarTitle(), QStringLiteral("◯ Done"));
+    EXPECT_EQ(model.trayTitle(), QStringLiteral("◯ Done"));
     // Breaks are kept in the history but not sent to the calendar.
     EXPECT_EQ(rig.store.records().size(), 2);
     EXPECT_EQ(rig.calendars.storedEvents().size(), 1);
@@ -390,11 +390,11 @@ TEST_F(AppModelTest, DayPromptsFollowTheirSettings)
     EXPECT_FALSE(rig.pendingIDs().contains(Notifier::kEvening));
 }
 
-TEST_F(AppModelTest, MenuBarTitles)
+TEST_F(AppModelTest, TrayTitles)
 {
     Rig rig;
     AppModel &model = rig.build();
-    EXPECT_EQ(model.menuBarTitle(), QStringLiteral("◯"));
+    EXPECT_EQ(model.trayTitle(), QStringLiteral("◯"));
 
     model.begin(Mode::hour);
     rig.clock.advance(qint64(rig.engine().remaining() * 1000) - 61500); // 61.5 s left
@@ -406,14 +406,14 @@ TEST_F(AppModelTest, MenuBarTitles)
     };
     for (const Case &c : {Case{true, QStringLiteral("◯ 01:02")}, Case{false, QStringLiteral("◯ 1 min")}}) {
         rig.settings.setShowSecondsInMenuBar(c.seconds);
-        EXPECT_EQ(model.menuBarTitle(), c.text);
+        EXPECT_EQ(model.trayTitle(), c.text);
     }
     rig.finishPhase();
     rig.clock.advance(250);
     rig.engine().pause();
     rig.settings.setShowSecondsInMenuBar(true);
     const double left = rig.engine().remaining();
-    EXPECT_EQ(model.menuBarTitle(), QStringLiteral("· %1:%2 ⏸")
+    EXPECT_EQ(model.trayTitle(), QStringLiteral("· %1:%2 ⏸")
                                         .arg(int(std::ceil(left)) / 60, 2, 10, QLatin1Char('0'))
                                         .arg(int(std::ceil(left)) % 60, 2, 10, QLatin1Char('0')));
     EXPECT_FALSE(model.scheduledEnd()); // pausing withdraws the phase-end notice

@@ -154,7 +154,7 @@ TEST_F(FormSectionsTest, ATextSizeIsStoredAndSetsTheScaleOfEveryText)
     EXPECT_TRUE(largest->isChosen());
 }
 
-TEST_F(FormSectionsTest, SecondsInTheMenuBarTitleFollowTheSwitch)
+TEST_F(FormSectionsTest, SecondsInTheTrayTitleFollowTheSwitch)
 {
     build();
     model->begin(Mode::quick);
@@ -162,10 +162,10 @@ TEST_F(FormSectionsTest, SecondsInTheMenuBarTitleFollowTheSwitch)
     rig->clock.advance(1500);
     const double remaining = model->engine().remaining();
     ASSERT_TRUE(rig->settings.showSecondsInMenuBar());
-    EXPECT_TRUE(model->menuBarTitle().contains(ClockText::full(remaining))) << model->menuBarTitle().toStdString();
+    EXPECT_TRUE(model->trayTitle().contains(ClockText::full(remaining))) << model->trayTitle().toStdString();
     flip(QStringLiteral("settings.menuBar.showSeconds"));
-    EXPECT_TRUE(model->menuBarTitle().contains(ClockText::compact(remaining))) << model->menuBarTitle().toStdString();
-    EXPECT_FALSE(model->menuBarTitle().contains(ClockText::full(remaining)));
+    EXPECT_TRUE(model->trayTitle().contains(ClockText::compact(remaining))) << model->trayTitle().toStdString();
+    EXPECT_FALSE(model->trayTitle().contains(ClockText::full(remaining)));
 }
 
 TEST_F(FormSectionsTest, TheReadingButtonsAskForTheGlossaryAndTheIntroduction)
