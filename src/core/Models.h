@@ -39,8 +39,10 @@ int roundedMinutes(qint64 msecs);
 // a + b held within qint64, for sums of such lengths.
 qint64 addMsecs(qint64 a, qint64 b);
 
-// One finished or hand-written stretch of practice: the unit of history,
-// calendar export and sync.
+// One recorded round: a finished or hand-written stretch of practice, the
+// unit of history, calendar export and sync. Kept in "sessions.json" by
+// SessionStore; the day page and History show each one as a deed, and the
+// code calls it a record (or a session, after the file) as well.
 struct SessionRecord
 {
     QUuid id;

@@ -9,7 +9,8 @@
 #include <functional>
 #include <optional>
 
-// The row that task sources hand to the screens; never stored.
+// A task: the row that task sources hand to the screens; never stored.
+// In code a task is also a todo (TodoItem, TodoRow); the screens say task.
 struct TodoItem
 {
     TaskRef ref;
