@@ -669,7 +669,7 @@ QDateTime AppSettings::settingsChangedAt() const
 std::optional<QUrl> AppSettings::customSoundURL() const
 {
     if (const std::optional<QString> name = customSoundName(); name && soundNamed)
-        if (const std::optional<QUrl> url = soundNamed(*name))
+        if (std::optional<QUrl> url = soundNamed(*name))
             return url;
     const QList<QUrl> sounds = librarySounds ? librarySounds() : QList<QUrl>();
     if (sounds.isEmpty())

@@ -126,7 +126,7 @@ void JsonWriter::object(const QJsonObject &o, int level)
 void JsonWriter::array(const QJsonArray &a, int level)
 {
     beginArray();
-    for (const QJsonValue &v : a) {
+    for (const auto &v : a) {
         element(level + 1);
         value(v, level + 1);
     }

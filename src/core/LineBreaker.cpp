@@ -412,7 +412,7 @@ QList<Line> wrap(const QString &paragraph, const QFont &font, double width, Brea
         return {};
     width = std::max(1.0, width);
     const Paragraph measured(paragraph, font);
-    const QList<Line> plain = measured.linesAt(width, breaks);
+    QList<Line> plain = measured.linesAt(width, breaks);
     if (plain.size() < 2 || !measured.isRunt(plain.last()))
         return plain;
 
@@ -423,7 +423,7 @@ QList<Line> wrap(const QString &paragraph, const QFont &font, double width, Brea
     // Never narrower than the widest word: a last line is not worth a torn one.
     const double floor = std::max(width * 0.6, measured.widestPiece(breaks));
     for (double narrower = width - step; narrower >= floor; narrower -= step) {
-        const QList<Line> tried = measured.linesAt(narrower, breaks);
+        QList<Line> tried = measured.linesAt(narrower, breaks);
         if (tried.size() > plain.size())
             break;
         if (!measured.isRunt(tried.last()))

@@ -30,7 +30,7 @@ QString line(const TaskProgress &progress)
 
 QString merged(const std::optional<QString> &notes, const TaskProgress &progress)
 {
-    const QString newLine = line(progress);
+    QString newLine = line(progress);
     if (!notes || notes->isEmpty())
         return newLine;
     const QString prefix = kStopwatch + QLatin1Char(' ') + dayString(progress.day) + QLatin1Char(' ');

@@ -37,7 +37,7 @@ void ProjectAddresses::setForTesting(const std::optional<ProjectAddresses> &addr
 
 QUrl ProjectAddresses::webAddress(const QString &text)
 {
-    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    QUrl url(text.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         || url.host().isEmpty() || !url.userInfo().isEmpty())
@@ -55,7 +55,7 @@ QString ProjectAddresses::mailAddress(const QString &text)
         const char16_t u = c.unicode();
         return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
     };
-    const QString address = text.trimmed();
+    QString address = text.trimmed();
     const qsizetype at = address.indexOf(QLatin1Char('@'));
     if (at <= 0)
         return {};

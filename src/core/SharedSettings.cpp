@@ -21,7 +21,7 @@ std::optional<QStringList> optStringList(const QJsonObject &o, const QString &ke
     if (!array)
         return std::nullopt;
     QStringList out;
-    for (const QJsonValue &item : *array) {
+    for (const auto &item : *array) {
         if (!item.isString())
             throw KivJSON::DecodeError{QStringLiteral("「{0}」の型が違います（{1}）"), {key, QStringLiteral("string array")}};
         out << item.toString();
