@@ -53,7 +53,7 @@ bool sameFound(const std::optional<NewVersion::Found> &a, const std::optional<Ne
 
 } // namespace
 
-AppModel::AppModel(Parts parts, QObject *parent)
+AppModel::AppModel(const Parts &parts, QObject *parent)
     : QObject(parent)
 {
     m_defaults = parts.defaults ? parts.defaults : &Preferences::standard();
@@ -708,7 +708,7 @@ void AppModel::dwell(const QString &title)
 
 std::optional<TodoItem> AppModel::linkedTask() const
 {
-    const std::optional<TodoItem> selected = m_taskHub->selected();
+    std::optional<TodoItem> selected = m_taskHub->selected();
     if (selected && TaskTitle::same(m_engine->taskTitle(), selected->title))
         return selected;
     return std::nullopt;
@@ -727,7 +727,7 @@ void AppModel::completeSelectedTask()
     const std::optional<TodoItem> selected = m_taskHub->selected();
     if (!selected)
         return;
-    const TodoItem item = *selected;
+    const TodoItem &item = *selected;
     QPointer<AppModel> self(this);
     later([self, item] {
         if (!self)
@@ -838,7 +838,7 @@ void AppModel::lookForNewVersion(std::function<void()> done)
     QPointer<AppModel> self(this);
     NewVersion::check(
         here, m_settings->lastLookedForVersionAt(), Clock::current().now(),
-        [self, done](std::optional<NewVersion::Found> found) {
+        [self, done = std::move(done)](const std::optional<NewVersion::Found> &found) {
             if (self && found) {
                 self->m_settings->setLastLookedForVersionAt(Clock::current().now());
                 self->setNewVersion(found);

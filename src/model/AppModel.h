@@ -161,7 +161,7 @@ public:
 
     using Parts = AppModelParts;
 
-    explicit AppModel(Parts parts = Parts(), QObject *parent = nullptr);
+    explicit AppModel(const Parts &parts = Parts(), QObject *parent = nullptr);
     ~AppModel() override;
 
     // Collaborators.

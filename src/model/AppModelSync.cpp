@@ -91,7 +91,7 @@ void AppModel::syncNow(bool quiet, std::function<void(QString)> done)
         return;
     }
     QPointer<AppModel> self(this);
-    m_sync->sync(store, [self, quiet, done](bool ok) {
+    m_sync->sync(store, [self, quiet, done = std::move(done)](bool ok) {
         if (self)
             self->syncEnded(ok, quiet, done);
     });
@@ -130,7 +130,7 @@ void AppModel::syncIfStale(double withinSeconds, std::function<void(bool)> done)
         return;
     }
     m_lastQuietSyncAt = now;
-    syncNow(true, [done](const QString &) {
+    syncNow(true, [done = std::move(done)](const QString &) {
         if (done)
             done(true);
     });
