@@ -32,6 +32,7 @@ bool reserve(std::size_t bytes)
     const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
     const auto start = (std::uintptr_t(block) + page - 1) & ~(page - 1);
     const auto end = (std::uintptr_t(block) + bytes) & ~(page - 1);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): madvise takes the rounded address as a pointer.
     const bool mapped = end > start && madvise(reinterpret_cast<void *>(start), end - start, MADV_POPULATE_WRITE) == 0;
     // Freed, the block joins the heap's free top, mapped, and the first
     // window's allocations are carved from it.

@@ -157,6 +157,9 @@ public:
     QString label() const { return m_label; }
     QString labelGuide() const { return m_guide; }
 
+    // The slots and signals below carry the interface's own member names,
+    // which is how Qt's adaptor finds them.
+    // NOLINTBEGIN(readability-identifier-naming)
 public slots:
     void Activate(int x, int y);
     void ContextMenu(int x, int y);
@@ -173,6 +176,7 @@ signals:
     void NewToolTip();
     void NewStatus(const QString &status);
     void XAyatanaNewLabel(const QString &label, const QString &guide);
+    // NOLINTEND(readability-identifier-naming)
 
 private:
     QVariant fromQt(const char *name) const;

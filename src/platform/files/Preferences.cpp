@@ -260,7 +260,7 @@ std::optional<QStringList> Preferences::stringList(const QString &key) const
     if (!v.isArray())
         return std::nullopt;
     QStringList out;
-    for (const QJsonValue &item : v.toArray()) {
+    for (const auto &item : v.toArray()) {
         if (!item.isString())
             return std::nullopt;
         out << item.toString();

@@ -28,7 +28,7 @@ void send(const HttpRequest &request, QObject *context, Done done)
 {
     const bool hasContext = context != nullptr;
     QPointer<QObject> guard(context);
-    auto finished = [guard, hasContext, done](const HttpResult &result) {
+    auto finished = [guard, hasContext, done = std::move(done)](const HttpResult &result) {
         --g_inFlight;
         if (hasContext && !guard)
             return;

@@ -292,7 +292,9 @@ void FreedesktopNotificationCenter::onActionInvoked(uint id, const QString &acti
     const auto name = m_byServerId.constFind(id);
     if (name == m_byServerId.constEnd())
         return;
-    const QString identifier = *name;
+    // A copy: a receiver of tapped() may forget the notification, and the
+    // map's entry with it, while the signal is still being delivered.
+    const QString identifier = *name; // NOLINT(performance-unnecessary-copy-initialization)
     emit tapped(identifier, m_shown.value(identifier).request.userInfo, token);
 }
 

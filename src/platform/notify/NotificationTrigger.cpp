@@ -64,7 +64,7 @@ QDateTime NotificationTrigger::nextTimeOfDay(const QDateTime &after) const
     const QTime time(m_hour, m_minute);
     QDate day = after.toLocalTime().date();
     for (int i = 0; i < 3; ++i, day = day.addDays(1)) {
-        const QDateTime candidate = localTimeOfDay(day, time);
+        QDateTime candidate = localTimeOfDay(day, time);
         if (candidate.isValid() && candidate > after)
             return candidate;
     }

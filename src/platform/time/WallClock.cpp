@@ -7,7 +7,7 @@ QDateTime atMinute(const QDate &day, int minutes)
     const int days = minutes >= 0 ? minutes / 1440 : -((-minutes + 1439) / 1440);
     const int rest = minutes - days * 1440;
     const QDate date = day.addDays(days);
-    const QDateTime wall(date, QTime(rest / 60, rest % 60));
+    QDateTime wall(date, QTime(rest / 60, rest % 60));
     if (wall.isValid())
         return wall;
     // A time the clocks skip (inside a spring-forward gap) does not exist on

@@ -75,7 +75,7 @@ void LoopbackServer::finish(std::optional<Query> result)
     auto done = std::move(m_done);
     m_done = nullptr;
     if (done)
-        done(result);
+        done(std::move(result));
 }
 
 void LoopbackServer::onConnection()

@@ -143,7 +143,7 @@ void send(const HttpRequest &request, Clock &(*clock)(), std::function<void(cons
         }
     });
 
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, state, clock, finished, limit] {
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, state, clock, finished = std::move(finished), limit] {
         if (state->completed)
             return;
         state->completed = true;
