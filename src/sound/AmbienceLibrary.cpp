@@ -56,7 +56,7 @@ const QSet<QString> &extensions()
 
 QString folderPath()
 {
-    const QString path = AppPaths::dataDir() + QStringLiteral("/Sounds");
+    QString path = AppPaths::dataDir() + QStringLiteral("/Sounds");
     AppPaths::ensureDir(path);
     return path;
 }

@@ -230,7 +230,7 @@ std::optional<CalendarInfo> CalendarService::eventCalendar(const std::optional<Q
 std::optional<QString> CalendarService::save(const CalendarEvent &event)
 {
     QString error;
-    const std::optional<QString> id = m_store->saveEvent(event, &error);
+    std::optional<QString> id = m_store->saveEvent(event, &error);
     if (!id) {
         setLastError(error.isEmpty() ? L("書き込めるカレンダーが見つかりませんでした。") : error);
         return std::nullopt;

@@ -112,7 +112,7 @@ void NewVersion::check(const QString &here, const std::optional<QDateTime> &last
     request.url = address;
     request.timeoutMs = config.timeoutMs;
     request.maxBodyBytes = kMaxFeedBytes;
-    Http::send(request, nullptr, [here, done](const HttpResult &result) { done(decode(result, here)); });
+    Http::send(request, nullptr, [here, done = std::move(done)](const HttpResult &result) { done(decode(result, here)); });
 }
 
 void NewVersion::checkStamped(Preferences &prefs, const QString &here, Done done, const NewVersionConfig &config)
@@ -122,7 +122,7 @@ void NewVersion::checkStamped(Preferences &prefs, const QString &here, Done done
         lastLooked = QDateTime::fromMSecsSinceEpoch(qint64(*seconds * 1000.0));
     QPointer<Preferences> target(&prefs);
     check(here, lastLooked, Clock::current().now(),
-          [target, done](std::optional<Found> found) {
+          [target, done = std::move(done)](const std::optional<Found> &found) {
               if (found && target)
                   target->setValue(kLastLookedKey, double(Clock::current().now().toMSecsSinceEpoch()) / 1000.0);
               done(found);

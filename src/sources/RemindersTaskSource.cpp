@@ -36,7 +36,7 @@ QString RemindersTaskSource::displayName() const
     return name([] { return L("リマインダー"); });
 }
 
-void RemindersTaskSource::requestAccess(Done done)
+void RemindersTaskSource::requestAccess(const Done &done)
 {
     setAuthorization(m_store.authorization());
     if (isAuthorized()) {

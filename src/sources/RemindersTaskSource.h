@@ -35,7 +35,7 @@ public:
 
     // Makes sure full access is held (setting up the default account when
     // there is none); reports whether it is held afterwards.
-    void requestAccess(Done done);
+    void requestAccess(const Done &done);
 
     // The row of a reminder; nothing for a reminder without a title.
     static std::optional<TodoItem> row(const Reminder &reminder);

@@ -171,7 +171,7 @@ void TaskHub::refresh(std::function<void()> done)
     setLoading(true);
     auto rows = std::make_shared<QList<TodoItem>>();
     QPointer<TaskHub> self(this);
-    fetchFrom(0, rows, [self, rows, mode, done] {
+    fetchFrom(0, rows, [self, rows, mode, done = std::move(done)] {
         if (!self)
             return;
         self->setLoading(false);
@@ -190,7 +190,7 @@ void TaskHub::refresh(std::function<void()> done)
 }
 
 // Asks the outside sources in their fixed order, one after the other.
-void TaskHub::fetchFrom(int index, std::shared_ptr<QList<TodoItem>> rows, std::function<void()> finished)
+void TaskHub::fetchFrom(int index, const std::shared_ptr<QList<TodoItem>> &rows, const std::function<void()> &finished)
 {
     const QList<TaskSource *> all = sources();
     for (int i = index; i < all.size(); ++i) {
@@ -216,7 +216,7 @@ void TaskHub::logProgress(const TaskProgress &progress, const TaskRef &ref, Task
     QPointer<TaskSource> targetSource = target ? source(*target) : nullptr;
     QPointer<TaskSource> own = source(ref);
     QPointer<TaskHub> self(this);
-    auto afterOwn = [=](bool ok) {
+    auto afterOwn = [=, done = std::move(done)](bool ok) {
         auto finish = [=] {
             if (self && ok && ref.source == LocalTaskSource::kSourceID)
                 self->reload();
@@ -246,7 +246,7 @@ void TaskHub::complete(const TaskRef &ref, TaskSource::Done done)
         return;
     }
     QPointer<TaskHub> self(this);
-    own->complete(ref, [=](bool ok) {
+    own->complete(ref, [=, done = std::move(done)](bool ok) {
         if (!ok) {
             if (done)
                 done(false);

@@ -145,7 +145,7 @@ bool keyBefore(const SortKey &a, const SortKey &b)
 
 } // namespace
 
-QList<TodoItem> sorted(QList<TodoItem> items, const QDateTime &now, const QTimeZone &zone)
+QList<TodoItem> sorted(const QList<TodoItem> &items, const QDateTime &now, const QTimeZone &zone)
 {
     const DayRanks ranks(now, zone);
     std::vector<SortKey> keys(size_t(items.size()));

@@ -22,7 +22,7 @@ int rank(const TodoItem &item, const QDateTime &now, const QTimeZone &zone = QTi
 bool before(const TodoItem &a, const TodoItem &b, const QDateTime &now,
             const QTimeZone &zone = QTimeZone::systemTimeZone());
 // A sorted copy; rows tied in every key keep their input order.
-QList<TodoItem> sorted(QList<TodoItem> items, const QDateTime &now,
+QList<TodoItem> sorted(const QList<TodoItem> &items, const QDateTime &now,
                        const QTimeZone &zone = QTimeZone::systemTimeZone());
 // The heading of a group, through L; any rank other than 0 to 2 is the
 // undated group.

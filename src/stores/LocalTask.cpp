@@ -100,7 +100,7 @@ LocalTask LocalTask::fromJson(const QJsonObject &json)
     t.isDaily = optBool(json, kIsDaily).value_or(false);
     t.isOccasional = optBool(json, kIsOccasional).value_or(false);
     if (auto days = optArray(json, kDoneDays)) {
-        for (const QJsonValue &v : *days) {
+        for (const auto &v : *days) {
             if (!v.isString())
                 throw DecodeError{QStringLiteral("「{0}」の型が違います（{1}）"),
                                  {QStringLiteral("doneDays"), QStringLiteral("string")}};

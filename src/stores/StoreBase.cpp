@@ -180,7 +180,7 @@ void StoreBase::saveInBackground(std::function<void()> done)
             out.ok = DataFile::writeAtomically(path, bytes, false, &out.error);
             return out;
         },
-        [this, ticket, writable, keep = encoding.keep, done](const Outcome &out) {
+        [this, ticket, writable, keep = encoding.keep, done = std::move(done)](const Outcome &out) {
             // A save made meanwhile has written, reported and cached the
             // later content.
             if (m_gate->isLatest(ticket) && out.written) {
