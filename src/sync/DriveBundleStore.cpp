@@ -10,7 +10,7 @@ DriveBundleStore::DriveBundleStore(DriveSyncStore &drive)
 void DriveBundleStore::loadAll(std::function<void(SyncLoad)> done)
 {
     DriveSyncStore *drive = &m_drive;
-    m_drive.loadAll([drive, done](QList<QByteArray> files, bool ok) {
+    m_drive.loadAll([drive, done](const QList<QByteArray> &files, bool ok) {
         SyncLoad load;
         load.ok = ok;
         const QStringList ids = drive->readIDs();

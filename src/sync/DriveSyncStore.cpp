@@ -80,7 +80,7 @@ bool DriveSyncStore::worthWaitingFor(const HttpResult &result)
                                   .toObject()
                                   .value(QStringLiteral("errors"))
                                   .toArray();
-    for (const QJsonValue &error : errors) {
+    for (const auto &error : errors) {
         const QString reason = error.toObject().value(QStringLiteral("reason")).toString();
         if (reason == QStringLiteral("rateLimitExceeded") || reason == QStringLiteral("userRateLimitExceeded"))
             return true;
@@ -171,7 +171,7 @@ void DriveSyncStore::send(HttpRequest req, const QString &what, Failures failure
     // serves the rest of the operation too.
     req.headers.removeIf([](const auto &h) { return h.first == "Authorization"; });
     req.headers.prepend(qMakePair(QByteArray("Authorization"), "Bearer " + m_token.toUtf8()));
-    Http::send(req, this, [this, req, what, failures, done, attempt](const HttpResult &result) {
+    Http::send(req, this, [this, req, what, failures, done = std::move(done), attempt](const HttpResult &result) {
         if (result.replied) {
             if (result.status == 401 && !attempt.reauthorized) {
                 reauthorize(req, what, failures, result, done, attempt);
@@ -263,7 +263,7 @@ void DriveSyncStore::listPage(const QString &pageToken, QStringList ids, int pag
     if (!pageToken.isEmpty())
         query += QStringLiteral("&pageToken=") + encoded(pageToken);
     send(request("GET", QStringLiteral("/drive/v3/files"), query), kList, Failures::Record,
-         [this, pageToken, ids, pages, done](std::optional<HttpResult> result) mutable {
+         [this, pageToken, ids, pages, done = std::move(done)](std::optional<HttpResult> result) mutable {
         if (!result) {
             done(std::nullopt);
             return;
@@ -273,7 +273,7 @@ void DriveSyncStore::listPage(const QString &pageToken, QStringList ids, int pag
         const QJsonValue files = top.value(QStringLiteral("files"));
         bool shaped = result->status == 200 && doc.isObject() && !top.isEmpty() && files.isArray();
         if (shaped) {
-            for (const QJsonValue &file : files.toArray()) {
+            for (const auto &file : files.toArray()) {
                 if (!file.isObject()) {
                     shaped = false;
                     break;
@@ -309,7 +309,7 @@ void DriveSyncStore::loadAll(LoadDone done)
     m_read.clear();
     m_readInOrder.clear();
     QPointer<DriveSyncStore> self(this);
-    m_auth->token([self, done](std::optional<QString> token) {
+    m_auth->token([self, done = std::move(done)](std::optional<QString> token) {
         if (!self)
             return;
         if (!token) {
@@ -336,7 +336,7 @@ void DriveSyncStore::download(QStringList ids, QList<QByteArray> kept, bool ok, 
     }
     const QString id = ids.takeFirst();
     send(request("GET", QStringLiteral("/drive/v3/files/") + id, QStringLiteral("alt=media")), kDownload,
-         Failures::Record, [this, id, ids, kept, ok, done](std::optional<HttpResult> result) mutable {
+         Failures::Record, [this, id, ids, kept, ok, done = std::move(done)](std::optional<HttpResult> result) mutable {
         if (result && result->status == 200) {
             kept.append(result->body);
             m_read.insert(id);
@@ -360,7 +360,7 @@ void DriveSyncStore::limitReplaceable(const QStringList &ids)
 void DriveSyncStore::save(const QByteArray &bytes, SaveDone done)
 {
     QPointer<DriveSyncStore> self(this);
-    m_auth->token([self, bytes, done](std::optional<QString> token) {
+    m_auth->token([self, bytes, done = std::move(done)](std::optional<QString> token) {
         if (!self)
             return;
         if (!token) {
@@ -400,7 +400,7 @@ void DriveSyncStore::put(const QByteArray &bytes, const QString &id, SaveDone do
     HttpRequest req = request("PATCH", QStringLiteral("/upload/drive/v3/files/") + id, QStringLiteral("uploadType=media"));
     req.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
     req.body = bytes;
-    send(req, kUpdate, Failures::Record, [this, done](std::optional<HttpResult> result) {
+    send(req, kUpdate, Failures::Record, [this, done = std::move(done)](std::optional<HttpResult> result) {
         if (!result) {
             done(false);
             return;
@@ -432,7 +432,7 @@ void DriveSyncStore::create(const QByteArray &bytes, SaveDone done)
     HttpRequest req = request("POST", QStringLiteral("/upload/drive/v3/files"), QStringLiteral("uploadType=multipart"));
     req.headers.append(qMakePair(QByteArray("Content-Type"), "multipart/related; boundary=" + boundary));
     req.body = body;
-    send(req, kCreate, Failures::Record, [this, done](std::optional<HttpResult> result) {
+    send(req, kCreate, Failures::Record, [this, done = std::move(done)](std::optional<HttpResult> result) {
         if (!result) {
             done(false);
             return;
@@ -458,7 +458,7 @@ void DriveSyncStore::removeExtras(QStringList extra, std::function<void()> done)
     // logged and the sync stands.
     const QString id = extra.takeFirst();
     send(request("DELETE", QStringLiteral("/drive/v3/files/") + id, QString()), kRemove, Failures::LogOnly,
-         [this, extra, done](std::optional<HttpResult> result) {
+         [this, extra, done = std::move(done)](std::optional<HttpResult> result) {
         // 404: another device removed it first.
         if (result && !(result->status >= 200 && result->status <= 299) && result->status != 404) {
             const QString body = bodyText(result->body);

@@ -61,9 +61,9 @@ GoogleAuth::~GoogleAuth()
 
 std::optional<QString> GoogleAuth::clientID() const
 {
-    if (const auto stored = Keychain::get(kClientID))
+    if (auto stored = Keychain::get(kClientID))
         return stored;
-    if (const auto preset = m_defaults.string(kClientID))
+    if (auto preset = m_defaults.string(kClientID))
         return preset;
     return nonEmpty(m_config.builtInClientID);
 }
@@ -166,7 +166,7 @@ void GoogleAuth::connect(std::function<void(bool)> done)
     }
 
     m_listener->waitForQuery(state, m_config.replyWaitMs,
-                             [this, state, verifier, redirect, done](std::optional<LoopbackListener::Query> answer) {
+                             [this, state, verifier, redirect, done = std::move(done)](std::optional<LoopbackListener::Query> answer) {
         if (!answer) {
             setLastError(L("許可の返事がありませんでした。"));
             finishSignIn(false, done);
@@ -229,7 +229,7 @@ void GoogleAuth::revoke(const QString &refreshToken, std::function<void(bool)> d
     static const QString failed = QStringLiteral("Google の合鍵を取り消せませんでした。");
     static const QString label = QStringLiteral("取り消し");
     const HttpRequest request = formRequest(m_config.revokeUrl, {{QStringLiteral("token"), refreshToken}});
-    Http::send(request, this, [done](const HttpResult &result) {
+    Http::send(request, this, [done = std::move(done)](const HttpResult &result) {
         const bool ok = result.replied && result.status == 200;
         if (!ok && result.replied) {
             SyncReport::log(failed, label + QLatin1Char(' ') + QString::number(result.status) + QStringLiteral(": ")
@@ -271,7 +271,7 @@ void GoogleAuth::exchange(const QString &code, const QString &verifier, const QS
         {QStringLiteral("code_verifier"), verifier},
         {QStringLiteral("client_secret"), clientSecret()},
     };
-    post(form, [this, done](std::optional<QJsonObject> answer) {
+    post(form, [this, done = std::move(done)](std::optional<QJsonObject> answer) {
         if (!answer) {
             done(false);
             return;
@@ -309,7 +309,7 @@ void GoogleAuth::refresh(TokenDone done)
         {QStringLiteral("grant_type"), QStringLiteral("refresh_token")},
         {QStringLiteral("client_secret"), clientSecret()},
     };
-    post(form, [this, done](std::optional<QJsonObject> answer) {
+    post(form, [this, done = std::move(done)](std::optional<QJsonObject> answer) {
         if (!answer) {
             done(std::nullopt); // the connection stays; the next token() tries again
             return;
@@ -352,7 +352,7 @@ HttpRequest GoogleAuth::formRequest(const QUrl &url, const Form &form) const
 void GoogleAuth::post(const Form &form, std::function<void(std::optional<QJsonObject>)> done)
 {
     const HttpRequest request = formRequest(m_config.tokenUrl, form);
-    Http::send(request, this, [this, done](const HttpResult &result) {
+    Http::send(request, this, [this, done = std::move(done)](const HttpResult &result) {
         if (!result.replied) {
             setLastError(result.description);
             done(std::nullopt);

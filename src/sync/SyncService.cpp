@@ -83,10 +83,10 @@ bool SyncService::sync(std::shared_ptr<SyncStore> store, std::function<void(bool
     }
     setState(State{StateKind::working, {}, {}});
     auto run = std::make_shared<Run>();
-    run->store = store;
+    run->store = std::move(store);
     run->done = std::move(done);
     QPointer<SyncService> self(this);
-    store->loadAll([self, run](SyncLoad load) {
+    run->store->loadAll([self, run](const SyncLoad &load) {
         if (self)
             self->loaded(run, load);
         else if (run->done)
