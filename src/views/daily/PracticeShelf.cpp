@@ -90,7 +90,7 @@ QString composerExplanation(bool occasional)
 
 std::optional<TodoItem> add(TaskHub &hub, const QString &title, bool occasional)
 {
-    const std::optional<TodoItem> item = hub.add(title);
+    std::optional<TodoItem> item = hub.add(title);
     if (!item)
         return std::nullopt;
     setDaily(hub, item->ref, true);

@@ -57,7 +57,7 @@ DeedEditor::DeedEditor(const DayDeed &deed, Save save, std::function<void()> rem
     m_chooser->set(deed.startMinutes, deed.minutes, 1440);
     column()->addWidget(m_chooser);
 
-    InkButton *ok = addEditorButtons(QStringLiteral("deedEditor"), L(QStringLiteral("取り消す")), remove);
+    InkButton *ok = addEditorButtons(QStringLiteral("deedEditor"), L(QStringLiteral("取り消す")), std::move(remove));
     connect(ok, &InkButton::clicked, this, &DeedEditor::confirm);
     connect(m_title, &QLineEdit::returnPressed, this, &DeedEditor::confirm);
 }

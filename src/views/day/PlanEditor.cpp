@@ -28,8 +28,8 @@ PlanEditor::PlanEditor(const DayPlan &plan, int limit, std::optional<int> now, M
     m_chooser->set(DayPageRules::planEditorStart(plan, now), plan.minutes, limit);
     column()->addWidget(m_chooser);
 
-    InkButton *ok = addEditorButtons(QStringLiteral("planEditor"), L(QStringLiteral("外す|予定")), remove);
-    connect(ok, &InkButton::clicked, this, [this, move] {
+    InkButton *ok = addEditorButtons(QStringLiteral("planEditor"), L(QStringLiteral("外す|予定")), std::move(remove));
+    connect(ok, &InkButton::clicked, this, [this, move = std::move(move)] {
         move(m_chooser->start(), m_chooser->minutes());
         accept();
     });

@@ -53,8 +53,8 @@ UntimedPlanRow::UntimedPlanRow(const DayPlan &plan, std::function<void()> start,
     m_alone = std::max(begin->sizeHint().width(), setTime->sizeHint().width());
     m_top->addSpacing(8);
     m_top->addWidget(m_buttons, 0, Qt::AlignVCenter);
-    connect(begin, &InkButton::clicked, this, [start] { start(); });
-    connect(setTime, &InkButton::clicked, this, [edit] { edit(); });
+    connect(begin, &InkButton::clicked, this, [start = std::move(start)] { start(); });
+    connect(setTime, &InkButton::clicked, this, [edit = std::move(edit)] { edit(); });
 }
 
 QSize UntimedPlanRow::minimumSizeHint() const

@@ -103,7 +103,7 @@ QImage Crossfade::grabNow(bool withCover) const
     // The window draws the paper; taking the picture from it keeps the
     // paper under the look.
     QWidget *window = m_target->window();
-    const QImage image = window->grab(QRect(m_target->mapTo(window, QPoint(0, 0)), m_target->size())).toImage();
+    QImage image = window->grab(QRect(m_target->mapTo(window, QPoint(0, 0)), m_target->size())).toImage();
     if (covered)
         m_cover->show();
     return image;

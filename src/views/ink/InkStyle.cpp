@@ -244,7 +244,6 @@ int InkStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const 
     case PM_MenuVMargin:
         return kMenuVMargin;
     case PM_MenuDesktopFrameWidth:
-        return 0;
     case PM_SubMenuOverlap:
         return 0;
     case PM_ScrollBarExtent:

@@ -43,7 +43,7 @@ void rowPass(QImage &mask, int r)
     for (int y = 0; y < h; ++y) {
         uchar *line = mask.scanLine(y);
         for (int x = 0; x < w; ++x)
-            padded[size_t(x + r)] = line[x];
+            padded[size_t(x) + size_t(r)] = line[x];
         quint32 sum = 0;
         for (int i = 0; i < window; ++i)
             sum += padded[size_t(i)];
@@ -51,7 +51,7 @@ void rowPass(QImage &mask, int r)
         // from one pixel's sum to the next.
         for (int x = 0; x < w; ++x) {
             line[x] = mean(sum);
-            sum += padded[size_t(x + window)] - padded[size_t(x)];
+            sum += padded[size_t(x) + size_t(window)] - padded[size_t(x)];
         }
     }
 }

@@ -56,7 +56,7 @@ std::optional<QUrl> mailURL(const QString &version, const QString &platform, con
 
 QString system()
 {
-    const QString pretty = QSysInfo::prettyProductName();
+    QString pretty = QSysInfo::prettyProductName();
     if (!pretty.isEmpty() && pretty != QStringLiteral("unknown"))
         return pretty;
     return QSysInfo::kernelType() + QLatin1Char(' ') + QSysInfo::kernelVersion();
