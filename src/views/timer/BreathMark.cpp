@@ -71,7 +71,7 @@ void BreathMark::breathe()
             m_exhaling = true;
             m_out.start(this, [this] { updateMark(); }, 1, kSmall, int(m_seconds * 600), Motion::easeInOut());
         }
-    }, kSmall, 1, int(m_seconds * 400), Motion::easeInOut());
+    }, kSmall, 1.0, int(m_seconds * 400), Motion::easeInOut());
 }
 
 double BreathMark::swell() const

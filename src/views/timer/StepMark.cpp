@@ -55,7 +55,7 @@ void StepMark::startFill()
         return;
     }
     m_pendingFill = false;
-    m_fill.start(this, [this] { update(); }, 0, 1, int(m_seconds * 1000), Motion::linear());
+    m_fill.start(this, [this] { update(); }, 0.0, 1.0, int(m_seconds * 1000), Motion::linear());
 }
 
 void StepMark::showEvent(QShowEvent *event)
