@@ -28,6 +28,8 @@ inline QString textOf(const QString &s) { return s; }
 inline QString textOf(const char *s) { return QString::fromUtf8(s); }
 inline QString textOf(QChar c) { return QString(c); }
 QString textOfDouble(double d);
+// clang-format 14 folds a requires clause into the declaration.
+// clang-format off
 template<typename T>
     requires std::is_floating_point_v<T>
 QString textOf(T d)
@@ -40,6 +42,7 @@ QString textOf(T n)
 {
     return QString::number(n);
 }
+// clang-format on
 inline QString textOf(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
 
 QString lookup(const QString &key, const QStringList &args, bool withArgs);

@@ -15,6 +15,7 @@ namespace {
 bool mayNotStart(char16_t c)
 {
     switch (c) {
+    // clang-format off
     case u')': case u']': case u'}': case u',': case u'.': case u':': case u';': case u'?': case u'!':
     case u'»': case u'’': case u'”': case u'‐': case u'–': case u'‥': case u'…': case u'‼': case u'⁇':
     case u'⁈': case u'⁉':
@@ -23,6 +24,7 @@ bool mayNotStart(char16_t c)
     case u'ゝ': case u'ゞ': case u'・': case u'ー': case u'ヽ': case u'ヾ':
     case u'！': case u'）': case u'，': case u'．': case u'：': case u'；': case u'？': case u'］': case u'｝':
     case u'～': case u'｠': case u'｡': case u'｣': case u'､': case u'･': case u'ｰ':
+        // clang-format on
         return true;
     default:
         break;
@@ -30,10 +32,12 @@ bool mayNotStart(char16_t c)
     // Small hiragana and katakana (ぁ ぃ ぅ ぇ ぉ っ ゃ ゅ ょ ゎ ゕ ゖ and the same
     // in katakana, the small katakana extension and half-width forms).
     switch (c) {
+    // clang-format off
     case u'ぁ': case u'ぃ': case u'ぅ': case u'ぇ': case u'ぉ': case u'っ': case u'ゃ': case u'ゅ': case u'ょ':
     case u'ゎ': case u'ゕ': case u'ゖ':
     case u'ァ': case u'ィ': case u'ゥ': case u'ェ': case u'ォ': case u'ッ': case u'ャ': case u'ュ': case u'ョ':
     case u'ヮ': case u'ヵ': case u'ヶ':
+        // clang-format on
         return true;
     default:
         break;
@@ -45,9 +49,11 @@ bool mayNotStart(char16_t c)
 bool mayNotEnd(char16_t c)
 {
     switch (c) {
+    // clang-format off
     case u'(': case u'[': case u'{': case u'«': case u'‘': case u'“':
     case u'〈': case u'《': case u'「': case u'『': case u'【': case u'〔': case u'〖': case u'〘': case u'〚':
     case u'〝': case u'（': case u'［': case u'｛': case u'｟': case u'｢':
+        // clang-format on
         return true;
     default:
         return false;
@@ -87,7 +93,9 @@ Script scriptOf(QChar c)
 bool isParticle(QChar c)
 {
     switch (c.unicode()) {
+    // clang-format off
     case u'の': case u'が': case u'を': case u'に': case u'へ': case u'と': case u'で': case u'も': case u'は': case u'や':
+        // clang-format on
         return true;
     default:
         return false;
@@ -365,7 +373,9 @@ private:
     static bool closesPhrase(QChar c)
     {
         switch (c.unicode()) {
+        // clang-format off
         case u'、': case u'。': case u'，': case u'．': case u'」': case u'』': case u'）': case u'！': case u'？':
+            // clang-format on
             return true;
         default:
             return false;
