@@ -190,7 +190,7 @@ void TaskHub::refresh(std::function<void()> done)
 }
 
 // Asks the outside sources in their fixed order, one after the other.
-void TaskHub::fetchFrom(int index, const std::shared_ptr<QList<TodoItem>> &rows, const std::function<void()> &finished)
+void TaskHub::fetchFrom(int index, std::shared_ptr<QList<TodoItem>> rows, std::function<void()> finished)
 {
     const QList<TaskSource *> all = sources();
     for (int i = index; i < all.size(); ++i) {
@@ -198,7 +198,7 @@ void TaskHub::fetchFrom(int index, const std::shared_ptr<QList<TodoItem>> &rows,
         if (s->sourceID() == LocalTaskSource::kSourceID || !s->isAuthorized())
             continue;
         QPointer<TaskHub> self(this);
-        s->openTasks(kExternalLimit, [self, i, rows, finished](const QList<TodoItem> &fetched) {
+        s->openTasks(kExternalLimit, [self, i, rows = std::move(rows), finished = std::move(finished)](const QList<TodoItem> &fetched) {
             rows->append(fetched);
             if (self)
                 self->fetchFrom(i + 1, rows, finished);

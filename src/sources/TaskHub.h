@@ -118,7 +118,7 @@ private:
     QList<TaskSource *> sources() const;
     // The reminder a local task was copied from, when writing back applies.
     std::optional<TaskRef> origin(const TaskRef &ref) const;
-    void fetchFrom(int index, const std::shared_ptr<QList<TodoItem>> &rows, const std::function<void()> &finished);
+    void fetchFrom(int index, std::shared_ptr<QList<TodoItem>> rows, std::function<void()> finished);
     void setItems(const QList<TodoItem> &items);
     void setDailyItems(const QList<TodoItem> &items);
     void setLoading(bool loading);
