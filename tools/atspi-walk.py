@@ -4,18 +4,19 @@ begin a mode, begin now, pause, let go, add a task, move it up, open the
 settings and list their headings. Each step is done through AT-SPI actions
 (or keys sent to the focused control) and checked by reading the tree again.
 
-Run inside the desktop of ../shared/desktop/session, with the program started
-with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 and --lang en:
-    eval "$(session env)"; /usr/bin/python3 tools/atspi-walk.py [--key CMD]
---key names a command that sends one key to the desktop (default: the
-session's `key`)."""
+Run in a desktop session with the accessibility bus (Debian's at-spi2-core
+and python3-pyatspi), the program started there with
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 and --lang en:
+    /usr/bin/python3 tools/atspi-walk.py [--key CMD]
+--key names a command that sends one key to the desktop (default:
+`xdotool key`)."""
 import subprocess
 import sys
 import time
 
 import pyatspi
 
-KEY = sys.argv[sys.argv.index("--key") + 1] if "--key" in sys.argv else "session key"
+KEY = sys.argv[sys.argv.index("--key") + 1] if "--key" in sys.argv else "xdotool key"
 
 
 def say(*parts):
