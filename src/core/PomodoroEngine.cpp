@@ -440,7 +440,7 @@ void PomodoroEngine::pause()
 std::optional<SessionRecord> PomodoroEngine::stop(bool completed)
 {
     stopTicker();
-    const std::optional<SessionRecord> record = recordCurrentPhase(completed, now());
+    std::optional<SessionRecord> record = recordCurrentPhase(completed, now());
     setMode(std::nullopt);
     setRounds({});
     setLeadsWithBreak(false);

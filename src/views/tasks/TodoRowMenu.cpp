@@ -52,7 +52,7 @@ QMenu *TodoRowMenu::context(TodoRow *row)
     if (const std::optional<LocalTask> task = row->localTask()) {
         AppModel *model = row->context().model;
         QMenu *place = menu->addMenu(L(QStringLiteral("置く")));
-        const LocalTask t = *task;
+        const LocalTask &t = *task;
         place->addAction(L(QStringLiteral("今日に置く")), row,
                          [model, t] { model->placeOnDay(t, PlaceDay::day(0, Clock::current().now())); });
         place->addAction(L(QStringLiteral("明日に置く")), row,
