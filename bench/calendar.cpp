@@ -11,8 +11,8 @@ namespace {
 
 QByteArray calendar(const QByteArray &event)
 {
-    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Bench//EN\r\nBEGIN:VEVENT\r\nUID:bench\r\nSUMMARY:Bench\r\n" + event
-           + "END:VEVENT\r\nEND:VCALENDAR\r\n";
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Bench//EN\r\nBEGIN:VEVENT\r\nUID:bench\r\nSUMMARY:Bench\r\n"
+           + event + "END:VEVENT\r\nEND:VCALENDAR\r\n";
 }
 
 QByteArray lines(const QByteArray &line, int count)
@@ -68,9 +68,9 @@ QByteArray fileOf(int which)
     }
 }
 
-const char *const kNames[] = {"minutely-from-year-1", "minutely-from-year-1-ten-rules", "never-met-from-year-1",
-                              "secondly",             "minutely-count-2e9",             "10000-rdates",
-                              "twice-weekly-ten-years"};
+const char *const kNames[] = {
+    "minutely-from-year-1", "minutely-from-year-1-ten-rules", "never-met-from-year-1", "secondly", "minutely-count-2e9",
+    "10000-rdates",         "twice-weekly-ten-years"};
 
 void useBerlin()
 {

@@ -19,8 +19,9 @@ const QDate kToday(2026, 6, 10);
 
 struct Folder
 {
-    QTemporaryDir dir{QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/quillmere-bench-XXXXXX")
-                                                                : QDir::tempPath() + QStringLiteral("/quillmere-bench-XXXXXX")};
+    QTemporaryDir dir{QDir(QStringLiteral("/dev/shm")).exists()
+                          ? QStringLiteral("/dev/shm/quillmere-bench-XXXXXX")
+                          : QDir::tempPath() + QStringLiteral("/quillmere-bench-XXXXXX")};
     std::unique_ptr<Preferences> prefs;
     int events = 0;
 

@@ -106,15 +106,18 @@ void HugeFileDroppedIntoAFolder(benchmark::State &state)
     std::unique_ptr<DayView> view;
     auto ordinary = [&] {
         const QList<DayEvent> &events = view->events();
-        return std::count_if(events.begin(), events.end(), [](const DayEvent &e) { return e.id.startsWith(QLatin1String("ordinary-")); });
+        return std::count_if(events.begin(), events.end(),
+                             [](const DayEvent &e) { return e.id.startsWith(QLatin1String("ordinary-")); });
     };
     auto open = [&] {
         view.reset();
         view = std::make_unique<DayView>(context);
         view->resize(380, 740);
         view->show();
-        runUntil(rig, [&] { return ordinary() == 4; }, 20000);
-        runUntil(rig, [] { return false; }, 200); // what the reading left behind settles
+        runUntil(
+            rig, [&] { return ordinary() == 4; }, 20000);
+        runUntil(
+            rig, [] { return false; }, 200); // what the reading left behind settles
     };
     constexpr int kOpenings = 6;
     for (int i = 0; i < kOpenings; ++i)
@@ -135,13 +138,16 @@ void HugeFileDroppedIntoAFolder(benchmark::State &state)
         };
         auto fromTheFile = [&] {
             const QList<DayEvent> &events = view->events();
-            return std::any_of(events.begin(), events.end(), [](const DayEvent &e) { return e.id.startsWith(QLatin1String("generated-")); });
+            return std::any_of(events.begin(), events.end(),
+                               [](const DayEvent &e) { return e.id.startsWith(QLatin1String("generated-")); });
         };
         // From the drop until the page has read the folder again and shows
         // the file's events or the file is named (or 30 s), then a second
         // more for what follows.
-        stall = runUntil(rig, [&] { return ordinary() == 4 && (fromTheFile() || named()); }, 30000);
-        stall = std::max(stall, runUntil(rig, [] { return false; }, 1000));
+        stall = runUntil(
+            rig, [&] { return ordinary() == 4 && (fromTheFile() || named()); }, 30000);
+        stall = std::max(stall, runUntil(
+                                    rig, [] { return false; }, 1000));
         double first = 0;
         for (int i = 0; i < kOpenings; ++i) {
             open();

@@ -33,9 +33,17 @@ QList<SessionRecord> history()
     for (int i = 0; i < kRecords; ++i) {
         const QDateTime start = base.addSecs(qint64(random.bounded(10 * 365 * 86400)));
         const Phase phase = i % 4 == 3 ? Phase::shortBreak : Phase::focus;
-        SessionRecord r{QUuid::createUuid(), phase, QStringLiteral("原稿を書く %1").arg(i % 50), start,
-                        start.addSecs(phase == Phase::focus ? 1500 : 300), i % 9 != 0, std::nullopt, std::nullopt,
-                        std::nullopt, std::nullopt, std::nullopt};
+        SessionRecord r{QUuid::createUuid(),
+                        phase,
+                        QStringLiteral("原稿を書く %1").arg(i % 50),
+                        start,
+                        start.addSecs(phase == Phase::focus ? 1500 : 300),
+                        i % 9 != 0,
+                        std::nullopt,
+                        std::nullopt,
+                        std::nullopt,
+                        std::nullopt,
+                        std::nullopt};
         if (i % 97 == 0)
             r.deletedAt = start.addDays(1);
         all << r;
@@ -55,9 +63,9 @@ void readFirstScreen(const HistoryModel &model)
 {
     for (int row = 0; row < kFirstScreen && row < model.rowCount(); ++row) {
         const QModelIndex index = model.index(row);
-        for (int role : {int(HistoryModel::KindRole), int(HistoryModel::DateTextRole),
-                         int(HistoryModel::TotalsTextRole), int(HistoryModel::TitleRole),
-                         int(HistoryModel::TimeRangeRole), int(HistoryModel::MinutesTextRole)})
+        for (int role :
+             {int(HistoryModel::KindRole), int(HistoryModel::DateTextRole), int(HistoryModel::TotalsTextRole),
+              int(HistoryModel::TitleRole), int(HistoryModel::TimeRangeRole), int(HistoryModel::MinutesTextRole)})
             benchmark::DoNotOptimize(model.data(index, role));
     }
 }

@@ -58,9 +58,8 @@ BENCHMARK(Incense)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->MeasureProces
 
 void Ring(benchmark::State &state)
 {
-    frame(state, [](QPainter &p, QSizeF s, double t) {
-        RingView::draw(p, s, 0.4, Phase::focus, true, RingView::breath(t));
-    });
+    frame(state,
+          [](QPainter &p, QSizeF s, double t) { RingView::draw(p, s, 0.4, Phase::focus, true, RingView::breath(t)); });
 }
 BENCHMARK(Ring)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
@@ -103,21 +102,29 @@ struct FacePage
 void widgetFrame(benchmark::State &state, const std::function<QWidget *(QWidget *)> &make, bool movingOnly = false)
 {
     FacePage on(double(state.range(0)), make);
-    const QRegion area = movingOnly ? QRegion(IncenseView::movingArea(QSizeF(on.face->size()), 0.4))
-                                    : QRegion(on.face->rect());
+    const QRegion area =
+        movingOnly ? QRegion(IncenseView::movingArea(QSizeF(on.face->size()), 0.4)) : QRegion(on.face->rect());
     for (auto _ : state)
         on.paint(area);
 }
 
 void incenseMoving(benchmark::State &state)
 {
-    widgetFrame(state, [](QWidget *parent) {
-        auto *face = new IncenseView(parent);
-        face->setInputs(0.4, Phase::focus, true);
-        return face;
-    }, true);
+    widgetFrame(
+        state,
+        [](QWidget *parent) {
+            auto *face = new IncenseView(parent);
+            face->setInputs(0.4, Phase::focus, true);
+            return face;
+        },
+        true);
 }
-BENCHMARK(incenseMoving)->Name("IncenseWidgetMoving")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(incenseMoving)
+    ->Name("IncenseWidgetMoving")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
 
 // A frame at a step of the slow parts: what the step changed besides the
 // smoke (the trace, the stick's top, the ash), its layer drawn again there
@@ -162,7 +169,12 @@ void IncenseWidgetSwayStep(benchmark::State &state)
     }
     Clock::setCurrent(nullptr);
 }
-BENCHMARK(IncenseWidgetSwayStep)->Args({1, 1})->Args({1, 7})->Args({2, 7})->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(IncenseWidgetSwayStep)
+    ->Args({1, 1})
+    ->Args({1, 7})
+    ->Args({2, 7})
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
 
 QWidget *incense(QWidget *parent)
 {
@@ -196,9 +208,21 @@ void RingWidgetBreathing(benchmark::State &state)
 }
 BENCHMARK(RingWidgetBreathing)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
-BENCHMARK_CAPTURE(widgetFrame, IncenseWidget, &incense)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
-BENCHMARK_CAPTURE(widgetFrame, RingWidget, &ring)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
-BENCHMARK_CAPTURE(widgetFrame, WalkerWidget, &walker)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(widgetFrame, IncenseWidget, &incense)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(widgetFrame, RingWidget, &ring)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(widgetFrame, WalkerWidget, &walker)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
 
 } // namespace
 

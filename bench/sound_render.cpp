@@ -29,13 +29,14 @@ void renderScene(benchmark::State &state, AmbienceScene scene, int frames)
     std::vector<float> left(static_cast<std::size_t>(frames));
     std::vector<float> right(static_cast<std::size_t>(frames));
     mixer.render(frames, left.data(), right.data()); // apply the scene, warm up
-    ScopedDenormalFlush flush; // as on the audio thread
+    ScopedDenormalFlush flush;                       // as on the audio thread
     for (auto _ : state) {
         mixer.render(frames, left.data(), right.data());
         benchmark::DoNotOptimize(left.data());
         benchmark::DoNotOptimize(right.data());
     }
-    state.counters["x_realtime"] = benchmark::Counter(double(frames) / rate, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(double(frames) / rate, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // The voice alone, without the mixer and reverb.
@@ -64,12 +65,12 @@ void registerScenes()
         const std::string name = AmbienceScenes::rawValue(scene).toStdString();
         benchmark::RegisterBenchmark(("block512/" + name).c_str(),
                                      [scene](benchmark::State &s) { renderScene(s, scene, 512); });
-        benchmark::RegisterBenchmark(("second/" + name).c_str(),
-                                     [scene](benchmark::State &s) { renderScene(s, scene, 48000); })
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("voiceSecond/" + name).c_str(),
-                                     [scene](benchmark::State &s) { renderVoice(s, scene); })
-            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("second/" + name).c_str(), [scene](benchmark::State &s) {
+            renderScene(s, scene, 48000);
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("voiceSecond/" + name).c_str(), [scene](benchmark::State &s) {
+            renderVoice(s, scene);
+        })->Unit(benchmark::kMillisecond);
     }
 }
 

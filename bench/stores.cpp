@@ -120,8 +120,8 @@ void BM_HistoryWriteUnsynced(benchmark::State &state)
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
             state.SkipWithError("cannot write");
         file.close();
-        benchmark::DoNotOptimize(std::rename(QFile::encodeName(file.fileName()).constData(),
-                                             QFile::encodeName(path).constData()));
+        benchmark::DoNotOptimize(
+            std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()));
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }

@@ -94,12 +94,13 @@ public:
     {
         m_thread.start();
         m_anchor.moveToThread(&m_thread);
-        QMetaObject::invokeMethod(&m_anchor, [this] { m_drive = std::make_unique<FakeDrive>(); },
-                                  Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_anchor, [this] { m_drive = std::make_unique<FakeDrive>(); }, Qt::BlockingQueuedConnection);
     }
     ~DriveThread()
     {
-        QMetaObject::invokeMethod(&m_anchor, [this] { m_drive.reset(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_anchor, [this] { m_drive.reset(); }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
     }

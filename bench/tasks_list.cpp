@@ -24,8 +24,9 @@ struct Heavy
         QList<LocalTask> tasks;
         const QDateTime now = rig.clock.now();
         for (int i = 0; i < kOpen + kClosed; ++i) {
-            LocalTask t = LocalTask::create(QStringLiteral("作務 %1").arg(i),
-                                            i % 5 == 0 ? std::optional<QDateTime>(now.addDays(i % 40 - 10)) : std::nullopt);
+            LocalTask t =
+                LocalTask::create(QStringLiteral("作務 %1").arg(i),
+                                  i % 5 == 0 ? std::optional<QDateTime>(now.addDays(i % 40 - 10)) : std::nullopt);
             if (i >= kOpen) {
                 if (i % 2)
                     t.completedAt = now.addSecs(-3600 * (i - kOpen));

@@ -36,8 +36,9 @@ BusyDay busyDay(int shift)
         p.minutes = 15 + i % 40;
         p.timed = i % 6 != 0;
         d.plans << p;
-        DayDeed deed{QUuid::createUuid(), QStringLiteral("Deed %1").arg(i), (i * 17 + 3 + shift) % 1400, 25, true,
-                     i % 5 == 0, i % 5 != 0};
+        DayDeed deed{
+            QUuid::createUuid(), QStringLiteral("Deed %1").arg(i), (i * 17 + 3 + shift) % 1400, 25, true, i % 5 == 0,
+            i % 5 != 0};
         d.deeds << deed;
     }
     return d;

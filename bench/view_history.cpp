@@ -34,9 +34,17 @@ QList<SessionRecord> history()
     for (int i = 0; i < kRecords; ++i) {
         const QDateTime start = base.addSecs(qint64(random.bounded(10 * 365 * 86400)));
         const Phase phase = i % 4 == 3 ? Phase::shortBreak : Phase::focus;
-        all << SessionRecord{QUuid::createUuid(), phase, QStringLiteral("原稿を書く %1").arg(i % 50), start,
-                             start.addSecs(phase == Phase::focus ? 1500 : 300), i % 9 != 0, std::nullopt,
-                             std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+        all << SessionRecord{QUuid::createUuid(),
+                             phase,
+                             QStringLiteral("原稿を書く %1").arg(i % 50),
+                             start,
+                             start.addSecs(phase == Phase::focus ? 1500 : 300),
+                             i % 9 != 0,
+                             std::nullopt,
+                             std::nullopt,
+                             std::nullopt,
+                             std::nullopt,
+                             std::nullopt};
     }
     return all;
 }

@@ -117,8 +117,8 @@ int main(int argc, char **argv)
                                            QStringLiteral("s"), QStringLiteral("30"));
     const QCommandLineOption bellOption(QStringLiteral("bell"), QStringLiteral("Bell to ring (Bonsho, Kansho, ...)."),
                                         QStringLiteral("name"));
-    const QCommandLineOption ringsOption(QStringLiteral("rings"), QStringLiteral("How many times."), QStringLiteral("n"),
-                                         QStringLiteral("1"));
+    const QCommandLineOption ringsOption(QStringLiteral("rings"), QStringLiteral("How many times."),
+                                         QStringLiteral("n"), QStringLiteral("1"));
     const QCommandLineOption everyOption(QStringLiteral("every"), QStringLiteral("Seconds between rings."),
                                          QStringLiteral("s"), QStringLiteral("25"));
     const QCommandLineOption listenOption(QStringLiteral("listen"),
@@ -137,7 +137,8 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "no such synthesized scene: %s\n", qPrintable(parser.value(sceneOption)));
             return 2;
         }
-        Ambience ambience(AudioModule::output(AudioUse::background, QStringLiteral("ambience")), AudioModule::decoder());
+        Ambience ambience(AudioModule::output(AudioUse::background, QStringLiteral("ambience")),
+                          AudioModule::decoder());
         ambience.start(*scene, 1.0);
         if (!ambience.isPlaying()) {
             std::fprintf(stderr, "the scene did not start\n");

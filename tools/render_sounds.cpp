@@ -91,7 +91,8 @@ int main(int argc, char **argv)
                 out[std::size_t(done + i) * 2 + 1] = right[std::size_t(i)];
             }
         }
-        const QString path = folder + QStringLiteral("/scene-") + AmbienceScenes::rawValue(scene) + QStringLiteral(".wav");
+        const QString path =
+            folder + QStringLiteral("/scene-") + AmbienceScenes::rawValue(scene) + QStringLiteral(".wav");
         failures += writeWav(path, out) ? 0 : 1;
         std::printf("%s\n", qPrintable(path));
     }

@@ -19,7 +19,8 @@ void drawIcon(QPainter &painter, QSizeF size)
     QPainterPath path;
     path.addRoundedRect(tile, tile.width() * 0.22, tile.width() * 0.22);
     painter.fillPath(path, Kiv::colour(Kiv::Colour::paper, Kiv::Appearance::light));
-    painter.strokePath(path, QPen(Kiv::colour(Kiv::Colour::hairline, Kiv::Appearance::light), std::max(1.0, side / 128)));
+    painter.strokePath(path,
+                       QPen(Kiv::colour(Kiv::Colour::hairline, Kiv::Appearance::light), std::max(1.0, side / 128)));
     const double mark = tile.width() * 0.68;
     painter.save();
     painter.translate(tile.center() - QPointF(mark / 2, mark / 2));

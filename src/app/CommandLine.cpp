@@ -47,14 +47,30 @@ struct Parser
 bool isQtOption(const QString &name)
 {
     static const QStringList names = {
-        QStringLiteral("platform"),      QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
-        QStringLiteral("plugin"),        QStringLiteral("qwindowgeometry"),    QStringLiteral("qwindowicon"),
-        QStringLiteral("qwindowtitle"),  QStringLiteral("reverse"),            QStringLiteral("session"),
-        QStringLiteral("style"),         QStringLiteral("stylesheet"),         QStringLiteral("widgetcount"),
-        QStringLiteral("qmljsdebugger"), QStringLiteral("display"),            QStringLiteral("geometry"),
-        QStringLiteral("name"),          QStringLiteral("title"),              QStringLiteral("visual"),
-        QStringLiteral("dialogs"),       QStringLiteral("fontengine"),         QStringLiteral("nograb"),
-        QStringLiteral("dograb"),        QStringLiteral("sync"),               QStringLiteral("testability"),
+        QStringLiteral("platform"),
+        QStringLiteral("platformpluginpath"),
+        QStringLiteral("platformtheme"),
+        QStringLiteral("plugin"),
+        QStringLiteral("qwindowgeometry"),
+        QStringLiteral("qwindowicon"),
+        QStringLiteral("qwindowtitle"),
+        QStringLiteral("reverse"),
+        QStringLiteral("session"),
+        QStringLiteral("style"),
+        QStringLiteral("stylesheet"),
+        QStringLiteral("widgetcount"),
+        QStringLiteral("qmljsdebugger"),
+        QStringLiteral("display"),
+        QStringLiteral("geometry"),
+        QStringLiteral("name"),
+        QStringLiteral("title"),
+        QStringLiteral("visual"),
+        QStringLiteral("dialogs"),
+        QStringLiteral("fontengine"),
+        QStringLiteral("nograb"),
+        QStringLiteral("dograb"),
+        QStringLiteral("sync"),
+        QStringLiteral("testability"),
     };
     return names.contains(name);
 }

@@ -18,8 +18,8 @@ CommandsButton::CommandsButton(QWidget *parent)
 {
     setObjectName(QStringLiteral("root.commands"));
     LayoutRole::setOverlay(this); // floats in the corner, clear of the tab row's titles
-    InkLook look = InkLook::icon(Symbol::line3Horizontal, 11 * Kiv::scale(), {Kiv::Colour::inkSoft},
-                                 {Kiv::Colour::ink}, QSizeF(kSide, kSide));
+    InkLook look = InkLook::icon(Symbol::line3Horizontal, 11 * Kiv::scale(), {Kiv::Colour::inkSoft}, {Kiv::Colour::ink},
+                                 QSizeF(kSide, kSide));
     look.fill = Tone::clear();
     look.fillHover = {Kiv::Colour::paperRaised};
     look.stroke = Tone::clear();
@@ -63,8 +63,9 @@ void CommandsButton::keyPressEvent(QKeyEvent *event)
 {
     // Space and Return open the menu as the keyboard's press, so the first
     // command is ready for the arrows.
-    if (!event->modifiers() && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return
-                                || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Down)) {
+    if (!event->modifiers()
+        && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
+            || event->key() == Qt::Key_Down)) {
         openMenu(true);
         return;
     }

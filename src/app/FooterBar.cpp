@@ -28,8 +28,8 @@ FooterBar::FooterBar(const ViewContext &context, WindowActions actions, QWidget 
             &QAbstractButton::clicked, this, &FooterBar::showHowTo);
     connect(addButton(Symbol::characterBookClosed, L("言葉のしおり"), QStringLiteral("footer.glossary")),
             &QAbstractButton::clicked, this, [this] { m_actions.open(QStringLiteral("glossary")); });
-    connect(addButton(Symbol::listBullet, L("記録"), QStringLiteral("footer.history")), &QAbstractButton::clicked,
-            this, [this] { m_actions.open(QStringLiteral("history")); });
+    connect(addButton(Symbol::listBullet, L("記録"), QStringLiteral("footer.history")), &QAbstractButton::clicked, this,
+            [this] { m_actions.open(QStringLiteral("history")); });
     connect(addButton(Symbol::sliderHorizontal3, L("設定"), QStringLiteral("footer.settings")),
             &QAbstractButton::clicked, this, [this] { m_actions.settings(); });
     if (m_context.model)
@@ -45,8 +45,7 @@ FooterBar::~FooterBar()
 InkButton *FooterBar::addButton(Symbol symbol, const QString &name, const QString &objectName)
 {
     const double size = 12 * Kiv::scale();
-    InkLook look = InkLook::icon(symbol, size, {Kiv::Colour::inkSoft}, {Kiv::Colour::ink},
-                                 QSizeF(size + 8, size + 8));
+    InkLook look = InkLook::icon(symbol, size, {Kiv::Colour::inkSoft}, {Kiv::Colour::ink}, QSizeF(size + 8, size + 8));
     auto *button = new InkButton(this);
     button->setLook(look);
     button->setName(name);

@@ -29,8 +29,8 @@ QString statusLine(const AppModel &model)
     const PomodoroEngine &engine = model.engine();
     if (!engine.mode())
         return {};
-    return ModeInfo::title(*engine.mode()) + kIdeographicSpace + phaseTitle(engine.phase()) + kIdeographicSpace +
-           ClockText::full(engine.remaining());
+    return ModeInfo::title(*engine.mode()) + kIdeographicSpace + phaseTitle(engine.phase()) + kIdeographicSpace
+           + ClockText::full(engine.remaining());
 }
 
 QString toolTip(const AppModel &model)
@@ -44,10 +44,10 @@ QList<MenuEntry> entries(AppModel &model, const ShellActions &shell)
     QList<MenuEntry> out;
     if (engine.mode()) {
         out << MenuEntry::label(QStringLiteral("tray.status"), statusLine(model));
-        MenuEntry startPause = MenuEntry::action(
-            QStringLiteral("tray.startPause"),
-            engine.state() == RunState::running ? L(QStringLiteral("とめる")) : L(QStringLiteral("はじめる")),
-            [&engine] { RunControls::startOrPause(engine); });
+        MenuEntry startPause = MenuEntry::action(QStringLiteral("tray.startPause"),
+                                                 engine.state() == RunState::running ? L(QStringLiteral("とめる"))
+                                                                                     : L(QStringLiteral("はじめる")),
+                                                 [&engine] { RunControls::startOrPause(engine); });
         startPause.shortcut = QKeySequence(Qt::CTRL | Qt::Key_Return);
         out << startPause
             << MenuEntry::action(QStringLiteral("tray.next"), L(QStringLiteral("次へ")),

@@ -36,7 +36,8 @@ void PinButton::refreshAvailability()
 {
     const bool available = !m_keepAbove || m_keepAbove->isAvailable();
     setEnabled(available);
-    setToolTip(available ? (m_pinned ? L("最前面の固定を外す") : L("常に最前面に表示")) : TimerCommands::cannotKeepOnTop());
+    setToolTip(available ? (m_pinned ? L("最前面の固定を外す") : L("常に最前面に表示"))
+                         : TimerCommands::cannotKeepOnTop());
     setAccessibleDescription(available ? QString() : TimerCommands::cannotKeepOnTop());
 }
 
@@ -69,7 +70,8 @@ void PinButton::refresh(bool animated)
     setName(pinned ? L("手前に留めるのをやめる") : L("手前に留める"));
     const double lean = pinned ? 0 : kLean;
     if (animated)
-        m_tilt.startTo(this, [this] { update(); }, lean, kMs, Motion::easeOut());
+        m_tilt.startTo(
+            this, [this] { update(); }, lean, kMs, Motion::easeOut());
     else
         m_tilt.setValue(lean);
     if (fades)

@@ -21,7 +21,6 @@ public:
     // keepAbove: the desktop's way (null: taken to be there).
     PinButton(AppSettings &settings, KeepAbove *keepAbove, QWidget *parent = nullptr);
 
-
     bool isPinned() const { return m_pinned; }
     // The lean of the moment, in degrees (30 unpinned, 0 pinned).
     double tilt() const { return m_tilt.value(); }

@@ -18,7 +18,8 @@ ProgramEnd::ProgramEnd(QCoreApplication &app, Finish finish, QObject *parent)
     // interface's quitting sends: nobody is asked (QuitGuard) and no window
     // may refuse to close.
     connect(&m_signals, &TerminationSignals::received, this, [] {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     });
     static const bool registered = std::atexit(&ProgramEnd::finishAtExit) == 0;
     Q_UNUSED(registered);

@@ -40,10 +40,12 @@ QuillmereApp::QuillmereApp(const ViewContext &context, KeepAbove *keepAbove, QOb
     // A click does not press a control that the click before it brought up.
     ClickGuard::install();
     FocusRing::watch();
-    m_commands = new CommandActions(*context.model, [] { QApplication::quit(); }, keepAbove, this);
+    m_commands = new CommandActions(
+        *context.model, [] { QApplication::quit(); }, keepAbove, this);
     m_main = makeMain();
     // Quitting while changes wait to be written asks first.
-    m_quitGuard = new QuitGuard(*context.model, [this] { return m_main; }, this);
+    m_quitGuard = new QuitGuard(
+        *context.model, [this] { return m_main; }, this);
     // The root view rebuilds the main window at a new text scale; the other
     // windows are rebuilt here (after it, so the theme has the scale).
     connect(&context.model->settings(), &AppSettings::textScaleChanged, this, &QuillmereApp::rescaleWindows);
@@ -129,7 +131,8 @@ void QuillmereApp::fitMain(const QMargins &decorations, bool centre)
         layout->activate();
     QRect frame;
     if (centre)
-        frame = WindowPlacement::centred(RootView::kIdealSize.expandedTo(m_root->minimumSizeHint()) + around, available);
+        frame =
+            WindowPlacement::centred(RootView::kIdealSize.expandedTo(m_root->minimumSizeHint()) + around, available);
     else
         frame = WindowPlacement::fitted(QRect(m_main->frameGeometry().topLeft(), m_main->size() + around), available);
     const QSize size = frame.size() - around;

@@ -85,7 +85,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-
     ViewContext m_context;
     KeepAbove *m_keepAbove;
     PaperWindow *m_main = nullptr;

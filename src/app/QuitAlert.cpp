@@ -29,8 +29,8 @@ QuitAlert::QuitAlert(const QStringList &why, QWidget *parent)
                                   Tone{Kiv::Colour::ink});
     heading->setObjectName(QStringLiteral("quit.alert.title"));
     layout->addWidget(heading);
-    const QString text = why.join(QLatin1Char('\n')) + QLatin1Char('\n') +
-                         L("今終了すると、この変更は失われるかもしれません。");
+    const QString text =
+        why.join(QLatin1Char('\n')) + QLatin1Char('\n') + L("今終了すると、この変更は失われるかもしれません。");
     auto *message = new TextBlock(text, SettingsStyle::captionFont(12.5), Tone{Kiv::Colour::inkSoft});
     message->setObjectName(QStringLiteral("quit.alert.message"));
     layout->addWidget(message);

@@ -237,12 +237,11 @@ void RootWorkspace::placeOverlays()
     m_commands->setGeometry(8, 8, commands.width(), commands.height());
     if (m_notice->isVisibleTo(this)) {
         const QSize size = m_notice->sizeFor(width() - 2 * 24);
-        m_notice->setGeometry((width() - size.width()) / 2, height() - 44 - size.height(), size.width(),
-                              size.height());
+        m_notice->setGeometry((width() - size.width()) / 2, height() - 44 - size.height(), size.width(), size.height());
     }
     if (m_version->isVisibleTo(this)) {
         const int w = std::max(0, width() - 2 * 14);
-        m_version->setGeometry(14, 8, w, m_version->heightForWidth(w) > 0 ? m_version->heightForWidth(w)
-                                                                           : m_version->sizeHint().height());
+        m_version->setGeometry(
+            14, 8, w, m_version->heightForWidth(w) > 0 ? m_version->heightForWidth(w) : m_version->sizeHint().height());
     }
 }

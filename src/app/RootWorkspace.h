@@ -22,11 +22,10 @@ class VersionBanner;
 // The working interface of the main window, once the introduction has been
 // seen: on the paper, the tab row, the line that explains the selected tab,
 // the selected page and the footer; floating over them the menu button of
-// the window's commands (top leading), the pin (top trailing), the notice (bottom) and the news of a newer version (top); the
-// glossary as a sheet when asked. It follows the model: the page, the
-// tab's mark, the notice and the news change with the model's state. When
-// it first comes on screen it asks for a newer version (never in still
-// pictures), and it keeps its window on top while "alwaysOnTop" is set.
+// the window's commands (top leading), the pin (top trailing), the notice (bottom) and the news of a newer version
+// (top); the glossary as a sheet when asked. It follows the model: the page, the tab's mark, the notice and the news
+// change with the model's state. When it first comes on screen it asks for a newer version (never in still pictures),
+// and it keeps its window on top while "alwaysOnTop" is set.
 class RootWorkspace : public QWidget
 {
     Q_OBJECT

@@ -62,8 +62,10 @@ void SheetDialog::present()
     frame.moveCenter(owner ? owner->frameGeometry().center() : available.center());
     if (available.isValid()) {
         // Keep it wholly on the screen.
-        frame.moveLeft(std::clamp(frame.left(), available.left(), std::max(available.left(), available.right() - size.width())));
-        frame.moveTop(std::clamp(frame.top(), available.top(), std::max(available.top(), available.bottom() - size.height())));
+        frame.moveLeft(
+            std::clamp(frame.left(), available.left(), std::max(available.left(), available.right() - size.width())));
+        frame.moveTop(
+            std::clamp(frame.top(), available.top(), std::max(available.top(), available.bottom() - size.height())));
     }
     move(frame.topLeft());
     show();

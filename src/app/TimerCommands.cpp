@@ -21,8 +21,7 @@ QList<MenuEntry> entries(AppModel &model, bool canKeepOnTop)
 
     for (const Mode mode : allModes())
         out << MenuEntry::action(QStringLiteral("commands.begin.") + rawValue(mode),
-                                 L(QStringLiteral("{0}ではじめる"), ModeInfo::title(mode)),
-                                 [&model, mode] {
+                                 L(QStringLiteral("{0}ではじめる"), ModeInfo::title(mode)), [&model, mode] {
                                      RunControls::beginAtOnce(model, mode);
                                      // The window shows the round it began.
                                      model.setTab(RootTab::pomodoro);
@@ -30,10 +29,10 @@ QList<MenuEntry> entries(AppModel &model, bool canKeepOnTop)
     out << MenuEntry::divider();
 
     const bool hasMode = engine.mode().has_value();
-    MenuEntry startPause = MenuEntry::action(
-        QStringLiteral("commands.startPause"),
-        engine.state() == RunState::running ? L(QStringLiteral("とめる")) : L(QStringLiteral("はじめる")),
-        [&engine] { RunControls::startOrPause(engine); });
+    MenuEntry startPause = MenuEntry::action(QStringLiteral("commands.startPause"),
+                                             engine.state() == RunState::running ? L(QStringLiteral("とめる"))
+                                                                                 : L(QStringLiteral("はじめる")),
+                                             [&engine] { RunControls::startOrPause(engine); });
     startPause.shortcut = QKeySequence(Qt::CTRL | Qt::Key_Return);
     MenuEntry next = MenuEntry::action(QStringLiteral("commands.next"), L(QStringLiteral("次へ")),
                                        [&engine] { RunControls::next(engine); });

@@ -74,7 +74,8 @@ public:
         if (m_chosen.target() == target && !m_chosen.isRunning() && m_chosen.value() == target)
             return;
         if (animated)
-            m_chosen.startTo(this, [this] { update(); }, target, kSelectMs, Motion::easeOut());
+            m_chosen.startTo(
+                this, [this] { update(); }, target, kSelectMs, Motion::easeOut());
         else {
             m_chosen.setValue(target);
             update();
@@ -151,8 +152,8 @@ double TopTabs::fitFor(int width) const
     double titles = 0;
     for (TabLabel *label : m_labels)
         titles += label->naturalWidth();
-    const double room = width - margins.left() - margins.right() -
-                        layout()->spacing() * (m_labels.size() - 1) - (2 * kMarkRoom + 1) * m_labels.size();
+    const double room = width - margins.left() - margins.right() - layout()->spacing() * (m_labels.size() - 1)
+                        - (2 * kMarkRoom + 1) * m_labels.size();
     return titles > 0 ? std::clamp(room / titles, kLeastFit, 1.0) : 1.0;
 }
 

@@ -106,10 +106,13 @@ void TrayController::queueFill()
     if (m_fillQueued)
         return;
     m_fillQueued = true;
-    QMetaObject::invokeMethod(this, [this] {
-        if (m_fillQueued)
-            fillMenu();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_fillQueued)
+                fillMenu();
+        },
+        Qt::QueuedConnection);
 }
 
 void TrayController::followTitle()

@@ -36,8 +36,8 @@ TrayIconPainter::State TrayIconPainter::stateOf(const PomodoroEngine &engine)
     const double progress = std::clamp(engine.progress(), 0.0, 1.0);
     // A countdown shows what is left and empties only at its very end; an
     // open-ended phase shows how far the current turn has come.
-    state.sweep = engine.isOpenEnded() ? int(std::floor(progress * kSteps))
-                                       : int(std::ceil((1.0 - progress) * kSteps - 1e-9));
+    state.sweep =
+        engine.isOpenEnded() ? int(std::floor(progress * kSteps)) : int(std::ceil((1.0 - progress) * kSteps - 1e-9));
     state.sweep = std::clamp(state.sweep, 0, kSteps);
     state.paused = engine.state() == RunState::paused;
     return state;

@@ -95,7 +95,8 @@ void VersionBanner::setFound(const NewVersion::Found &found)
 bool VersionBanner::opens(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return url.isValid() && !url.host().isEmpty()
+           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 void VersionBanner::paintEvent(QPaintEvent *)

@@ -13,7 +13,8 @@ QPoint beside(const QRect &main, const QSize &window, const QRect &available)
     else if (main.left() - kGap - window.width() >= available.left())
         at = QPoint(main.left() - kGap - window.width(), main.top());
     else
-        at = QPoint(main.left() + (main.width() - window.width()) / 2, main.top() + (main.height() - window.height()) / 2);
+        at = QPoint(main.left() + (main.width() - window.width()) / 2,
+                    main.top() + (main.height() - window.height()) / 2);
     return within(at, window, available);
 }
 

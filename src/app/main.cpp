@@ -106,8 +106,9 @@ int main(int argc, char **argv)
     // Another launch, or a click on one of the program's notices, brings the
     // main window forward, with the desktop's leave to take the focus.
     QObject::connect(&instance, &SingleInstance::activationRequested, &shell, &QuillmereApp::activateMain);
-    QObject::connect(&notifications, &NotificationCenter::tapped, &shell,
-                     [&shell](const QString &, const QVariantMap &, const QString &token) { shell.activateMain(token); });
+    QObject::connect(
+        &notifications, &NotificationCenter::tapped, &shell,
+        [&shell](const QString &, const QVariantMap &, const QString &token) { shell.activateMain(token); });
     shell.activateMain(activationToken);
     // What the first picture does not need follows it: the desktop's later
     // changes of light and dark, the icon, drawn at each size the windows

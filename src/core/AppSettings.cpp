@@ -30,7 +30,6 @@ QVariant readingOf(const AppSettings &settings)
     return QVariant::fromValue((settings.*Read)());
 }
 
-
 QJsonValue optionalText(const std::optional<QString> &text)
 {
     return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Undefined);
@@ -167,80 +166,58 @@ std::span<const AppSettings::Setting> AppSettings::settings()
     constexpr bool synced = true;
     constexpr bool local = false;
     static constexpr Setting table[] = {
-        {Key::focusMinutes, "focusMinutes", synced,
-         readingOf<&S::focusMinutes>, &S::focusMinutesChanged},
-        {Key::shortBreakMinutes, "shortBreakMinutes", synced,
-         readingOf<&S::shortBreakMinutes>, &S::shortBreakMinutesChanged},
-        {Key::longBreakMinutes, "longBreakMinutes", synced,
-         readingOf<&S::longBreakMinutes>, &S::longBreakMinutesChanged},
-        {Key::choreMinutes, "choreMinutes", synced,
-         readingOf<&S::choreMinutes>, &S::choreMinutesChanged},
-        {Key::sessionsUntilLongBreak, "sessionsUntilLongBreak", synced,
-         readingOf<&S::sessionsUntilLongBreak>, &S::sessionsUntilLongBreakChanged},
-        {Key::autoStartBreak, "autoStartBreak", synced,
-         readingOf<&S::autoStartBreak>, &S::autoStartBreakChanged},
-        {Key::autoStartFocus, "autoStartFocus", synced,
-         readingOf<&S::autoStartFocus>, &S::autoStartFocusChanged},
-        {Key::soundEnabled, "soundEnabled", synced,
-         readingOf<&S::soundEnabled>, &S::soundEnabledChanged},
-        {Key::prepares, "prepares", synced,
-         readingOf<&S::prepares>, &S::preparesChanged},
-        {Key::dayPrompts, "dayPrompts", synced,
-         readingOf<&S::dayPrompts>, &S::dayPromptsChanged},
-        {Key::morningHour, "morningHour", synced,
-         readingOf<&S::morningHour>, &S::morningHourChanged},
-        {Key::eveningHour, "eveningHour", synced,
-         readingOf<&S::eveningHour>, &S::eveningHourChanged},
-        {Key::syncPlace, "syncPlace", local,
-         readingOf<&S::syncPlace>, &S::syncPlaceChanged},
-        {Key::planNotices, "planNotices", synced,
-         readingOf<&S::planNotices>, &S::planNoticesChanged},
-        {Key::externalTaskMode, "externalTaskMode", synced,
-         readingOf<&S::externalTaskMode>, &S::externalTaskModeChanged},
-        {Key::writeBackToExternal, "writeBackToExternal", synced,
-         readingOf<&S::writeBackToExternal>, &S::writeBackToExternalChanged},
-        {Key::calendarEnabled, "calendarEnabled", synced,
-         readingOf<&S::calendarEnabled>, &S::calendarEnabledChanged},
-        {Key::recordBreaks, "recordBreaks", synced,
-         readingOf<&S::recordBreaks>, &S::recordBreaksChanged},
-        {Key::calendarShowsTitle, "calendarShowsTitle", synced,
-         readingOf<&S::calendarShowsTitle>, &S::calendarShowsTitleChanged},
-        {Key::textScale, "textScale", local,
-         readingOf<&S::textScale>, &S::textScaleChanged},
-        {Key::showSecondsInMenuBar, "showSecondsInMenuBar", local,
-         readingOf<&S::showSecondsInMenuBar>, &S::showSecondsInMenuBarChanged},
-        {Key::alwaysOnTop, "alwaysOnTop", local,
-         readingOf<&S::alwaysOnTop>, &S::alwaysOnTopChanged},
-        {Key::focusVisual, "focusVisual", synced,
-         readingOf<&S::focusVisual>, &S::focusVisualChanged},
-        {Key::ambienceScene, "ambienceScene", synced,
-         readingOf<&S::ambienceScene>, &S::ambienceSceneChanged},
-        {Key::ambienceVolume, "ambienceVolume", synced,
-         readingOf<&S::ambienceVolume>, &S::ambienceVolumeChanged},
-        {Key::bell, "bell", synced,
-         readingOf<&S::bell>, &S::bellChanged},
-        {Key::planCalendarName, "planCalendarName", synced,
-         readingOf<&S::planCalendarName>, &S::planCalendarNameChanged},
-        {Key::recordCalendarName, "recordCalendarName", synced,
-         readingOf<&S::recordCalendarName>, &S::recordCalendarNameChanged},
-        {Key::visibleCalendarNames, "visibleCalendarNames", synced,
-         readingOf<&S::visibleCalendarNames>, &S::visibleCalendarNamesChanged},
-        {Key::visibleCalendarIDs, "visibleCalendars", local,
-         readingOf<&S::visibleCalendarIDs>, &S::visibleCalendarIDsChanged},
-        {Key::planCalendarIdentifier, "planCalendar", local,
-         readingOf<&S::planCalendarIdentifier>, &S::planCalendarIdentifierChanged},
-        {Key::calendarIdentifier, "calendarIdentifier", local,
-         readingOf<&S::calendarIdentifier>, &S::calendarIdentifierChanged},
-        {Key::customSoundName, "customSoundName", local,
-         readingOf<&S::customSoundName>, &S::customSoundNameChanged},
-        {Key::hasSeenIntro, "hasSeenIntro", local,
-         readingOf<&S::hasSeenIntro>, &S::hasSeenIntroChanged},
-        {Key::lastLookedForVersionAt, "lastLookedForVersionAt", local,
-         readingOf<&S::lastLookedForVersionAt>, &S::lastLookedForVersionAtChanged},
-        {Key::lastSyncedAt, "lastSyncedAt", local,
-         readingOf<&S::lastSyncedAt>, &S::lastSyncedAtChanged},
-        {Key::settingsChangedAt, "settingsChangedAt", local,
-         readingOf<&S::settingsChangedAt>, &S::settingsChangedAtChanged},
+        {Key::focusMinutes, "focusMinutes", synced, readingOf<&S::focusMinutes>, &S::focusMinutesChanged},
+        {Key::shortBreakMinutes, "shortBreakMinutes", synced, readingOf<&S::shortBreakMinutes>,
+         &S::shortBreakMinutesChanged},
+        {Key::longBreakMinutes, "longBreakMinutes", synced, readingOf<&S::longBreakMinutes>,
+         &S::longBreakMinutesChanged},
+        {Key::choreMinutes, "choreMinutes", synced, readingOf<&S::choreMinutes>, &S::choreMinutesChanged},
+        {Key::sessionsUntilLongBreak, "sessionsUntilLongBreak", synced, readingOf<&S::sessionsUntilLongBreak>,
+         &S::sessionsUntilLongBreakChanged},
+        {Key::autoStartBreak, "autoStartBreak", synced, readingOf<&S::autoStartBreak>, &S::autoStartBreakChanged},
+        {Key::autoStartFocus, "autoStartFocus", synced, readingOf<&S::autoStartFocus>, &S::autoStartFocusChanged},
+        {Key::soundEnabled, "soundEnabled", synced, readingOf<&S::soundEnabled>, &S::soundEnabledChanged},
+        {Key::prepares, "prepares", synced, readingOf<&S::prepares>, &S::preparesChanged},
+        {Key::dayPrompts, "dayPrompts", synced, readingOf<&S::dayPrompts>, &S::dayPromptsChanged},
+        {Key::morningHour, "morningHour", synced, readingOf<&S::morningHour>, &S::morningHourChanged},
+        {Key::eveningHour, "eveningHour", synced, readingOf<&S::eveningHour>, &S::eveningHourChanged},
+        {Key::syncPlace, "syncPlace", local, readingOf<&S::syncPlace>, &S::syncPlaceChanged},
+        {Key::planNotices, "planNotices", synced, readingOf<&S::planNotices>, &S::planNoticesChanged},
+        {Key::externalTaskMode, "externalTaskMode", synced, readingOf<&S::externalTaskMode>,
+         &S::externalTaskModeChanged},
+        {Key::writeBackToExternal, "writeBackToExternal", synced, readingOf<&S::writeBackToExternal>,
+         &S::writeBackToExternalChanged},
+        {Key::calendarEnabled, "calendarEnabled", synced, readingOf<&S::calendarEnabled>, &S::calendarEnabledChanged},
+        {Key::recordBreaks, "recordBreaks", synced, readingOf<&S::recordBreaks>, &S::recordBreaksChanged},
+        {Key::calendarShowsTitle, "calendarShowsTitle", synced, readingOf<&S::calendarShowsTitle>,
+         &S::calendarShowsTitleChanged},
+        {Key::textScale, "textScale", local, readingOf<&S::textScale>, &S::textScaleChanged},
+        {Key::showSecondsInMenuBar, "showSecondsInMenuBar", local, readingOf<&S::showSecondsInMenuBar>,
+         &S::showSecondsInMenuBarChanged},
+        {Key::alwaysOnTop, "alwaysOnTop", local, readingOf<&S::alwaysOnTop>, &S::alwaysOnTopChanged},
+        {Key::focusVisual, "focusVisual", synced, readingOf<&S::focusVisual>, &S::focusVisualChanged},
+        {Key::ambienceScene, "ambienceScene", synced, readingOf<&S::ambienceScene>, &S::ambienceSceneChanged},
+        {Key::ambienceVolume, "ambienceVolume", synced, readingOf<&S::ambienceVolume>, &S::ambienceVolumeChanged},
+        {Key::bell, "bell", synced, readingOf<&S::bell>, &S::bellChanged},
+        {Key::planCalendarName, "planCalendarName", synced, readingOf<&S::planCalendarName>,
+         &S::planCalendarNameChanged},
+        {Key::recordCalendarName, "recordCalendarName", synced, readingOf<&S::recordCalendarName>,
+         &S::recordCalendarNameChanged},
+        {Key::visibleCalendarNames, "visibleCalendarNames", synced, readingOf<&S::visibleCalendarNames>,
+         &S::visibleCalendarNamesChanged},
+        {Key::visibleCalendarIDs, "visibleCalendars", local, readingOf<&S::visibleCalendarIDs>,
+         &S::visibleCalendarIDsChanged},
+        {Key::planCalendarIdentifier, "planCalendar", local, readingOf<&S::planCalendarIdentifier>,
+         &S::planCalendarIdentifierChanged},
+        {Key::calendarIdentifier, "calendarIdentifier", local, readingOf<&S::calendarIdentifier>,
+         &S::calendarIdentifierChanged},
+        {Key::customSoundName, "customSoundName", local, readingOf<&S::customSoundName>, &S::customSoundNameChanged},
+        {Key::hasSeenIntro, "hasSeenIntro", local, readingOf<&S::hasSeenIntro>, &S::hasSeenIntroChanged},
+        {Key::lastLookedForVersionAt, "lastLookedForVersionAt", local, readingOf<&S::lastLookedForVersionAt>,
+         &S::lastLookedForVersionAtChanged},
+        {Key::lastSyncedAt, "lastSyncedAt", local, readingOf<&S::lastSyncedAt>, &S::lastSyncedAtChanged},
+        {Key::settingsChangedAt, "settingsChangedAt", local, readingOf<&S::settingsChangedAt>,
+         &S::settingsChangedAtChanged},
     };
     // Each Key has its row, in order, and no two rows share a stored name.
     constexpr auto wellFormed = [] {
@@ -430,56 +407,113 @@ void AppSettings::onStoreChanged(const QString &key)
 
 // Properties ---------------------------------------------------------------------------
 
-int AppSettings::focusMinutes() const { return readInt(Key::focusMinutes); }
+int AppSettings::focusMinutes() const
+{
+    return readInt(Key::focusMinutes);
+}
 void AppSettings::setFocusMinutes(int minutes)
 {
     write(Key::focusMinutes, std::clamp(minutes, 1, 180));
 }
 
-int AppSettings::shortBreakMinutes() const { return readInt(Key::shortBreakMinutes); }
+int AppSettings::shortBreakMinutes() const
+{
+    return readInt(Key::shortBreakMinutes);
+}
 void AppSettings::setShortBreakMinutes(int minutes)
 {
     write(Key::shortBreakMinutes, std::clamp(minutes, 1, 60));
 }
 
-int AppSettings::longBreakMinutes() const { return readInt(Key::longBreakMinutes); }
+int AppSettings::longBreakMinutes() const
+{
+    return readInt(Key::longBreakMinutes);
+}
 void AppSettings::setLongBreakMinutes(int minutes)
 {
     write(Key::longBreakMinutes, std::clamp(minutes, 1, 120));
 }
 
-int AppSettings::choreMinutes() const { return readInt(Key::choreMinutes); }
+int AppSettings::choreMinutes() const
+{
+    return readInt(Key::choreMinutes);
+}
 void AppSettings::setChoreMinutes(int minutes)
 {
     write(Key::choreMinutes, std::clamp(minutes, 1, 60));
 }
 
-int AppSettings::sessionsUntilLongBreak() const { return readInt(Key::sessionsUntilLongBreak); }
+int AppSettings::sessionsUntilLongBreak() const
+{
+    return readInt(Key::sessionsUntilLongBreak);
+}
 void AppSettings::setSessionsUntilLongBreak(int count)
 {
     write(Key::sessionsUntilLongBreak, std::clamp(count, 2, 12));
 }
 
-bool AppSettings::autoStartBreak() const { return readBool(Key::autoStartBreak); }
-void AppSettings::setAutoStartBreak(bool on) { write(Key::autoStartBreak, on); }
+bool AppSettings::autoStartBreak() const
+{
+    return readBool(Key::autoStartBreak);
+}
+void AppSettings::setAutoStartBreak(bool on)
+{
+    write(Key::autoStartBreak, on);
+}
 
-bool AppSettings::autoStartFocus() const { return readBool(Key::autoStartFocus); }
-void AppSettings::setAutoStartFocus(bool on) { write(Key::autoStartFocus, on); }
+bool AppSettings::autoStartFocus() const
+{
+    return readBool(Key::autoStartFocus);
+}
+void AppSettings::setAutoStartFocus(bool on)
+{
+    write(Key::autoStartFocus, on);
+}
 
-bool AppSettings::soundEnabled() const { return readBool(Key::soundEnabled); }
-void AppSettings::setSoundEnabled(bool on) { write(Key::soundEnabled, on); }
+bool AppSettings::soundEnabled() const
+{
+    return readBool(Key::soundEnabled);
+}
+void AppSettings::setSoundEnabled(bool on)
+{
+    write(Key::soundEnabled, on);
+}
 
-bool AppSettings::prepares() const { return readBool(Key::prepares); }
-void AppSettings::setPrepares(bool on) { write(Key::prepares, on); }
+bool AppSettings::prepares() const
+{
+    return readBool(Key::prepares);
+}
+void AppSettings::setPrepares(bool on)
+{
+    write(Key::prepares, on);
+}
 
-bool AppSettings::dayPrompts() const { return readBool(Key::dayPrompts); }
-void AppSettings::setDayPrompts(bool on) { write(Key::dayPrompts, on); }
+bool AppSettings::dayPrompts() const
+{
+    return readBool(Key::dayPrompts);
+}
+void AppSettings::setDayPrompts(bool on)
+{
+    write(Key::dayPrompts, on);
+}
 
-int AppSettings::morningHour() const { return readInt(Key::morningHour); }
-void AppSettings::setMorningHour(int hour) { write(Key::morningHour, hour); }
+int AppSettings::morningHour() const
+{
+    return readInt(Key::morningHour);
+}
+void AppSettings::setMorningHour(int hour)
+{
+    write(Key::morningHour, hour);
+}
 
-int AppSettings::eveningHour() const { return readInt(Key::eveningHour); }
-void AppSettings::setEveningHour(int hour) { write(Key::eveningHour, hour); }
+int AppSettings::eveningHour() const
+{
+    return readInt(Key::eveningHour);
+}
+void AppSettings::setEveningHour(int hour)
+{
+    write(Key::eveningHour, hour);
+}
 
 SyncPlace AppSettings::syncPlace() const
 {
@@ -490,8 +524,14 @@ void AppSettings::setSyncPlace(SyncPlace place)
     write(Key::syncPlace, rawValue(place));
 }
 
-bool AppSettings::planNotices() const { return readBool(Key::planNotices); }
-void AppSettings::setPlanNotices(bool on) { write(Key::planNotices, on); }
+bool AppSettings::planNotices() const
+{
+    return readBool(Key::planNotices);
+}
+void AppSettings::setPlanNotices(bool on)
+{
+    write(Key::planNotices, on);
+}
 
 ExternalTaskMode AppSettings::externalTaskMode() const
 {
@@ -507,22 +547,37 @@ void AppSettings::setExternalTaskMode(ExternalTaskMode mode)
     write(Key::externalTaskMode, rawValue(mode));
 }
 
-bool AppSettings::writeBackToExternal() const { return readBool(Key::writeBackToExternal); }
+bool AppSettings::writeBackToExternal() const
+{
+    return readBool(Key::writeBackToExternal);
+}
 void AppSettings::setWriteBackToExternal(bool on)
 {
     write(Key::writeBackToExternal, on);
 }
 
-bool AppSettings::calendarEnabled() const { return readBool(Key::calendarEnabled); }
+bool AppSettings::calendarEnabled() const
+{
+    return readBool(Key::calendarEnabled);
+}
 void AppSettings::setCalendarEnabled(bool on)
 {
     write(Key::calendarEnabled, on);
 }
 
-bool AppSettings::recordBreaks() const { return readBool(Key::recordBreaks); }
-void AppSettings::setRecordBreaks(bool on) { write(Key::recordBreaks, on); }
+bool AppSettings::recordBreaks() const
+{
+    return readBool(Key::recordBreaks);
+}
+void AppSettings::setRecordBreaks(bool on)
+{
+    write(Key::recordBreaks, on);
+}
 
-bool AppSettings::calendarShowsTitle() const { return readBool(Key::calendarShowsTitle); }
+bool AppSettings::calendarShowsTitle() const
+{
+    return readBool(Key::calendarShowsTitle);
+}
 void AppSettings::setCalendarShowsTitle(bool on)
 {
     write(Key::calendarShowsTitle, on);
@@ -540,19 +595,27 @@ void AppSettings::setTextScale(double scale)
     Kiv::setScale(textScale());
 }
 
-bool AppSettings::showSecondsInMenuBar() const { return readBool(Key::showSecondsInMenuBar); }
+bool AppSettings::showSecondsInMenuBar() const
+{
+    return readBool(Key::showSecondsInMenuBar);
+}
 void AppSettings::setShowSecondsInMenuBar(bool on)
 {
     write(Key::showSecondsInMenuBar, on);
 }
 
-bool AppSettings::alwaysOnTop() const { return readBool(Key::alwaysOnTop); }
-void AppSettings::setAlwaysOnTop(bool on) { write(Key::alwaysOnTop, on); }
+bool AppSettings::alwaysOnTop() const
+{
+    return readBool(Key::alwaysOnTop);
+}
+void AppSettings::setAlwaysOnTop(bool on)
+{
+    write(Key::alwaysOnTop, on);
+}
 
 FocusVisual AppSettings::focusVisual() const
 {
-    return readString(Key::focusVisual) == QStringLiteral("ring") ? FocusVisual::ring
-                                                                               : FocusVisual::incense;
+    return readString(Key::focusVisual) == QStringLiteral("ring") ? FocusVisual::ring : FocusVisual::incense;
 }
 void AppSettings::setFocusVisual(FocusVisual visual)
 {
@@ -570,13 +633,19 @@ void AppSettings::setAmbienceScene(const QString &scene)
     write(Key::ambienceScene, stored);
 }
 
-double AppSettings::ambienceVolume() const { return readDouble(Key::ambienceVolume); }
+double AppSettings::ambienceVolume() const
+{
+    return readDouble(Key::ambienceVolume);
+}
 void AppSettings::setAmbienceVolume(double volume)
 {
     write(Key::ambienceVolume, clampNumber(volume, 0.0, 1.0));
 }
 
-QString AppSettings::bell() const { return bellFrom(readString(Key::bell)); }
+QString AppSettings::bell() const
+{
+    return bellFrom(readString(Key::bell));
+}
 void AppSettings::setBell(const QString &name)
 {
     const QString stored = bellFrom(name);
@@ -586,7 +655,10 @@ void AppSettings::setBell(const QString &name)
     stamp();
 }
 
-std::optional<QString> AppSettings::planCalendarName() const { return readString(Key::planCalendarName); }
+std::optional<QString> AppSettings::planCalendarName() const
+{
+    return readString(Key::planCalendarName);
+}
 void AppSettings::setPlanCalendarName(const std::optional<QString> &name)
 {
     write(Key::planCalendarName, optionalText(name));
@@ -620,7 +692,10 @@ void AppSettings::setVisibleCalendarIDs(const QStringList &ids)
     write(Key::visibleCalendarIDs, QJsonArray::fromStringList(ids));
 }
 
-std::optional<QString> AppSettings::planCalendarIdentifier() const { return readString(Key::planCalendarIdentifier); }
+std::optional<QString> AppSettings::planCalendarIdentifier() const
+{
+    return readString(Key::planCalendarIdentifier);
+}
 void AppSettings::setPlanCalendarIdentifier(const std::optional<QString> &id)
 {
     write(Key::planCalendarIdentifier, optionalText(id));
@@ -635,14 +710,23 @@ void AppSettings::setCalendarIdentifier(const std::optional<QString> &id)
     write(Key::calendarIdentifier, optionalText(id));
 }
 
-std::optional<QString> AppSettings::customSoundName() const { return readString(Key::customSoundName); }
+std::optional<QString> AppSettings::customSoundName() const
+{
+    return readString(Key::customSoundName);
+}
 void AppSettings::setCustomSoundName(const std::optional<QString> &name)
 {
     write(Key::customSoundName, optionalText(name));
 }
 
-bool AppSettings::hasSeenIntro() const { return readBool(Key::hasSeenIntro); }
-void AppSettings::setHasSeenIntro(bool seen) { write(Key::hasSeenIntro, seen); }
+bool AppSettings::hasSeenIntro() const
+{
+    return readBool(Key::hasSeenIntro);
+}
+void AppSettings::setHasSeenIntro(bool seen)
+{
+    write(Key::hasSeenIntro, seen);
+}
 
 std::optional<QDateTime> AppSettings::lastLookedForVersionAt() const
 {
@@ -653,7 +737,10 @@ void AppSettings::setLastLookedForVersionAt(const std::optional<QDateTime> &at)
     write(Key::lastLookedForVersionAt, secondsValue(at));
 }
 
-std::optional<QDateTime> AppSettings::lastSyncedAt() const { return readSeconds(Key::lastSyncedAt); }
+std::optional<QDateTime> AppSettings::lastSyncedAt() const
+{
+    return readSeconds(Key::lastSyncedAt);
+}
 void AppSettings::setLastSyncedAt(const std::optional<QDateTime> &at)
 {
     write(Key::lastSyncedAt, secondsValue(at));
@@ -709,9 +796,9 @@ double AppSettings::duration(Phase phase) const
 const QStringList &AppSettings::sceneNames()
 {
     static const QStringList names{
-        QStringLiteral("silent"), QStringLiteral("bell"),   QStringLiteral("singingBowl"), QStringLiteral("waterJar"),
-        QStringLiteral("chime"),  QStringLiteral("stream"), QStringLiteral("surf"),        QStringLiteral("rain"),
-        QStringLiteral("wind"),   QStringLiteral("insects"), QStringLiteral("embers"),     QStringLiteral("heartbeat"),
+        QStringLiteral("silent"), QStringLiteral("bell"),    QStringLiteral("singingBowl"), QStringLiteral("waterJar"),
+        QStringLiteral("chime"),  QStringLiteral("stream"),  QStringLiteral("surf"),        QStringLiteral("rain"),
+        QStringLiteral("wind"),   QStringLiteral("insects"), QStringLiteral("embers"),      QStringLiteral("heartbeat"),
         QStringLiteral("custom"),
     };
     return names;

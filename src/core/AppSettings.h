@@ -67,8 +67,8 @@ class AppSettings : public QObject, public PomodoroConfiguring
                    writeBackToExternalChanged)
     Q_PROPERTY(bool calendarEnabled READ calendarEnabled WRITE setCalendarEnabled NOTIFY calendarEnabledChanged)
     Q_PROPERTY(bool recordBreaks READ recordBreaks WRITE setRecordBreaks NOTIFY recordBreaksChanged)
-    Q_PROPERTY(bool calendarShowsTitle READ calendarShowsTitle WRITE setCalendarShowsTitle NOTIFY
-                   calendarShowsTitleChanged)
+    Q_PROPERTY(
+        bool calendarShowsTitle READ calendarShowsTitle WRITE setCalendarShowsTitle NOTIFY calendarShowsTitleChanged)
     Q_PROPERTY(double textScale READ textScale WRITE setTextScale NOTIFY textScaleChanged)
     Q_PROPERTY(bool showSecondsInMenuBar READ showSecondsInMenuBar WRITE setShowSecondsInMenuBar NOTIFY
                    showSecondsInMenuBarChanged)
@@ -81,12 +81,12 @@ class AppSettings : public QObject, public PomodoroConfiguring
                    planCalendarNameChanged)
     Q_PROPERTY(std::optional<QString> recordCalendarName READ recordCalendarName WRITE setRecordCalendarName NOTIFY
                    recordCalendarNameChanged)
-    Q_PROPERTY(std::optional<QStringList> visibleCalendarNames READ visibleCalendarNames WRITE
-                   setVisibleCalendarNames NOTIFY visibleCalendarNamesChanged)
+    Q_PROPERTY(std::optional<QStringList> visibleCalendarNames READ visibleCalendarNames WRITE setVisibleCalendarNames
+                   NOTIFY visibleCalendarNamesChanged)
     Q_PROPERTY(QStringList visibleCalendarIDs READ visibleCalendarIDs WRITE setVisibleCalendarIDs NOTIFY
                    visibleCalendarIDsChanged)
-    Q_PROPERTY(std::optional<QString> planCalendarIdentifier READ planCalendarIdentifier WRITE
-                   setPlanCalendarIdentifier NOTIFY planCalendarIdentifierChanged)
+    Q_PROPERTY(std::optional<QString> planCalendarIdentifier READ planCalendarIdentifier WRITE setPlanCalendarIdentifier
+                   NOTIFY planCalendarIdentifierChanged)
     Q_PROPERTY(std::optional<QString> calendarIdentifier READ calendarIdentifier WRITE setCalendarIdentifier NOTIFY
                    calendarIdentifierChanged)
     Q_PROPERTY(std::optional<QString> customSoundName READ customSoundName WRITE setCustomSoundName NOTIFY
@@ -94,8 +94,7 @@ class AppSettings : public QObject, public PomodoroConfiguring
     Q_PROPERTY(bool hasSeenIntro READ hasSeenIntro WRITE setHasSeenIntro NOTIFY hasSeenIntroChanged)
     Q_PROPERTY(std::optional<QDateTime> lastLookedForVersionAt READ lastLookedForVersionAt WRITE
                    setLastLookedForVersionAt NOTIFY lastLookedForVersionAtChanged)
-    Q_PROPERTY(std::optional<QDateTime> lastSyncedAt READ lastSyncedAt WRITE setLastSyncedAt NOTIFY
-                   lastSyncedAtChanged)
+    Q_PROPERTY(std::optional<QDateTime> lastSyncedAt READ lastSyncedAt WRITE setLastSyncedAt NOTIFY lastSyncedAtChanged)
     Q_PROPERTY(QDateTime settingsChangedAt READ settingsChangedAt NOTIFY settingsChangedAtChanged)
     Q_PROPERTY(std::optional<QUrl> customSoundURL READ customSoundURL NOTIFY customSoundNameChanged)
 

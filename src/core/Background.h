@@ -18,11 +18,10 @@ void run(QObject *context, Work work, Done done)
 {
     using Result = std::invoke_result_t<Work &>;
     auto *watcher = new QFutureWatcher<Result>(context);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, context,
-                     [watcher, done = std::move(done)]() mutable {
-                         watcher->deleteLater();
-                         done(watcher->result());
-                     });
+    QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, done = std::move(done)]() mutable {
+        watcher->deleteLater();
+        done(watcher->result());
+    });
     watcher->setFuture(QtConcurrent::run(std::move(work)));
 }
 

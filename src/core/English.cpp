@@ -43,8 +43,9 @@ std::optional<QString> text(const QString &key)
 {
     const QByteArray utf8 = key.toUtf8();
     const auto &order = byKey();
-    const auto it = std::lower_bound(order.begin(), order.end(), utf8.constData(),
-                                     [](unsigned short row, const char *k) { return std::strcmp(rows[row].japanese, k) < 0; });
+    const auto it =
+        std::lower_bound(order.begin(), order.end(), utf8.constData(),
+                         [](unsigned short row, const char *k) { return std::strcmp(rows[row].japanese, k) < 0; });
     if (it == order.end() || std::strcmp(rows[*it].japanese, utf8.constData()) != 0)
         return std::nullopt;
     return QString::fromUtf8(rows[*it].english);

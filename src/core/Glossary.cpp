@@ -190,7 +190,8 @@ QString heading()
 
 QString closingNote()
 {
-    return L(QStringLiteral("道場の言葉の意味を知らなくても、この道具は使えます。\n気になったときに、いつでもこの頁を開いてください。"));
+    return L(QStringLiteral(
+        "道場の言葉の意味を知らなくても、この道具は使えます。\n気になったときに、いつでもこの頁を開いてください。"));
 }
 
 } // namespace Glossary

@@ -39,12 +39,20 @@ public:
 
     // Members of an object written by hand, in sorted key order:
     //   w.beginObject(); w.key("a", level + 1); <value>; w.key("b", level + 1); ...; w.endObject(level);
-    void beginObject() { m_out.append('{'); m_first = true; }
+    void beginObject()
+    {
+        m_out.append('{');
+        m_first = true;
+    }
     void key(const char *latin1Key, int level);
     void endObject(int level);
 
     // An array written element by element: beginArray(); element(level + 1) before each; endArray(level, count).
-    void beginArray() { m_out.append('['); m_first = true; }
+    void beginArray()
+    {
+        m_out.append('[');
+        m_first = true;
+    }
     void element(int level);
     void endArray(int level);
 
@@ -76,18 +84,21 @@ template<typename T>
 void writeItems(JsonWriter &w, const QList<T> &items, int level)
 {
     QList<QByteArray> parts((items.size() + kItemsPerPart - 1) / kItemsPerPart);
-    forSlices(parts.size(), [&](qsizetype begin, qsizetype end) {
-        for (qsizetype p = begin; p < end; ++p) {
-            QByteArray &part = parts[p];
-            JsonWriter pw(part);
-            const qsizetype last = std::min(items.size(), (p + 1) * kItemsPerPart);
-            for (qsizetype i = p * kItemsPerPart; i < last; ++i) {
-                part.append(i == 0 ? "\n" : ",\n");
-                pw.indent(level + 1);
-                writeElement(pw, items[i], level + 1);
+    forSlices(
+        parts.size(),
+        [&](qsizetype begin, qsizetype end) {
+            for (qsizetype p = begin; p < end; ++p) {
+                QByteArray &part = parts[p];
+                JsonWriter pw(part);
+                const qsizetype last = std::min(items.size(), (p + 1) * kItemsPerPart);
+                for (qsizetype i = p * kItemsPerPart; i < last; ++i) {
+                    part.append(i == 0 ? "\n" : ",\n");
+                    pw.indent(level + 1);
+                    writeElement(pw, items[i], level + 1);
+                }
             }
-        }
-    }, 4);
+        },
+        4);
     QByteArray &out = w.out();
     qsizetype total = out.size() + 2 + 4 * level;
     for (const QByteArray &part : parts)

@@ -20,18 +20,25 @@ struct Pair
 Pair base(Kiv::Colour name)
 {
     switch (name) {
-    case Kiv::Colour::paper: return {0xF3EFE7, 0x16181B};
-    case Kiv::Colour::paperRaised: return {0xFAF7F1, 0x1F2226};
+    case Kiv::Colour::paper:
+        return {0xF3EFE7, 0x16181B};
+    case Kiv::Colour::paperRaised:
+        return {0xFAF7F1, 0x1F2226};
     case Kiv::Colour::ink:
     case Kiv::Colour::inkSoft:
     case Kiv::Colour::inkFaint:
-    case Kiv::Colour::inkGhost: return {0x231F1B, 0xEAE6DE};
-    case Kiv::Colour::hairline: return {0xC7C0B2, 0x3A3F45};
+    case Kiv::Colour::inkGhost:
+        return {0x231F1B, 0xEAE6DE};
+    case Kiv::Colour::hairline:
+        return {0xC7C0B2, 0x3A3F45};
     case Kiv::Colour::indigo:
-    case Kiv::Colour::planned: return {0x3D566B, 0x94ADC1};
+    case Kiv::Colour::planned:
+        return {0x3D566B, 0x94ADC1};
     case Kiv::Colour::moss:
-    case Kiv::Colour::actual: return {0x596B4E, 0xA3B795};
-    case Kiv::Colour::vermilion: return {0xB03A2B, 0xE07A63};
+    case Kiv::Colour::actual:
+        return {0x596B4E, 0xA3B795};
+    case Kiv::Colour::vermilion:
+        return {0xB03A2B, 0xE07A63};
     }
     return {0x000000, 0xFFFFFF};
 }
@@ -39,10 +46,14 @@ Pair base(Kiv::Colour name)
 double ownOpacity(Kiv::Colour name)
 {
     switch (name) {
-    case Kiv::Colour::inkSoft: return 0.78;
-    case Kiv::Colour::inkFaint: return 0.66;
-    case Kiv::Colour::inkGhost: return 0.34;
-    default: return 1.0;
+    case Kiv::Colour::inkSoft:
+        return 0.78;
+    case Kiv::Colour::inkFaint:
+        return 0.66;
+    case Kiv::Colour::inkGhost:
+        return 0.34;
+    default:
+        return 1.0;
     }
 }
 

@@ -48,18 +48,54 @@ QColor colour(Colour name, Appearance appearance, double opacity = 1.0);
 // The same in the appearance in effect.
 QColor colour(Colour name, double opacity = 1.0);
 
-inline QColor paper(double opacity = 1.0) { return colour(Colour::paper, opacity); }
-inline QColor paperRaised(double opacity = 1.0) { return colour(Colour::paperRaised, opacity); }
-inline QColor ink(double opacity = 1.0) { return colour(Colour::ink, opacity); }
-inline QColor hairline(double opacity = 1.0) { return colour(Colour::hairline, opacity); }
-inline QColor indigo(double opacity = 1.0) { return colour(Colour::indigo, opacity); }
-inline QColor moss(double opacity = 1.0) { return colour(Colour::moss, opacity); }
-inline QColor vermilion(double opacity = 1.0) { return colour(Colour::vermilion, opacity); }
-inline QColor inkSoft(double opacity = 1.0) { return colour(Colour::inkSoft, opacity); }
-inline QColor inkFaint(double opacity = 1.0) { return colour(Colour::inkFaint, opacity); }
-inline QColor inkGhost(double opacity = 1.0) { return colour(Colour::inkGhost, opacity); }
-inline QColor planned(double opacity = 1.0) { return colour(Colour::planned, opacity); }
-inline QColor actual(double opacity = 1.0) { return colour(Colour::actual, opacity); }
+inline QColor paper(double opacity = 1.0)
+{
+    return colour(Colour::paper, opacity);
+}
+inline QColor paperRaised(double opacity = 1.0)
+{
+    return colour(Colour::paperRaised, opacity);
+}
+inline QColor ink(double opacity = 1.0)
+{
+    return colour(Colour::ink, opacity);
+}
+inline QColor hairline(double opacity = 1.0)
+{
+    return colour(Colour::hairline, opacity);
+}
+inline QColor indigo(double opacity = 1.0)
+{
+    return colour(Colour::indigo, opacity);
+}
+inline QColor moss(double opacity = 1.0)
+{
+    return colour(Colour::moss, opacity);
+}
+inline QColor vermilion(double opacity = 1.0)
+{
+    return colour(Colour::vermilion, opacity);
+}
+inline QColor inkSoft(double opacity = 1.0)
+{
+    return colour(Colour::inkSoft, opacity);
+}
+inline QColor inkFaint(double opacity = 1.0)
+{
+    return colour(Colour::inkFaint, opacity);
+}
+inline QColor inkGhost(double opacity = 1.0)
+{
+    return colour(Colour::inkGhost, opacity);
+}
+inline QColor planned(double opacity = 1.0)
+{
+    return colour(Colour::planned, opacity);
+}
+inline QColor actual(double opacity = 1.0)
+{
+    return colour(Colour::actual, opacity);
+}
 
 // A widget palette in the appearance's colours, for the toolkit's own
 // controls (text fields, menus, tool tips, scroll bars): paper behind, ink

@@ -55,7 +55,8 @@ QJsonValue required(const QJsonObject &o, const QString &key)
 void forSlices(qsizetype count, const std::function<void(qsizetype, qsizetype)> &work, qsizetype grain)
 {
     const qsizetype cores = qsizetype(std::max(1u, std::thread::hardware_concurrency()));
-    const qsizetype slices = std::clamp<qsizetype>(count / std::max<qsizetype>(grain, 1), 1, std::min<qsizetype>(cores, 8));
+    const qsizetype slices =
+        std::clamp<qsizetype>(count / std::max<qsizetype>(grain, 1), 1, std::min<qsizetype>(cores, 8));
     if (slices == 1) {
         work(0, count);
         return;
@@ -226,8 +227,8 @@ QByteArray encode(const QJsonArray &array)
 
 namespace {
 constexpr qint64 kMsecsPerDay = 86'400'000;
-constexpr qint64 kJulianDayOfEpoch = 2'440'588; // 1970-01-01
-constexpr qint64 kJulianDayOfYearOne = 1'721'426; // 0001-01-01
+constexpr qint64 kJulianDayOfEpoch = 2'440'588;       // 1970-01-01
+constexpr qint64 kJulianDayOfYearOne = 1'721'426;     // 0001-01-01
 constexpr qint64 kJulianDayAfterYear9999 = 5'373'485; // 10000-01-01
 
 // The instants the four-digit form can hold: 0001-01-01T00:00:00.000Z to
@@ -311,8 +312,8 @@ std::optional<QDateTime> parseWrittenForm(const QString &text)
     const QDate day(y, mo, d);
     if (!day.isValid() || h > 23 || mi > 59 || s > 59)
         return std::nullopt;
-    const qint64 msecs = (day.toJulianDay() - kJulianDayOfEpoch) * kMsecsPerDay + h * 3'600'000LL + mi * 60'000LL
-                         + s * 1000LL + ms;
+    const qint64 msecs =
+        (day.toJulianDay() - kJulianDayOfEpoch) * kMsecsPerDay + h * 3'600'000LL + mi * 60'000LL + s * 1000LL + ms;
     return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
 }
 } // namespace

@@ -34,9 +34,9 @@ QString singular(QString text)
                                                 + QStringLiteral("\\b"));
         return out;
     }();
-    static const std::array<QString, 5> replacements = {
-        QStringLiteral("1 day"), QStringLiteral("1 sit"), QStringLiteral("1 task"),
-        QStringLiteral("1 record"), QStringLiteral("1 thing")};
+    static const std::array<QString, 5> replacements = {QStringLiteral("1 day"), QStringLiteral("1 sit"),
+                                                        QStringLiteral("1 task"), QStringLiteral("1 record"),
+                                                        QStringLiteral("1 thing")};
     for (size_t i = 0; i < patterns.size(); ++i)
         text.replace(patterns[i], replacements[i]);
     return text;
@@ -93,8 +93,7 @@ QString monthDay(int month, int day)
 {
     if (Lang::isJapanese())
         return QStringLiteral("%1月%2日").arg(month).arg(day);
-    static const char *months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char *months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     if (month >= 1 && month <= 12)
         return QStringLiteral("%1 %2").arg(QString::fromLatin1(months[month - 1])).arg(day);
     return QStringLiteral("%1/%2").arg(month).arg(day);

@@ -24,9 +24,18 @@ std::optional<QString> text(const QString &key);
 namespace TextDetail {
 // The default text form of an argument: strings as they are, integers in
 // decimal, floating-point numbers always with a fractional part (2.5, 1.0).
-inline QString textOf(const QString &s) { return s; }
-inline QString textOf(const char *s) { return QString::fromUtf8(s); }
-inline QString textOf(QChar c) { return QString(c); }
+inline QString textOf(const QString &s)
+{
+    return s;
+}
+inline QString textOf(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+inline QString textOf(QChar c)
+{
+    return QString(c);
+}
 QString textOfDouble(double d);
 // clang-format 14 folds a requires clause into the declaration.
 // clang-format off
@@ -43,7 +52,10 @@ QString textOf(T n)
     return QString::number(n);
 }
 // clang-format on
-inline QString textOf(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
+inline QString textOf(bool b)
+{
+    return b ? QStringLiteral("true") : QStringLiteral("false");
+}
 
 QString lookup(const QString &key, const QStringList &args, bool withArgs);
 } // namespace TextDetail

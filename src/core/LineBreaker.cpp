@@ -137,7 +137,8 @@ bool betweenPhrases(const QString &text, qsizetype at)
     }
     // A kanji word beside a katakana word; kana after a kanji or a
     // katakana word belong to it, and compounds hold together.
-    return (before == Script::kanji && after == Script::katakana) || (before == Script::katakana && after == Script::kanji);
+    return (before == Script::kanji && after == Script::katakana)
+           || (before == Script::katakana && after == Script::kanji);
 }
 
 // One paragraph measured once: the pen position at every grapheme boundary,
@@ -351,8 +352,8 @@ private:
     }
 
     // A number is never parted from the counter or unit after it ("25分",
-// "5 min").
-// A line that would end a character or two past a comma, a full stop
+    // "5 min").
+    // A line that would end a character or two past a comma, a full stop
     // or a closing bracket ends there instead, so that the word after it
     // ("、わ / が子") is not torn.
     qsizetype afterPunctuationNearby(qsizetype start, qsizetype end) const

@@ -74,21 +74,10 @@ PomodoroEngine::~PomodoroEngine() = default;
 
 void PomodoroEngine::followLook()
 {
-    Look look{m_mode,
-              int(m_phase),
-              int(m_state),
-              m_stepIndex,
-              m_leadsWithBreak,
-              m_rounds,
-              m_taskTitle,
-              m_encores,
-              progress() != 0,
-              canEncore(),
-              hasNextRound(),
-              phaseAt(m_stepIndex + 1).has_value(),
-              nextRoundTitle(),
-              lastRoundTitle(),
-              displayTitle()};
+    Look look{m_mode,           int(m_phase),     int(m_state),   m_stepIndex,
+              m_leadsWithBreak, m_rounds,         m_taskTitle,    m_encores,
+              progress() != 0,  canEncore(),      hasNextRound(), phaseAt(m_stepIndex + 1).has_value(),
+              nextRoundTitle(), lastRoundTitle(), displayTitle()};
     if (look == m_look)
         return;
     m_look = std::move(look);
@@ -99,21 +88,42 @@ void PomodoroEngine::setTaskTitle(const QString &title)
 {
     assign(m_taskTitle, title, &PomodoroEngine::taskTitleChanged);
 }
-void PomodoroEngine::setMode(std::optional<Mode> mode) { assign(m_mode, mode, &PomodoroEngine::modeChanged); }
-void PomodoroEngine::setPhase(Phase phase) { assign(m_phase, phase, &PomodoroEngine::phaseChanged); }
-void PomodoroEngine::setState(RunState state) { assign(m_state, state, &PomodoroEngine::stateChanged); }
-void PomodoroEngine::setRemaining(double seconds) { assign(m_remaining, seconds, &PomodoroEngine::remainingChanged); }
-void PomodoroEngine::setStepIndex(int index) { assign(m_stepIndex, index, &PomodoroEngine::stepIndexChanged); }
+void PomodoroEngine::setMode(std::optional<Mode> mode)
+{
+    assign(m_mode, mode, &PomodoroEngine::modeChanged);
+}
+void PomodoroEngine::setPhase(Phase phase)
+{
+    assign(m_phase, phase, &PomodoroEngine::phaseChanged);
+}
+void PomodoroEngine::setState(RunState state)
+{
+    assign(m_state, state, &PomodoroEngine::stateChanged);
+}
+void PomodoroEngine::setRemaining(double seconds)
+{
+    assign(m_remaining, seconds, &PomodoroEngine::remainingChanged);
+}
+void PomodoroEngine::setStepIndex(int index)
+{
+    assign(m_stepIndex, index, &PomodoroEngine::stepIndexChanged);
+}
 void PomodoroEngine::setLeadsWithBreak(bool leads)
 {
     assign(m_leadsWithBreak, leads, &PomodoroEngine::leadsWithBreakChanged);
 }
-void PomodoroEngine::setRounds(const QStringList &rounds) { assign(m_rounds, rounds, &PomodoroEngine::roundsChanged); }
+void PomodoroEngine::setRounds(const QStringList &rounds)
+{
+    assign(m_rounds, rounds, &PomodoroEngine::roundsChanged);
+}
 void PomodoroEngine::setFocusSecondsInRun(double seconds)
 {
     assign(m_focusSecondsInRun, seconds, &PomodoroEngine::focusSecondsInRunChanged);
 }
-void PomodoroEngine::setEncores(int encores) { assign(m_encores, encores, &PomodoroEngine::encoresChanged); }
+void PomodoroEngine::setEncores(int encores)
+{
+    assign(m_encores, encores, &PomodoroEngine::encoresChanged);
+}
 
 // Derived values -------------------------------------------------------------
 
@@ -128,8 +138,8 @@ double PomodoroEngine::progress() const
     }
     // A clock phase is measured against the fixed length of its phase, so
     // the indicator shows where the clock stands in the half hour.
-    const double planned = m_mode == Mode::clock ? m_settings.fixedDuration(m_phase, Mode::clock)
-                                                 : plannedDuration(m_phase);
+    const double planned =
+        m_mode == Mode::clock ? m_settings.fixedDuration(m_phase, Mode::clock) : plannedDuration(m_phase);
     if (planned <= 0)
         return 0;
     return std::clamp(1.0 - m_remaining / planned, 0.0, 1.0);

@@ -23,7 +23,8 @@ std::optional<QStringList> optStringList(const QJsonObject &o, const QString &ke
     QStringList out;
     for (const auto &item : *array) {
         if (!item.isString())
-            throw KivJSON::DecodeError{QStringLiteral("「{0}」の型が違います（{1}）"), {key, QStringLiteral("string array")}};
+            throw KivJSON::DecodeError{QStringLiteral("「{0}」の型が違います（{1}）"),
+                                       {key, QStringLiteral("string array")}};
         out << item.toString();
     }
     return out;

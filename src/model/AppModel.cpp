@@ -215,10 +215,9 @@ void AppModel::wireDerivedSignals()
     connect(m_settings, &AppSettings::ambienceSceneChanged, this, &AppModel::ambienceTitleChanged);
     connect(m_settings, &AppSettings::customSoundNameChanged, this, &AppModel::ambienceTitleChanged);
     // The notice settings take effect at once.
-    connect(m_settings, &AppSettings::planNoticesChanged, this,
-            [this] { updatePlanNotices(Clock::current().now()); });
-    for (auto sig : {&AppSettings::dayPromptsChanged, &AppSettings::morningHourChanged,
-                     &AppSettings::eveningHourChanged})
+    connect(m_settings, &AppSettings::planNoticesChanged, this, [this] { updatePlanNotices(Clock::current().now()); });
+    for (auto sig :
+         {&AppSettings::dayPromptsChanged, &AppSettings::morningHourChanged, &AppSettings::eveningHourChanged})
         connect(m_settings, sig, this, &AppModel::applyDayPrompts);
     // Round lengths and the ambience take effect at once, whether changed
     // here or arriving by sync while the program runs: an idle engine shows
@@ -513,8 +512,8 @@ void AppModel::advancePreparation()
     switch (current.step) {
     case Preparation::body:
     case Preparation::breath:
-        setPreparing(Preparing{current.mode,
-                               current.step == Preparation::body ? Preparation::breath : Preparation::mind});
+        setPreparing(
+            Preparing{current.mode, current.step == Preparation::body ? Preparation::breath : Preparation::mind});
         if (m_settings->soundEnabled())
             ring(ChimeBell::inkin);
         break;
@@ -549,10 +548,10 @@ void AppModel::endForQuit(Ending ending)
     m_ending = true;
     std::vector<std::unique_ptr<QSignalBlocker>> quiet;
     if (ending == Ending::quietly) {
-        for (QObject *o : std::initializer_list<QObject *>{
-                 this, m_engine.get(), m_store, &m_taskHub->local(), m_days, m_taskHub, m_calendarService,
-                 m_calendarService->store(), m_settings, &m_settings->defaults(), m_defaults, m_sync.get(),
-                 m_unsaved.get()})
+        for (QObject *o :
+             std::initializer_list<QObject *>{this, m_engine.get(), m_store, &m_taskHub->local(), m_days, m_taskHub,
+                                              m_calendarService, m_calendarService->store(), m_settings,
+                                              &m_settings->defaults(), m_defaults, m_sync.get(), m_unsaved.get()})
             if (o)
                 quiet.push_back(std::make_unique<QSignalBlocker>(o));
     }
@@ -595,8 +594,7 @@ void AppModel::updateScheduledNotice()
         const QString title = L(QStringLiteral("{0}を終えました"), phaseTitle(m_engine->phase()));
         const QString body = m_engine->taskTitle().isEmpty() ? L(QStringLiteral("ひと区切りです"))
                                                              : L(QStringLiteral("「{0}」"), m_engine->taskTitle());
-        setScheduledEnd(
-            ScheduledEnd{Clock::current().now().addMSecs(qint64(std::llround(remaining * 1000.0))), title});
+        setScheduledEnd(ScheduledEnd{Clock::current().now().addMSecs(qint64(std::llround(remaining * 1000.0))), title});
         m_notifier->schedule(remaining, title, body);
         return;
     }
@@ -750,9 +748,9 @@ void AppModel::setClockInSight(ClockViewer viewer, bool inSight)
     else
         m_clockViewers &= ~unsigned(viewer);
     const unsigned fine = unsigned(ClockViewer::timerScreen) | unsigned(ClockViewer::trayMenu);
-    m_engine->setTicks((m_clockViewers & fine)       ? PomodoroEngine::Ticks::fine
-                       : m_clockViewers != 0          ? PomodoroEngine::Ticks::seconds
-                                                      : PomodoroEngine::Ticks::stepEnd);
+    m_engine->setTicks((m_clockViewers & fine) ? PomodoroEngine::Ticks::fine
+                       : m_clockViewers != 0   ? PomodoroEngine::Ticks::seconds
+                                               : PomodoroEngine::Ticks::stepEnd);
 }
 
 QString AppModel::trayTitle() const
@@ -774,8 +772,8 @@ QString AppModel::trayTitle() const
         break;
     }
     const double remaining = m_engine->remaining();
-    QString text = glyph + QLatin1Char(' ') +
-                   (m_settings->showSecondsInMenuBar() ? ClockText::full(remaining) : ClockText::compact(remaining));
+    QString text = glyph + QLatin1Char(' ')
+                   + (m_settings->showSecondsInMenuBar() ? ClockText::full(remaining) : ClockText::compact(remaining));
     if (m_engine->state() == RunState::paused)
         text += QStringLiteral(" ⏸");
     return text;

@@ -43,10 +43,10 @@ struct DayPlan;
 // Given ones are not owned and must outlive the model.
 struct AppModelParts
 {
-    AppSettings *settings = nullptr;         // AppSettings::sharedInstance()
-    SessionStore *store = nullptr;           // built over the data folder
-    TaskHub *taskHub = nullptr;              // built with its own local task store
-    DayNoteStore *days = nullptr;            // built over the data folder
+    AppSettings *settings = nullptr;            // AppSettings::sharedInstance()
+    SessionStore *store = nullptr;              // built over the data folder
+    TaskHub *taskHub = nullptr;                 // built with its own local task store
+    DayNoteStore *days = nullptr;               // built over the data folder
     CalendarService *calendarService = nullptr; // built over the user's calendar folders
     // The calendars are first read on a worker thread (the program: so a
     // heavy user's calendars do not hold up the first window), at start when
@@ -61,7 +61,7 @@ struct AppModelParts
     std::function<void(ChimeBell)> ringBell; // Chime::shared().play
     std::function<void()> requestAttention;  // nothing
     NewVersionConfig updateFeed;
-    QString version;                         // the running version; empty reads "0"
+    QString version; // the running version; empty reads "0"
     // Where the Drive store talks to (tests: a local server).
     DriveSyncConfig drive;
     // Builds the store one sync runs against; empty: the Drive file over
@@ -90,8 +90,7 @@ class AppModel : public QObject
     Q_PROPERTY(QList<PlanNotice::Item> planArrivals READ planArrivals NOTIFY planArrivalsChanged)
     Q_PROPERTY(std::optional<AppModel::ScheduledEnd> scheduledEnd READ scheduledEnd NOTIFY scheduledEndChanged)
     Q_PROPERTY(bool previewingAmbience READ previewingAmbience NOTIFY previewingAmbienceChanged)
-    Q_PROPERTY(std::optional<NewVersion::Found> newVersion READ newVersion WRITE setNewVersion NOTIFY
-                   newVersionChanged)
+    Q_PROPERTY(std::optional<NewVersion::Found> newVersion READ newVersion WRITE setNewVersion NOTIFY newVersionChanged)
     // Derived texts; they follow every change of the engine and the settings.
     Q_PROPERTY(QString trayTitle READ trayTitle NOTIFY trayTitleChanged)
     Q_PROPERTY(QString ambienceTitle READ ambienceTitle NOTIFY ambienceTitleChanged)

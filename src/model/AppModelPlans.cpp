@@ -32,9 +32,8 @@ void AppModel::placePlan(DayPlan plan, const QDateTime &day)
         const QList<DayPlan> existing = m_days->note(day).plans;
         if (plan.timed) {
             // A time for the task takes the place of its day-only plan.
-            const auto untimed = std::find_if(existing.begin(), existing.end(), [&](const DayPlan &p) {
-                return p.taskID == plan.taskID && !p.timed;
-            });
+            const auto untimed = std::find_if(existing.begin(), existing.end(),
+                                              [&](const DayPlan &p) { return p.taskID == plan.taskID && !p.timed; });
             if (untimed != existing.end())
                 removePlan(untimed->id, day);
         } else if (std::any_of(existing.begin(), existing.end(),

@@ -66,8 +66,8 @@ std::optional<TaskRef> AppModel::taskRefForCurrentTitle() const
 
 bool AppModel::shouldSendToCalendar(const SessionRecord &r) const
 {
-    return m_settings->calendarEnabled() && m_calendarService->authorization() == CalendarAccess::FullAccess &&
-           (r.phase == Phase::focus || m_settings->recordBreaks());
+    return m_settings->calendarEnabled() && m_calendarService->authorization() == CalendarAccess::FullAccess
+           && (r.phase == Phase::focus || m_settings->recordBreaks());
 }
 
 void AppModel::writeCalendarEvent(SessionRecord &r)
@@ -77,10 +77,11 @@ void AppModel::writeCalendarEvent(SessionRecord &r)
             m_calendarService->write(r, m_settings->calendarIdentifier(), m_settings->calendarShowsTitle());
         if (!r.calendarEventID && !m_calendarService->lastError().isEmpty())
             showNotice(m_calendarService->lastError());
-    } else if (m_settings->calendarEnabled() && m_calendarService->authorization() != CalendarAccess::FullAccess &&
-               !m_didWarnAboutCalendar) {
+    } else if (m_settings->calendarEnabled() && m_calendarService->authorization() != CalendarAccess::FullAccess
+               && !m_didWarnAboutCalendar) {
         m_didWarnAboutCalendar = true;
-        showNotice(L(QStringLiteral("カレンダーが許可されていないので、書き出せませんでした。設定から許可してください。")));
+        showNotice(
+            L(QStringLiteral("カレンダーが許可されていないので、書き出せませんでした。設定から許可してください。")));
     }
 }
 
@@ -148,7 +149,7 @@ void AppModel::onPlanCompleted(Mode mode)
 {
     // The run's notice: how long was spent with it.
     const long long minutes = std::llround(m_engine->focusSecondsInRun() / 60.0);
-    const QString body = minutes < 1 ? L(QStringLiteral("おつかれさまでした。"))
-                                     : L(QStringLiteral("{0}分、向き合いました。"), minutes);
+    const QString body =
+        minutes < 1 ? L(QStringLiteral("おつかれさまでした。")) : L(QStringLiteral("{0}分、向き合いました。"), minutes);
     m_notifier->postEnding(L(QStringLiteral("{0}を終えました"), ModeInfo::title(mode)), body);
 }

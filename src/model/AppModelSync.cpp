@@ -106,8 +106,7 @@ void AppModel::syncEnded(bool ok, bool quiet, const std::function<void(QString)>
         if (!quiet)
             showNotice(L(QStringLiteral("合わせました。")));
     } else if (m_sync->stateKind() == SyncService::StateKind::failed) {
-        const bool toldLately =
-            m_lastFailureToldAt && m_lastFailureToldAt->msecsTo(now) <= kFailureQuietSeconds * 1000;
+        const bool toldLately = m_lastFailureToldAt && m_lastFailureToldAt->msecsTo(now) <= kFailureQuietSeconds * 1000;
         if (!(quiet && toldLately)) {
             m_lastFailureToldAt = now;
             showNotice(m_sync->failure());
@@ -122,8 +121,8 @@ void AppModel::syncEnded(bool ok, bool quiet, const std::function<void(QString)>
 void AppModel::syncIfStale(double withinSeconds, std::function<void(bool)> done)
 {
     const QDateTime now = Clock::current().now();
-    const bool stale = m_settings->syncPlace() == SyncPlace::drive && m_googleAuth->isConnected() &&
-                       (!m_lastQuietSyncAt || m_lastQuietSyncAt->msecsTo(now) >= qint64(withinSeconds * 1000.0));
+    const bool stale = m_settings->syncPlace() == SyncPlace::drive && m_googleAuth->isConnected()
+                       && (!m_lastQuietSyncAt || m_lastQuietSyncAt->msecsTo(now) >= qint64(withinSeconds * 1000.0));
     if (!stale) {
         if (done)
             done(false);
@@ -138,12 +137,13 @@ void AppModel::syncIfStale(double withinSeconds, std::function<void(bool)> done)
 
 void AppModel::tellIfDisconnected()
 {
-    if (m_settings->syncPlace() != SyncPlace::drive || m_googleAuth->isConnected() || m_toldDisconnected ||
-        !m_settings->lastSyncedAt())
+    if (m_settings->syncPlace() != SyncPlace::drive || m_googleAuth->isConnected() || m_toldDisconnected
+        || !m_settings->lastSyncedAt())
         return;
     m_toldDisconnected = true;
     ClockTimer::singleShot(kDisconnectedNoticeMs, this, [this] {
-        showNotice(L(QStringLiteral("Google との繋がりが切れています。設定の「端末をまたぐ」から繋ぎ直してください。")));
+        showNotice(
+            L(QStringLiteral("Google との繋がりが切れています。設定の「端末をまたぐ」から繋ぎ直してください。")));
     });
 }
 

@@ -93,12 +93,12 @@ public:
     static CalendarElement calendarElement(bool hasEvent, bool hovering, CalendarAccess access);
 
     // The texts of the window that no row carries.
-    static QString emptyTitle();  // "まだ記録はありません"
-    static QString emptyLine();   // "ひと区切り終えると、ここに積まれていきます。"
-    static QString calendarIconTip();   // "カレンダーに記録済み"
-    static QString calendarIconName();  // "カレンダーへ書き出す"
-    static QString exportButtonText();  // "カレンダーへ"
-    static QString removeActionText();  // "この記録を取り消す"
+    static QString emptyTitle();       // "まだ記録はありません"
+    static QString emptyLine();        // "ひと区切り終えると、ここに積まれていきます。"
+    static QString calendarIconTip();  // "カレンダーに記録済み"
+    static QString calendarIconName(); // "カレンダーへ書き出す"
+    static QString exportButtonText(); // "カレンダーへ"
+    static QString removeActionText(); // "この記録を取り消す"
 
 private:
     // Where a live record stands in the list; kept per stored index so that a
@@ -142,7 +142,7 @@ private:
     SessionStore &m_store;
     QTimeZone m_zone;
     QLocale m_locale;
-    std::vector<Day> m_days;       // newest day first
-    std::vector<int> m_dayRows;    // the header row of each day, then the row count
+    std::vector<Day> m_days;         // newest day first
+    std::vector<int> m_dayRows;      // the header row of each day, then the row count
     std::vector<Placement> m_placed; // by stored index
 };

@@ -147,8 +147,7 @@ UnsavedChanges::KeptAside UnsavedChanges::keepAside()
 }
 
 template<typename T, typename Decode, typename Merge, typename Assign>
-bool UnsavedChanges::takeBackInto(StoreBase &store, const QList<T> &current, Decode decode, Merge merge,
-                                  Assign assign)
+bool UnsavedChanges::takeBackInto(StoreBase &store, const QList<T> &current, Decode decode, Merge merge, Assign assign)
 {
     const QString path = QDir(m_folder).filePath(QFileInfo(store.filePath()).fileName());
     const DataFile::ReadResult read = DataFile::read(path);
@@ -168,9 +167,8 @@ bool UnsavedChanges::takeBackInto(StoreBase &store, const QList<T> &current, Dec
         DataFile::setAside(path);
         return false;
     }
-    const bool allThere = std::all_of(kept.cbegin(), kept.cend(), [&current](const T &item) {
-        return current.contains(item);
-    });
+    const bool allThere =
+        std::all_of(kept.cbegin(), kept.cend(), [&current](const T &item) { return current.contains(item); });
     if (!allThere) {
         assign(merge(current, kept));
         store.save();
@@ -200,7 +198,9 @@ QStringList UnsavedChanges::takeBack()
     QStringList taken;
     if (takeBackInto<SessionRecord>(
             m_sessions, m_sessions.allRecords(),
-            [](const QByteArray &bytes) { return KivJSON::decodeArray<SessionRecord>(bytes, &SessionRecord::fromJson); },
+            [](const QByteArray &bytes) {
+                return KivJSON::decodeArray<SessionRecord>(bytes, &SessionRecord::fromJson);
+            },
             &SyncMerge::mergeRecords, [this](const QList<SessionRecord> &all) { m_sessions.setAllRecords(all); }))
         taken << SessionStore::fileName;
     if (takeBackInto<LocalTask>(
@@ -208,10 +208,11 @@ QStringList UnsavedChanges::takeBack()
             [](const QByteArray &bytes) { return KivJSON::decodeArray<LocalTask>(bytes, &LocalTask::fromJson); },
             &SyncMerge::mergeTasks, [this](const QList<LocalTask> &all) { m_tasks.setAllTasks(all); }))
         taken << LocalTaskStore::fileName;
-    if (m_days && takeBackInto<DayNote>(
-                      *m_days, m_days->allNotes(),
-                      [](const QByteArray &bytes) { return KivJSON::decodeArray<DayNote>(bytes, &DayNote::fromJson); },
-                      &SyncMerge::mergeDays, [this](const QList<DayNote> &all) { m_days->setAllNotes(all); }))
+    if (m_days
+        && takeBackInto<DayNote>(
+            *m_days, m_days->allNotes(),
+            [](const QByteArray &bytes) { return KivJSON::decodeArray<DayNote>(bytes, &DayNote::fromJson); },
+            &SyncMerge::mergeDays, [this](const QList<DayNote> &all) { m_days->setAllNotes(all); }))
         taken << DayNoteStore::fileName;
     refresh();
     return taken;

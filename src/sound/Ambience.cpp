@@ -21,11 +21,11 @@ Ambience &Ambience::shared()
 }
 
 Ambience::Ambience(std::unique_ptr<AudioOutput> output, std::unique_ptr<AudioFileDecoder> decoder, QObject *parent)
-    : QObject(parent),
-      m_decoder(std::move(decoder)),
-      m_stopTimer(std::make_unique<ClockTimer>()),
-      m_fadeTimer(std::make_unique<ClockTimer>()),
-      m_output(std::move(output))
+    : QObject(parent)
+    , m_decoder(std::move(decoder))
+    , m_stopTimer(std::make_unique<ClockTimer>())
+    , m_fadeTimer(std::make_unique<ClockTimer>())
+    , m_output(std::move(output))
 {
     m_stopTimer->setSingleShot(true);
     connect(m_stopTimer.get(), &ClockTimer::timeout, this, [this] {
@@ -128,7 +128,10 @@ bool Ambience::prepare()
     return resume();
 }
 
-bool Ambience::resume() { return m_output->isRunning() || m_output->start(); }
+bool Ambience::resume()
+{
+    return m_output->isRunning() || m_output->start();
+}
 
 bool Ambience::startFile(const QUrl &url, double volume)
 {

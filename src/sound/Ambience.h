@@ -37,8 +37,7 @@ public:
     // The process-wide player on the default audio device, made on first use.
     static Ambience &shared();
 
-    Ambience(std::unique_ptr<AudioOutput> output, std::unique_ptr<AudioFileDecoder> decoder,
-             QObject *parent = nullptr);
+    Ambience(std::unique_ptr<AudioOutput> output, std::unique_ptr<AudioFileDecoder> decoder, QObject *parent = nullptr);
     ~Ambience() override;
 
     // Starts or changes the sound. volume is the user's setting in 0...1;

@@ -23,7 +23,10 @@ int compareText(const QString &a, const QString &b)
     return *ix < *iy ? -1 : 1;
 }
 
-bool accepted(const QFileInfo &info) { return extensions().contains(info.suffix().toLower()); }
+bool accepted(const QFileInfo &info)
+{
+    return extensions().contains(info.suffix().toLower());
+}
 
 Sound soundAt(const QString &path)
 {
@@ -48,9 +51,9 @@ bool sameBytes(const QString &a, const QString &b)
 
 const QSet<QString> &extensions()
 {
-    static const QSet<QString> set = {QStringLiteral("mp3"),  QStringLiteral("m4a"), QStringLiteral("aac"),
-                                      QStringLiteral("wav"),  QStringLiteral("aiff"), QStringLiteral("aif"),
-                                      QStringLiteral("caf"),  QStringLiteral("flac")};
+    static const QSet<QString> set = {QStringLiteral("mp3"), QStringLiteral("m4a"),  QStringLiteral("aac"),
+                                      QStringLiteral("wav"), QStringLiteral("aiff"), QStringLiteral("aif"),
+                                      QStringLiteral("caf"), QStringLiteral("flac")};
     return set;
 }
 
@@ -105,8 +108,9 @@ std::optional<Sound> add(const QString &sourcePath)
     const QString suffix = source.suffix();
     const QString dest = folder + QLatin1Char('/') + source.fileName();
 
-    if (QFileInfo::exists(dest) && (QFileInfo(dest).canonicalFilePath() == source.canonicalFilePath()
-                                    || sameBytes(dest, source.absoluteFilePath())))
+    if (QFileInfo::exists(dest)
+        && (QFileInfo(dest).canonicalFilePath() == source.canonicalFilePath()
+            || sameBytes(dest, source.absoluteFilePath())))
         return soundAt(dest);
 
     // A name is taken when a file of that name exists or a listed sound has it.

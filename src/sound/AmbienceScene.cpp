@@ -30,11 +30,17 @@ constexpr std::array<Row, 13> rows = {{
     {"custom", "読み込んだ音", "手元の音源をくり返し流す", 0.0f},
 }};
 
-const Row &rowOf(AmbienceScene scene) { return rows[std::size_t(scene)]; }
+const Row &rowOf(AmbienceScene scene)
+{
+    return rows[std::size_t(scene)];
+}
 
 } // namespace
 
-QString rawValue(AmbienceScene scene) { return QString::fromLatin1(rowOf(scene).raw); }
+QString rawValue(AmbienceScene scene)
+{
+    return QString::fromLatin1(rowOf(scene).raw);
+}
 
 std::optional<AmbienceScene> fromRawValue(const QString &raw)
 {
@@ -45,10 +51,19 @@ std::optional<AmbienceScene> fromRawValue(const QString &raw)
     return std::nullopt;
 }
 
-QString title(AmbienceScene scene) { return L(QString::fromUtf8(rowOf(scene).title)); }
+QString title(AmbienceScene scene)
+{
+    return L(QString::fromUtf8(rowOf(scene).title));
+}
 
-QString detail(AmbienceScene scene) { return L(QString::fromUtf8(rowOf(scene).detail)); }
+QString detail(AmbienceScene scene)
+{
+    return L(QString::fromUtf8(rowOf(scene).detail));
+}
 
-float reverbMix(AmbienceScene scene) { return rowOf(scene).reverb; }
+float reverbMix(AmbienceScene scene)
+{
+    return rowOf(scene).reverb;
+}
 
 } // namespace AmbienceScenes

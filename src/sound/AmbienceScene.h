@@ -26,9 +26,9 @@ enum class AmbienceScene : std::int8_t {
 namespace AmbienceScenes {
 
 inline constexpr std::array<AmbienceScene, 13> all = {
-    AmbienceScene::silent, AmbienceScene::bell,   AmbienceScene::singingBowl, AmbienceScene::waterJar,
-    AmbienceScene::chime,  AmbienceScene::stream, AmbienceScene::surf,        AmbienceScene::rain,
-    AmbienceScene::wind,   AmbienceScene::insects, AmbienceScene::embers,     AmbienceScene::heartbeat,
+    AmbienceScene::silent, AmbienceScene::bell,    AmbienceScene::singingBowl, AmbienceScene::waterJar,
+    AmbienceScene::chime,  AmbienceScene::stream,  AmbienceScene::surf,        AmbienceScene::rain,
+    AmbienceScene::wind,   AmbienceScene::insects, AmbienceScene::embers,      AmbienceScene::heartbeat,
     AmbienceScene::custom,
 };
 

@@ -9,9 +9,9 @@ using DSP::Lanes;
 using DSP::twoPi;
 
 AmbienceVoice::AmbienceVoice(double sampleRate)
-    : m_sampleRate(sampleRate > 0.0 ? sampleRate : 48000.0),
-      m_dt(1.0 / m_sampleRate),
-      m_f{DSP::svfCoefficient(2300.0, m_sampleRate),
+    : m_sampleRate(sampleRate > 0.0 ? sampleRate : 48000.0)
+    , m_dt(1.0 / m_sampleRate)
+    , m_f{DSP::svfCoefficient(2300.0, m_sampleRate),
           DSP::svfCoefficient(520.0, m_sampleRate),
           DSP::svfCoefficient(2800.0, m_sampleRate),
           DSP::svfCoefficient(5200.0, m_sampleRate),
@@ -88,19 +88,31 @@ void AmbienceVoice::renderScene(int n)
 {
     // The gain is in m_work[0]; scenes work in m_work[1], m_left and m_right.
     switch (m_scene) {
-    case AmbienceScene::bell: return bellRoom(0, n);
-    case AmbienceScene::singingBowl: return singingBowl(0, n);
-    case AmbienceScene::waterJar: return waterJar(0, n);
-    case AmbienceScene::chime: return windChime(0, n);
-    case AmbienceScene::stream: return stream(0, n);
-    case AmbienceScene::surf: return surf(0, n);
-    case AmbienceScene::rain: return rain(0, n);
-    case AmbienceScene::wind: return wind(0, n);
-    case AmbienceScene::insects: return insects(0, n);
-    case AmbienceScene::embers: return embers(0, n);
-    case AmbienceScene::heartbeat: return heartbeat(0, n);
+    case AmbienceScene::bell:
+        return bellRoom(0, n);
+    case AmbienceScene::singingBowl:
+        return singingBowl(0, n);
+    case AmbienceScene::waterJar:
+        return waterJar(0, n);
+    case AmbienceScene::chime:
+        return windChime(0, n);
+    case AmbienceScene::stream:
+        return stream(0, n);
+    case AmbienceScene::surf:
+        return surf(0, n);
+    case AmbienceScene::rain:
+        return rain(0, n);
+    case AmbienceScene::wind:
+        return wind(0, n);
+    case AmbienceScene::insects:
+        return insects(0, n);
+    case AmbienceScene::embers:
+        return embers(0, n);
+    case AmbienceScene::heartbeat:
+        return heartbeat(0, n);
     case AmbienceScene::silent:
-    case AmbienceScene::custom: break;
+    case AmbienceScene::custom:
+        break;
     }
     std::fill_n(m_left, n, 0.0f);
     std::fill_n(m_right, n, 0.0f);
@@ -136,7 +148,8 @@ void AmbienceVoice::apply(AmbienceScene scene)
         m_resonator = DSP::Resonator::chime();
         m_strikeFundamental = 1660.0;
         break;
-    default: break;
+    default:
+        break;
     }
     for (int i = 0; i < 4; ++i) {
         m_insectNext[std::size_t(i)] = 0.3 + 0.7 * i;

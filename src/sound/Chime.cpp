@@ -52,7 +52,10 @@ std::function<void()> &fallbackSound()
 
 } // namespace
 
-void Chime::setFallbackSound(std::function<void()> fallback) { fallbackSound() = std::move(fallback); }
+void Chime::setFallbackSound(std::function<void()> fallback)
+{
+    fallbackSound() = std::move(fallback);
+}
 
 Chime &Chime::shared()
 {
@@ -63,7 +66,9 @@ Chime &Chime::shared()
 }
 
 Chime::Chime(std::unique_ptr<AudioOutput> output, QObject *parent)
-    : QObject(parent), m_closeTimer(std::make_unique<ClockTimer>()), m_output(std::move(output))
+    : QObject(parent)
+    , m_closeTimer(std::make_unique<ClockTimer>())
+    , m_output(std::move(output))
 {
     m_closeTimer->setSingleShot(true);
     connect(m_closeTimer.get(), &ClockTimer::timeout, this, [this] { m_output->reset(); });
@@ -147,7 +152,10 @@ void Chime::buildGraph()
     m_output->setRenderer(m_mixer.get());
 }
 
-bool Chime::start() { return m_output->start(); }
+bool Chime::start()
+{
+    return m_output->start();
+}
 
 bool Chime::ensureEngine(const AudioClip *clip)
 {

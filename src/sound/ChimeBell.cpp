@@ -7,10 +7,8 @@ namespace {
 constexpr std::array<const char *, ChimeBell::count> names = {"Bonsho", "Kansho", "Keisu", "Inkin", "Mokugyo"};
 
 constexpr std::array<const char *, ChimeBell::count> details = {
-    "ぼんしょう ・ 堂の外の大鐘。低く、長く尾を引く",
-    "かんしょう ・ 次へ促す、少し軽い鐘",
-    "けいす ・ 読経の始めと終わりに打つ鉢。澄んで、長い",
-    "いんきん ・ 手に提げる小さな鈴。高く澄む",
+    "ぼんしょう ・ 堂の外の大鐘。低く、長く尾を引く",     "かんしょう ・ 次へ促す、少し軽い鐘",
+    "けいす ・ 読経の始めと終わりに打つ鉢。澄んで、長い", "いんきん ・ 手に提げる小さな鈴。高く澄む",
     "もくぎょ ・ 木を打つ音。余韻を引かず、短い",
 };
 
@@ -45,6 +43,12 @@ std::optional<ChimeBell> ChimeBell::fromRawValue(int raw)
     return ChimeBell(Value(raw));
 }
 
-QString ChimeBell::name() const { return QString::fromLatin1(names[rawValue()]); }
+QString ChimeBell::name() const
+{
+    return QString::fromLatin1(names[rawValue()]);
+}
 
-QString ChimeBell::detail() const { return L(QString::fromUtf8(details[rawValue()])); }
+QString ChimeBell::detail() const
+{
+    return L(QString::fromUtf8(details[rawValue()]));
+}

@@ -12,7 +12,10 @@ public:
     enum Value : int { temple = 0, small = 1, keisu = 2, inkin = 3, mokugyo = 4 };
     static constexpr int count = 5;
 
-    constexpr ChimeBell(Value value = temple) : m_value(value) {}
+    constexpr ChimeBell(Value value = temple)
+        : m_value(value)
+    {
+    }
     constexpr operator Value() const { return m_value; }
     constexpr int rawValue() const { return int(m_value); }
 

@@ -31,16 +31,16 @@ inline double sine(double x)
     const double r = std::copysign(folded, reduced);
     const double r2 = r * r;
     const double s = r
-           * (1.0
-              + r2
-                    * (-1.0 / 6.0
-                       + r2
-                             * (1.0 / 120.0
-                                + r2
-                                      * (-1.0 / 5040.0
-                                         + r2
-                                               * (1.0 / 362880.0
-                                                  + r2 * (-1.0 / 39916800.0 + r2 * (1.0 / 6227020800.0)))))));
+                     * (1.0
+                        + r2
+                              * (-1.0 / 6.0
+                                 + r2
+                                       * (1.0 / 120.0
+                                          + r2
+                                                * (-1.0 / 5040.0
+                                                   + r2
+                                                         * (1.0 / 362880.0
+                                                            + r2 * (-1.0 / 39916800.0 + r2 * (1.0 / 6227020800.0)))))));
     // Like the library's, never past +-1: callers raise 0.5 + 0.5 sin to powers.
     return std::clamp(s, -1.0, 1.0);
 }

@@ -26,7 +26,10 @@ Lanes load(const float *p)
     return v;
 }
 
-void store(float *p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+void store(float *p, Lanes v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
 
 double wrapped(double phase)
 {

@@ -22,7 +22,10 @@ using Lanes = float __attribute__((vector_size(4 * sizeof(float))));
 using Words = unsigned int __attribute__((vector_size(4 * sizeof(unsigned int))));
 using Ints = int __attribute__((vector_size(4 * sizeof(int))));
 
-inline Lanes splat(float v) { return Lanes{v, v, v, v}; }
+inline Lanes splat(float v)
+{
+    return Lanes{v, v, v, v};
+}
 inline Lanes clamp(Lanes v, float lo, float hi)
 {
 #if defined(__SSE__)
@@ -33,7 +36,10 @@ inline Lanes clamp(Lanes v, float lo, float hi)
     return v > hi ? splat(hi) : v;
 #endif
 }
-inline float sum(Lanes v) { return (v[0] + v[1]) + (v[2] + v[3]); }
+inline float sum(Lanes v)
+{
+    return (v[0] + v[1]) + (v[2] + v[3]);
+}
 
 // sin(x) in each lane, to within about 1e-7 for |x| up to a few thousand:
 // reduced to [-pi, pi], folded onto [-pi/2, pi/2] and summed as a Taylor
@@ -56,7 +62,9 @@ inline Lanes sine(Lanes x)
            * (1.0f
               + y2
                     * (-1.0f / 6.0f
-                       + y2 * (1.0f / 120.0f + y2 * (-1.0f / 5040.0f + y2 * (1.0f / 362880.0f + y2 * (-1.0f / 39916800.0f))))));
+                       + y2
+                             * (1.0f / 120.0f
+                                + y2 * (-1.0f / 5040.0f + y2 * (1.0f / 362880.0f + y2 * (-1.0f / 39916800.0f))))));
 }
 
 // White noise in four lanes at once, each from a xorshift32 generator of its

@@ -137,7 +137,7 @@ void CalendarService::readEvents(const QDate &day, const QStringList &showing, Q
 }
 
 std::optional<std::function<QList<DayEvent>()>> CalendarService::dayReading(const QDate &day,
-                                                                           const QStringList &showing) const
+                                                                            const QStringList &showing) const
 {
     // While the calendars are first read on a worker, the day shows none;
     // the store's changed() brings them.
@@ -163,18 +163,20 @@ QList<CalendarService::CalendarGroup> CalendarService::bySource(bool writableOnl
         if (writableOnly && !calendar.writable)
             continue;
         const QString source = calendar.accountTitle.isEmpty() ? L("その他") : calendar.accountTitle;
-        auto group = std::find_if(groups.begin(), groups.end(),
-                                  [&](const CalendarGroup &g) { return g.source == source; });
+        auto group =
+            std::find_if(groups.begin(), groups.end(), [&](const CalendarGroup &g) { return g.source == source; });
         if (group == groups.end())
             groups << CalendarGroup{source, {calendar}};
         else
             group->calendars << calendar;
     }
     for (CalendarGroup &group : groups)
-        std::stable_sort(group.calendars.begin(), group.calendars.end(),
-                         [](const CalendarInfo &a, const CalendarInfo &b) { return DayMath::textLess(a.title, b.title); });
-    std::stable_sort(groups.begin(), groups.end(),
-                     [](const CalendarGroup &a, const CalendarGroup &b) { return DayMath::textLess(a.source, b.source); });
+        std::stable_sort(
+            group.calendars.begin(), group.calendars.end(),
+            [](const CalendarInfo &a, const CalendarInfo &b) { return DayMath::textLess(a.title, b.title); });
+    std::stable_sort(groups.begin(), groups.end(), [](const CalendarGroup &a, const CalendarGroup &b) {
+        return DayMath::textLess(a.source, b.source);
+    });
     return groups;
 }
 
@@ -316,8 +318,7 @@ QString CalendarService::eventNotes(const SessionRecord &record)
 {
     const PhaseText text = phaseText(record.phase);
     QStringList lines{QString::fromUtf8(text.word) + QLatin1Char(' ')
-                      + QString::number(roundedMinutes(record.start.msecsTo(record.end)))
-                      + QStringLiteral("分")};
+                      + QString::number(roundedMinutes(record.start.msecsTo(record.end))) + QStringLiteral("分")};
     if (!record.completed)
         lines << DayEvent::unfinishedMark();
     lines << DayEvent::ownMark();

@@ -95,8 +95,8 @@ bool NewVersion::isNewer(const QString &candidate, const QString &running)
     return false;
 }
 
-void NewVersion::check(const QString &here, const std::optional<QDateTime> &lastLooked, const QDateTime &now,
-                       Done done, const NewVersionConfig &config)
+void NewVersion::check(const QString &here, const std::optional<QDateTime> &lastLooked, const QDateTime &now, Done done,
+                       const NewVersionConfig &config)
 {
     QUrl address = config.updateHost;
     address.setPath(QStringLiteral("/latest.json"));
@@ -112,7 +112,8 @@ void NewVersion::check(const QString &here, const std::optional<QDateTime> &last
     request.url = address;
     request.timeoutMs = config.timeoutMs;
     request.maxBodyBytes = kMaxFeedBytes;
-    Http::send(request, nullptr, [here, done = std::move(done)](const HttpResult &result) { done(decode(result, here)); });
+    Http::send(request, nullptr,
+               [here, done = std::move(done)](const HttpResult &result) { done(decode(result, here)); });
 }
 
 void NewVersion::checkStamped(Preferences &prefs, const QString &here, Done done, const NewVersionConfig &config)
@@ -121,11 +122,12 @@ void NewVersion::checkStamped(Preferences &prefs, const QString &here, Done done
     if (const auto seconds = prefs.number(kLastLookedKey); seconds && *seconds > 0)
         lastLooked = QDateTime::fromMSecsSinceEpoch(qint64(*seconds * 1000.0));
     QPointer<Preferences> target(&prefs);
-    check(here, lastLooked, Clock::current().now(),
-          [target, done = std::move(done)](const std::optional<Found> &found) {
-              if (found && target)
-                  target->setValue(kLastLookedKey, double(Clock::current().now().toMSecsSinceEpoch()) / 1000.0);
-              done(found);
-          },
-          config);
+    check(
+        here, lastLooked, Clock::current().now(),
+        [target, done = std::move(done)](const std::optional<Found> &found) {
+            if (found && target)
+                target->setValue(kLastLookedKey, double(Clock::current().now().toMSecsSinceEpoch()) / 1000.0);
+            done(found);
+        },
+        config);
 }

@@ -46,8 +46,8 @@ public:
     // called at once, without a request), on any failure, or when the feed's
     // version is not newer. Otherwise done is called on the main thread when
     // the answer is in.
-    static void check(const QString &here, const std::optional<QDateTime> &lastLooked, const QDateTime &now,
-                      Done done, const NewVersionConfig &config = NewVersionConfig());
+    static void check(const QString &here, const std::optional<QDateTime> &lastLooked, const QDateTime &now, Done done,
+                      const NewVersionConfig &config = NewVersionConfig());
 
     // check() with the last look read from prefs and, when something newer
     // is found, the current time stamped back into it.

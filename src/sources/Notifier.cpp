@@ -69,8 +69,8 @@ void Notifier::schedule(double after, const QString &title, const QString &body)
         return;
     m_center->removePendingRequests(QStringList{kPhaseEnd});
     if (after > 0.5)
-        m_center->add(request(kPhaseEnd, title, body, NotificationRequest::Sound::Default,
-                              NotificationTrigger::interval(after)));
+        m_center->add(
+            request(kPhaseEnd, title, body, NotificationRequest::Sound::Default, NotificationTrigger::interval(after)));
 }
 
 void Notifier::withdrawPendingPlanNotices()
@@ -78,8 +78,7 @@ void Notifier::withdrawPendingPlanNotices()
     // Withdraw by listing, so exactly the requests pending at this moment go:
     // a request added later under the same identifier is never touched.
     QList<PendingNotification> planNotices = m_center->pendingRequests();
-    planNotices.removeIf(
-        [](const PendingNotification &p) { return !p.request.identifier.startsWith(kPlanPrefix); });
+    planNotices.removeIf([](const PendingNotification &p) { return !p.request.identifier.startsWith(kPlanPrefix); });
     if (!planNotices.isEmpty())
         m_center->removePendingRequests(planNotices);
 }
@@ -98,8 +97,8 @@ void Notifier::schedulePlanNotices(const QList<PlanNotice::Item> &advance, const
             if (delay <= 0.5)
                 continue;
             const QString id = KivJSON::uuidString(item.planID);
-            m_center->add(request(prefix + id, L(QString::fromUtf8(titleKey), clockText(item.start)), item.title,
-                                  sound, NotificationTrigger::interval(delay),
+            m_center->add(request(prefix + id, L(QString::fromUtf8(titleKey), clockText(item.start)), item.title, sound,
+                                  NotificationTrigger::interval(delay),
                                   QVariantMap{{QStringLiteral("planID"), id}, {QStringLiteral("day"), key}}));
         }
     };

@@ -198,11 +198,12 @@ void TaskHub::fetchFrom(int index, std::shared_ptr<QList<TodoItem>> rows, std::f
         if (s->sourceID() == LocalTaskSource::kSourceID || !s->isAuthorized())
             continue;
         QPointer<TaskHub> self(this);
-        s->openTasks(kExternalLimit, [self, i, rows = std::move(rows), finished = std::move(finished)](const QList<TodoItem> &fetched) {
-            rows->append(fetched);
-            if (self)
-                self->fetchFrom(i + 1, rows, finished);
-        });
+        s->openTasks(kExternalLimit,
+                     [self, i, rows = std::move(rows), finished = std::move(finished)](const QList<TodoItem> &fetched) {
+                         rows->append(fetched);
+                         if (self)
+                             self->fetchFrom(i + 1, rows, finished);
+                     });
         return;
     }
     finished();
@@ -322,8 +323,8 @@ void TaskHub::rename(const TaskRef &ref, const QString &title)
         return;
     // The selection takes the new title.
     if (sameRef(m_selected, ref)) {
-        const auto found = std::find_if(m_items.cbegin(), m_items.cend(),
-                                        [&](const TodoItem &item) { return item.ref == ref; });
+        const auto found =
+            std::find_if(m_items.cbegin(), m_items.cend(), [&](const TodoItem &item) { return item.ref == ref; });
         setSelected(found == m_items.cend() ? std::nullopt : std::optional<TodoItem>(*found));
     }
 }

@@ -162,8 +162,13 @@ QList<DayDeed> DayEvent::recordCopies(const QList<DayEvent> &events, const QList
             continue;
         if (writtenRecordMatches(e, day, written))
             continue;
-        deeds << DayDeed{stableID(e.id), plainTitle(e.title), e.startMinutes, std::max(e.minutes, 1),
-                         !e.notes.contains(unfinishedMark()), true, false};
+        deeds << DayDeed{stableID(e.id),
+                         plainTitle(e.title),
+                         e.startMinutes,
+                         std::max(e.minutes, 1),
+                         !e.notes.contains(unfinishedMark()),
+                         true,
+                         false};
     }
     std::stable_sort(deeds.begin(), deeds.end(),
                      [](const DayDeed &a, const DayDeed &b) { return a.startMinutes < b.startMinutes; });
@@ -177,7 +182,8 @@ QList<DayDeed> DayDeed::deeds(const QList<SessionRecord> &records, const QDate &
         if (r.deletedAt || r.phase != Phase::focus || r.start.toLocalTime().date() != day)
             continue;
         const int minutes = roundedMinutes(r.start.msecsTo(r.end));
-        out << DayDeed{r.id, r.title, clockMinute(r.start), std::max(minutes, 1), r.completed, false, r.isHandWritten()};
+        out << DayDeed{r.id,        r.title, clockMinute(r.start), std::max(minutes, 1),
+                       r.completed, false,   r.isHandWritten()};
     }
     std::stable_sort(out.begin(), out.end(),
                      [](const DayDeed &a, const DayDeed &b) { return a.startMinutes < b.startMinutes; });
@@ -213,8 +219,8 @@ std::optional<Opening> opening(int slot, const QList<DayEvent> &events, const QL
         busy << Interval{p.startMinutes, p.startMinutes + p.minutes};
 
     for (;;) {
-        auto hit = std::find_if(busy.begin(), busy.end(),
-                                [&](const Interval &iv) { return iv.start <= c && c < iv.end; });
+        auto hit =
+            std::find_if(busy.begin(), busy.end(), [&](const Interval &iv) { return iv.start <= c && c < iv.end; });
         if (hit == busy.end())
             break;
         const int u30 = roundUp(hit->end, 30);

@@ -11,9 +11,8 @@ DayNoteStore::DayNoteStore(const QString &folder, QObject *parent)
     : StoreBase(folder, fileName, parent)
 {
     QList<DayNote> decoded;
-    const bool read = load([&](const QByteArray &bytes) {
-        decoded = KivJSON::decodeArray<DayNote>(bytes, &DayNote::fromJson);
-    });
+    const bool read =
+        load([&](const QByteArray &bytes) { decoded = KivJSON::decodeArray<DayNote>(bytes, &DayNote::fromJson); });
     if (!read)
         return;
     m_notes = withoutDuplicates(decoded);

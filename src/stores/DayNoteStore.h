@@ -34,7 +34,7 @@ public:
     // Trimmed; a text equal to the day's stored one writes nothing.
     void setIntention(const QString &text, const QDateTime &date);
     void setReflection(const QString &text, const QDateTime &date);
-    void setGuide(const QString &text, const QDateTime &date);      // trimmed, even when empty
+    void setGuide(const QString &text, const QDateTime &date); // trimmed, even when empty
     void addPlan(const DayPlan &plan, const QDateTime &date);
     void removePlan(const QUuid &planId, const QDateTime &date);
     void replacePlans(const QList<DayPlan> &plans, const QDateTime &date);

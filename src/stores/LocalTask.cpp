@@ -103,7 +103,7 @@ LocalTask LocalTask::fromJson(const QJsonObject &json)
         for (const auto &v : *days) {
             if (!v.isString())
                 throw DecodeError{QStringLiteral("「{0}」の型が違います（{1}）"),
-                                 {QStringLiteral("doneDays"), QStringLiteral("string")}};
+                                  {QStringLiteral("doneDays"), QStringLiteral("string")}};
             t.doneDays.append(v.toString());
         }
     }

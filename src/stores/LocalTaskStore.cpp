@@ -23,9 +23,7 @@ bool laterFirst(const std::optional<QDateTime> &a, const std::optional<QDateTime
 LocalTaskStore::LocalTaskStore(const QString &folder, QObject *parent)
     : StoreBase(folder, fileName, parent)
 {
-    load([this](const QByteArray &bytes) {
-        m_tasks = KivJSON::decodeArray<LocalTask>(bytes, &LocalTask::fromJson);
-    });
+    load([this](const QByteArray &bytes) { m_tasks = KivJSON::decodeArray<LocalTask>(bytes, &LocalTask::fromJson); });
 }
 
 void LocalTaskStore::setAllTasks(const QList<LocalTask> &tasks)

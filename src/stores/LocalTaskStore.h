@@ -34,13 +34,12 @@ public:
     void setAllTasks(const QList<LocalTask> &tasks);
 
     // Views ("live": no deletion time). Sorts are stable.
-    QList<LocalTask> tasks() const;             // live, stored order
-    QList<LocalTask> open() const;              // not done, not set aside, not daily
-    QList<LocalTask> daily() const;             // practices on the shelf, oldest first
+    QList<LocalTask> tasks() const; // live, stored order
+    QList<LocalTask> open() const;  // not done, not set aside, not daily
+    QList<LocalTask> daily() const; // practices on the shelf, oldest first
     QList<LocalTask> completed(const QDateTime &day, const QTimeZone &zone = QTimeZone::systemTimeZone()) const;
-    QList<LocalTask> completedBefore(const QDateTime &day,
-                                     const QTimeZone &zone = QTimeZone::systemTimeZone()) const;
-    QList<LocalTask> setAside() const;          // set aside, latest first
+    QList<LocalTask> completedBefore(const QDateTime &day, const QTimeZone &zone = QTimeZone::systemTimeZone()) const;
+    QList<LocalTask> setAside() const; // set aside, latest first
     // The done tasks in one pass, latest first: those done on the day of
     // `day` (as completed()) and the first `othersLimit` of the rest (as
     // completedBefore()). Each task's day is worked out once.

@@ -10,8 +10,8 @@
 
 namespace Lookback {
 
-Summary summary(const QList<SessionRecord> &records, const std::optional<QDateTime> &lastSwept,
-                const QDateTime &date, const QTimeZone &zone)
+Summary summary(const QList<SessionRecord> &records, const std::optional<QDateTime> &lastSwept, const QDateTime &date,
+                const QTimeZone &zone)
 {
     const QDateTime today = DayMath::startOfDay(date, zone);
     const QDateTime fallback = Shikunichi::previous(date, zone).value_or(today);
@@ -104,4 +104,3 @@ QString DayWords::label() const
 }
 
 } // namespace Lookback
-

@@ -46,8 +46,8 @@ struct DayWords
 // The span runs from the day after the last sweep (never earlier than the day
 // after the previous sweep day, never later than tomorrow) to the end of the
 // date's day. Deleted records and breaks are left out.
-Summary summary(const QList<SessionRecord> &records, const std::optional<QDateTime> &lastSwept,
-                const QDateTime &date, const QTimeZone &zone = QTimeZone::systemTimeZone());
+Summary summary(const QList<SessionRecord> &records, const std::optional<QDateTime> &lastSwept, const QDateTime &date,
+                const QTimeZone &zone = QTimeZone::systemTimeZone());
 
 // The written lines of the live notes whose day lies between from and to
 // (both included), by day.

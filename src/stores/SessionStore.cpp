@@ -35,7 +35,8 @@ SessionStore::SessionStore(const QString &folder, QObject *parent)
 {
     load([this](const QByteArray &bytes) {
         m_records = KivJSON::decodeArrayWith<SessionRecord>(bytes, [] {
-            return [known = QSet<QString>()](const QJsonObject &json) mutable { return decodeSharingTexts(json, known); };
+            return
+                [known = QSet<QString>()](const QJsonObject &json) mutable { return decodeSharingTexts(json, known); };
         });
     });
 }

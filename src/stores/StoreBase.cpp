@@ -82,8 +82,7 @@ void StoreBase::keepAside(const QString &why)
         m_mayWrite = false;
         text = L("{0} を読めず、脇へ移すこともできませんでした。変更はこのあいだ保存されません。", name);
     } else {
-        text = L("{0} を読めませんでした。{1} として残し、空のまま始めます。", name,
-                 QFileInfo(aside).fileName());
+        text = L("{0} を読めませんでした。{1} として残し、空のまま始めます。", name, QFileInfo(aside).fileName());
     }
     if (!why.isEmpty())
         text += QStringLiteral(" (") + why + QStringLiteral(")");

@@ -113,16 +113,15 @@ std::optional<QByteArray> data(const SessionStore &sessions, const LocalTaskStor
 QString fileName(const QDateTime &at, bool hidingTitles)
 {
     const QString stamp = QLocale::c().toString(at.toLocalTime(), QStringLiteral("yyyy-MM-dd-HHmm"));
-    return (hidingTitles ? QStringLiteral("Ondrevel-題目なし-") : QStringLiteral("Ondrevel-")) + stamp +
-           QStringLiteral(".json");
+    return (hidingTitles ? QStringLiteral("Ondrevel-題目なし-") : QStringLiteral("Ondrevel-")) + stamp
+           + QStringLiteral(".json");
 }
 
 std::optional<Restored> restore(const QByteArray &bytes, SessionStore &sessions, LocalTaskStore &tasks,
                                 DayNoteStore &days, QString *error)
 {
     // A newer format is refused before anything of it is decoded, as the sync does.
-    if (const std::optional<QJsonObject> top = SyncBundle::topLevel(bytes);
-        top && SyncBundle::isNewerFormat(*top)) {
+    if (const std::optional<QJsonObject> top = SyncBundle::topLevel(bytes); top && SyncBundle::isNewerFormat(*top)) {
         if (error)
             *error = SyncBundle::newerFormatRefusal();
         return std::nullopt;

@@ -111,8 +111,8 @@ std::optional<qint64> DriveSyncStore::retryWait(const HttpResult &result, int re
             asked = seconds > m_config.longestRetryAfterMs / 1000 ? m_config.longestRetryAfterMs + 1 : seconds * 1000;
         } else if (!isNumber) {
             // HTTP dates are in GMT: "Wed, 21 Oct 2015 07:28:00 GMT".
-            const QDateTime read = QLocale::c().toDateTime(QString::fromLatin1(after),
-                                                           QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'"));
+            const QDateTime read =
+                QLocale::c().toDateTime(QString::fromLatin1(after), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'"));
             const QDateTime when(read.date(), read.time(), QTimeZone::utc());
             if (read.isValid() && when.isValid())
                 asked = qMax(qint64(0), Clock::current().now().msecsTo(when));
@@ -264,44 +264,44 @@ void DriveSyncStore::listPage(const QString &pageToken, QStringList ids, int pag
         query += QStringLiteral("&pageToken=") + encoded(pageToken);
     send(request("GET", QStringLiteral("/drive/v3/files"), query), kList, Failures::Record,
          [this, pageToken, ids, pages, done = std::move(done)](std::optional<HttpResult> result) mutable {
-        if (!result) {
-            done(std::nullopt);
-            return;
-        }
-        const QJsonDocument doc = QJsonDocument::fromJson(result->body);
-        const QJsonObject top = doc.object();
-        const QJsonValue files = top.value(QStringLiteral("files"));
-        bool shaped = result->status == 200 && doc.isObject() && !top.isEmpty() && files.isArray();
-        if (shaped) {
-            for (const auto &file : files.toArray()) {
-                if (!file.isObject()) {
-                    shaped = false;
-                    break;
-                }
-                const QJsonValue id = file.toObject().value(QStringLiteral("id"));
-                // An id that cannot safely go into a URL is never used.
-                if (id.isString() && isUsableFileID(id.toString()) && !ids.contains(id.toString()))
-                    ids.append(id.toString());
-            }
-        }
-        // Drive may stop a search before it has looked everywhere; a list
-        // that may miss copies must not lead to a merge or a new copy.
-        const bool incomplete = top.value(QStringLiteral("incompleteSearch")).toBool();
-        const QString next = top.value(QStringLiteral("nextPageToken")).toString();
-        const bool endless = !next.isEmpty() && (next == pageToken || pages + 1 >= kMaxListPages);
-        if (!shaped || incomplete || endless) {
-            recordReply(kList, *result);
-            done(std::nullopt);
-            return;
-        }
-        // A page may come back short, even empty, before the end: only a
-        // missing page token ends the list.
-        if (!next.isEmpty()) {
-            listPage(next, ids, pages + 1, done);
-            return;
-        }
-        done(ids);
-    });
+             if (!result) {
+                 done(std::nullopt);
+                 return;
+             }
+             const QJsonDocument doc = QJsonDocument::fromJson(result->body);
+             const QJsonObject top = doc.object();
+             const QJsonValue files = top.value(QStringLiteral("files"));
+             bool shaped = result->status == 200 && doc.isObject() && !top.isEmpty() && files.isArray();
+             if (shaped) {
+                 for (const auto &file : files.toArray()) {
+                     if (!file.isObject()) {
+                         shaped = false;
+                         break;
+                     }
+                     const QJsonValue id = file.toObject().value(QStringLiteral("id"));
+                     // An id that cannot safely go into a URL is never used.
+                     if (id.isString() && isUsableFileID(id.toString()) && !ids.contains(id.toString()))
+                         ids.append(id.toString());
+                 }
+             }
+             // Drive may stop a search before it has looked everywhere; a list
+             // that may miss copies must not lead to a merge or a new copy.
+             const bool incomplete = top.value(QStringLiteral("incompleteSearch")).toBool();
+             const QString next = top.value(QStringLiteral("nextPageToken")).toString();
+             const bool endless = !next.isEmpty() && (next == pageToken || pages + 1 >= kMaxListPages);
+             if (!shaped || incomplete || endless) {
+                 recordReply(kList, *result);
+                 done(std::nullopt);
+                 return;
+             }
+             // A page may come back short, even empty, before the end: only a
+             // missing page token ends the list.
+             if (!next.isEmpty()) {
+                 listPage(next, ids, pages + 1, done);
+                 return;
+             }
+             done(ids);
+         });
 }
 
 void DriveSyncStore::loadAll(LoadDone done)
@@ -337,19 +337,19 @@ void DriveSyncStore::download(QStringList ids, QList<QByteArray> kept, bool ok, 
     const QString id = ids.takeFirst();
     send(request("GET", QStringLiteral("/drive/v3/files/") + id, QStringLiteral("alt=media")), kDownload,
          Failures::Record, [this, id, ids, kept, ok, done = std::move(done)](std::optional<HttpResult> result) mutable {
-        if (result && result->status == 200) {
-            kept.append(result->body);
-            m_read.insert(id);
-            m_readInOrder.append(id);
-        } else {
-            // A copy that cannot be read fails the load: a save after it
-            // could otherwise drop that copy's data.
-            if (result)
-                recordReply(kDownload, *result);
-            ok = false;
-        }
-        download(ids, kept, ok, done);
-    });
+             if (result && result->status == 200) {
+                 kept.append(result->body);
+                 m_read.insert(id);
+                 m_readInOrder.append(id);
+             } else {
+                 // A copy that cannot be read fails the load: a save after it
+                 // could otherwise drop that copy's data.
+                 if (result)
+                     recordReply(kDownload, *result);
+                 ok = false;
+             }
+             download(ids, kept, ok, done);
+         });
 }
 
 void DriveSyncStore::limitReplaceable(const QStringList &ids)
@@ -397,7 +397,8 @@ void DriveSyncStore::save(const QByteArray &bytes, SaveDone done)
 
 void DriveSyncStore::put(const QByteArray &bytes, const QString &id, SaveDone done)
 {
-    HttpRequest req = request("PATCH", QStringLiteral("/upload/drive/v3/files/") + id, QStringLiteral("uploadType=media"));
+    HttpRequest req =
+        request("PATCH", QStringLiteral("/upload/drive/v3/files/") + id, QStringLiteral("uploadType=media"));
     req.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
     req.body = bytes;
     send(req, kUpdate, Failures::Record, [this, done = std::move(done)](std::optional<HttpResult> result) {
@@ -459,12 +460,13 @@ void DriveSyncStore::removeExtras(QStringList extra, std::function<void()> done)
     const QString id = extra.takeFirst();
     send(request("DELETE", QStringLiteral("/drive/v3/files/") + id, QString()), kRemove, Failures::LogOnly,
          [this, extra, done = std::move(done)](std::optional<HttpResult> result) {
-        // 404: another device removed it first.
-        if (result && !(result->status >= 200 && result->status <= 299) && result->status != 404) {
-            const QString body = bodyText(result->body);
-            SyncReport::log(QStringLiteral("余分な控えを消せませんでした。"),
-                            kRemove + QLatin1Char(' ') + QString::number(result->status) + QStringLiteral(": ") + body);
-        }
-        removeExtras(extra, done);
-    });
+             // 404: another device removed it first.
+             if (result && !(result->status >= 200 && result->status <= 299) && result->status != 404) {
+                 const QString body = bodyText(result->body);
+                 SyncReport::log(QStringLiteral("余分な控えを消せませんでした。"), kRemove + QLatin1Char(' ')
+                                                                                       + QString::number(result->status)
+                                                                                       + QStringLiteral(": ") + body);
+             }
+             removeExtras(extra, done);
+         });
 }

@@ -129,7 +129,7 @@ private:
 
     GoogleAuth *m_auth;
     Config m_config;
-    QString m_token; // the access token of the operation under way
+    QString m_token;      // the access token of the operation under way
     QSet<QString> m_read; // ids whose content the last loadAll() read
     QStringList m_readInOrder;
 };

@@ -165,26 +165,27 @@ void GoogleAuth::connect(std::function<void(bool)> done)
         return;
     }
 
-    m_listener->waitForQuery(state, m_config.replyWaitMs,
-                             [this, state, verifier, redirect, done = std::move(done)](std::optional<LoopbackListener::Query> answer) {
-        if (!answer) {
-            setLastError(L("許可の返事がありませんでした。"));
-            finishSignIn(false, done);
-        } else if (!answer->contains(QStringLiteral("state")) || answer->value(QStringLiteral("state")) != state) {
-            setLastError(L("返事の合い言葉が合いません。"));
-            finishSignIn(false, done);
-        } else if (answer->contains(QStringLiteral("code"))) {
-            // The listener stays open while the exchange runs.
-            exchange(answer->value(QStringLiteral("code")), verifier, redirect,
-                     [this, done](bool ok) { finishSignIn(ok, done); });
-        } else if (answer->contains(QStringLiteral("error"))) {
-            setLastError(L("許可されませんでした（{0}）。", plainShort(answer->value(QStringLiteral("error")))));
-            finishSignIn(false, done);
-        } else {
-            setLastError(L("許可されませんでした。"));
-            finishSignIn(false, done);
-        }
-    });
+    m_listener->waitForQuery(
+        state, m_config.replyWaitMs,
+        [this, state, verifier, redirect, done = std::move(done)](std::optional<LoopbackListener::Query> answer) {
+            if (!answer) {
+                setLastError(L("許可の返事がありませんでした。"));
+                finishSignIn(false, done);
+            } else if (!answer->contains(QStringLiteral("state")) || answer->value(QStringLiteral("state")) != state) {
+                setLastError(L("返事の合い言葉が合いません。"));
+                finishSignIn(false, done);
+            } else if (answer->contains(QStringLiteral("code"))) {
+                // The listener stays open while the exchange runs.
+                exchange(answer->value(QStringLiteral("code")), verifier, redirect,
+                         [this, done](bool ok) { finishSignIn(ok, done); });
+            } else if (answer->contains(QStringLiteral("error"))) {
+                setLastError(L("許可されませんでした（{0}）。", plainShort(answer->value(QStringLiteral("error")))));
+                finishSignIn(false, done);
+            } else {
+                setLastError(L("許可されませんでした。"));
+                finishSignIn(false, done);
+            }
+        });
     if (m_opener)
         m_opener(url);
 }

@@ -147,22 +147,24 @@ DayNote combine(const DayNote &a, const DayNote &b)
 
 QList<SessionRecord> mergeRecords(const QList<SessionRecord> &a, const QList<SessionRecord> &b)
 {
-    auto merged = fold(a, b, [](const SessionRecord &r) { return r.id; },
-                       [](const SessionRecord &x, const SessionRecord &y) { return pick(x, y); });
+    auto merged = fold(
+        a, b, [](const SessionRecord &r) { return r.id; },
+        [](const SessionRecord &x, const SessionRecord &y) { return pick(x, y); });
     return sortedBy(std::move(merged), [](const SessionRecord &r) { return std::pair(msecs(r.start), r.id); });
 }
 
 QList<LocalTask> mergeTasks(const QList<LocalTask> &a, const QList<LocalTask> &b)
 {
-    auto merged = fold(a, b, [](const LocalTask &t) { return t.id; },
-                       [](const LocalTask &x, const LocalTask &y) { return combine(x, y); });
+    auto merged = fold(
+        a, b, [](const LocalTask &t) { return t.id; },
+        [](const LocalTask &x, const LocalTask &y) { return combine(x, y); });
     return sortedBy(std::move(merged), [](const LocalTask &t) { return std::pair(msecs(t.createdAt), t.id); });
 }
 
 QList<DayNote> mergeDays(const QList<DayNote> &a, const QList<DayNote> &b)
 {
-    auto merged = fold(a, b, [](const DayNote &n) { return n.day; },
-                       [](const DayNote &x, const DayNote &y) { return combine(x, y); });
+    auto merged = fold(
+        a, b, [](const DayNote &n) { return n.day; }, [](const DayNote &x, const DayNote &y) { return combine(x, y); });
     return sortedBy(std::move(merged), [](const DayNote &n) { return n.day; });
 }
 

@@ -70,8 +70,8 @@ void SyncReport::record(const QString &message, const QString &detail)
 
 void SyncReport::log(const QString &message, const QString &detail)
 {
-    const QString stamp = QLocale(QStringLiteral("ja_JP")).toString(Clock::current().now().toLocalTime(),
-                                                                    QStringLiteral("M月d日 H:mm:ss"));
+    const QString stamp = QLocale(QStringLiteral("ja_JP"))
+                              .toString(Clock::current().now().toLocalTime(), QStringLiteral("M月d日 H:mm:ss"));
     QString entry = stamp + kIdeographicSpace + withoutSecrets(message);
     if (!detail.isNull())
         entry += QLatin1Char('\n') + kIdeographicSpace + firstCharacters(withoutSecrets(detail), 400);
@@ -88,7 +88,8 @@ QString SyncReport::explain(int status, const QString &body)
 {
     if (body.contains(QStringLiteral("Google Drive API has not been used"))
         || body.contains(QStringLiteral("accessNotConfigured")))
-        return L("Google Cloud のプロジェクトで Drive API が有効になっていません。コンソールで有効にしてから、もう一度お試しください。");
+        return L("Google Cloud のプロジェクトで Drive API "
+                 "が有効になっていません。コンソールで有効にしてから、もう一度お試しください。");
     if (status == 0)
         return L("ネットに繋がりませんでした。");
     if (status == 401)

@@ -20,8 +20,9 @@ const QString kSettingsUnsent = QStringLiteral("settingsUnsent");
 QString clockTime(const QDateTime &at)
 {
     const QTime time = at.toLocalTime().time();
-    return Lang::isJapanese() ? QLocale(QLocale::Japanese, QLocale::Japan).toString(time, QStringLiteral("H:mm"))
-                              : QLocale(QLocale::English, QLocale::UnitedStates).toString(time, QStringLiteral("h:mm AP"));
+    return Lang::isJapanese()
+               ? QLocale(QLocale::Japanese, QLocale::Japan).toString(time, QStringLiteral("H:mm"))
+               : QLocale(QLocale::English, QLocale::UnitedStates).toString(time, QStringLiteral("h:mm AP"));
 }
 
 // The merged bundle encoded, or why it could not be.
@@ -57,7 +58,11 @@ struct SyncService::Run
 
 SyncService::SyncService(SessionStore &sessions, LocalTaskStore &tasks, AppSettings &settings, DayNoteStore *days,
                          QObject *parent)
-    : QObject(parent), m_sessions(sessions), m_tasks(tasks), m_settings(settings), m_days(days)
+    : QObject(parent)
+    , m_sessions(sessions)
+    , m_tasks(tasks)
+    , m_settings(settings)
+    , m_days(days)
 {
 }
 

@@ -61,8 +61,8 @@ public:
 
     // The stores and settings are shared, not owned; days may be null (then
     // day notes are neither read nor written back).
-    SyncService(SessionStore &sessions, LocalTaskStore &tasks, AppSettings &settings,
-                DayNoteStore *days = nullptr, QObject *parent = nullptr);
+    SyncService(SessionStore &sessions, LocalTaskStore &tasks, AppSettings &settings, DayNoteStore *days = nullptr,
+                QObject *parent = nullptr);
 
     // Starts one sync against the store, which is kept alive until the sync
     // ends. done (when given) is called once with true when the merged bundle

@@ -40,8 +40,7 @@ public:
     // already merged into bytes: the store may overwrite one of them and
     // remove the others. A copy not named there is never overwritten or
     // removed, so a copy this device could not read survives for a newer one.
-    virtual void save(const QByteArray &bytes, const QStringList &replaceable,
-                      std::function<void(bool)> done) = 0;
+    virtual void save(const QByteArray &bytes, const QStringList &replaceable, std::function<void(bool)> done) = 0;
 
     // A user-facing text for the store's last failure, if any.
     virtual std::optional<QString> lastError() const = 0;

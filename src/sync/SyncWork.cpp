@@ -66,8 +66,8 @@ SyncBundle takeIn(const SyncBundle &local, const SyncBundle &running)
 
 bool sameData(const SyncBundle &a, const SyncBundle &b)
 {
-    return a.records.isSharedWith(b.records) && a.tasks.isSharedWith(b.tasks) && a.days.isSharedWith(b.days) &&
-           a.settings == b.settings;
+    return a.records.isSharedWith(b.records) && a.tasks.isSharedWith(b.tasks) && a.days.isSharedWith(b.days)
+           && a.settings == b.settings;
 }
 
 } // namespace SyncWork

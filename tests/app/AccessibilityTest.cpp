@@ -37,8 +37,10 @@ bool isControl(QAccessible::Role role)
     case QAccessible::ComboBox:
     case QAccessible::EditableText:
     case QAccessible::Slider:
-    case QAccessible::PageTab: return true;
-    default: return false;
+    case QAccessible::PageTab:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -50,8 +52,13 @@ void walk(QAccessibleInterface *iface, QList<Element> &out, int depth = 0)
     const QAccessible::State state = iface->state();
     if (state.invisible)
         return;
-    Element e{iface->role(), iface->text(QAccessible::Name), iface->text(QAccessible::Description),
-              iface->text(QAccessible::Value), state, {}, iface->object()};
+    Element e{iface->role(),
+              iface->text(QAccessible::Name),
+              iface->text(QAccessible::Description),
+              iface->text(QAccessible::Value),
+              state,
+              {},
+              iface->object()};
     if (QAccessibleActionInterface *actions = iface->actionInterface())
         e.actions = actions->actionNames();
     out << e;
@@ -108,9 +115,14 @@ TEST_F(AccessibilityTest, EveryPageNamesItsControlsAndHeadsItsSections)
         QList<Expected> present;
     };
     const QList<Page> pages = {
-        {"mode selection", [&] { return static_cast<QWidget *>(main()); },
-         {{R::Heading, "What will you turn to?"}, {R::Heading, "How will you go?"}, {R::Button, "Begin Ninnun"},
-          {R::Button, "Begin Junkō"}, {R::PageTab, "Samu"}, {R::Button, "Settings"}}},
+        {"mode selection",
+         [&] { return static_cast<QWidget *>(main()); },
+         {{R::Heading, "What will you turn to?"},
+          {R::Heading, "How will you go?"},
+          {R::Button, "Begin Ninnun"},
+          {R::Button, "Begin Junkō"},
+          {R::PageTab, "Samu"},
+          {R::Button, "Settings"}}},
         {"preparation",
          [&] {
              rig->settings.setPrepares(true);
@@ -126,8 +138,12 @@ TEST_F(AccessibilityTest, EveryPageNamesItsControlsAndHeadsItsSections)
              settle();
              return static_cast<QWidget *>(main());
          },
-         {{R::Heading, "Savor"}, {R::Button, "Choose again"}, {R::Button, "Back"}, {R::Button, "Resume"},
-          {R::Button, "Next"}, {R::Button, "Let go"}}},
+         {{R::Heading, "Savor"},
+          {R::Button, "Choose again"},
+          {R::Button, "Back"},
+          {R::Button, "Resume"},
+          {R::Button, "Next"},
+          {R::Button, "Let go"}}},
         {"task list",
          [&] {
              rig->model->engine().stop();
@@ -142,20 +158,24 @@ TEST_F(AccessibilityTest, EveryPageNamesItsControlsAndHeadsItsSections)
              settle();
              return static_cast<QWidget *>(app->window(QStringLiteral("settings")));
          },
-         {{R::Heading, "Reading"}, {R::Heading, "Sound"}, {R::Heading, "Appearance"}, {R::Grouping, "Text size"},
-          {R::RadioButton, "Default"}, {R::RadioButton, "Largest"}, {R::ComboBox, "While sitting"}}},
+         {{R::Heading, "Reading"},
+          {R::Heading, "Sound"},
+          {R::Heading, "Appearance"},
+          {R::Grouping, "Text size"},
+          {R::RadioButton, "Default"},
+          {R::RadioButton, "Largest"},
+          {R::ComboBox, "While sitting"}}},
     };
     for (const Page &page : pages) {
         SCOPED_TRACE(page.name);
         QWidget *window = page.show();
         const QList<Element> all = elementsOf(window);
         for (const Expected &x : page.present)
-            EXPECT_TRUE(find(all, x.role, QString::fromUtf8(x.name)))
-                << "no " << int(x.role) << " named " << x.name;
+            EXPECT_TRUE(find(all, x.role, QString::fromUtf8(x.name))) << "no " << int(x.role) << " named " << x.name;
         QSet<QString> seen;
         for (const Element &e : all) {
-            const std::string what = e.name.toStdString() + " (" + (e.object ? e.object->objectName().toStdString() : "")
-                                     + ")";
+            const std::string what =
+                e.name.toStdString() + " (" + (e.object ? e.object->objectName().toStdString() : "") + ")";
             // No painted text stands as a nameless filler.
             if (qobject_cast<TextBlock *>(e.object)) {
                 EXPECT_TRUE(e.role == R::StaticText || e.role == R::Heading) << what;

@@ -43,9 +43,9 @@ TEST_F(AmbienceMenuTest, ScenesThenTheUsersSoundsWithTheChoiceChecked)
               QStringList({"ambience.scene.silent|Silence", "ambience.scene.bell|Bell Hall",
                            "ambience.scene.singingBowl|Singing Bowl", "ambience.scene.waterJar|Suikinkutsu",
                            "ambience.scene.chime|Wind Chime", "ambience.scene.stream|Stream",
-                           "ambience.scene.surf|Surf", "ambience.scene.rain|Rain|checked", "ambience.scene.wind|Pine Wind",
-                           "ambience.scene.insects|Crickets", "ambience.scene.embers|Embers",
-                           "ambience.scene.heartbeat|Heartbeat"}));
+                           "ambience.scene.surf|Surf", "ambience.scene.rain|Rain|checked",
+                           "ambience.scene.wind|Pine Wind", "ambience.scene.insects|Crickets",
+                           "ambience.scene.embers|Embers", "ambience.scene.heartbeat|Heartbeat"}));
 
     addSounds({"waves.wav", "creek.mp3"});
     struct Case
@@ -62,13 +62,12 @@ TEST_F(AmbienceMenuTest, ScenesThenTheUsersSoundsWithTheChoiceChecked)
         rig.settings.setCustomSoundName(c.stored);
         const QList<MenuEntry> entries = AmbienceMenu::entries(model);
         ASSERT_EQ(entries.size(), 16);
-        EXPECT_EQ(lines(entries.mid(12)), QStringList({"-", "ambience.sounds|Imported sounds|off",
-                                                       c.checked.contains("ambience.sound.creek")
-                                                           ? "ambience.sound.creek|creek|checked"
-                                                           : "ambience.sound.creek|creek",
-                                                       c.checked.contains("ambience.sound.waves")
-                                                           ? "ambience.sound.waves|waves|checked"
-                                                           : "ambience.sound.waves|waves"}));
+        EXPECT_EQ(lines(entries.mid(12)),
+                  QStringList({"-", "ambience.sounds|Imported sounds|off",
+                               c.checked.contains("ambience.sound.creek") ? "ambience.sound.creek|creek|checked"
+                                                                          : "ambience.sound.creek|creek",
+                               c.checked.contains("ambience.sound.waves") ? "ambience.sound.waves|waves|checked"
+                                                                          : "ambience.sound.waves|waves"}));
         EXPECT_EQ(checked(entries), c.checked);
     }
 }

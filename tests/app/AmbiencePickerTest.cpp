@@ -111,10 +111,10 @@ TEST_F(AmbiencePickerTest, MenuOffersScenesAndSoundsWithTheChoiceChecked)
     QTest::mouseClick(&p, Qt::LeftButton);
     ASSERT_TRUE(p.menu());
     EXPECT_TRUE(p.menu()->isVisible());
-    const QStringList scenes = {"ambience.scene.silent",      "ambience.scene.bell",   "ambience.scene.singingBowl",
-                                "ambience.scene.waterJar",    "ambience.scene.chime",  "ambience.scene.stream",
-                                "ambience.scene.surf",        "ambience.scene.rain|checked", "ambience.scene.wind",
-                                "ambience.scene.insects",     "ambience.scene.embers", "ambience.scene.heartbeat"};
+    const QStringList scenes = {"ambience.scene.silent",   "ambience.scene.bell",         "ambience.scene.singingBowl",
+                                "ambience.scene.waterJar", "ambience.scene.chime",        "ambience.scene.stream",
+                                "ambience.scene.surf",     "ambience.scene.rain|checked", "ambience.scene.wind",
+                                "ambience.scene.insects",  "ambience.scene.embers",       "ambience.scene.heartbeat"};
     EXPECT_EQ(items(), scenes);
 
     // A sound of the user's own: stored as the custom scene with its name;
@@ -123,7 +123,9 @@ TEST_F(AmbiencePickerTest, MenuOffersScenesAndSoundsWithTheChoiceChecked)
     p.menu()->hide();
     QTest::mouseClick(&p, Qt::LeftButton);
     QStringList withSounds = scenes;
-    withSounds << "-" << "ambience.sounds" << "ambience.sound.waves";
+    withSounds << "-"
+               << "ambience.sounds"
+               << "ambience.sound.waves";
     EXPECT_EQ(items(), withSounds);
     choose(QStringLiteral("ambience.sound.waves"));
     EXPECT_EQ(rig.settings.ambienceScene(), QStringLiteral("custom"));

@@ -39,27 +39,33 @@ TEST_F(ClosingKeysTest, EscapeAndCtrlWCloseWindowsSheetsAndPopovers)
         std::function<QWidget *()> open; // opens it and returns it, shown and active
     };
     const Surface surfaces[] = {
-        {"settings", [&] {
+        {"settings",
+         [&] {
              app->openSettings();
              return app->window(QStringLiteral("settings"));
          }},
-        {"history", [&] {
+        {"history",
+         [&] {
              app->openWindow(QStringLiteral("history"));
              return app->window(QStringLiteral("history"));
          }},
-        {"glossary window", [&] {
+        {"glossary window",
+         [&] {
              app->openWindow(QStringLiteral("glossary"));
              return app->window(QStringLiteral("glossary"));
          }},
-        {"glossary sheet", [&] {
+        {"glossary sheet",
+         [&] {
              workspace()->showGlossary();
              return static_cast<QWidget *>(workspace()->glossarySheet());
          }},
-        {"how-to sheet", [&] {
+        {"how-to sheet",
+         [&] {
              QTest::mouseClick(find("footer.howTo"), Qt::LeftButton);
              return static_cast<QWidget *>(workspace()->footer()->howToSheet());
          }},
-        {"place picker", [&] {
+        {"place picker",
+         [&] {
              rig->model->setTab(RootTab::day);
              settle();
              auto *opening = find("day.opening");
@@ -69,7 +75,8 @@ TEST_F(ClosingKeysTest, EscapeAndCtrlWCloseWindowsSheetsAndPopovers)
              settle();
              return sheet("day.placePicker");
          }},
-        {"task panel", [&] {
+        {"task panel",
+         [&] {
              rig->local.add(QStringLiteral("Mend the gate"));
              rig->model->setTab(RootTab::tasks);
              settle();

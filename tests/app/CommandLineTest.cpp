@@ -61,14 +61,15 @@ TEST(CommandLineTest, HelpAndVersionAnswerEarlyWhateverQtIsGiven)
 // told as a mistake.
 TEST(CommandLineTest, AnOptionNoneKnowsIsAMistakeAtOnce)
 {
-    for (const QStringList &arguments : {QStringList{"quillmere", "--bogus"},
-                                         QStringList{"quillmere", "-platform", "offscreen", "-x"}}) {
+    for (const QStringList &arguments :
+         {QStringList{"quillmere", "--bogus"}, QStringList{"quillmere", "-platform", "offscreen", "-x"}}) {
         const auto answer = CommandLine::early(arguments);
         ASSERT_TRUE(answer.has_value()) << arguments.join(' ').toStdString();
         EXPECT_EQ(answer->status, 2);
         EXPECT_TRUE(answer->out.isEmpty());
-        EXPECT_TRUE(answer->err.startsWith(QStringLiteral("quillmere: Unknown option '%1'.\n\nUsage: quillmere [options]\n")
-                                               .arg(QString(arguments.last()).remove(QLatin1Char('-')))))
+        EXPECT_TRUE(
+            answer->err.startsWith(QStringLiteral("quillmere: Unknown option '%1'.\n\nUsage: quillmere [options]\n")
+                                       .arg(QString(arguments.last()).remove(QLatin1Char('-')))))
             << answer->err.toStdString();
     }
 }

@@ -86,10 +86,10 @@ TEST_F(CommandsButtonTest, AClickShowsEveryCommandWithItsShortcutBelowTheButton)
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     QMenu *menu = openMenu();
     ASSERT_TRUE(menu);
-    EXPECT_EQ(lines(menu), (QStringList{"Begin Ninnun", "Begin Shōza", "Begin Ichiza", "Begin Itchū", "Begin Jōjū",
-                                        "Begin Junkō", "-", "Begin|Ctrl+Return|off", "Next|Ctrl+Right|off",
-                                        "Back|Ctrl+R|off", "Choose again|off", "-", "Keep on top|Ctrl+Shift+T", "-",
-                                        "Quit|Ctrl+Q"}));
+    EXPECT_EQ(lines(menu),
+              (QStringList{"Begin Ninnun", "Begin Shōza", "Begin Ichiza", "Begin Itchū", "Begin Jōjū", "Begin Junkō",
+                           "-", "Begin|Ctrl+Return|off", "Next|Ctrl+Right|off", "Back|Ctrl+R|off", "Choose again|off",
+                           "-", "Keep on top|Ctrl+Shift+T", "-", "Quit|Ctrl+Q"}));
     // The menu's sheet, inside the room a see-through menu keeps for its shadow.
     const int room = PopupPanel::room(menu);
     EXPECT_GE(menu->geometry().top() + room, button->mapToGlobal(QPoint(0, button->height())).y());

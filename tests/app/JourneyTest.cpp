@@ -331,8 +331,8 @@ TEST_F(JourneyTest, AFirstDayThroughTheWindows)
         const QString notes = task()->notes.value_or(QString());
         EXPECT_TRUE(notes.startsWith(QStringLiteral("⏱ 2025-03-05 "))) << notes.toStdString();
         EXPECT_EQ(notes.count(QStringLiteral("⏱")), 1) << notes.toStdString();
-        const QString file = QString::fromUtf8(
-            DataFile::read(rig->dirs.dataDir() + QLatin1Char('/') + LocalTaskStore::fileName).bytes);
+        const QString file =
+            QString::fromUtf8(DataFile::read(rig->dirs.dataDir() + QLatin1Char('/') + LocalTaskStore::fileName).bytes);
         EXPECT_TRUE(file.contains(notes.section(QLatin1Char('\n'), 0, 0))) << "the line reached the file";
     }
 

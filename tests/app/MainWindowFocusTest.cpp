@@ -212,23 +212,28 @@ TEST_F(MainWindowFocusTest, TheSheetsAndPanelsAreWalkable)
         std::function<QWidget *()> open;
     };
     const Surface surfaces[] = {
-        {"glossary sheet", [&] {
+        {"glossary sheet",
+         [&] {
              workspace->showGlossary();
              return static_cast<QWidget *>(workspace->glossarySheet());
          }},
-        {"how-to sheet", [&] {
+        {"how-to sheet",
+         [&] {
              QTest::mouseClick(app->mainWindow()->findChild<QWidget *>(QStringLiteral("footer.howTo")), Qt::LeftButton);
              return static_cast<QWidget *>(workspace->footer()->howToSheet());
          }},
-        {"place picker", [&] {
+        {"place picker",
+         [&] {
              show(RootTab::day);
              QTest::mouseClick(app->mainWindow()->findChild<QWidget *>(QStringLiteral("day.opening")), Qt::LeftButton);
              settle();
              return app->mainWindow()->findChild<QWidget *>(QStringLiteral("day.placePicker"));
          }},
-        {"task panel", [&] {
+        {"task panel",
+         [&] {
              show(RootTab::tasks);
-             QTest::mouseClick(app->mainWindow()->findChild<QWidget *>(QStringLiteral("tasks.row.name")), Qt::LeftButton);
+             QTest::mouseClick(app->mainWindow()->findChild<QWidget *>(QStringLiteral("tasks.row.name")),
+                               Qt::LeftButton);
              settle();
              return app->mainWindow()->findChild<QWidget *>(QStringLiteral("tasks.row.actionsPopover"));
          }},
@@ -271,9 +276,9 @@ TEST_F(MainWindowFocusTest, TheIntroPreparationCompletionAndSweepAreWalkable)
 
     // Each page of the sweep.
     show(RootTab::tasks);
-    for (const AppModel::SweepStep step : {AppModel::SweepStep::opening(), AppModel::SweepStep::looking(),
-                                           AppModel::SweepStep::tidying(), AppModel::SweepStep::resting(),
-                                           AppModel::SweepStep::standing()}) {
+    for (const AppModel::SweepStep step :
+         {AppModel::SweepStep::opening(), AppModel::SweepStep::looking(), AppModel::SweepStep::tidying(),
+          AppModel::SweepStep::resting(), AppModel::SweepStep::standing()}) {
         rig->model->setSweeping(AppModel::Sweeping{step, {}});
         settle();
         expectClean(("sweep " + std::to_string(int(step.kind))).c_str(), {});

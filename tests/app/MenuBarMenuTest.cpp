@@ -17,12 +17,14 @@ struct MenuBarMenuTest : InEnglish
     {
         return ShellActions{[this] { calls << QStringLiteral("activate"); },
                             [this](const QString &window) { calls << QStringLiteral("open ") + window; },
-                            [this] { calls << QStringLiteral("quit"); }, {}};
+                            [this] { calls << QStringLiteral("quit"); },
+                            {}};
     }
 };
 
-const QStringList windows = {"-", "tray.openTimer|Open the timer", "tray.openHistory|Open History",
-                             "tray.openGlossary|Open the Glossary", "-", "tray.quit|Quit|Ctrl+Q"};
+const QStringList windows = {
+    "-", "tray.openTimer|Open the timer", "tray.openHistory|Open History", "tray.openGlossary|Open the Glossary",
+    "-", "tray.quit|Quit|Ctrl+Q"};
 
 TEST_F(MenuBarMenuTest, EntriesAndToolTipByRun)
 {
@@ -33,8 +35,8 @@ TEST_F(MenuBarMenuTest, EntriesAndToolTipByRun)
     EXPECT_EQ(lines(MenuBarMenu::entries(model, actions)),
               QStringList({"tray.heading|How will you go?|off", "tray.begin.open|Ninnun", "tray.begin.chore|Shōza",
                            "tray.begin.quick|Ichiza", "tray.begin.hour|Itchū", "tray.begin.clock|Jōjū",
-                           "tray.begin.rounds|Junkō"}) +
-                  windows);
+                           "tray.begin.rounds|Junkō"})
+                  + windows);
     EXPECT_EQ(MenuBarMenu::toolTip(model), QStringLiteral("◯"));
 
     // The status line keeps the full clock whatever the tray title shows.
@@ -43,8 +45,8 @@ TEST_F(MenuBarMenuTest, EntriesAndToolTipByRun)
     rig.clock.advance(60250);
     const QStringList controls = {"tray.next|Next", "tray.reset|Back", "tray.chooseAgain|Choose again"};
     EXPECT_EQ(lines(MenuBarMenu::entries(model, actions)),
-              QStringList({"tray.status|Ichiza　Savor　24:00|off", "tray.startPause|Pause|Ctrl+Return"}) + controls +
-                  windows);
+              QStringList({"tray.status|Ichiza　Savor　24:00|off", "tray.startPause|Pause|Ctrl+Return"}) + controls
+                  + windows);
     EXPECT_EQ(MenuBarMenu::toolTip(model), model.trayTitle());
     EXPECT_EQ(MenuBarMenu::toolTip(model), QStringLiteral("◯ 24 min"));
 
@@ -98,8 +100,8 @@ TEST_F(MenuBarMenuTest, ModeItemsBeginAtOnceAndBringTheTimerForward)
     const QList<MenuEntry> running = MenuBarMenu::entries(model, shell());
     for (const char *id : {"tray.openHistory", "tray.openGlossary", "tray.openTimer", "tray.quit"})
         trigger(running, id);
-    EXPECT_EQ(calls, (QStringList{"activate", "open history", "activate", "open glossary", "activate", "open timer",
-                                  "quit"}));
+    EXPECT_EQ(calls,
+              (QStringList{"activate", "open history", "activate", "open glossary", "activate", "open timer", "quit"}));
 
     trigger(running, "tray.chooseAgain");
     EXPECT_FALSE(rig.engine().mode());

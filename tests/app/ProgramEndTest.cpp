@@ -64,8 +64,7 @@ TEST_F(ProgramEndTest, QuittingInTheProgramRecordsTheRoundSoFar)
              ASSERT_NE(quit, nullptr);
              QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(quit).center());
          }},
-        {"the last window closed, no tray", false,
-         [](ProgramEndTest &t) { t.shell->mainWindow()->close(); }},
+        {"the last window closed, no tray", false, [](ProgramEndTest &t) { t.shell->mainWindow()->close(); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,9 +230,9 @@ TEST(ProgramEndRealProgram, TheDisplayGoingAwayRecordsTheRound)
     QProcess server;
     server.setProcessChannelMode(QProcess::SeparateChannels);
     // -displayfd 1: the server picks a free display and writes its number out.
-    server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("800x900x24")});
+    server.start(xvfb,
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                  QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x900x24")});
     ASSERT_TRUE(server.waitForStarted());
     QDeadlineTimer deadline(10000);
     while (!server.canReadLine() && !deadline.hasExpired())

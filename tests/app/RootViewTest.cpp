@@ -186,8 +186,8 @@ TEST_F(RootViewTest, TheWorkingInterfaceAsksTheFeedOnceAndShowsTheNews)
 TEST_F(RootViewTest, NewsWithAnAddressOtherThanTheWebOffersNoLink)
 {
     build();
-    model->setNewVersion(NewVersion::Found{QStringLiteral("2.0"), QUrl(QStringLiteral("file:///etc/passwd")),
-                                           std::nullopt});
+    model->setNewVersion(
+        NewVersion::Found{QStringLiteral("2.0"), QUrl(QStringLiteral("file:///etc/passwd")), std::nullopt});
     settle();
     EXPECT_TRUE(shows(QStringLiteral("root.version")));
     EXPECT_FALSE(shows(QStringLiteral("root.version.get")));
@@ -279,7 +279,8 @@ TEST_F(RootViewTest, TheGlossFoldsOpenClosesOnANewTabAndLeadsToTheGlossary)
     EXPECT_FALSE(shows(QStringLiteral("root.meaning.fold")));
     click(QStringLiteral("root.meaning.hint"));
     EXPECT_TRUE(shows(QStringLiteral("root.meaning.fold")));
-    EXPECT_EQ(find<ElidedLabel>(QStringLiteral("root.meaning.text"))->text(), *TabMeaning::meaning(RootTab::pomodoro, false));
+    EXPECT_EQ(find<ElidedLabel>(QStringLiteral("root.meaning.text"))->text(),
+              *TabMeaning::meaning(RootTab::pomodoro, false));
 
     click(TopTabs::labelName(RootTab::day));
     EXPECT_FALSE(meaning->isOpen());
@@ -563,7 +564,8 @@ TEST_F(RootViewTest, AFileKeptAsideIsToldAfterTheIntroductionUntilDismissed)
     click(QStringLiteral("intro.skip"));
     ASSERT_TRUE(shows(QStringLiteral("root.notice")));
     auto *pill = find<NoticePill>(QStringLiteral("root.notice"));
-    EXPECT_TRUE(pill->text().startsWith(QStringLiteral("sessions.json を読めませんでした。"))) << pill->text().toStdString();
+    EXPECT_TRUE(pill->text().startsWith(QStringLiteral("sessions.json を読めませんでした。")))
+        << pill->text().toStdString();
     EXPECT_FALSE(pill->testAttribute(Qt::WA_TransparentForMouseEvents));
     auto *close = find<QAbstractButton>(QStringLiteral("root.notice.close"));
     ASSERT_NE(close, nullptr);
@@ -652,7 +654,9 @@ TEST_F(RootViewTest, TheOtherWindowsOpenBesideTheMainWindow)
         EXPECT_TRUE(screen.contains(frame));
         corners.append(frame.topLeft());
     }
-    EXPECT_EQ(corners.first(), WindowPlacement::beside(main->frameGeometry(), app.window(QStringLiteral("history"))->frameGeometry().size(), screen));
+    EXPECT_EQ(corners.first(),
+              WindowPlacement::beside(main->frameGeometry(),
+                                      app.window(QStringLiteral("history"))->frameGeometry().size(), screen));
 }
 
 // The program's windows: each one once, brought forward when asked again.

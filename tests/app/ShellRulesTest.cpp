@@ -64,7 +64,8 @@ TEST(TabTextsTest, TitlesHintsAndTheSweepDayTip)
     // The title key stays Japanese: it is the glossary's key.
     EXPECT_EQ(titleKey(RootTab::tasks), QStringLiteral("作務"));
     EXPECT_EQ(TopTabs::helpFor(RootTab::day, false), QStringLiteral("ichijitsu · vow in the morning, reflect at dusk"));
-    EXPECT_EQ(TopTabs::helpFor(RootTab::tasks, true), QStringLiteral("Today is Shikunichi — a day to clear your tasks."));
+    EXPECT_EQ(TopTabs::helpFor(RootTab::tasks, true),
+              QStringLiteral("Today is Shikunichi — a day to clear your tasks."));
     Lang::setForTesting(true);
     EXPECT_EQ(TopTabs::helpFor(RootTab::pomodoro, false), QStringLiteral("しかん ・ ただ、これひとつ"));
     Lang::setForTesting(std::nullopt);

@@ -18,9 +18,12 @@ TEST_F(TimerCommandsTest, ItemsTitlesShortcutsAndEnabledStatesByRun)
 {
     Rig rig;
     AppModel &model = rig.build();
-    const QStringList begins = {"commands.begin.open|Begin Ninnun",   "commands.begin.chore|Begin Shōza",
-                                "commands.begin.quick|Begin Ichiza",  "commands.begin.hour|Begin Itchū",
-                                "commands.begin.clock|Begin Jōjū",    "commands.begin.rounds|Begin Junkō",
+    const QStringList begins = {"commands.begin.open|Begin Ninnun",
+                                "commands.begin.chore|Begin Shōza",
+                                "commands.begin.quick|Begin Ichiza",
+                                "commands.begin.hour|Begin Itchū",
+                                "commands.begin.clock|Begin Jōjū",
+                                "commands.begin.rounds|Begin Junkō",
                                 "-"};
     auto controls = [](const QString &startPause, bool on) {
         const QString off = on ? QString() : QStringLiteral("|off");

@@ -33,7 +33,8 @@ struct TrayControllerTest : ViewTest
         model = &rig.build();
         ShellActions shell{[this] { calls << QStringLiteral("activate"); },
                            [this](const QString &id) { calls << QStringLiteral("open ") + id; },
-                           [this] { calls << QStringLiteral("quit"); }, {}};
+                           [this] { calls << QStringLiteral("quit"); },
+                           {}};
         tray = std::make_unique<TrayController>(*model, shell);
         QObject::connect(tray.get(), &TrayController::iconChanged, [this] { ++iconChanges; });
     }
@@ -66,8 +67,8 @@ const QStringList kWindows = {"-", "tray.openTimer", "tray.openHistory", "tray.o
 
 TEST_F(TrayControllerTest, MenuFollowsTheRunAndItsOwnItems)
 {
-    const QStringList modes = {"tray.heading",     "tray.begin.open",  "tray.begin.chore", "tray.begin.quick",
-                               "tray.begin.hour",  "tray.begin.clock", "tray.begin.rounds"};
+    const QStringList modes = {"tray.heading",    "tray.begin.open",  "tray.begin.chore", "tray.begin.quick",
+                               "tray.begin.hour", "tray.begin.clock", "tray.begin.rounds"};
     const QStringList controls = {"tray.status", "tray.startPause", "tray.next", "tray.reset", "tray.chooseAgain"};
     EXPECT_EQ(items(), modes + kWindows);
     EXPECT_FALSE(item("tray.heading")->isEnabled());

@@ -47,9 +47,9 @@ protected:
 
     struct Heard
     {
-        double before = 0.0; // while nothing played
-        double during = 0.0; // while the sound played
-        double end = 0.0;    // its last half second
+        double before = 0.0;       // while nothing played
+        double during = 0.0;       // while the sound played
+        double end = 0.0;          // its last half second
         double longestGapMs = 0.0; // the longest silence once the sound began
     };
 
@@ -60,7 +60,8 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("PULSE_CLIENTCONFIG"), server->clientConfig());
         process.setProcessEnvironment(env);
-        process.start(QStringLiteral("pactl"), QStringList{QStringLiteral("--server=") + server->address()} + arguments);
+        process.start(QStringLiteral("pactl"),
+                      QStringList{QStringLiteral("--server=") + server->address()} + arguments);
         if (!process.waitForFinished(5000)) {
             process.kill();
             process.waitForFinished(5000);
@@ -174,7 +175,8 @@ public:
 // bytes of its sample format. 0 when neither is told.
 double bufferedMs(const QString &inputs)
 {
-    const QRegularExpressionMatch latency = QRegularExpression(QStringLiteral("Buffer Latency: (\\d+) usec")).match(inputs);
+    const QRegularExpressionMatch latency =
+        QRegularExpression(QStringLiteral("Buffer Latency: (\\d+) usec")).match(inputs);
     if (latency.hasMatch() && latency.captured(1).toDouble() > 0)
         return latency.captured(1).toDouble() / 1000.0;
     // The stream's sample format as the server lists it ("float32le 2ch 48000Hz").
@@ -226,7 +228,8 @@ TEST_F(RealOutputTest, StreamsCarryTheProgramsNameAndCloseWithoutATrace)
         output->reset();
         EXPECT_FALSE(output->isRunning());
         QTest::qWait(100);
-        EXPECT_FALSE(pactl({QStringLiteral("list"), QStringLiteral("sink-inputs")}).contains(QStringLiteral("Quillmere")));
+        EXPECT_FALSE(
+            pactl({QStringLiteral("list"), QStringLiteral("sink-inputs")}).contains(QStringLiteral("Quillmere")));
         EXPECT_FALSE(pactl({QStringLiteral("list"), QStringLiteral("clients")}).contains(QStringLiteral("Quillmere")));
     }
 }

@@ -203,8 +203,7 @@ TEST_F(SettingsTest, OnlySyncedKeysStampEvenWhenTheValueIsUnchanged)
             write(c.property, c.value);
             EXPECT_EQ(read(c.property), c.value) << c.property;
             EXPECT_EQ(changes, c.stamps ? 1 : 0) << c.property << " round " << round;
-            EXPECT_EQ(settings->settingsChangedAt(), c.stamps ? clock.now() : AppSettings::distantPast())
-                << c.property;
+            EXPECT_EQ(settings->settingsChangedAt(), c.stamps ? clock.now() : AppSettings::distantPast()) << c.property;
             EXPECT_EQ(prefs->contains(QStringLiteral("settingsUnsent")), c.stamps) << c.property;
         }
     }

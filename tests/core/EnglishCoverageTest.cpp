@@ -28,7 +28,8 @@ TEST_F(InEnglish, TextsKeptInJapaneseReadTheSameInEnglish)
 // only the few texts kept in Japanese on purpose have none.
 TEST(EnglishCoverage, EveryLiteralKeyInTheCodeHasAnEnglishText)
 {
-    static const QRegularExpression call(QStringLiteral(R"re(\bL\(\s*(?:QStringLiteral\()?("(?:[^"\\]|\\.)*"(?:\s*"(?:[^"\\]|\\.)*")*))re"));
+    static const QRegularExpression call(
+        QStringLiteral(R"re(\bL\(\s*(?:QStringLiteral\()?("(?:[^"\\]|\\.)*"(?:\s*"(?:[^"\\]|\\.)*")*))re"));
     QStringList missing;
     int seen = 0;
     QDirIterator it(QStringLiteral(QUILLMERE_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
@@ -45,7 +46,8 @@ TEST(EnglishCoverage, EveryLiteralKeyInTheCodeHasAnEnglishText)
             const QString literals = m.next().captured(1);
             for (auto p = piece.globalMatch(literals); p.hasNext();)
                 key += p.next().captured(1);
-            key.replace(QStringLiteral("\\n"), QStringLiteral("\n")).replace(QStringLiteral("\\\""), QStringLiteral("\""));
+            key.replace(QStringLiteral("\\n"), QStringLiteral("\n"))
+                .replace(QStringLiteral("\\\""), QStringLiteral("\""));
             ++seen;
             if (!English::text(key) && !KeptInJapanese::keys().contains(key))
                 missing << QStringLiteral("%1: %2").arg(path.section(QLatin1Char('/'), -2), key);
@@ -61,7 +63,8 @@ TEST(EnglishCoverage, EveryLiteralKeyInTheCodeHasAnEnglishText)
 TEST(EnglishCoverage, NoTextOfEitherLanguageNamesTheOtherPlatform)
 {
     static const QRegularExpression other(
-        QStringLiteral(R"re(\bMac(OS)?\b|System Settings|システム設定|Calendar\.app|カレンダー\.app|menu[ -]?bar|メニューバー|double-click|ダブルクリック)re"),
+        QStringLiteral(
+            R"re(\bMac(OS)?\b|System Settings|システム設定|Calendar\.app|カレンダー\.app|menu[ -]?bar|メニューバー|double-click|ダブルクリック)re"),
         QRegularExpression::CaseInsensitiveOption);
     const QStringList texts = ProgramTexts::all();
     ASSERT_GT(texts.size(), 1000);

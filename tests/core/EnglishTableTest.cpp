@@ -53,8 +53,8 @@ TEST(EnglishTable, EveryRowIsItsOwnEntryWithANonEmptyEnglishText)
 TEST(EnglishTable, TextsNotWrittenHaveNoEnglish)
 {
     // Before every key, between two, and after every one.
-    for (const QString &key : {QString(), QStringLiteral(" "), QStringLiteral("そのまま "),
-                               QStringLiteral("外す|記録"), QString(QChar(0xFFFD)).repeated(3)}) {
+    for (const QString &key : {QString(), QStringLiteral(" "), QStringLiteral("そのまま "), QStringLiteral("外す|記録"),
+                               QString(QChar(0xFFFD)).repeated(3)}) {
         SCOPED_TRACE(key.toStdString());
         EXPECT_FALSE(English::text(key));
     }
@@ -122,15 +122,18 @@ TEST_F(InEnglish, LookupGivesTheEnglishWrittenForEachKey)
         {"「{0}」を完了にしました。", "Marked “{0}” as done."},
         {"「{0}」を終えたものにする", "Mark “{0}” as done"},
         {"いちざ ・ 腰を据えて、{0}分坐って {1}分の経行", "ichiza · settle in: sit {0} min, then {1} min of kinhin"},
-        {"いっちゅう ・ 線香一本ぶん。{0}分坐って、{1}分の経行", "itchū · one stick of incense: sit {0} min, then {1} min of kinhin"},
+        {"いっちゅう ・ 線香一本ぶん。{0}分坐って、{1}分の経行",
+         "itchū · one stick of incense: sit {0} min, then {1} min of kinhin"},
         {"この {0} 日、坐はありません", "No sits in these {0} days"},
         {"この {0} 日で {1} 坐、{2}", "{1} sits in {0} days, {2}"},
         {"したこと　{0}　{1}分", "Done  {0}  {1} min"},
-        {"じょうじゅう ・ 時計のとおりに。毎時0分と30分から{0}分坐り、残りは経行。", "jōjū · follow the clock. Sit {0} min from :00 and :30; the rest is kinhin."},
+        {"じょうじゅう ・ 時計のとおりに。毎時0分と30分から{0}分坐り、残りは経行。",
+         "jōjū · follow the clock. Sit {0} min from :00 and :30; the rest is kinhin."},
         {"そのまま|払い", "Keep"},
         {"ひとつ{0}分", "{0} min each"},
         {"まもなく {0}", "Soon: {0}"},
-        {"カレンダーのフォルダは、書き込みだけが許されています。\n{0} で、読み書きできるフォルダを選んでください。", "The calendar folder can only be written to.\nChoose a folder you can read and write in {0}."},
+        {"カレンダーのフォルダは、書き込みだけが許されています。\n{0} で、読み書きできるフォルダを選んでください。",
+         "The calendar folder can only be written to.\nChoose a folder you can read and write in {0}."},
         {"予定　{0}　{1}　{2}分", "Planned  {0}  {1}  {2} min"},
         {"予定　{0}　{1}分　{2}", "Planned  {0}  {1} min  {2}"},
         {"今日 {0}", "Today {0}"},
@@ -138,9 +141,11 @@ TEST_F(InEnglish, LookupGivesTheEnglishWrittenForEachKey)
         {"今日は、{0}。", "Today: {0}."},
         {"受け口を開けませんでした（{0}）。", "Could not open a port to receive the reply ({0})."},
         {"合わせました（{0}）。\n{1} と突き合わせました。", "Synced ({0}).\nMatched with {1}."},
-        {"合わせました（{0}）。\n向こうには、ほかの端末の控えがまだありません。", "Synced ({0}).\nThere is no data from other devices there yet."},
+        {"合わせました（{0}）。\n向こうには、ほかの端末の控えがまだありません。",
+         "Synced ({0}).\nThere is no data from other devices there yet."},
         {"名前と期限は{0}側で", "Name and due date are set in {0}"},
-        {"坐った記録は、既定の「{0}」へ書きます。ふだん見ている暦と違うなら、上で選び直してください。", "Sits are written to the default, “{0}”. If that isn't the calendar you usually look at, choose again above."},
+        {"坐った記録は、既定の「{0}」へ書きます。ふだん見ている暦と違うなら、上で選び直してください。",
+         "Sits are written to the default, “{0}”. If that isn't the calendar you usually look at, choose again above."},
         {"坐った記録は「{0}」へ書きます。", "Sits are written to “{0}”."},
         {"外す|予定", "Remove"},
         {"抱えているもの {0} 件を、ひとつずつ", "{0} things you’re holding, one at a time"},
@@ -156,11 +161,14 @@ TEST_F(InEnglish, LookupGivesTheEnglishWrittenForEachKey)
         {"版 {0}・通し {1}（{2} 組み立て）", "Version {0} · release {1} (built {2})"},
         {"続きを見る（あと {0}）", "Show more ({0} left)"},
         {"置けませんでした（{0}）。", "Couldn’t save ({0})."},
-        {"記録 {0} 件・作務と行持 {1} 件・一日 {2} 件になりました。", "Now {0} records · {1} tasks and practices · {2} days."},
+        {"記録 {0} 件・作務と行持 {1} 件・一日 {2} 件になりました。",
+         "Now {0} records · {1} tasks and practices · {2} days."},
         {"許可されませんでした（{0}）。", "Not allowed ({0})."},
         {"読み戻せませんでした: {0}", "Couldn't import: {0}"},
         {"通信でつまずきました（{0}）。", "The connection stumbled ({0})."},
-        {"選んだ順に、{0}分ずつ。あいだに {1}分。\n早く済んだら「了とする」か「手を離す」で次へ回ります。", "In the order you choose, {0} min each, with {1} min between.\nIf one ends early, “Mark done” or “Let go” moves on to the next."},
+        {"選んだ順に、{0}分ずつ。あいだに {1}分。\n早く済んだら「了とする」か「手を離す」で次へ回ります。",
+         "In the order you choose, {0} min each, with {1} min between.\nIf one ends early, “Mark done” or “Let go” "
+         "moves on to the next."},
         // Rows that share their Japanese text with a disambiguated key.
         {"そのまま", "Default"},
         {"外す", "Disconnect"},

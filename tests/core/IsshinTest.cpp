@@ -25,14 +25,14 @@ TEST(Isshin, MindOfGivenDates)
         QDate date;
         Isshin mind;
     } cases[] = {
-        {QDate(1970, 1, 1), Isshin::kishin},   // day 0
-        {QDate(1970, 1, 2), Isshin::roshin},   // day 1
-        {QDate(1970, 1, 3), Isshin::daishin},  // day 2
+        {QDate(1970, 1, 1), Isshin::kishin},    // day 0
+        {QDate(1970, 1, 2), Isshin::roshin},    // day 1
+        {QDate(1970, 1, 3), Isshin::daishin},   // day 2
         {QDate(1969, 12, 31), Isshin::daishin}, // day -1
         {QDate(1969, 12, 29), Isshin::kishin},  // day -3
-        {QDate(2000, 1, 1), Isshin::roshin},   // day 10957
-        {QDate(2026, 1, 1), Isshin::kishin},   // day 20454
-        {QDate(), Isshin::kishin},             // no date
+        {QDate(2000, 1, 1), Isshin::roshin},    // day 10957
+        {QDate(2026, 1, 1), Isshin::kishin},    // day 20454
+        {QDate(), Isshin::kishin},              // no date
     };
     for (const auto &c : cases)
         EXPECT_EQ(name(Isshin::of(c.date)), name(c.mind)) << c.date.toString(Qt::ISODate).toStdString();

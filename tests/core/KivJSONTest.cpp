@@ -56,10 +56,12 @@ TEST(KivJSONDates, OnlyInstantsWithinTheFourDigitYearsReadAndEveryWrittenDateRea
     }
     // One such element fails the whole list, as any malformed date does.
     auto records = [](const char *start) {
-        return QByteArray(R"([{"id": "6B29FC40-CA47-1067-B31D-00DD010662DA", "phase": "focus", "title": "t", "start": ")")
+        return QByteArray(
+                   R"([{"id": "6B29FC40-CA47-1067-B31D-00DD010662DA", "phase": "focus", "title": "t", "start": ")")
                + start + R"(", "end": "9999-12-31T23:59:59Z", "completed": true}])";
     };
-    EXPECT_NO_THROW(KivJSON::decodeArray<SessionRecord>(records("9999-12-31T18:00:00-05:00"), &SessionRecord::fromJson));
+    EXPECT_NO_THROW(
+        KivJSON::decodeArray<SessionRecord>(records("9999-12-31T18:00:00-05:00"), &SessionRecord::fromJson));
     EXPECT_THROW(KivJSON::decodeArray<SessionRecord>(records("9999-12-31T23:00:00-05:00"), &SessionRecord::fromJson),
                  KivJSON::DecodeError);
 
@@ -199,12 +201,12 @@ TEST(KivJSONReading, ArraysReadElementByElementAgreeWithTheWholeDocument)
     QByteArray missingComma = good;
     missingComma.replace(missingComma.indexOf("},\n"), 3, "}\n");
     const Case cases[] = {
-        {"a bad phase late in the list",
-         recordsDocument(3000, [](int i, QJsonObject o) {
-             if (i == 2500)
-                 o.insert("phase", "nap");
-             return o;
-         })},
+        {"a bad phase late in the list", recordsDocument(3000,
+                                                         [](int i, QJsonObject o) {
+                                                             if (i == 2500)
+                                                                 o.insert("phase", "nap");
+                                                             return o;
+                                                         })},
         {"a syntax error inside one element", syntax},
         {"two elements without a comma", missingComma},
         {"garbage after the array", good + "x"},

@@ -34,18 +34,12 @@ TEST(KivPalette, EachColourHasItsLightAndDarkValue)
         double alpha;
     };
     const Case cases[] = {
-        {Kiv::Colour::paper, 0xF3EFE7, 0x16181B, 1},
-        {Kiv::Colour::paperRaised, 0xFAF7F1, 0x1F2226, 1},
-        {Kiv::Colour::ink, 0x231F1B, 0xEAE6DE, 1},
-        {Kiv::Colour::hairline, 0xC7C0B2, 0x3A3F45, 1},
-        {Kiv::Colour::indigo, 0x3D566B, 0x94ADC1, 1},
-        {Kiv::Colour::moss, 0x596B4E, 0xA3B795, 1},
-        {Kiv::Colour::vermilion, 0xB03A2B, 0xE07A63, 1},
-        {Kiv::Colour::inkSoft, 0x231F1B, 0xEAE6DE, 0.78},
-        {Kiv::Colour::inkFaint, 0x231F1B, 0xEAE6DE, 0.66},
-        {Kiv::Colour::inkGhost, 0x231F1B, 0xEAE6DE, 0.34},
-        {Kiv::Colour::planned, 0x3D566B, 0x94ADC1, 1},
-        {Kiv::Colour::actual, 0x596B4E, 0xA3B795, 1},
+        {Kiv::Colour::paper, 0xF3EFE7, 0x16181B, 1},       {Kiv::Colour::paperRaised, 0xFAF7F1, 0x1F2226, 1},
+        {Kiv::Colour::ink, 0x231F1B, 0xEAE6DE, 1},         {Kiv::Colour::hairline, 0xC7C0B2, 0x3A3F45, 1},
+        {Kiv::Colour::indigo, 0x3D566B, 0x94ADC1, 1},      {Kiv::Colour::moss, 0x596B4E, 0xA3B795, 1},
+        {Kiv::Colour::vermilion, 0xB03A2B, 0xE07A63, 1},   {Kiv::Colour::inkSoft, 0x231F1B, 0xEAE6DE, 0.78},
+        {Kiv::Colour::inkFaint, 0x231F1B, 0xEAE6DE, 0.66}, {Kiv::Colour::inkGhost, 0x231F1B, 0xEAE6DE, 0.34},
+        {Kiv::Colour::planned, 0x3D566B, 0x94ADC1, 1},     {Kiv::Colour::actual, 0x596B4E, 0xA3B795, 1},
     };
     for (const Case &c : cases) {
         const QColor light = Kiv::colour(c.colour, Kiv::Appearance::light);
@@ -130,7 +124,8 @@ double inkOf(const QString &text, const QFont &font, int dpr, bool outline)
     double sum = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            sum += double(qGray(paper.rgb()) - qGray(image.pixel(x, y))) / double(qGray(paper.rgb()) - qGray(ink.rgb()));
+            sum +=
+                double(qGray(paper.rgb()) - qGray(image.pixel(x, y))) / double(qGray(paper.rgb()) - qGray(ink.rgb()));
     return sum;
 }
 
@@ -198,9 +193,9 @@ double contrast(const QColor &text, const QColor &background)
         return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b);
     };
     const double a = text.alphaF();
-    const double lt = luminance(a * text.redF() + (1 - a) * background.redF(),
-                                a * text.greenF() + (1 - a) * background.greenF(),
-                                a * text.blueF() + (1 - a) * background.blueF());
+    const double lt =
+        luminance(a * text.redF() + (1 - a) * background.redF(), a * text.greenF() + (1 - a) * background.greenF(),
+                  a * text.blueF() + (1 - a) * background.blueF());
     const double lb = luminance(background.redF(), background.greenF(), background.blueF());
     return (std::max(lt, lb) + 0.05) / (std::min(lt, lb) + 0.05);
 }

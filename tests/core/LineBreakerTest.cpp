@@ -12,7 +12,8 @@ namespace {
 // What Japanese setting forbids, written out here on its own: closing
 // punctuation, small kana, the prolonged-sound and iteration marks may not
 // open a line; opening brackets may not close one.
-const QString kNoLineStart = QStringLiteral("。、，．」』）〕］｝〉》】〙〗〟・ゃゅょっぁぃぅぇぉゎァィゥェォッャュョヮヵヶー々ゝゞヽヾ！？：；…‥〜”’»,.;:!?)]}");
+const QString kNoLineStart = QStringLiteral("。、，．」』）〕］｝〉》】〙〗〟・ゃゅょっぁぃぅぇぉゎァィゥェォッャュョヮ"
+                                            "ヵヶー々ゝゞヽヾ！？：；…‥〜”’»,.;:!?)]}");
 const QString kNoLineEnd = QStringLiteral("「『（〔［｛〈《【〘〖〝“‘«([{");
 
 int graphemes(const QString &text)
@@ -110,10 +111,10 @@ TEST(LineBreaker, PiecesTooWideForTheirLineBreakOnlyWhereJapaneseSettingAllows)
         const char *text;
         double ems; // the width, in characters
     };
-    for (const Case &c : {Case{"「只管打坐（しかんたざ）」という古い言葉から。", 2.2},
-                          Case{"きゃっきゃっと笑う「これ」。ちょっとしたことです。", 2.2},
-                          Case{"坐る。「了とする」か「手を離す」で次へ。", 1.6},
-                          Case{"ファイル（client_secret_….json）です。", 4.3}}) {
+    for (const Case &c :
+         {Case{"「只管打坐（しかんたざ）」という古い言葉から。", 2.2},
+          Case{"きゃっきゃっと笑う「これ」。ちょっとしたことです。", 2.2},
+          Case{"坐る。「了とする」か「手を離す」で次へ。", 1.6}, Case{"ファイル（client_secret_….json）です。", 4.3}}) {
         const QString text = QString::fromUtf8(c.text);
         SCOPED_TRACE(c.text);
         const double width = c.ems * em;
@@ -200,10 +201,11 @@ TEST(LineBreaker, ALineThatWouldEndJustPastACommaEndsAtIt)
 {
     const QFont font = Kiv::font(12);
     const QString text = QStringLiteral("今日の三心：老心 ・ 細部にまで、わが子のように手をかける");
-    const double width = QFontMetricsF(font).horizontalAdvance(QStringLiteral("今日の三心：老心 ・ 細部にまで、わ")) + 1;
+    const double width =
+        QFontMetricsF(font).horizontalAdvance(QStringLiteral("今日の三心：老心 ・ 細部にまで、わ")) + 1;
     ASSERT_TRUE(qtLines(text, font, width).first().endsWith(u'わ')) << "Qt alone tears わが子";
-    EXPECT_EQ(LineBreaker::lines(text, font, width),
-              (QStringList{QStringLiteral("今日の三心：老心 ・ 細部にまで、"), QStringLiteral("わが子のように手をかける")}));
+    EXPECT_EQ(LineBreaker::lines(text, font, width), (QStringList{QStringLiteral("今日の三心：老心 ・ 細部にまで、"),
+                                                                  QStringLiteral("わが子のように手をかける")}));
 }
 
 TEST(LineBreaker, KeepsLineFeedsAndEmptyLinesAndDropsTheBlanksAtABreak)
@@ -246,7 +248,8 @@ TEST(LineBreaker, ByPhrasesLinesEndBetweenPhrases)
         {"気がそれても、気づいたところから戻ればよい。", "気がそれても、気づいたところから戻れ", {"戻ればよい。"}},
         {"好きなお茶を、ゆっくり飲む", "好きなお茶を、ゆっく", {"ゆっくり", "飲む", "お茶を、"}},
         {"進み方を選んだあと、調身・調息・調心を順に踏んでから走り出します。",
-         "進み方を選んだあと、調身・調息・調心を順に踏んでから走り出し", {"走り出します。", "進み方を"}},
+         "進み方を選んだあと、調身・調息・調心を順に踏んでから走り出し",
+         {"走り出します。", "進み方を"}},
         {"ご意見・ご要望を送る…", "ご意見・ご", {"ご要望を"}},
         {"Send comments or requests…", "Send comments or req", {"requests…"}},
     };

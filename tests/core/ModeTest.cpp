@@ -20,8 +20,8 @@ TEST(Modes, FixedDurations)
         double focus, shortBreak, longBreak;
     };
     const Case cases[] = {
-        {Mode::open, 1500, 300, 900},  {Mode::chore, 600, 300, 900}, {Mode::quick, 1500, 300, 900},
-        {Mode::hour, 3000, 600, 900},  {Mode::clock, 1500, 300, 900}, {Mode::rounds, 600, 60, 900},
+        {Mode::open, 1500, 300, 900}, {Mode::chore, 600, 300, 900},  {Mode::quick, 1500, 300, 900},
+        {Mode::hour, 3000, 600, 900}, {Mode::clock, 1500, 300, 900}, {Mode::rounds, 600, 60, 900},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(ModeInfo::fixedDuration(Phase::focus, c.mode), c.focus) << rawValue(c.mode).toStdString();
@@ -59,12 +59,9 @@ TEST(ClockRhythmRule, MinutesIntoTheHalfHourAndTheNextMark)
         double toMark;
     };
     const Case cases[] = {
-        {QTime(10, 7, 30), 7.5, Phase::focus, 17.5 * 60},
-        {QTime(10, 37, 30), 7.5, Phase::focus, 17.5 * 60},
-        {QTime(10, 30, 0), 0.0, Phase::focus, 25 * 60},
-        {QTime(10, 24, 59, 500), 24.0 + 59.5 / 60, Phase::focus, 0.5},
-        {QTime(10, 25, 0), 25.0, Phase::shortBreak, 300},
-        {QTime(10, 57, 0), 27.0, Phase::shortBreak, 180},
+        {QTime(10, 7, 30), 7.5, Phase::focus, 17.5 * 60}, {QTime(10, 37, 30), 7.5, Phase::focus, 17.5 * 60},
+        {QTime(10, 30, 0), 0.0, Phase::focus, 25 * 60},   {QTime(10, 24, 59, 500), 24.0 + 59.5 / 60, Phase::focus, 0.5},
+        {QTime(10, 25, 0), 25.0, Phase::shortBreak, 300}, {QTime(10, 57, 0), 27.0, Phase::shortBreak, 180},
     };
     for (const Case &c : cases) {
         const double m = ClockRhythm::inCycle(QDateTime(QDate(2025, 3, 4), c.time));

@@ -43,8 +43,7 @@ TEST(SessionRecordJson, WritesSortedKeysAndOnlyPresentOptionals)
 {
     SessionRecord r = plainRecord();
     const QByteArray bare = KivJSON::encode(r.toJson());
-    EXPECT_EQ(keysInWrittenOrder(bare),
-              (QStringList{"completed", "end", "id", "phase", "start", "title"}));
+    EXPECT_EQ(keysInWrittenOrder(bare), (QStringList{"completed", "end", "id", "phase", "start", "title"}));
     EXPECT_FALSE(bare.contains("null"));
     EXPECT_TRUE(bare.contains("\"0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D\""));
 
@@ -54,9 +53,8 @@ TEST(SessionRecordJson, WritesSortedKeysAndOnlyPresentOptionals)
     r.manual = false;
     r.editedAt = at("2025-03-05T00:00:01Z");
     const QByteArray full = KivJSON::encode(r.toJson());
-    EXPECT_EQ(keysInWrittenOrder(full),
-              (QStringList{"calendarEventID", "completed", "deletedAt", "editedAt", "end", "id", "manual", "phase",
-                           "start", "taskRef", "title"}));
+    EXPECT_EQ(keysInWrittenOrder(full), (QStringList{"calendarEventID", "completed", "deletedAt", "editedAt", "end",
+                                                     "id", "manual", "phase", "start", "taskRef", "title"}));
     EXPECT_FALSE(full.contains("listID")) << "a missing list id is left out, never null";
     EXPECT_EQ(SessionRecord::fromJson(KivJSON::parse(full).object()), r);
 }

@@ -33,7 +33,8 @@ public:
 QString timeText(const QDateTime &at)
 {
     const QDateTime local = at.toLocalTime();
-    return local.time().msec() ? local.toString(QStringLiteral("HH:mm:ss.zzz")) : local.toString(QStringLiteral("HH:mm:ss"));
+    return local.time().msec() ? local.toString(QStringLiteral("HH:mm:ss.zzz"))
+                               : local.toString(QStringLiteral("HH:mm:ss"));
 }
 
 const char *stateName(RunState state)
@@ -87,9 +88,8 @@ struct EngineTest : ::testing::Test
                               .arg(engine->stepIndex())
                               .toStdString());
         });
-        QObject::connect(engine.get(), &PomodoroEngine::planCompleted, [this](Mode m) {
-            log.push_back(QStringLiteral("plan %1").arg(rawValue(m)).toStdString());
-        });
+        QObject::connect(engine.get(), &PomodoroEngine::planCompleted,
+                         [this](Mode m) { log.push_back(QStringLiteral("plan %1").arg(rawValue(m)).toStdString()); });
     }
     void TearDown() override
     {
@@ -136,37 +136,54 @@ TEST_P(ModeSequence, RunsItsStepsAndReportsInOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, ModeSequence,
-    ::testing::Values(
-        ModeCase{"chore", Mode::chore, {}, {"run focus running @0", "record focus 書く 09:00:00-09:10:00 done @0",
-                                            "completed focus @0", "run focus finished @1", "plan chore"}},
-        ModeCase{"quick",
-                 Mode::quick,
-                 {},
-                 {"run focus running @0", "record focus 書く 09:00:00-09:25:00 done @0", "completed focus @0",
-                  "run shortBreak idle @1", "run shortBreak running @1", "record shortBreak 経行 09:25:00-09:30:00 done @1",
-                  "completed shortBreak @1", "run shortBreak finished @2", "plan quick"}},
-        ModeCase{"hour",
-                 Mode::hour,
-                 {},
-                 {"run focus running @0", "record focus 書く 09:00:00-09:50:00 done @0", "completed focus @0",
-                  "run shortBreak idle @1", "run shortBreak running @1", "record shortBreak 経行 09:50:00-10:00:00 done @1",
-                  "completed shortBreak @1", "run shortBreak finished @2", "plan hour"}},
-        ModeCase{"roundsOfThree",
-                 Mode::rounds,
-                 {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")},
-                 {"run focus running @0", "record focus A 09:00:00-09:10:00 done @0", "completed focus @0",
-                  "run shortBreak idle @1", "run shortBreak running @1", "record shortBreak 経行 09:10:00-09:11:00 done @1",
-                  "completed shortBreak @1", "run focus idle @2", "run focus running @2",
-                  "record focus B 09:11:00-09:21:00 done @2", "completed focus @2", "run shortBreak idle @3",
-                  "run shortBreak running @3", "record shortBreak 経行 09:21:00-09:22:00 done @3",
-                  "completed shortBreak @3", "run focus idle @4", "run focus running @4",
-                  "record focus C 09:22:00-09:32:00 done @4", "completed focus @4", "run focus finished @5",
-                  "plan rounds"}},
-        ModeCase{"roundsWithoutTitlesKeepsTheTitle",
-                 Mode::rounds,
-                 {},
-                 {"run focus running @0", "record focus 書く 09:00:00-09:10:00 done @0", "completed focus @0",
-                  "run focus finished @1", "plan rounds"}}),
+    ::testing::Values(ModeCase{"chore",
+                               Mode::chore,
+                               {},
+                               {"run focus running @0", "record focus 書く 09:00:00-09:10:00 done @0",
+                                "completed focus @0", "run focus finished @1", "plan chore"}},
+                      ModeCase{"quick",
+                               Mode::quick,
+                               {},
+                               {"run focus running @0", "record focus 書く 09:00:00-09:25:00 done @0",
+                                "completed focus @0", "run shortBreak idle @1", "run shortBreak running @1",
+                                "record shortBreak 経行 09:25:00-09:30:00 done @1", "completed shortBreak @1",
+                                "run shortBreak finished @2", "plan quick"}},
+                      ModeCase{"hour",
+                               Mode::hour,
+                               {},
+                               {"run focus running @0", "record focus 書く 09:00:00-09:50:00 done @0",
+                                "completed focus @0", "run shortBreak idle @1", "run shortBreak running @1",
+                                "record shortBreak 経行 09:50:00-10:00:00 done @1", "completed shortBreak @1",
+                                "run shortBreak finished @2", "plan hour"}},
+                      ModeCase{"roundsOfThree",
+                               Mode::rounds,
+                               {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")},
+                               {"run focus running @0",
+                                "record focus A 09:00:00-09:10:00 done @0",
+                                "completed focus @0",
+                                "run shortBreak idle @1",
+                                "run shortBreak running @1",
+                                "record shortBreak 経行 09:10:00-09:11:00 done @1",
+                                "completed shortBreak @1",
+                                "run focus idle @2",
+                                "run focus running @2",
+                                "record focus B 09:11:00-09:21:00 done @2",
+                                "completed focus @2",
+                                "run shortBreak idle @3",
+                                "run shortBreak running @3",
+                                "record shortBreak 経行 09:21:00-09:22:00 done @3",
+                                "completed shortBreak @3",
+                                "run focus idle @4",
+                                "run focus running @4",
+                                "record focus C 09:22:00-09:32:00 done @4",
+                                "completed focus @4",
+                                "run focus finished @5",
+                                "plan rounds"}},
+                      ModeCase{"roundsWithoutTitlesKeepsTheTitle",
+                               Mode::rounds,
+                               {},
+                               {"run focus running @0", "record focus 書く 09:00:00-09:10:00 done @0",
+                                "completed focus @0", "run focus finished @1", "plan rounds"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Away from sight the ticker wakes only at the clock's whole seconds, or
@@ -330,12 +347,11 @@ TEST_P(EndedOnWaking, CountsNoMoreThanThePlannedLength)
     EXPECT_EQ(records[0].completed, GetParam().completed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, EndedOnWaking,
-    ::testing::Values(WakingCase{"stop", [](PomodoroEngine &e) { e.stop(); }, false},
-                      WakingCase{"skip", [](PomodoroEngine &e) { e.finishPhase(false); }, false},
-                      WakingCase{"nextRound", [](PomodoroEngine &e) { e.nextRound(true); }, true}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ends, EndedOnWaking,
+                         ::testing::Values(WakingCase{"stop", [](PomodoroEngine &e) { e.stop(); }, false},
+                                           WakingCase{"skip", [](PomodoroEngine &e) { e.finishPhase(false); }, false},
+                                           WakingCase{"nextRound", [](PomodoroEngine &e) { e.nextRound(true); }, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, EncoreRepeatsTheRhythmAndCanBeTakenBack)
 {
@@ -392,13 +408,12 @@ TEST_P(ShortPhase, MakesNoRecord)
     EXPECT_TRUE(records.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, ShortPhase,
-    ::testing::Values(ShortCase{"stop", [](PomodoroEngine &e) { e.stop(); }},
-                      ShortCase{"skip", [](PomodoroEngine &e) { e.finishPhase(false); }},
-                      ShortCase{"reset", [](PomodoroEngine &e) { e.reset(); }},
-                      ShortCase{"beginAgain", [](PomodoroEngine &e) { e.begin(Mode::chore); }}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ends, ShortPhase,
+                         ::testing::Values(ShortCase{"stop", [](PomodoroEngine &e) { e.stop(); }},
+                                           ShortCase{"skip", [](PomodoroEngine &e) { e.finishPhase(false); }},
+                                           ShortCase{"reset", [](PomodoroEngine &e) { e.reset(); }},
+                                           ShortCase{"beginAgain", [](PomodoroEngine &e) { e.begin(Mode::chore); }}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, BeginDropsThePhaseUnderWayAndStopRecordsIt)
 {
@@ -478,14 +493,13 @@ TEST_F(EngineTest, RoundsTitlesFollowTheRoundsAndNextRoundSkipsAhead)
     clock.advance(30'000);
     takeLog();
     engine->nextRound(false);
-    EXPECT_EQ(takeLog(), (Log{"record shortBreak 経行 09:10:00-09:10:30 cut @1", "run focus idle @2",
-                              "run focus running @2"}));
+    EXPECT_EQ(takeLog(),
+              (Log{"record shortBreak 経行 09:10:00-09:10:30 cut @1", "run focus idle @2", "run focus running @2"}));
     EXPECT_EQ(engine->taskTitle(), "B");
 
     clock.advance(120'000);
     engine->nextRound(true);
-    EXPECT_EQ(takeLog(), (Log{"record focus B 09:10:30-09:12:30 done @2", "run focus idle @4",
-                              "run focus running @4"}))
+    EXPECT_EQ(takeLog(), (Log{"record focus B 09:10:30-09:12:30 done @2", "run focus idle @4", "run focus running @4"}))
         << "no phase-completed call, and B's break is skipped";
     EXPECT_EQ(engine->taskTitle(), "C");
     EXPECT_FALSE(engine->hasNextRound());

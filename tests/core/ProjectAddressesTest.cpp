@@ -54,7 +54,9 @@ TEST(ProjectAddressesTest, OnlyPlainMailAddressesCount)
         {"feedback@example..org", ""},
         {"feedback@.example.org", ""},
         {"feedback@example.org.", ""},
-        {"f\xe9" "edback@example.org", ""},
+        {"f\xe9"
+         "edback@example.org",
+         ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ProjectAddresses::mailAddress(QString::fromLatin1(c.text)), QString::fromLatin1(c.kept)) << c.text;

@@ -77,9 +77,9 @@ TEST_F(SnapshotTest, FreshSnapshotHoldsTheDefaultsAndLeavesAbsentNamesOut)
 {
     const SharedSettings s = settings->shared();
     EXPECT_EQ(s.updatedAt, AppSettings::distantPast());
-    EXPECT_EQ((std::array{s.focusMinutes, s.shortBreakMinutes, s.longBreakMinutes, s.choreMinutes,
-                          s.sessionsUntilLongBreak}),
-              (std::array{25, 5, 15, 10, 4}));
+    EXPECT_EQ(
+        (std::array{s.focusMinutes, s.shortBreakMinutes, s.longBreakMinutes, s.choreMinutes, s.sessionsUntilLongBreak}),
+        (std::array{25, 5, 15, 10, 4}));
     EXPECT_EQ(s.bell, "Bonsho");
     EXPECT_EQ(s.ambienceScene, "bell");
     EXPECT_EQ(s.ambienceVolume, 0.35);

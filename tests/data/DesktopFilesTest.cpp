@@ -155,13 +155,12 @@ protected:
     QString writeWithWebPage(const QString &page)
     {
         const QString out = dir.filePath(QStringLiteral("with-page.metainfo.xml"));
-        const Outcome r = run(QStringLiteral(QUILLMERE_CMAKE_COMMAND),
-                          {QStringLiteral("-DMETAINFO_OUTPUT=") + out,
-                           QStringLiteral("-DMETAINFO_APP_ID=" QUILLMERE_APP_ID),
-                           QStringLiteral("-DMETAINFO_VERSION=" QUILLMERE_VERSION),
-                           QStringLiteral("-DMETAINFO_DATE=" QUILLMERE_RELEASE_DATE),
-                           QStringLiteral("-DMETAINFO_WEB_PAGE=") + page, QStringLiteral("-P"),
-                           sourceDir + QStringLiteral("/data/metainfo.cmake")});
+        const Outcome r = run(
+            QStringLiteral(QUILLMERE_CMAKE_COMMAND),
+            {QStringLiteral("-DMETAINFO_OUTPUT=") + out, QStringLiteral("-DMETAINFO_APP_ID=" QUILLMERE_APP_ID),
+             QStringLiteral("-DMETAINFO_VERSION=" QUILLMERE_VERSION),
+             QStringLiteral("-DMETAINFO_DATE=" QUILLMERE_RELEASE_DATE), QStringLiteral("-DMETAINFO_WEB_PAGE=") + page,
+             QStringLiteral("-P"), sourceDir + QStringLiteral("/data/metainfo.cmake")});
         EXPECT_TRUE(r.finished && r.status == 0) << r.output.toStdString();
         return out;
     }

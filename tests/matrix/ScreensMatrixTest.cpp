@@ -80,7 +80,8 @@ const Open kOpen[] = {
     {"root-sweep-finished", 2, "laptop", kBelowLeast},
     {"root-notice-pinned", 2, "laptop", kBelowLeast},
     {"root-rounds-picker", 2, "",
-     "at a ratio of 2 the rounds picker's summary is cut with an ellipsis beside its buttons at text scale 1.5 and 1.6"},
+     "at a ratio of 2 the rounds picker's summary is cut with an ellipsis beside its buttons at text scale 1.5 and "
+     "1.6"},
     {"root-running-incense-paused", 1.25, "laptop",
      "paused at text scale 1.6 in a 1092×584 window the column is left squeezed instead of giving way"},
     {"root-running-ring-paused", 1.25, "laptop",
@@ -90,8 +91,8 @@ const Open kOpen[] = {
 const Open *openFault(const std::string &screen)
 {
     for (const Open &open : kOpen)
-        if (QString::fromStdString(screen).startsWith(QLatin1String(open.screen)) && std::abs(open.ratio - pixelRatio()) < 0.01
-            && (!*open.sizes || sizeClass() == QLatin1String(open.sizes)))
+        if (QString::fromStdString(screen).startsWith(QLatin1String(open.screen))
+            && std::abs(open.ratio - pixelRatio()) < 0.01 && (!*open.sizes || sizeClass() == QLatin1String(open.sizes)))
             return &open;
     return nullptr;
 }
@@ -127,13 +128,16 @@ TEST_P(ScreensMatrix, FitsAtThisRatioEveryTextScaleAndLanguage)
                 if (!root)
                     root = stage.widget()->findChild<RootView *>();
                 if (root && size.isValid() && !size.expandedTo(RootView::kMinimumSize).boundedTo(size).isEmpty()
-                    && (size.width() < RootView::kMinimumSize.width() || size.height() < RootView::kMinimumSize.height())) {
+                    && (size.width() < RootView::kMinimumSize.width()
+                        || size.height() < RootView::kMinimumSize.height())) {
                     root->setRoom(size);
                     stage.widget()->window()->resize(size);
                     for (int i = 0; i < 4; ++i)
                         QCoreApplication::processEvents();
                     if (stage.widget()->window()->size() != size)
-                        found << QStringLiteral("the window cannot be %1×%2 on its screen").arg(size.width()).arg(size.height());
+                        found << QStringLiteral("the window cannot be %1×%2 on its screen")
+                                     .arg(size.width())
+                                     .arg(size.height());
                 } else if (!stage.refusedSize().isEmpty()) {
                     found << stage.refusedSize();
                 }

@@ -31,8 +31,9 @@ TEST_F(AppModelCalendarNamesTest, ChoicesTravelByTitle)
     SharedSettings synced;
     {
         Rig a;
-        for (const CalendarInfo &c : {calendar("a-work", "Work", "Home server"), calendar("a-home", "Home", "Home server"),
-                                      calendar("a-plans", "Plans", "Home server")})
+        for (const CalendarInfo &c :
+             {calendar("a-work", "Work", "Home server"), calendar("a-home", "Home", "Home server"),
+              calendar("a-plans", "Plans", "Home server")})
             a.calendars.addCalendar(c);
         a.settings.setCalendarEnabled(true);
         a.settings.setCalendarIdentifier(QStringLiteral("rounds"));
@@ -51,9 +52,10 @@ TEST_F(AppModelCalendarNamesTest, ChoicesTravelByTitle)
 
     Rig b;
     for (const CalendarInfo &c :
-         {calendar("b-home", "Home", "Cloud"), calendar("b-work", "Work", "Cloud"), calendar("b-other", "Other", "Cloud"),
-          calendar("b-plans-ro", "Plans", "Cloud", false), calendar("b-plans", "Plans", "Office"),
-          calendar("b-work-2", "Work", "Office"), calendar("b-rounds", "Rounds", "Office")})
+         {calendar("b-home", "Home", "Cloud"), calendar("b-work", "Work", "Cloud"),
+          calendar("b-other", "Other", "Cloud"), calendar("b-plans-ro", "Plans", "Cloud", false),
+          calendar("b-plans", "Plans", "Office"), calendar("b-work-2", "Work", "Office"),
+          calendar("b-rounds", "Rounds", "Office")})
         b.calendars.addCalendar(c);
     b.settings.setCalendarEnabled(true);
     b.settings.apply(synced, true);

@@ -35,8 +35,8 @@ TEST_F(AppModelDeedsTest, ADeedStandsAtTheWallClockMinutesOfItsDay)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.day.toString(Qt::ISODate).toStdString() + " " + std::to_string(c.start));
-        const SessionRecord r = model->writeDeed(QStringLiteral("walk"), c.start, c.minutes,
-                                                 QDateTime(c.day, QTime(20, 0)));
+        const SessionRecord r =
+            model->writeDeed(QStringLiteral("walk"), c.start, c.minutes, QDateTime(c.day, QTime(20, 0)));
         const SessionRecord s = stored(r.id);
         EXPECT_EQ(s.start.toLocalTime().time(), c.from);
         EXPECT_EQ(s.end.toLocalTime().time(), c.to);

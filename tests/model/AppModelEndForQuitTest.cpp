@@ -41,8 +41,7 @@ TEST_F(AppModelEndForQuitTest, ARoundUnderWayIsRecordedSavedAndWrittenToItsTaskA
     EXPECT_EQ(saved[0].end, began.addSecs(7 * 60));
     EXPECT_EQ(saved[0].taskRef, task.ref);
     EXPECT_TRUE(saved[0].calendarEventID) << "the calendar has it too";
-    const std::optional<LocalTask> written =
-        LocalTaskStore(rig.dirs.dataDir()).task(QUuid::fromString(task.ref.id));
+    const std::optional<LocalTask> written = LocalTaskStore(rig.dirs.dataDir()).task(QUuid::fromString(task.ref.id));
     ASSERT_TRUE(written && written->notes);
     EXPECT_TRUE(written->notes->contains(QStringLiteral("2025-03-05 集中1回 7分"))) << written->notes->toStdString();
     EXPECT_FALSE(rig.engine().mode());
@@ -69,8 +68,7 @@ TEST_F(AppModelEndForQuitTest, QuietlyTheFilesGetTheRoundAndNoScreenHearsOfIt)
 
     model.endForQuit(AppModel::Ending::quietly);
     ASSERT_EQ(SessionStore(rig.dirs.dataDir()).records().size(), 1);
-    const std::optional<LocalTask> written =
-        LocalTaskStore(rig.dirs.dataDir()).task(QUuid::fromString(task.ref.id));
+    const std::optional<LocalTask> written = LocalTaskStore(rig.dirs.dataDir()).task(QUuid::fromString(task.ref.id));
     ASSERT_TRUE(written && written->notes);
     EXPECT_TRUE(written->notes->contains(QStringLiteral("集中1回 3分"))) << written->notes->toStdString();
     EXPECT_TRUE(engine.isEmpty());
@@ -91,16 +89,19 @@ TEST_F(AppModelEndForQuitTest, NothingIsRecordedWithoutWorkedTime)
     };
     const Case cases[] = {
         {"no run", [](Rig &, AppModel &) {}},
-        {"a preparation", [](Rig &rig, AppModel &model) {
+        {"a preparation",
+         [](Rig &rig, AppModel &model) {
              rig.settings.setPrepares(true);
              model.begin(Mode::quick);
              ASSERT_TRUE(model.preparing());
          }},
-        {"under a second", [](Rig &rig, AppModel &model) {
+        {"under a second",
+         [](Rig &rig, AppModel &model) {
              model.begin(Mode::quick);
              rig.clock.advance(900);
          }},
-        {"a finished run", [](Rig &rig, AppModel &model) {
+        {"a finished run",
+         [](Rig &rig, AppModel &model) {
              model.begin(Mode::quick);
              rig.finishPhase();
              rig.finishPhase();

@@ -185,8 +185,8 @@ TEST_F(AppModelPlansTest, LocalTaskOfAReference)
     EXPECT_EQ(model->localTask(TaskRef{QStringLiteral("local"), id, {}}), task);
     EXPECT_FALSE(model->localTask(TaskRef{QStringLiteral("reminders"), id, {}}));
     EXPECT_FALSE(model->localTask(TaskRef{QStringLiteral("local"), QStringLiteral("not-a-uuid"), {}}));
-    EXPECT_FALSE(model->localTask(
-        TaskRef{QStringLiteral("local"), QUuid::createUuid().toString(QUuid::WithoutBraces), {}}));
+    EXPECT_FALSE(
+        model->localTask(TaskRef{QStringLiteral("local"), QUuid::createUuid().toString(QUuid::WithoutBraces), {}}));
 }
 
 TEST_F(AppModelPlansTest, RemovingAndExportingDeeds)

@@ -71,9 +71,8 @@ struct AppModelSaveFailures : InEnglish
 
     bool told(const QString &fileName) const
     {
-        return std::any_of(notices.begin(), notices.end(), [&](const QString &n) {
-            return n.startsWith(QStringLiteral("Couldn’t save ") + fileName);
-        });
+        return std::any_of(notices.begin(), notices.end(),
+                           [&](const QString &n) { return n.startsWith(QStringLiteral("Couldn’t save ") + fileName); });
     }
 };
 

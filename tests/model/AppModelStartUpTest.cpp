@@ -159,9 +159,9 @@ struct CalendarFolders
                                      : QByteArray();
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\nBEGIN:" + QByteArray(kind) + "\r\nUID:"
-                   + uid + "\r\nDTSTAMP:20250101T000000Z\r\n" + times + "SUMMARY:" + title + "\r\nEND:" + kind
-                   + "\r\nEND:VCALENDAR\r\n");
+        file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\nBEGIN:" + QByteArray(kind)
+                   + "\r\nUID:" + uid + "\r\nDTSTAMP:20250101T000000Z\r\n" + times + "SUMMARY:" + title
+                   + "\r\nEND:" + kind + "\r\nEND:VCALENDAR\r\n");
     }
     // Waits for the reading on the worker to be done.
     void waitForReading()

@@ -37,10 +37,10 @@ TEST_F(AppModelSweepTest, StepsFollowTheNumberOfQuietTasks)
         Step next;
     };
     const Case cases[] = {
-        {Step::opening(), 0, Step::looking()},   {Step::looking(), 0, Step::tidying()},
-        {Step::looking(), 3, Step::asking(0)},   {Step::asking(1), 3, Step::asking(2)},
-        {Step::asking(2), 3, Step::tidying()},   {Step::tidying(), 3, Step::resting()},
-        {Step::resting(), 0, Step::standing()},  {Step::standing(), 0, Step::standing()},
+        {Step::opening(), 0, Step::looking()},  {Step::looking(), 0, Step::tidying()},
+        {Step::looking(), 3, Step::asking(0)},  {Step::asking(1), 3, Step::asking(2)},
+        {Step::asking(2), 3, Step::tidying()},  {Step::tidying(), 3, Step::resting()},
+        {Step::resting(), 0, Step::standing()}, {Step::standing(), 0, Step::standing()},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Step::following(c.step, c.targets), c.next) << int(c.step.kind) << " " << c.step.index;
@@ -61,7 +61,7 @@ TEST_F(AppModelSweepTest, AWalkWithoutQuietTasks)
     ASSERT_TRUE(model.sweeping());
     EXPECT_TRUE(model.sweeping()->targets.isEmpty());
     EXPECT_FALSE(model.invitesShikunichi()); // not while a sweep is under way
-    model.answerSweep(true); // not an asking step: nothing
+    model.answerSweep(true);                 // not an asking step: nothing
     EXPECT_EQ(model.sweeping()->step, Step::opening());
 
     model.endSweep(QStringLiteral("  Sit first \n"));
@@ -133,8 +133,8 @@ TEST_F(AppModelSweepTest, TheDayPageInvitationOutsideSweepDays)
         bool invites;
     };
     // On the 16th the last sweep day was the 14th, the next is the 19th.
-    for (const Case &c : {Case{"never a guide", std::nullopt, false}, Case{"current guide", 2, false},
-                          Case{"lapsed guide", 8, true}}) {
+    for (const Case &c :
+         {Case{"never a guide", std::nullopt, false}, Case{"current guide", 2, false}, Case{"lapsed guide", 8, true}}) {
         SCOPED_TRACE(c.name);
         Rig rig(QDateTime(QDate(2025, 3, 16), QTime(9, 0)));
         rig.local.add(QStringLiteral("Task"));

@@ -67,10 +67,18 @@ TEST_F(AppModelSyncTest, ABurstOfChangesGivesOneSyncFiveSecondsAfterTheLast)
     // Ten changes of every synced kind, a second apart.
     for (int i = 0; i < 10; ++i) {
         switch (i % 4) {
-        case 0: rig.store.save(); break;
-        case 1: rig.local.rename(task->id, QStringLiteral("Letters %1").arg(i)); break;
-        case 2: rig.days.setIntention(QStringLiteral("Calm %1").arg(i), rig.clock.now()); break;
-        case 3: rig.settings.setMorningHour(6 + i); break;
+        case 0:
+            rig.store.save();
+            break;
+        case 1:
+            rig.local.rename(task->id, QStringLiteral("Letters %1").arg(i));
+            break;
+        case 2:
+            rig.days.setIntention(QStringLiteral("Calm %1").arg(i), rig.clock.now());
+            break;
+        case 3:
+            rig.settings.setMorningHour(6 + i);
+            break;
         }
         advanceSeconds(1);
     }

@@ -39,9 +39,9 @@ TEST(TaskTitle, SameWhenEqualOnceTrimmedOnBothSides)
         const char *b;
         bool same;
     };
-    for (const Case &c : {Case{" Letters ", "Letters", true}, Case{"Letters", "\tLetters\n", true},
-                          Case{"　Letters", "Letters ", true}, Case{"Letters", "letters", false},
-                          Case{"Let ters", "Letters", false}, Case{"", "  ", true}}) {
+    for (const Case &c :
+         {Case{" Letters ", "Letters", true}, Case{"Letters", "\tLetters\n", true}, Case{"　Letters", "Letters ", true},
+          Case{"Letters", "letters", false}, Case{"Let ters", "Letters", false}, Case{"", "  ", true}}) {
         SCOPED_TRACE(c.a);
         EXPECT_EQ(TaskTitle::same(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), c.same);
     }

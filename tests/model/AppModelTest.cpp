@@ -414,8 +414,8 @@ TEST_F(AppModelTest, TrayTitles)
     rig.settings.setShowSecondsInMenuBar(true);
     const double left = rig.engine().remaining();
     EXPECT_EQ(model.trayTitle(), QStringLiteral("· %1:%2 ⏸")
-                                        .arg(int(std::ceil(left)) / 60, 2, 10, QLatin1Char('0'))
-                                        .arg(int(std::ceil(left)) % 60, 2, 10, QLatin1Char('0')));
+                                     .arg(int(std::ceil(left)) / 60, 2, 10, QLatin1Char('0'))
+                                     .arg(int(std::ceil(left)) % 60, 2, 10, QLatin1Char('0')));
     EXPECT_FALSE(model.scheduledEnd()); // pausing withdraws the phase-end notice
     EXPECT_FALSE(rig.pendingIDs().contains(Notifier::kPhaseEnd));
 }

@@ -192,9 +192,13 @@ TEST_F(AppModelTwoMachinesTest, RandomEditsOnBothConverge)
         auto chance = [&](int percent) { return int(random() % 100) < percent; };
         auto pick = [&](qsizetype count) { return qsizetype(random() % quint32(count)); };
         auto word = [&] {
-            static const QStringList words = {QStringLiteral("tea"), QStringLiteral("letters"),
-                                              QStringLiteral("walk"), QStringLiteral("sit"), QStringLiteral("雑巾"),
-                                              QStringLiteral("写経"), QString()};
+            static const QStringList words = {QStringLiteral("tea"),
+                                              QStringLiteral("letters"),
+                                              QStringLiteral("walk"),
+                                              QStringLiteral("sit"),
+                                              QStringLiteral("雑巾"),
+                                              QStringLiteral("写経"),
+                                              QString()};
             return words[pick(words.size())];
         };
 
@@ -249,8 +253,8 @@ TEST_F(AppModelTwoMachinesTest, RandomEditsOnBothConverge)
             case 5: {
                 // A deed written by hand, some carrying a calendar event.
                 const QDateTime start = now.addSecs(-3600 * qint64(pick(30)));
-                SessionRecord r{QUuid::createUuid(), Phase::focus, word(), start, start.addSecs(1500), true,
-                                std::nullopt, std::nullopt, std::nullopt, true, std::nullopt};
+                SessionRecord r{QUuid::createUuid(), Phase::focus, word(),       start, start.addSecs(1500), true,
+                                std::nullopt,        std::nullopt, std::nullopt, true,  std::nullopt};
                 if (chance(50))
                     r.calendarEventID = QStringLiteral("EV-%1").arg(++calendarIDs);
                 m.store.append(r);
@@ -298,9 +302,8 @@ TEST_F(AppModelTwoMachinesTest, RandomEditsOnBothConverge)
                 // The same element changed on both machines at once.
                 const QString mine = QStringLiteral("a %1").arg(step), theirs = QStringLiteral("b %1").arg(step);
                 const QList<SessionRecord> onA = a->store.records();
-                const auto shared = std::find_if(onA.begin(), onA.end(), [&](const SessionRecord &r) {
-                    return b->store.records().contains(r);
-                });
+                const auto shared = std::find_if(
+                    onA.begin(), onA.end(), [&](const SessionRecord &r) { return b->store.records().contains(r); });
                 const QList<LocalTask> tasksOnA = a->local.tasks();
                 const auto sharedTask = std::find_if(tasksOnA.begin(), tasksOnA.end(), [&](const LocalTask &t) {
                     return b->local.task(t.id).has_value();

@@ -22,8 +22,9 @@ QDateTime at(int month, int day, int hour, int minute = 0, int second = 0)
 SessionRecord rec(const QString &title, const QDateTime &start, qint64 seconds, Phase phase = Phase::focus,
                   bool completed = true)
 {
-    return SessionRecord{QUuid::createUuid(), phase, title, start, start.addSecs(seconds), completed,
-                         std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    return SessionRecord{QUuid::createUuid(),    phase,        title,        start,
+                         start.addSecs(seconds), completed,    std::nullopt, std::nullopt,
+                         std::nullopt,           std::nullopt, std::nullopt};
 }
 
 // One line per row: "== 2025-03-05 3/5" for a day header (focus count and
@@ -36,8 +37,9 @@ QString line(const QAbstractItemModel &model, int row)
             .arg(i.data(HistoryModel::DayRole).toDate().toString(Qt::ISODate))
             .arg(i.data(HistoryModel::FocusCountRole).toInt())
             .arg(i.data(HistoryModel::FocusMinutesRole).toInt());
-    return QStringLiteral("%1 %2").arg(i.data(HistoryModel::TitleRole).toString()).arg(
-        i.data(HistoryModel::MinutesRole).toInt());
+    return QStringLiteral("%1 %2")
+        .arg(i.data(HistoryModel::TitleRole).toString())
+        .arg(i.data(HistoryModel::MinutesRole).toInt());
 }
 
 QStringList rows(const QAbstractItemModel &model)
@@ -75,8 +77,8 @@ TEST_F(HistoryModelTest, GroupsByLocalDayNewestFirstWithTotalsRoundedOnTheSum)
     store.append(gone);
 
     HistoryModel model(store, nullptr, tokyo);
-    EXPECT_EQ(rows(model), (QStringList{"== 2025-03-05 3/5", "c 2", "b 2", "a 2",          //
-                                        "== 2025-03-04 0/0", "rest 15", "walk 5",         //
+    EXPECT_EQ(rows(model), (QStringList{"== 2025-03-05 3/5", "c 2", "b 2", "a 2", //
+                                        "== 2025-03-04 0/0", "rest 15", "walk 5", //
                                         "== 2025-03-03 2/31", "late 30", "late twin 1"}));
     EXPECT_EQ(model.data(model.index(0), HistoryModel::TotalsTextRole).toString(), QStringLiteral("3回 ・ 5分"));
     EXPECT_EQ(model.data(model.index(0), HistoryModel::DateTextRole).toString(), QStringLiteral("2025年3月5日"));
@@ -90,8 +92,8 @@ TEST_F(HistoryModelTest, GroupsByLocalDayNewestFirstWithTotalsRoundedOnTheSum)
 
     // Days are the zone's: 08:00 in Tokyo is 23:00 the day before in UTC.
     HistoryModel utc(store, nullptr, QTimeZone::utc());
-    EXPECT_EQ(rows(utc), (QStringList{"== 2025-03-05 2/3", "c 2", "b 2",                    //
-                                      "== 2025-03-04 1/2", "a 2", "rest 15", "walk 5",      //
+    EXPECT_EQ(rows(utc), (QStringList{"== 2025-03-05 2/3", "c 2", "b 2",               //
+                                      "== 2025-03-04 1/2", "a 2", "rest 15", "walk 5", //
                                       "== 2025-03-03 2/31", "late 30", "late twin 1"}));
 }
 
@@ -185,10 +187,11 @@ public:
         });
         QObject::connect(&model, &QAbstractItemModel::rowsRemoved,
                          [this](const QModelIndex &, int first, int last) { m_rows.remove(first, last - first + 1); });
-        QObject::connect(&model, &QAbstractItemModel::dataChanged, [this](const QModelIndex &from, const QModelIndex &to) {
-            for (int row = from.row(); row <= to.row(); ++row)
-                m_rows[row] = line(m_model, row);
-        });
+        QObject::connect(&model, &QAbstractItemModel::dataChanged,
+                         [this](const QModelIndex &from, const QModelIndex &to) {
+                             for (int row = from.row(); row <= to.row(); ++row)
+                                 m_rows[row] = line(m_model, row);
+                         });
         QObject::connect(&model, &QAbstractItemModel::modelReset, [this] { m_rows = rows(m_model); });
     }
     const QStringList &lines() const { return m_rows; }
@@ -215,7 +218,8 @@ TEST_F(HistoryModelTest, FollowsEveryKindOfChangeAsIfBuiltAfresh)
         const int op = all.isEmpty() ? 0 : random.bounded(6);
         SCOPED_TRACE(step);
         if (op <= 1) {
-            store.append(rec(QStringLiteral("r%1").arg(step), randomStart(), 60 * random.bounded(1, 40), randomPhase()));
+            store.append(
+                rec(QStringLiteral("r%1").arg(step), randomStart(), 60 * random.bounded(1, 40), randomPhase()));
         } else if (op == 2) {
             SessionRecord r = all[random.bounded(all.size())];
             r.start = randomStart(); // maybe another day, maybe the same start

@@ -78,7 +78,8 @@ TEST_F(UnsavedChangesTest, ARoundTheDiskRefusedIsWrittenAtTheNextChanceAndItsNot
         std::function<void(Rig &)> nextChance;
     };
     const Case cases[] = {
-        {"a task added", [](Rig &r) {
+        {"a task added",
+         [](Rig &r) {
              r.addTask(QStringLiteral("Letters"));
              r.clock.advance(0);
          }},

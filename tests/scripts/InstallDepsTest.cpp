@@ -49,7 +49,8 @@ TEST(InstallDepsTest, TheSoundServerAddedNeverReplacesTheOneThere)
           "libpulse0"},
          ""},
         {"PulseAudio desktop", {"libc6", "pulseaudio", "pulseaudio-utils", "libpulse0"}, ""},
-        {"PipeWire without its PulseAudio server", {"libc6", "pipewire", "pipewire-alsa", "wireplumber"},
+        {"PipeWire without its PulseAudio server",
+         {"libc6", "pipewire", "pipewire-alsa", "wireplumber"},
          "pipewire-pulse"},
         {"only PipeWire's programs", {"pipewire-bin"}, "pipewire-pulse"},
         // Clients and tools are no server.

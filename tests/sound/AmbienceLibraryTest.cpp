@@ -47,8 +47,8 @@ TEST_F(AmbienceLibraryTest, FolderLivesInTheDataFolder)
 TEST_F(AmbienceLibraryTest, ListsKnownAudioFilesSortedByNameThenFileName)
 {
     const QString folder = AmbienceLibrary::folderPath();
-    for (const char *name : {"Rain.MP3", ".hidden.wav", "notes.txt", "b.wav", "B.wav", "rain.wav", "rain.aiff",
-                             "sea.tar.flac"})
+    for (const char *name :
+         {"Rain.MP3", ".hidden.wav", "notes.txt", "b.wav", "B.wav", "rain.wav", "rain.aiff", "sea.tar.flac"})
         writeFile(folder + QLatin1Char('/') + QLatin1String(name), "x");
     QDir(folder).mkdir(QStringLiteral("folder.wav"));
 

@@ -168,7 +168,8 @@ TEST_F(AmbienceTest, CustomSceneWithoutAUsableFileReportsWhy)
     };
     const Case cases[] = {
         {std::nullopt, QStringLiteral("音源が選ばれていません。")},
-        {QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing.wav"))), QStringLiteral("この音源は読み込めませんでした。")},
+        {QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing.wav"))),
+         QStringLiteral("この音源は読み込めませんでした。")},
         {QUrl(QStringLiteral("https://example.invalid/a.wav")), QStringLiteral("この音源は読み込めませんでした。")},
     };
     for (const Case &c : cases) {

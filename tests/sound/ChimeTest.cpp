@@ -25,7 +25,7 @@ TEST(ChimeRender, EachBellHasItsLengthIsNormalisedAndDecays)
     };
     // floor(44100 x length).
     const Case cases[] = {
-        {Chime::Bell::temple, 793800}, {Chime::Bell::small, 441000}, {Chime::Bell::keisu, 882000},
+        {Chime::Bell::temple, 793800}, {Chime::Bell::small, 441000},  {Chime::Bell::keisu, 882000},
         {Chime::Bell::inkin, 352800},  {Chime::Bell::mokugyo, 52920},
     };
     for (const Case &c : cases) {

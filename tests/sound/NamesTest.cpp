@@ -5,8 +5,8 @@
 
 TEST(AmbienceSceneNames, RawValuesRoundTripInPickerOrder)
 {
-    const char *expected[] = {"silent", "bell",    "singingBowl", "waterJar", "chime",     "stream", "surf",
-                              "rain",   "wind",    "insects",     "embers",   "heartbeat", "custom"};
+    const char *expected[] = {"silent", "bell", "singingBowl", "waterJar", "chime",     "stream", "surf",
+                              "rain",   "wind", "insects",     "embers",   "heartbeat", "custom"};
     ASSERT_EQ(std::size(expected), AmbienceScenes::all.size());
     for (std::size_t i = 0; i < AmbienceScenes::all.size(); ++i) {
         const AmbienceScene scene = AmbienceScenes::all[i];

@@ -92,28 +92,33 @@ QStringList idsOf(const QList<DayEvent> &events)
 TEST_F(CalendarFolders, DayEventsOfSeriesZonesAllDayAndMidnight)
 {
     ASSERT_EQ(service->authorization(), CalendarAccess::FullAccess);
-    putEvent(work(), QStringLiteral("weekly"), QStringLiteral(
-        "BEGIN:VEVENT\nUID:weekly\nSUMMARY:Standup\n"
-        "DTSTART;TZID=Europe/Berlin:20250303T090000\nDTEND;TZID=Europe/Berlin:20250303T100000\n"
-        "RRULE:FREQ=WEEKLY;COUNT=6\nEXDATE;TZID=Europe/Berlin:20250310T090000\nEND:VEVENT\n"
-        "BEGIN:VEVENT\nUID:weekly\nSUMMARY:Standup moved\nRECURRENCE-ID;TZID=Europe/Berlin:20250317T090000\n"
-        "DTSTART;TZID=Europe/Berlin:20250318T140000\nDTEND;TZID=Europe/Berlin:20250318T143000\nEND:VEVENT\n"));
-    putEvent(work(), QStringLiteral("ny"), QStringLiteral(
-        "BEGIN:VEVENT\nUID:ny\nSUMMARY:Call\nDTSTART;TZID=America/New_York:20250312T090000\n"
-        "DURATION:PT45M\nEND:VEVENT\n"));
-    putEvent(privateCalendar(), QStringLiteral("trip"), QStringLiteral(
-        "BEGIN:VEVENT\nUID:trip\nSUMMARY:Trip\nDESCRIPTION:pack\nDTSTART;VALUE=DATE:20250329\n"
-        "DTEND;VALUE=DATE:20250401\nEND:VEVENT\n"));
-    putEvent(privateCalendar(), QStringLiteral("late"), QStringLiteral(
-        "BEGIN:VEVENT\nUID:late\nDTSTART;TZID=Europe/Berlin:20250329T233000\n"
-        "DTEND;TZID=Europe/Berlin:20250330T004500\nEND:VEVENT\n"));
-    putEvent(privateCalendar(), QStringLiteral("night"), QStringLiteral(
-        "BEGIN:VEVENT\nUID:night\nSUMMARY:Night\nDTSTART;TZID=Europe/Berlin:20250330T013000\n"
-        "DTEND;TZID=Europe/Berlin:20250330T033000\nEND:VEVENT\n"));
-    putEvent(work(), QStringLiteral("half-minute"), QStringLiteral(
-        "BEGIN:VEVENT\nUID:half-minute\nSUMMARY:h\nDTSTART:20250305T090030\nDTEND:20250305T093000\nEND:VEVENT\n"));
-    putEvent(work(), QStringLiteral("under-half"), QStringLiteral(
-        "BEGIN:VEVENT\nUID:under-half\nSUMMARY:u\nDTSTART:20250305T090029\nDTEND:20250305T093000\nEND:VEVENT\n"));
+    putEvent(work(), QStringLiteral("weekly"),
+             QStringLiteral(
+                 "BEGIN:VEVENT\nUID:weekly\nSUMMARY:Standup\n"
+                 "DTSTART;TZID=Europe/Berlin:20250303T090000\nDTEND;TZID=Europe/Berlin:20250303T100000\n"
+                 "RRULE:FREQ=WEEKLY;COUNT=6\nEXDATE;TZID=Europe/Berlin:20250310T090000\nEND:VEVENT\n"
+                 "BEGIN:VEVENT\nUID:weekly\nSUMMARY:Standup moved\nRECURRENCE-ID;TZID=Europe/Berlin:20250317T090000\n"
+                 "DTSTART;TZID=Europe/Berlin:20250318T140000\nDTEND;TZID=Europe/Berlin:20250318T143000\nEND:VEVENT\n"));
+    putEvent(work(), QStringLiteral("ny"),
+             QStringLiteral("BEGIN:VEVENT\nUID:ny\nSUMMARY:Call\nDTSTART;TZID=America/New_York:20250312T090000\n"
+                            "DURATION:PT45M\nEND:VEVENT\n"));
+    putEvent(privateCalendar(), QStringLiteral("trip"),
+             QStringLiteral("BEGIN:VEVENT\nUID:trip\nSUMMARY:Trip\nDESCRIPTION:pack\nDTSTART;VALUE=DATE:20250329\n"
+                            "DTEND;VALUE=DATE:20250401\nEND:VEVENT\n"));
+    putEvent(privateCalendar(), QStringLiteral("late"),
+             QStringLiteral("BEGIN:VEVENT\nUID:late\nDTSTART;TZID=Europe/Berlin:20250329T233000\n"
+                            "DTEND;TZID=Europe/Berlin:20250330T004500\nEND:VEVENT\n"));
+    putEvent(privateCalendar(), QStringLiteral("night"),
+             QStringLiteral("BEGIN:VEVENT\nUID:night\nSUMMARY:Night\nDTSTART;TZID=Europe/Berlin:20250330T013000\n"
+                            "DTEND;TZID=Europe/Berlin:20250330T033000\nEND:VEVENT\n"));
+    putEvent(
+        work(), QStringLiteral("half-minute"),
+        QStringLiteral(
+            "BEGIN:VEVENT\nUID:half-minute\nSUMMARY:h\nDTSTART:20250305T090030\nDTEND:20250305T093000\nEND:VEVENT\n"));
+    putEvent(
+        work(), QStringLiteral("under-half"),
+        QStringLiteral(
+            "BEGIN:VEVENT\nUID:under-half\nSUMMARY:u\nDTSTART:20250305T090029\nDTEND:20250305T093000\nEND:VEVENT\n"));
 
     // The series: the 10th is excluded, the 17th moved to the 18th, and after
     // the change to summer time it stays at 09:00 on the wall clock.
@@ -154,10 +159,12 @@ TEST_F(CalendarFolders, ADayWhoseMidnightIsSkippedStillHasItsEvents)
     // Chile moves its clocks from 00:00 to 01:00 on 2025-09-07: that day has
     // no midnight, and starts at 01:00.
     ScopedTimeZone santiago("America/Santiago");
-    putEvent(work(), QStringLiteral("walk"), QStringLiteral(
-        "BEGIN:VEVENT\nUID:walk\nSUMMARY:Walk\nDTSTART:20250907T100000\nDTEND:20250907T110000\nEND:VEVENT\n"));
-    putEvent(work(), QStringLiteral("eve"), QStringLiteral(
-        "BEGIN:VEVENT\nUID:eve\nSUMMARY:Eve\nDTSTART:20250906T230000\nDTEND:20250906T233000\nEND:VEVENT\n"));
+    putEvent(work(), QStringLiteral("walk"),
+             QStringLiteral(
+                 "BEGIN:VEVENT\nUID:walk\nSUMMARY:Walk\nDTSTART:20250907T100000\nDTEND:20250907T110000\nEND:VEVENT\n"));
+    putEvent(work(), QStringLiteral("eve"),
+             QStringLiteral(
+                 "BEGIN:VEVENT\nUID:eve\nSUMMARY:Eve\nDTSTART:20250906T230000\nDTEND:20250906T233000\nEND:VEVENT\n"));
 
     EXPECT_EQ(day(9, 7), (QList<DayEvent>{{"walk", "Walk", 600, 60, "Work", "", false}}));
     EXPECT_EQ(idsOf(day(9, 6)), QStringList{"eve"});
@@ -166,9 +173,9 @@ TEST_F(CalendarFolders, ADayWhoseMidnightIsSkippedStillHasItsEvents)
 TEST_F(CalendarFolders, RoundsAndPlansWrittenAreReadBackAsTheProgramsOwn)
 {
     const QDate changeDay(2025, 3, 30);
-    putEvent(work(), QStringLiteral("meeting"), QStringLiteral(
-        "BEGIN:VEVENT\nUID:meeting\nSUMMARY:Meeting\nDTSTART;TZID=Europe/Berlin:20250330T150000\n"
-        "DTEND;TZID=Europe/Berlin:20250330T160000\nEND:VEVENT\n"));
+    putEvent(work(), QStringLiteral("meeting"),
+             QStringLiteral("BEGIN:VEVENT\nUID:meeting\nSUMMARY:Meeting\nDTSTART;TZID=Europe/Berlin:20250330T150000\n"
+                            "DTEND;TZID=Europe/Berlin:20250330T160000\nEND:VEVENT\n"));
 
     SessionRecord focus = round(Phase::focus, QStringLiteral("見積書を仕上げる"), at(3, 30, 9, 0), 25 * 60, true);
     SessionRecord walk = round(Phase::shortBreak, QStringLiteral("ignored"), at(3, 30, 9, 25), 3 * 60, false);
@@ -222,12 +229,17 @@ TEST_F(CalendarFolders, RoundsAndPlansWrittenAreReadBackAsTheProgramsOwn)
 // without a UID is named once for the settings, and only with access.
 TEST_F(CalendarFolders, ItemsSharingAFileAndItemsThatCannotBeRead)
 {
-    putEvent(work(), QStringLiteral("team-export"), QStringLiteral(
-        "BEGIN:VEVENT\nUID:a\nSUMMARY:Standup\nDTSTART;TZID=Europe/Berlin:20250304T090000\nDURATION:PT15M\nEND:VEVENT\n"
-        "BEGIN:VEVENT\nUID:b\nSUMMARY:Review\nDTSTART;TZID=Europe/Berlin:20250304T140000\nDURATION:PT1H\nEND:VEVENT\n"
-        "BEGIN:VEVENT\nUID:c\nSUMMARY:Retro\nDTSTART;TZID=Europe/Berlin:20250304T160000\nDURATION:PT30M\nEND:VEVENT\n"));
-    putEvent(work(), QStringLiteral("dentist"), QStringLiteral(
-        "BEGIN:VEVENT\nSUMMARY:Dentist\nDTSTART;TZID=Europe/Berlin:20250304T110000\nDURATION:PT1H\nEND:VEVENT\n"));
+    putEvent(work(), QStringLiteral("team-export"),
+             QStringLiteral("BEGIN:VEVENT\nUID:a\nSUMMARY:Standup\nDTSTART;TZID=Europe/"
+                            "Berlin:20250304T090000\nDURATION:PT15M\nEND:VEVENT\n"
+                            "BEGIN:VEVENT\nUID:b\nSUMMARY:Review\nDTSTART;TZID=Europe/"
+                            "Berlin:20250304T140000\nDURATION:PT1H\nEND:VEVENT\n"
+                            "BEGIN:VEVENT\nUID:c\nSUMMARY:Retro\nDTSTART;TZID=Europe/"
+                            "Berlin:20250304T160000\nDURATION:PT30M\nEND:VEVENT\n"));
+    putEvent(
+        work(), QStringLiteral("dentist"),
+        QStringLiteral(
+            "BEGIN:VEVENT\nSUMMARY:Dentist\nDTSTART;TZID=Europe/Berlin:20250304T110000\nDURATION:PT1H\nEND:VEVENT\n"));
 
     EXPECT_EQ(day(3, 4), (QList<DayEvent>{{"a", "Standup", 540, 15, "Work", "", false},
                                           {"b", "Review", 840, 60, "Work", "", false},
@@ -332,7 +344,8 @@ TEST_F(CalendarServiceFake, WritingChoosesTheCalendarAndReportsFailures)
     EXPECT_EQ(errors.size(), 2);
 
     // A calendar without the free availability keeps its default.
-    EXPECT_EQ(store.eventWithId(*service.write(focus, QStringLiteral("b"), true))->availability, EventAvailability::Busy);
+    EXPECT_EQ(store.eventWithId(*service.write(focus, QStringLiteral("b"), true))->availability,
+              EventAvailability::Busy);
 
     store.setWriteError(QStringLiteral("disk full"));
     EXPECT_FALSE(service.write(focus, QStringLiteral("w1"), true));
@@ -344,8 +357,8 @@ TEST_F(CalendarServiceFake, WritingChoosesTheCalendarAndReportsFailures)
     plan.title = QStringLiteral("p");
     plan.startMinutes = 600;
     plan.minutes = 45;
-    for (const std::optional<QString> &calendar : {std::optional<QString>(), std::optional<QString>("gone"),
-                                                   std::optional<QString>("ro")})
+    for (const std::optional<QString> &calendar :
+         {std::optional<QString>(), std::optional<QString>("gone"), std::optional<QString>("ro")})
         EXPECT_FALSE(service.writePlan(plan, QDate(2025, 3, 4), calendar));
     EXPECT_EQ(service.lastError(), QStringLiteral("disk full"));
 

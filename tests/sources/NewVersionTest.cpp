@@ -26,10 +26,13 @@ protected:
     {
         bool done = false;
         std::optional<NewVersion::Found> out;
-        NewVersion::check(here, lastLooked, now, [&](std::optional<NewVersion::Found> f) {
-            out = f;
-            done = true;
-        }, config);
+        NewVersion::check(
+            here, lastLooked, now,
+            [&](std::optional<NewVersion::Found> f) {
+                out = f;
+                done = true;
+            },
+            config);
         EXPECT_TRUE(spinUntil([&] { return done; }));
         return out;
     }
@@ -63,7 +66,7 @@ TEST(NewVersionCompare, NumberByNumber)
         {"1.99999999999999999999999999", "1.99999999999999999999999998", true},
         {"1.99999999999999999999999998", "1.99999999999999999999999999", false},
         {"1.000000000000000000000000001", "1.1", false},
-        {"1.\u0661", "1.0", false}, // digits of another script read as 0
+        {"1.\u0661", "1.0", false},  // digits of another script read as 0
         {"1.3\u00B2", "1.2", false}, // a superscript spoils the piece: 0
         {"1.\u00BD5", "1.4", false}, // so does a fraction
     };
@@ -93,8 +96,11 @@ TEST_F(NewVersionTest, FeedAnswers)
         {"note of wrong type", 200, R"({"version":"2.0","url":"https://example.org","note":5})", false, {}},
         {"not json", 200, "<html>", false, {}},
         {"array", 200, "[]", false, {}},
-        {"too large", 200, R"({"version":"2.0","url":"https://example.org","note":")" + QByteArray(70000, 'x') + "\"}",
-         false, {}},
+        {"too large",
+         200,
+         R"({"version":"2.0","url":"https://example.org","note":")" + QByteArray(70000, 'x') + "\"}",
+         false,
+         {}},
         {"304", 304, {}, false, {}},
         {"404", 404, R"({"version":"2.0","url":"https://example.org"})", false, {}},
         {"500", 500, R"({"version":"2.0","url":"https://example.org"})", false, {}},
@@ -160,7 +166,8 @@ TEST_F(NewVersionTest, StampedCheckWritesTheTimeOnlyWhenSomethingIsFound)
     clock.setNow(now);
     auto run = [&](const QString &here) {
         bool done = false;
-        NewVersion::checkStamped(prefs, here, [&](std::optional<NewVersion::Found>) { done = true; }, config);
+        NewVersion::checkStamped(
+            prefs, here, [&](std::optional<NewVersion::Found>) { done = true; }, config);
         EXPECT_TRUE(spinUntil([&] { return done; }));
     };
     server.answer("GET", QStringLiteral("/latest.json"), 200, R"({"version":"2.0","url":"https://example.org"})");

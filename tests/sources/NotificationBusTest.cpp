@@ -46,7 +46,10 @@ public:
     QList<uint> closed;
 
 public slots:
-    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body"), QStringLiteral("body-markup")}; }
+    QStringList GetCapabilities()
+    {
+        return {QStringLiteral("actions"), QStringLiteral("body"), QStringLiteral("body-markup")};
+    }
     uint Notify(const QString &appName, uint replacesId, const QString &appIcon, const QString &summary,
                 const QString &body, const QStringList &actions, const QVariantMap &hints, int expireTimeout)
     {
@@ -216,8 +219,8 @@ TEST_F(NotificationBus, NoticesDueWhileTheServerIsAwayAreShownOnceItReturns)
             const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = bus.interface()->registerService(
                 service, queue ? QDBusConnectionInterface::QueueService : QDBusConnectionInterface::DontQueueService);
             ASSERT_TRUE(reply.isValid()) << reply.error().message().toStdString();
-            ASSERT_EQ(reply.value(), queue ? QDBusConnectionInterface::ServiceQueued
-                                           : QDBusConnectionInterface::ServiceRegistered);
+            ASSERT_EQ(reply.value(),
+                      queue ? QDBusConnectionInterface::ServiceQueued : QDBusConnectionInterface::ServiceRegistered);
         };
         StandInNotificationServer first;
         serve(firstName, first, false);

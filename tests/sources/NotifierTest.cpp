@@ -92,7 +92,8 @@ TEST(PlanNoticeItems, TimedPlansOfTheDayStillAhead)
     EXPECT_EQ(advance[0], (PlanNotice::Item{ten.id, ten.title, at(10, 0), at(9, 55)}));
 
     // Untimed plans never give notices; plans at the same minute keep their order.
-    const DayPlan a = plan(QStringLiteral("a"), 660), b = plan(QStringLiteral("b"), 600), c = plan(QStringLiteral("c"), 600);
+    const DayPlan a = plan(QStringLiteral("a"), 660), b = plan(QStringLiteral("b"), 600),
+                  c = plan(QStringLiteral("c"), 600);
     const QList<PlanNotice::Item> items =
         PlanNotice::arrivals({a, plan(QStringLiteral("x"), 620, false), b, c}, at(8, 0), at(8, 0), false);
     QStringList titles;
@@ -145,8 +146,7 @@ TEST_F(NotifierTest, ReplacingAndWithdrawingPlanNoticesNeverRemovesTheReplacemen
     notifier.cancelPlanNotices();
     planNotices({eleven});
     const QString uuid = KivJSON::uuidString(eleven.id);
-    EXPECT_EQ(identifiers(center.pendingRequests()),
-              (QStringList{"kiv.plan." + uuid, "kiv.plan.arrive." + uuid}));
+    EXPECT_EQ(identifiers(center.pendingRequests()), (QStringList{"kiv.plan." + uuid, "kiv.plan.arrive." + uuid}));
 
     // While a round runs, only the withdrawal happens; other notices are kept.
     notifier.schedule(600, QStringLiteral("t"), QStringLiteral("b"));
@@ -266,7 +266,8 @@ TEST_F(NotifierTest, TapsOnPlanNoticesReachTheHandlerOnceEvenWhenTheyComeFirst)
     const QString id = KivJSON::uuidString(first.id);
     const QVariantMap notPlans[] = {
         {},
-        {{QStringLiteral("planID"), QStringLiteral("not-a-uuid")}, {QStringLiteral("day"), QStringLiteral("2025-03-04")}},
+        {{QStringLiteral("planID"), QStringLiteral("not-a-uuid")},
+         {QStringLiteral("day"), QStringLiteral("2025-03-04")}},
         {{QStringLiteral("planID"), id}},
         {{QStringLiteral("planID"), id}, {QStringLiteral("day"), 20250304}},
         {{QStringLiteral("planID"), QUuid::fromString(id)}, {QStringLiteral("day"), QStringLiteral("2025-03-04")}},
@@ -277,7 +278,8 @@ TEST_F(NotifierTest, TapsOnPlanNoticesReachTheHandlerOnceEvenWhenTheyComeFirst)
         EXPECT_FALSE(route.pending());
     }
     // A handler removed keeps a later tap pending.
-    EXPECT_TRUE(route.route({{QStringLiteral("planID"), id.toLower()}, {QStringLiteral("day"), QStringLiteral("2025-03-05")}}));
+    EXPECT_TRUE(
+        route.route({{QStringLiteral("planID"), id.toLower()}, {QStringLiteral("day"), QStringLiteral("2025-03-05")}}));
     EXPECT_EQ(route.pending(), (NoticeRoute::Tap{first.id, QStringLiteral("2025-03-05")}));
     EXPECT_EQ(seen.size(), 2);
 }

@@ -110,10 +110,11 @@ TEST_F(RemindersSource, ProgressAndNotesLandInTheDescriptionKeepingEveryOtherPro
 
     const QString text = read("work", "AB12-CD34");
     for (const char *kept :
-         {"DESCRIPTION:Send it to Aiko\\n⏱ 2025-03-03 集中2回 50分（Quillmere）\\n⏱ 2025-03-04 集中3回 75分（Quillmere）",
+         {"DESCRIPTION:Send it to Aiko\\n⏱ 2025-03-03 集中2回 50分（Quillmere）\\n⏱ 2025-03-04 集中3回 "
+          "75分（Quillmere）",
           "SUMMARY:Draft the report", "CREATED:20250302T090000Z", "DTSTART;TZID=Europe/Berlin:20250304T170000",
-          "DUE;TZID=Europe/Berlin:20250304T170000", "X-APPLE-SORT-ORDER:734567890", "BEGIN:VTIMEZONE",
-          "BEGIN:VALARM", "TRIGGER;VALUE=DATE-TIME:20250304T160000Z", "UID:ALARM-1", "DESCRIPTION:Reminder"})
+          "DUE;TZID=Europe/Berlin:20250304T170000", "X-APPLE-SORT-ORDER:734567890", "BEGIN:VTIMEZONE", "BEGIN:VALARM",
+          "TRIGGER;VALUE=DATE-TIME:20250304T160000Z", "UID:ALARM-1", "DESCRIPTION:Reminder"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(kept))) << kept << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("STATUS:COMPLETED"));
 
@@ -124,7 +125,8 @@ TEST_F(RemindersSource, ProgressAndNotesLandInTheDescriptionKeepingEveryOtherPro
     EXPECT_FALSE(milk.contains("DESCRIPTION")) << milk.toStdString();
     // libical writes a list of categories as one property per value, which
     // means the same.
-    for (const char *kept : {"CATEGORIES:home", "CATEGORIES:shopping", "PRIORITY:5", "X-OC-HIDESUBTASKS:0", "DUE;VALUE=DATE:20250303"})
+    for (const char *kept :
+         {"CATEGORIES:home", "CATEGORIES:shopping", "PRIORITY:5", "X-OC-HIDESUBTASKS:0", "DUE;VALUE=DATE:20250303"})
         EXPECT_TRUE(milk.contains(QString::fromUtf8(kept))) << kept << "\n" << milk.toStdString();
     EXPECT_EQ(source->lastError(), QString());
 }
@@ -135,8 +137,9 @@ TEST_F(RemindersSource, CompletingSetsStatusCompletionTimeAndPercent)
     EXPECT_TRUE(answer([&](auto done) { source->complete(reminderRef("tb-call@example.org"), done); }));
 
     const QString milk = read("errands", "nc-milk");
-    for (const char *kept : {"STATUS:COMPLETED", "COMPLETED:20250304T080000Z", "PERCENT-COMPLETE:100",
-                             "CATEGORIES:home", "CATEGORIES:shopping", "X-OC-HIDESUBTASKS:0", "DESCRIPTION:Two litres\\, the blue one"})
+    for (const char *kept :
+         {"STATUS:COMPLETED", "COMPLETED:20250304T080000Z", "PERCENT-COMPLETE:100", "CATEGORIES:home",
+          "CATEGORIES:shopping", "X-OC-HIDESUBTASKS:0", "DESCRIPTION:Two litres\\, the blue one"})
         EXPECT_TRUE(milk.contains(QString::fromUtf8(kept))) << kept << "\n" << milk.toStdString();
     EXPECT_FALSE(milk.contains("NEEDS-ACTION"));
     EXPECT_EQ(milk.count("PERCENT-COMPLETE"), 1) << milk.toStdString();

@@ -57,8 +57,8 @@ struct ReminderFolders : ::testing::Test
     void put(const QString &folder, const QString &uid, const QStringList &lines) const
     {
         const QString text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-        ASSERT_TRUE(DataFile::writeAtomically(path(folder + QLatin1Char('/') + uid + QStringLiteral(".ics")),
-                                              text.toUtf8()));
+        ASSERT_TRUE(
+            DataFile::writeAtomically(path(folder + QLatin1Char('/') + uid + QStringLiteral(".ics")), text.toUtf8()));
     }
 
     // Three lists in the forms calendar servers write: a Nextcloud-style list
@@ -75,41 +75,72 @@ struct ReminderFolders : ::testing::Test
         list(QStringLiteral("inbox"));
         const QStringList head{"BEGIN:VCALENDAR", "VERSION:2.0"};
         put(QStringLiteral("errands"), QStringLiteral("nc-milk"),
-            head + QStringList{"PRODID:-//Nextcloud Tasks v0.16.0", "BEGIN:VTODO", "UID:nc-milk",
-                               "CREATED:20250301T080000Z", "LAST-MODIFIED:20250301T080000Z", "DTSTAMP:20250301T080000Z",
-                               "SUMMARY:Buy milk", "DESCRIPTION:Two litres\\, the blue one", "DUE;VALUE=DATE:20250303",
-                               "STATUS:NEEDS-ACTION", "PERCENT-COMPLETE:0", "PRIORITY:5", "CATEGORIES:home,shopping",
-                               "X-OC-HIDESUBTASKS:0", "END:VTODO", "END:VCALENDAR"});
+            head
+                + QStringList{"PRODID:-//Nextcloud Tasks v0.16.0", "BEGIN:VTODO", "UID:nc-milk",
+                              "CREATED:20250301T080000Z", "LAST-MODIFIED:20250301T080000Z", "DTSTAMP:20250301T080000Z",
+                              "SUMMARY:Buy milk", "DESCRIPTION:Two litres\\, the blue one", "DUE;VALUE=DATE:20250303",
+                              "STATUS:NEEDS-ACTION", "PERCENT-COMPLETE:0", "PRIORITY:5", "CATEGORIES:home,shopping",
+                              "X-OC-HIDESUBTASKS:0", "END:VTODO", "END:VCALENDAR"});
         put(QStringLiteral("errands"), QStringLiteral("nc-done"),
-            head + QStringList{"PRODID:-//Nextcloud Tasks v0.16.0", "BEGIN:VTODO", "UID:nc-done",
-                               "CREATED:20250301T080000Z", "DTSTAMP:20250302T100000Z", "SUMMARY:Return the parcel",
-                               "STATUS:COMPLETED", "COMPLETED:20250302T100000Z", "PERCENT-COMPLETE:100", "END:VTODO",
-                               "END:VCALENDAR"});
+            head
+                + QStringList{"PRODID:-//Nextcloud Tasks v0.16.0", "BEGIN:VTODO", "UID:nc-done",
+                              "CREATED:20250301T080000Z", "DTSTAMP:20250302T100000Z", "SUMMARY:Return the parcel",
+                              "STATUS:COMPLETED", "COMPLETED:20250302T100000Z", "PERCENT-COMPLETE:100", "END:VTODO",
+                              "END:VCALENDAR"});
         put(QStringLiteral("work"), QStringLiteral("AB12-CD34"),
-            head + QStringList{"PRODID:-//Apple Inc.//iOS 17.4//EN", "CALSCALE:GREGORIAN", "BEGIN:VTIMEZONE",
-                               "TZID:Europe/Berlin", "BEGIN:DAYLIGHT", "TZOFFSETFROM:+0100",
-                               "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU", "DTSTART:19810329T020000", "TZNAME:CEST",
-                               "TZOFFSETTO:+0200", "END:DAYLIGHT", "BEGIN:STANDARD", "TZOFFSETFROM:+0200",
-                               "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU", "DTSTART:19961027T030000", "TZNAME:CET",
-                               "TZOFFSETTO:+0100", "END:STANDARD", "END:VTIMEZONE", "BEGIN:VTODO",
-                               "CREATED:20250302T090000Z", "DTSTAMP:20250302T090000Z", "LAST-MODIFIED:20250302T090000Z",
-                               "UID:AB12-CD34", "SUMMARY:Draft the report",
-                               "DESCRIPTION:Outline first\\n⏱ 2025-03-03 集中2回 50分（Quillmere）",
-                               "DTSTART;TZID=Europe/Berlin:20250304T170000", "DUE;TZID=Europe/Berlin:20250304T170000",
-                               "X-APPLE-SORT-ORDER:734567890", "SEQUENCE:0", "BEGIN:VALARM", "ACTION:DISPLAY",
-                               "DESCRIPTION:Reminder", "TRIGGER;VALUE=DATE-TIME:20250304T160000Z", "UID:ALARM-1",
-                               "END:VALARM", "END:VTODO", "END:VCALENDAR"});
+            head
+                + QStringList{"PRODID:-//Apple Inc.//iOS 17.4//EN",
+                              "CALSCALE:GREGORIAN",
+                              "BEGIN:VTIMEZONE",
+                              "TZID:Europe/Berlin",
+                              "BEGIN:DAYLIGHT",
+                              "TZOFFSETFROM:+0100",
+                              "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU",
+                              "DTSTART:19810329T020000",
+                              "TZNAME:CEST",
+                              "TZOFFSETTO:+0200",
+                              "END:DAYLIGHT",
+                              "BEGIN:STANDARD",
+                              "TZOFFSETFROM:+0200",
+                              "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU",
+                              "DTSTART:19961027T030000",
+                              "TZNAME:CET",
+                              "TZOFFSETTO:+0100",
+                              "END:STANDARD",
+                              "END:VTIMEZONE",
+                              "BEGIN:VTODO",
+                              "CREATED:20250302T090000Z",
+                              "DTSTAMP:20250302T090000Z",
+                              "LAST-MODIFIED:20250302T090000Z",
+                              "UID:AB12-CD34",
+                              "SUMMARY:Draft the report",
+                              "DESCRIPTION:Outline first\\n⏱ 2025-03-03 集中2回 50分（Quillmere）",
+                              "DTSTART;TZID=Europe/Berlin:20250304T170000",
+                              "DUE;TZID=Europe/Berlin:20250304T170000",
+                              "X-APPLE-SORT-ORDER:734567890",
+                              "SEQUENCE:0",
+                              "BEGIN:VALARM",
+                              "ACTION:DISPLAY",
+                              "DESCRIPTION:Reminder",
+                              "TRIGGER;VALUE=DATE-TIME:20250304T160000Z",
+                              "UID:ALARM-1",
+                              "END:VALARM",
+                              "END:VTODO",
+                              "END:VCALENDAR"});
         put(QStringLiteral("work"), QStringLiteral("tb-call@example.org"),
-            head + QStringList{"PRODID:-//Mozilla.org/NONSGML Mozilla Calendar V1.1//EN", "BEGIN:VTODO",
-                               "CREATED:20250228T120000Z", "LAST-MODIFIED:20250228T120000Z", "DTSTAMP:20250228T120000Z",
-                               "UID:tb-call@example.org", "SUMMARY:Call the plumber", "PRIORITY:1",
-                               "DUE:20250310T080000Z", "X-MOZ-GENERATION:2", "END:VTODO", "END:VCALENDAR"});
+            head
+                + QStringList{"PRODID:-//Mozilla.org/NONSGML Mozilla Calendar V1.1//EN", "BEGIN:VTODO",
+                              "CREATED:20250228T120000Z", "LAST-MODIFIED:20250228T120000Z", "DTSTAMP:20250228T120000Z",
+                              "UID:tb-call@example.org", "SUMMARY:Call the plumber", "PRIORITY:1",
+                              "DUE:20250310T080000Z", "X-MOZ-GENERATION:2", "END:VTODO", "END:VCALENDAR"});
         put(QStringLiteral("inbox"), QStringLiteral("untitled"),
-            head + QStringList{"PRODID:-//Test//EN", "BEGIN:VTODO", "UID:untitled", "DTSTAMP:20250301T080000Z",
-                               "DUE;VALUE=DATE:20250304", "END:VTODO", "END:VCALENDAR"});
+            head
+                + QStringList{"PRODID:-//Test//EN", "BEGIN:VTODO", "UID:untitled", "DTSTAMP:20250301T080000Z",
+                              "DUE;VALUE=DATE:20250304", "END:VTODO", "END:VCALENDAR"});
         put(QStringLiteral("inbox"), QStringLiteral("someday"),
-            head + QStringList{"PRODID:-//Test//EN", "BEGIN:VTODO", "UID:someday", "DTSTAMP:20250301T080000Z",
-                               "SUMMARY:Learn the cello", "END:VTODO", "END:VCALENDAR"});
+            head
+                + QStringList{"PRODID:-//Test//EN", "BEGIN:VTODO", "UID:someday", "DTSTAMP:20250301T080000Z",
+                              "SUMMARY:Learn the cello", "END:VTODO", "END:VCALENDAR"});
     }
 
     // The item file as text, with folded lines joined again.

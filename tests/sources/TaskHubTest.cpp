@@ -80,7 +80,8 @@ TEST_F(Hub, AdoptsEachReminderOnceEvenAfterItsCopyIsDeleted)
     hub->reload();
     hub->refresh();
     EXPECT_EQ(adopted, QList<int>{4});
-    EXPECT_EQ(titles(), (QStringList{"Buy milk", "Draft the report", "Call the plumber", "Learn the cello", "Own task"}));
+    EXPECT_EQ(titles(),
+              (QStringList{"Buy milk", "Draft the report", "Call the plumber", "Learn the cello", "Own task"}));
     for (const TodoItem &item : hub->items())
         EXPECT_EQ(item.ref.source, "local") << "adopted reminders are listed only as local tasks";
 
@@ -111,7 +112,8 @@ TEST_F(Hub, MirrorShowsRemindersBesideLocalTasksUntilTheyAreCompleted)
     hub->refresh();
     EXPECT_EQ(loading.count(), 2) << "on, then off";
     EXPECT_FALSE(hub->isLoading());
-    EXPECT_EQ(titles(), (QStringList{"Buy milk", "Draft the report", "Own task", "Call the plumber", "Learn the cello"}));
+    EXPECT_EQ(titles(),
+              (QStringList{"Buy milk", "Draft the report", "Own task", "Call the plumber", "Learn the cello"}));
     EXPECT_TRUE(adopted.isEmpty());
     EXPECT_EQ(store->tasks().size(), 1) << "mirroring copies nothing";
 
@@ -337,7 +339,8 @@ TEST_F(Hub, DueDaysPracticesAndRevivalOfLocalTasks)
     // References the local list cannot own change nothing and save nothing.
     int saves = 0;
     store->onChanged = [&] { ++saves; };
-    for (const TaskRef &other : {TaskRef{"reminders", "nc-milk", std::nullopt}, TaskRef{"local", "not-a-uuid", std::nullopt}}) {
+    for (const TaskRef &other :
+         {TaskRef{"reminders", "nc-milk", std::nullopt}, TaskRef{"local", "not-a-uuid", std::nullopt}}) {
         hub->setDue(other, friday);
         hub->moveToPractice(other, true);
         hub->revive(other);

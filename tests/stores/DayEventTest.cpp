@@ -42,13 +42,13 @@ const QString kPlanNotes = QStringLiteral("作務の予定\nOndrevel");
 
 TEST(DayEventIdentity, StableIdsAndPlainTitles)
 {
-    EXPECT_EQ(KivJSON::uuidString(DayEvent::stableID(QString())), QStringLiteral("00000000-0000-0000-0000-000000000000"));
+    EXPECT_EQ(KivJSON::uuidString(DayEvent::stableID(QString())),
+              QStringLiteral("00000000-0000-0000-0000-000000000000"));
     EXPECT_EQ(KivJSON::uuidString(DayEvent::stableID(QStringLiteral("abc"))),
               QStringLiteral("86B50500-0000-0000-0000-000000000000"));
     const QString longId = QStringLiteral("0123456789abcdefX");
     EXPECT_EQ(DayEvent::stableID(longId), DayEvent::stableID(longId));
-    EXPECT_NE(DayEvent::stableID(longId), DayEvent::stableID(longId.left(16)))
-        << "byte 17 folds back into position 0";
+    EXPECT_NE(DayEvent::stableID(longId), DayEvent::stableID(longId.left(16))) << "byte 17 folds back into position 0";
 
     struct Case
     {
@@ -104,8 +104,8 @@ TEST(DayEventOwn, RoundsAndPlansOfTheProgramAreToldApart)
     };
     const QList<DayDeed> copies = DayEvent::recordCopies(rounds, records, day);
     ASSERT_EQ(copies.size(), 2);
-    EXPECT_EQ(copies[0], (DayDeed{DayEvent::stableID(QStringLiteral("stopped")), QStringLiteral("経行"), 200, 5,
-                                  false, true, false}));
+    EXPECT_EQ(copies[0], (DayDeed{DayEvent::stableID(QStringLiteral("stopped")), QStringLiteral("経行"), 200, 5, false,
+                                  true, false}));
     EXPECT_EQ(copies[1].id, DayEvent::stableID(QStringLiteral("other-day")));
     EXPECT_EQ(copies[1].title, QStringLiteral("書く"));
     EXPECT_EQ(copies[1].minutes, 1) << "a zero-minute event is a one-minute deed";
@@ -134,9 +134,12 @@ TEST(DayDeeds, FromLiveFocusRecordsOfTheDay)
     };
     SessionRecord tomb = record(QTime(8, 0), 600);
     tomb.deletedAt = QDateTime(day, QTime(9, 0));
-    const QList<SessionRecord> records{record(QTime(11, 0), 89),  record(QTime(10, 0), 90),
-                                       record(QTime(9, 0), 10),   record(QTime(9, 30), 300, Phase::shortBreak),
-                                       record(QTime(9, 0), 600, Phase::focus, -1), tomb};
+    const QList<SessionRecord> records{record(QTime(11, 0), 89),
+                                       record(QTime(10, 0), 90),
+                                       record(QTime(9, 0), 10),
+                                       record(QTime(9, 30), 300, Phase::shortBreak),
+                                       record(QTime(9, 0), 600, Phase::focus, -1),
+                                       tomb};
     const QList<DayDeed> deeds = DayDeed::deeds(records, day);
     ASSERT_EQ(deeds.size(), 3);
     EXPECT_EQ(deeds[0].startMinutes, 540);
@@ -160,7 +163,11 @@ TEST(DayLineOpenings, CursorJumpsPastBusyItems)
         {"free row from 70 starts at 60", {}, 1, 70, 10, DayLine::Opening{60, 1380}},
         {"event 60-80 moves the cursor to 90", {event("a", "A", 60, 20)}, 1, 70, 10, DayLine::Opening{90, 1350}},
         {"event 60-95 moves it to 95", {event("a", "A", 60, 35)}, 1, 70, 10, DayLine::Opening{95, 1345}},
-        {"gap ends at the next start", {event("a", "A", 60, 20), event("b", "B", 100, 10)}, 1, 60, 10,
+        {"gap ends at the next start",
+         {event("a", "A", 60, 20), event("b", "B", 100, 10)},
+         1,
+         60,
+         10,
          DayLine::Opening{90, 10}},
         {"gap shorter than least", {event("a", "A", 60, 20), event("b", "B", 95, 10)}, 1, 60, 10, std::nullopt},
         {"whole row busy", {event("a", "A", 50, 80)}, 1, 60, 10, std::nullopt},

@@ -141,8 +141,8 @@ TEST_F(DayNoteStoreTest, GuidesLapseOnTheNextSweepDay)
     {
         const char *name;
         QDate set;
-        QDate lastDay;  // still current
-        QDate lapsed;   // the next sweep day
+        QDate lastDay; // still current
+        QDate lapsed;  // the next sweep day
     };
     const Case cases[] = {
         {"mid-month", QDate(2025, 6, 9), QDate(2025, 6, 13), QDate(2025, 6, 14)},

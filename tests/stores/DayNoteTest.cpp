@@ -36,18 +36,22 @@ TEST_F(DayNoteTest, NotesThatDoNotRead)
         bool reads;
     };
     const Case cases[] = {
-        {"complete", "{\"day\":\"2025-03-04\",\"intention\":\"\",\"reflection\":\"\",\"plans\":[" + plan
-                         + "],\"updatedAt\":\"2025-03-04T00:00:00Z\",\"guide\":null}",
+        {"complete",
+         "{\"day\":\"2025-03-04\",\"intention\":\"\",\"reflection\":\"\",\"plans\":[" + plan
+             + "],\"updatedAt\":\"2025-03-04T00:00:00Z\",\"guide\":null}",
          true},
-        {"no plans", "{\"day\":\"2025-03-04\",\"intention\":\"\",\"reflection\":\"\","
-                     "\"updatedAt\":\"2025-03-04T00:00:00Z\"}",
+        {"no plans",
+         "{\"day\":\"2025-03-04\",\"intention\":\"\",\"reflection\":\"\","
+         "\"updatedAt\":\"2025-03-04T00:00:00Z\"}",
          false},
-        {"a plan without an id", "{\"day\":\"2025-03-04\",\"intention\":\"\",\"reflection\":\"\",\"plans\":[{\"title\":"
-                                 "\"t\",\"startMinutes\":1,\"minutes\":2}],\"updatedAt\":\"2025-03-04T00:00:00Z\"}",
+        {"a plan without an id",
+         "{\"day\":\"2025-03-04\",\"intention\":\"\",\"reflection\":\"\",\"plans\":[{\"title\":"
+         "\"t\",\"startMinutes\":1,\"minutes\":2}],\"updatedAt\":\"2025-03-04T00:00:00Z\"}",
          false},
-        {"a fractional start", "{\"day\":\"2025-03-04\",\"intention\":\"\",\"reflection\":\"\",\"plans\":[{\"id\":"
-                               "\"6F1C2B3A-1111-4222-8333-944455556666\",\"title\":\"t\",\"startMinutes\":1.5,"
-                               "\"minutes\":2}],\"updatedAt\":\"2025-03-04T00:00:00Z\"}",
+        {"a fractional start",
+         "{\"day\":\"2025-03-04\",\"intention\":\"\",\"reflection\":\"\",\"plans\":[{\"id\":"
+         "\"6F1C2B3A-1111-4222-8333-944455556666\",\"title\":\"t\",\"startMinutes\":1.5,"
+         "\"minutes\":2}],\"updatedAt\":\"2025-03-04T00:00:00Z\"}",
          false},
         {"no updatedAt", "{\"day\":\"2025-03-04\",\"intention\":\"\",\"reflection\":\"\",\"plans\":[]}", false},
     };
@@ -109,11 +113,16 @@ TEST_F(DayNoteTest, DuplicatePlanRule)
          QStringList{"first"}},
         {"one task at two starts", {timed("a", t1, 540), timed("b", t1, 600)}, std::nullopt},
         {"a day-only plan after a timed one goes", {timed("timed", t1, 540), dayOnly("day", t1)}, QStringList{"timed"}},
-        {"a day-only plan before a timed one goes", {dayOnly("day", t1), timed("timed", t1, 540)}, QStringList{"timed"}},
+        {"a day-only plan before a timed one goes",
+         {dayOnly("day", t1), timed("timed", t1, 540)},
+         QStringList{"timed"}},
         {"two day-only plans: the first stays", {dayOnly("x", t1), dayOnly("y", t1)}, QStringList{"x"}},
-        {"plans without a task always stay", {timed("a", std::nullopt, 540), timed("b", std::nullopt, 540)}, std::nullopt},
+        {"plans without a task always stay",
+         {timed("a", std::nullopt, 540), timed("b", std::nullopt, 540)},
+         std::nullopt},
         {"two copies of one plan both stay", {copy, copy}, std::nullopt},
-        {"different tasks at one start", {timed("a", t1, 540), timed("b", t2, 540), dayOnly("c", t2)},
+        {"different tasks at one start",
+         {timed("a", t1, 540), timed("b", t2, 540), dayOnly("c", t2)},
          QStringList{"a", "b"}},
         {"no plans", {}, std::nullopt},
     };

@@ -16,10 +16,7 @@ protected:
         store.onChanged = [this] { ++saves; };
     }
 
-    QUuid add(const QString &title)
-    {
-        return store.add(title)->id;
-    }
+    QUuid add(const QString &title) { return store.add(title)->id; }
     LocalTask stored(const QUuid &id) const
     {
         for (const LocalTask &t : store.allTasks())
@@ -136,10 +133,17 @@ TEST_F(LocalTaskStoreTest, WhichOperationsStampUpdatedAt)
         {"set due", [&](const QUuid &id) { store.setDue(id, at(2025, 3, 9)); }, true},
         {"set notes", [&](const QUuid &id) { store.setNotes(id, "n"); }, true},
         {"append progress",
-         [&](const QUuid &id) { store.appendProgress(TaskProgress{at(2025, 3, 4), 1, 25}, id); }, true},
+         [&](const QUuid &id) {
+             store.appendProgress(TaskProgress{at(2025, 3, 4), 1, 25}, id);
+         },
+         true},
         {"mark done", [&](const QUuid &id) { store.markDone(id, at(2025, 3, 4)); }, true},
         {"mark reviewed", [&](const QUuid &id) { store.markReviewed(id, at(2025, 3, 4)); }, false},
-        {"reorder", [&](const QUuid &id) { store.reorder({other, id}); }, false},
+        {"reorder",
+         [&](const QUuid &id) {
+             store.reorder({other, id});
+         },
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

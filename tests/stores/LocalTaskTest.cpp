@@ -26,12 +26,12 @@ TEST(LocalTask, MinimalObjectReadsWithDefaultsAndWritesThemBack)
     EXPECT_FALSE(t.isSomeday || t.isDaily || t.isOccasional);
     EXPECT_TRUE(t.doneDays.isEmpty());
     EXPECT_EQ(t.updatedAt, t.createdAt);
-    EXPECT_FALSE(t.due || t.completedAt || t.notes || t.estimateMinutes || t.abandonedAt || t.reviewedAt
-                 || t.deletedAt || t.order || t.orderedAt || t.origin);
+    EXPECT_FALSE(t.due || t.completedAt || t.notes || t.estimateMinutes || t.abandonedAt || t.reviewedAt || t.deletedAt
+                 || t.order || t.orderedAt || t.origin);
 
     const QJsonObject back = t.toJson();
-    EXPECT_EQ(back.keys(), (QStringList{"createdAt", "doneDays", "id", "isDaily", "isOccasional", "isSomeday",
-                                        "title", "updatedAt"}));
+    EXPECT_EQ(back.keys(), (QStringList{"createdAt", "doneDays", "id", "isDaily", "isOccasional", "isSomeday", "title",
+                                        "updatedAt"}));
     EXPECT_EQ(back.value("updatedAt").toString(), QStringLiteral("2025-03-04T05:06:07.089Z"));
     EXPECT_EQ(back.value("doneDays").toArray().size(), 0);
 }
@@ -82,8 +82,8 @@ TEST(LocalTask, LenientAboutAbsenceStrictAboutTypes)
         {"no creation time fails, even with updatedAt",
          "{\"id\":\"" + QByteArray(kId) + "\",\"title\":\"t\",\"updatedAt\":\"2025-03-04T05:06:07Z\"}", false},
         {"no title fails", "{\"id\":\"" + QByteArray(kId) + "\",\"createdAt\":\"2025-03-04T05:06:07Z\"}", false},
-        {"an id that is no UUID fails",
-         "{\"id\":\"abc\",\"title\":\"t\",\"createdAt\":\"2025-03-04T05:06:07Z\"}", false},
+        {"an id that is no UUID fails", "{\"id\":\"abc\",\"title\":\"t\",\"createdAt\":\"2025-03-04T05:06:07Z\"}",
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,11 +8,11 @@ namespace {
 class LookbackTest : public StoreFixture
 {
 protected:
-    static SessionRecord rec(const QString &title, const QDateTime &start, qint64 seconds,
-                             Phase phase = Phase::focus)
+    static SessionRecord rec(const QString &title, const QDateTime &start, qint64 seconds, Phase phase = Phase::focus)
     {
-        return SessionRecord{QUuid::createUuid(), phase, title, start, start.addSecs(seconds), true,
-                             std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+        return SessionRecord{QUuid::createUuid(),    phase,        title,        start,
+                             start.addSecs(seconds), true,         std::nullopt, std::nullopt,
+                             std::nullopt,           std::nullopt, std::nullopt};
     }
 };
 
@@ -27,16 +27,16 @@ TEST_F(LookbackTest, Spans)
         int days;
     };
     const Case cases[] = {
-        {"no sweep yet: from the day after the previous sweep day", at(2025, 6, 9, 20), std::nullopt,
-         QDate(2025, 6, 5), 5},
+        {"no sweep yet: from the day after the previous sweep day", at(2025, 6, 9, 20), std::nullopt, QDate(2025, 6, 5),
+         5},
         {"from the day after the last sweep", at(2025, 6, 9, 20), at(2025, 6, 6, 21), QDate(2025, 6, 7), 3},
         {"a sweep long ago counts from the previous sweep day", at(2025, 6, 9, 20), at(2025, 5, 29, 9),
          QDate(2025, 6, 5), 5},
-        {"already swept today: an empty span from tomorrow", at(2025, 6, 9, 20), at(2025, 6, 9, 8),
-         QDate(2025, 6, 10), 1},
+        {"already swept today: an empty span from tomorrow", at(2025, 6, 9, 20), at(2025, 6, 9, 8), QDate(2025, 6, 10),
+         1},
         {"a sweep in the future counts as today", at(2025, 6, 9, 20), at(2025, 6, 12, 8), QDate(2025, 6, 10), 1},
-        {"1 March of a common year reaches back to 24 February", at(2025, 3, 1, 12), std::nullopt,
-         QDate(2025, 2, 25), 5},
+        {"1 March of a common year reaches back to 24 February", at(2025, 3, 1, 12), std::nullopt, QDate(2025, 2, 25),
+         5},
         {"on the 1st after a 31-day month", at(2025, 4, 1, 12), std::nullopt, QDate(2025, 3, 30), 3},
     };
     for (const Case &c : cases) {
@@ -133,7 +133,7 @@ TEST_F(LookbackTest, WordsOfTheSpan)
     dead.deletedAt = at(2025, 6, 8);
     const QList<DayNote> notes = {
         note("2025-06-09", "last", " evening \n"), note("2025-06-04", "before", ""), dead,
-        note("2025-06-06", " \u3000", "  "),      note("2025-06-05", "first", ""), note("2025-06-10", "after", ""),
+        note("2025-06-06", " \u3000", "  "),       note("2025-06-05", "first", ""),  note("2025-06-10", "after", ""),
     };
     const QList<Lookback::DayWords> words = Lookback::words(notes, at(2025, 6, 5), at(2025, 6, 9, 18));
     const QList<Lookback::DayWords> expected = {

@@ -16,8 +16,17 @@ protected:
     static SessionRecord rec(const QDateTime &start, qint64 seconds, Phase phase = Phase::focus,
                              std::optional<TaskRef> ref = TaskRef{"local", "A", std::nullopt})
     {
-        return SessionRecord{QUuid::createUuid(), phase, QStringLiteral("write"), start, start.addSecs(seconds),
-                             true, std::nullopt, ref, std::nullopt, std::nullopt, std::nullopt};
+        return SessionRecord{QUuid::createUuid(),
+                             phase,
+                             QStringLiteral("write"),
+                             start,
+                             start.addSecs(seconds),
+                             true,
+                             std::nullopt,
+                             ref,
+                             std::nullopt,
+                             std::nullopt,
+                             std::nullopt};
     }
 
     QJsonArray fileArray() const { return KivJSON::parse(bytes(SessionStore::fileName)).array(); }

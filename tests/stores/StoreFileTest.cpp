@@ -29,22 +29,27 @@ struct Kind
 SessionRecord record(int n)
 {
     const QDateTime start = QDateTime(QDate(2025, 3, 4), QTime(9, 0)).addSecs(n * 3600);
-    return SessionRecord{QUuid::createUuid(), Phase::focus, QStringLiteral("round %1").arg(n), start,
-                         start.addSecs(1500), true, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+    return SessionRecord{QUuid::createUuid(),
+                         Phase::focus,
+                         QStringLiteral("round %1").arg(n),
+                         start,
+                         start.addSecs(1500),
+                         true,
+                         std::nullopt,
+                         std::nullopt,
+                         std::nullopt,
+                         std::nullopt,
                          std::nullopt};
 }
 
 const Kind kinds[] = {
-    {"sessions", SessionStore::fileName,
-     [](const QString &f) { return std::make_unique<SessionStore>(f); },
+    {"sessions", SessionStore::fileName, [](const QString &f) { return std::make_unique<SessionStore>(f); },
      [](StoreBase &s, int n) { static_cast<SessionStore &>(s).append(record(n)); },
      [](StoreBase &s) { return static_cast<SessionStore &>(s).allRecords().size(); }},
-    {"tasks", LocalTaskStore::fileName,
-     [](const QString &f) { return std::make_unique<LocalTaskStore>(f); },
+    {"tasks", LocalTaskStore::fileName, [](const QString &f) { return std::make_unique<LocalTaskStore>(f); },
      [](StoreBase &s, int n) { static_cast<LocalTaskStore &>(s).add(QStringLiteral("task %1").arg(n)); },
      [](StoreBase &s) { return static_cast<LocalTaskStore &>(s).allTasks().size(); }},
-    {"days", DayNoteStore::fileName,
-     [](const QString &f) { return std::make_unique<DayNoteStore>(f); },
+    {"days", DayNoteStore::fileName, [](const QString &f) { return std::make_unique<DayNoteStore>(f); },
      [](StoreBase &s, int n) {
          static_cast<DayNoteStore &>(s).setIntention(QStringLiteral("line"),
                                                      QDateTime(QDate(2025, 3, 1 + n), QTime(8, 0)));

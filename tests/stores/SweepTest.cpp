@@ -127,26 +127,36 @@ TEST_F(SweepTest, WhichTasksAreQuiet)
              t.reviewedAt = at(2025, 6, 9, 9);
          },
          true},
-        {"a someday task counts", [&](LocalTask &t) {
+        {"a someday task counts",
+         [&](LocalTask &t) {
              t.isSomeday = true;
              t.createdAt = t.updatedAt = at(2025, 5, 1);
-         }, true},
-        {"a daily practice never", [&](LocalTask &t) {
+         },
+         true},
+        {"a daily practice never",
+         [&](LocalTask &t) {
              t.isDaily = true;
              t.due = at(2025, 6, 1);
-         }, false},
-        {"a completed task never", [&](LocalTask &t) {
+         },
+         false},
+        {"a completed task never",
+         [&](LocalTask &t) {
              t.completedAt = at(2025, 6, 2);
              t.due = at(2025, 6, 1);
-         }, false},
-        {"a set-aside task never", [&](LocalTask &t) {
+         },
+         false},
+        {"a set-aside task never",
+         [&](LocalTask &t) {
              t.abandonedAt = at(2025, 6, 2);
              t.due = at(2025, 6, 1);
-         }, false},
-        {"a deleted task never", [&](LocalTask &t) {
+         },
+         false},
+        {"a deleted task never",
+         [&](LocalTask &t) {
              t.deletedAt = at(2025, 6, 2);
              t.due = at(2025, 6, 1);
-         }, false},
+         },
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,15 +195,16 @@ TEST_F(SweepTest, Reasons)
         {"due three days ago, late in the day", [&](LocalTask &t) { t.due = at(2025, 6, 17, 23, 30); },
          QStringLiteral("期限を 3 日過ぎています")},
         {"touched 12 days ago at 15:00: 11 days and 9 hours",
-         [&](LocalTask &t) { t.createdAt = t.updatedAt = at(2025, 6, 8, 15); }, QStringLiteral("11 日、触れていません")},
+         [&](LocalTask &t) { t.createdAt = t.updatedAt = at(2025, 6, 8, 15); },
+         QStringLiteral("11 日、触れていません")},
         {"a review counts as a touch",
          [&](LocalTask &t) {
              t.createdAt = t.updatedAt = at(2025, 5, 1);
              t.reviewedAt = at(2025, 6, 15, 9);
          },
          QStringLiteral("4 日、触れていません")},
-        {"a touch in the future counts as today",
-         [&](LocalTask &t) { t.createdAt = t.updatedAt = at(2025, 6, 25); }, QStringLiteral("0 日、触れていません")},
+        {"a touch in the future counts as today", [&](LocalTask &t) { t.createdAt = t.updatedAt = at(2025, 6, 25); },
+         QStringLiteral("0 日、触れていません")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -29,10 +29,9 @@ Answer driveError(int status, const QString &reason, const QString &message)
     const QJsonObject detail{{"domain", reason.contains(QStringLiteral("RateLimit")) ? "usageLimits" : "global"},
                              {"reason", reason},
                              {"message", message}};
-    return Answer::reply(status, json(QJsonObject{
-                                     {"error", QJsonObject{{"code", status},
-                                                           {"message", message},
-                                                           {"errors", QJsonArray{detail}}}}}));
+    return Answer::reply(
+        status, json(QJsonObject{
+                    {"error", QJsonObject{{"code", status}, {"message", message}, {"errors", QJsonArray{detail}}}}}));
 }
 
 QUrlQuery form(const FakeHttpServer::Request &request)
@@ -120,8 +119,8 @@ FakeDrive::FakeDrive()
 {
     m_server.setResponder([this](const FakeHttpServer::Request &request) {
         const Answer a = answer(request);
-        m_seen.append(Seen{request.method, request.path, a.kind == Answer::Kind::Reply ? a.status : 0,
-                           Clock::current().now()});
+        m_seen.append(
+            Seen{request.method, request.path, a.kind == Answer::Kind::Reply ? a.status : 0, Clock::current().now()});
         return a;
     });
 }
@@ -195,20 +194,20 @@ FakeHttpServer::Answer FakeDrive::answer(const FakeHttpServer::Request &request)
         return Answer::reply(404);
 
     const QByteArray authorization = request.header("Authorization");
-    if (!authorization.startsWith("Bearer ")
-        || !m_accessTokens.contains(QString::fromUtf8(authorization.mid(7)))) {
+    if (!authorization.startsWith("Bearer ") || !m_accessTokens.contains(QString::fromUtf8(authorization.mid(7)))) {
         Answer a = driveError(401, QStringLiteral("authError"), QStringLiteral("Invalid Credentials"));
-        a.headers.append(qMakePair(QByteArray("WWW-Authenticate"), QByteArray("Bearer realm=\"https://accounts.google.com/\"")));
+        a.headers.append(
+            qMakePair(QByteArray("WWW-Authenticate"), QByteArray("Bearer realm=\"https://accounts.google.com/\"")));
         return a;
     }
     for (qsizetype i = 0; i < m_limits.size(); ++i) {
         Limiter &limit = m_limits[i];
         if ((!limit.method.isEmpty() && limit.method != request.method) || !request.path.startsWith(limit.pathPrefix))
             continue;
-        Answer a = limit.kind == Limit::TooManyRequests
-                       ? driveError(429, QStringLiteral("rateLimitExceeded"), QStringLiteral("Rate Limit Exceeded"))
-                       : driveError(403, QStringLiteral("userRateLimitExceeded"),
-                                    QStringLiteral("User Rate Limit Exceeded"));
+        Answer a =
+            limit.kind == Limit::TooManyRequests
+                ? driveError(429, QStringLiteral("rateLimitExceeded"), QStringLiteral("Rate Limit Exceeded"))
+                : driveError(403, QStringLiteral("userRateLimitExceeded"), QStringLiteral("User Rate Limit Exceeded"));
         if (limit.retryAfterSeconds >= 0)
             a.headers.append(qMakePair(QByteArray("Retry-After"), QByteArray::number(limit.retryAfterSeconds)));
         if (--limit.count <= 0)
@@ -230,7 +229,8 @@ FakeHttpServer::Answer FakeDrive::token(const FakeHttpServer::Request &request)
     if (grant == QStringLiteral("refresh_token")) {
         refreshToken = field(f, "refresh_token");
         if (refreshToken.isEmpty() || m_revokedRefresh.contains(refreshToken))
-            return Answer::reply(400, R"({"error":"invalid_grant","error_description":"Token has been expired or revoked."})");
+            return Answer::reply(
+                400, R"({"error":"invalid_grant","error_description":"Token has been expired or revoked."})");
     } else if (grant == QStringLiteral("authorization_code")) {
         refreshToken = QStringLiteral("1//refresh-%1").arg(++m_issued);
     } else {
@@ -326,10 +326,8 @@ FakeHttpServer::Answer FakeDrive::drive(const FakeHttpServer::Request &request)
         return driveError(404, QStringLiteral("notFound"), QStringLiteral("File not found: %1.").arg(id));
     };
     const auto metadata = [](const File &file) {
-        return json(QJsonObject{{"kind", "drive#file"},
-                                {"id", file.id},
-                                {"name", file.name},
-                                {"mimeType", "application/json"}});
+        return json(QJsonObject{
+            {"kind", "drive#file"}, {"id", file.id}, {"name", file.name}, {"mimeType", "application/json"}});
     };
 
     if (request.method == "POST" && path == kUploads) {

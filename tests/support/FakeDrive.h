@@ -111,8 +111,8 @@ private:
     bool m_emptyFirstPage = false;
     bool m_incompleteSearch = false;
     QList<Limiter> m_limits;
-    QSet<QString> m_accessTokens;            // good access tokens
-    QHash<QString, QString> m_accessOwner;   // access token -> refresh token
+    QSet<QString> m_accessTokens;          // good access tokens
+    QHash<QString, QString> m_accessOwner; // access token -> refresh token
     QSet<QString> m_revokedRefresh;
     QStringList m_revokedInOrder;
     QList<Seen> m_seen;

@@ -59,9 +59,9 @@ public:
     struct Request
     {
         QByteArray method;
-        QString path;     // percent-decoded path, no query
-        QString target;   // the request target exactly as sent
-        QUrlQuery query;  // read with QUrl::FullyDecoded
+        QString path;                          // percent-decoded path, no query
+        QString target;                        // the request target exactly as sent
+        QUrlQuery query;                       // read with QUrl::FullyDecoded
         QHash<QByteArray, QByteArray> headers; // names in lower case
         QByteArray body;
 

@@ -61,8 +61,7 @@ bool reachedThroughGroup(const QWidget *widget, const QSet<const QWidget *> &rea
                 return true;
     for (const QObject *child : widget->parentWidget()->children()) {
         const auto *sibling = qobject_cast<const QWidget *>(child);
-        if (sibling && sibling != widget && reached.contains(sibling)
-            && sibling->metaObject() == widget->metaObject())
+        if (sibling && sibling != widget && reached.contains(sibling) && sibling->metaObject() == widget->metaObject())
             return true;
     }
     return false;
@@ -73,8 +72,8 @@ bool reachedThroughGroup(const QWidget *widget, const QSet<const QWidget *> &rea
 // Tab put it.
 bool focusShows(QWidget *window, QWidget *stop)
 {
-    const QRect around = QRect(stop->mapTo(window, QPoint(0, 0)), stop->size()).adjusted(-4, -4, 4, 4)
-                             .intersected(window->rect());
+    const QRect around =
+        QRect(stop->mapTo(window, QPoint(0, 0)), stop->size()).adjusted(-4, -4, 4, 4).intersected(window->rect());
     const QImage focused = window->grab(around).toImage();
     stop->clearFocus();
     const QImage plain = window->grab(around).toImage();
@@ -107,7 +106,7 @@ bool before(const QWidget *b, const QWidget *a)
         return false;
     const QRect ra = branch(common, a)->geometry(), rb = branch(common, b)->geometry();
     const bool sameLine = (rb.center().y() >= ra.top() && rb.center().y() <= ra.bottom())
-        || (ra.center().y() >= rb.top() && ra.center().y() <= rb.bottom());
+                          || (ra.center().y() >= rb.top() && ra.center().y() <= rb.bottom());
     if (sameLine)
         return rb.center().x() < ra.center().x();
     return rb.center().y() < ra.top();

@@ -28,10 +28,12 @@ inline QByteArray hugeCalendar(qsizetype bytes, const QDate &day, bool repeating
                                  + QByteArray::number(hour).rightJustified(2, '0') + "0000";
         const QByteArray end = date.toString(QStringLiteral("yyyyMMdd")).toLatin1() + 'T'
                                + QByteArray::number(hour).rightJustified(2, '0') + "4500";
-        out += "BEGIN:VEVENT\r\nUID:generated-" + QByteArray::number(i) + "@bulk.example\r\n"
-               "DTSTAMP:20250101T000000Z\r\nDTSTART;TZID=Europe/Berlin:" + start
-               + "\r\nDTEND;TZID=Europe/Berlin:" + end + "\r\nSUMMARY:Generated meeting " + QByteArray::number(i)
-               + "\r\n" + notes + (repeating && i % 10 == 0 ? "RRULE:FREQ=WEEKLY;COUNT=20\r\n" : "") + "END:VEVENT\r\n";
+        out += "BEGIN:VEVENT\r\nUID:generated-" + QByteArray::number(i)
+               + "@bulk.example\r\n"
+                 "DTSTAMP:20250101T000000Z\r\nDTSTART;TZID=Europe/Berlin:"
+               + start + "\r\nDTEND;TZID=Europe/Berlin:" + end + "\r\nSUMMARY:Generated meeting "
+               + QByteArray::number(i) + "\r\n" + notes
+               + (repeating && i % 10 == 0 ? "RRULE:FREQ=WEEKLY;COUNT=20\r\n" : "") + "END:VEVENT\r\n";
     }
     out += "END:VCALENDAR\r\n";
     return out;

@@ -58,10 +58,10 @@ QString name(const QWidget *w)
 // Stock widgets whose inner children are Qt's own business.
 bool isSealed(const QWidget *w)
 {
-    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
-           qobject_cast<const QComboBox *>(w) || qobject_cast<const QMenu *>(w) ||
-           qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QTextEdit *>(w) ||
-           qobject_cast<const QPlainTextEdit *>(w);
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+           || qobject_cast<const QComboBox *>(w) || qobject_cast<const QMenu *>(w)
+           || qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QTextEdit *>(w)
+           || qobject_cast<const QPlainTextEdit *>(w);
 }
 
 // The children a layout places: visible, not windows of their own.
@@ -97,8 +97,8 @@ QSize leastSize(const QWidget *w)
     // A text that wraps needs the height its width gives it. (For a box of
     // several widgets the height for a width is only what it would like:
     // its children are checked one by one instead.)
-    if (w->hasHeightForWidth() && !w->layout() && policy.verticalPolicy() != QSizePolicy::Ignored &&
-        w->minimumHeight() == 0)
+    if (w->hasHeightForWidth() && !w->layout() && policy.verticalPolicy() != QSizePolicy::Ignored
+        && w->minimumHeight() == 0)
         out.setHeight(std::max(0, w->heightForWidth(w->width())));
     return out.boundedTo(w->maximumSize());
 }
@@ -136,8 +136,8 @@ Drawing drawingOf(QWidget *face)
             bool drawn;
             if (under) {
                 const QRgb q = under[x];
-                drawn = std::abs(qRed(p) - qRed(q)) > kInk || std::abs(qGreen(p) - qGreen(q)) > kInk ||
-                        std::abs(qBlue(p) - qBlue(q)) > kInk;
+                drawn = std::abs(qRed(p) - qRed(q)) > kInk || std::abs(qGreen(p) - qGreen(q)) > kInk
+                        || std::abs(qBlue(p) - qBlue(q)) > kInk;
             } else {
                 drawn = qAlpha(p) > kInk;
             }
@@ -199,8 +199,8 @@ public:
             if (QWidget *viewport = area->viewport(); viewport && viewport->isVisible())
                 for (QWidget *content : placedChildren(viewport)) {
                     // It scrolls up and down only: what is wider is cut.
-                    if (area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
-                        content->geometry().right() >= viewport->width())
+                    if (area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+                        && content->geometry().right() >= viewport->width())
                         add(QStringLiteral("wider than its scroll area: %1 at %2 in a viewport %3 wide")
                                 .arg(LayoutCheck::path(content), rectText(content->geometry()))
                                 .arg(viewport->width()));
@@ -308,10 +308,11 @@ private:
             if (!LayoutRole::mayElide(w) && !w->layout() && !w->hasHeightForWidth() && !button->text().isEmpty()) {
                 const InkLook &look = button->look();
                 const QFontMetricsF metrics(look.font);
-                const double symbol = look.symbol ? SymbolPainter::size(look.symbolSize > 0 ? look.symbolSize
-                                                                                            : Kiv::pixelSize(look.font))
-                                                            .width() + look.spacing
-                                                  : 0;
+                const double symbol =
+                    look.symbol
+                        ? SymbolPainter::size(look.symbolSize > 0 ? look.symbolSize : Kiv::pixelSize(look.font)).width()
+                              + look.spacing
+                        : 0;
                 const double room = size.width() - look.padding.left() - look.padding.right() - symbol;
                 const double label = metrics.horizontalAdvance(button->text());
                 // Cut when its label is wider than the room its frame leaves,
@@ -379,8 +380,8 @@ private:
     void spacers(QWidget *owner, QLayout *layout)
     {
         auto *box = qobject_cast<QBoxLayout *>(layout);
-        const bool vertical = box && (box->direction() == QBoxLayout::TopToBottom ||
-                                      box->direction() == QBoxLayout::BottomToTop);
+        const bool vertical =
+            box && (box->direction() == QBoxLayout::TopToBottom || box->direction() == QBoxLayout::BottomToTop);
         for (int i = 0; i < layout->count(); ++i) {
             QLayoutItem *item = layout->itemAt(i);
             if (QLayout *inner = item->layout()) {
@@ -394,8 +395,8 @@ private:
             // it may give up) is meant to shrink; one that takes the free
             // room yet may also close up is the fault: it was meant to keep
             // its length.
-            const QSizePolicy::Policy policy = vertical ? spacer->sizePolicy().verticalPolicy()
-                                                        : spacer->sizePolicy().horizontalPolicy();
+            const QSizePolicy::Policy policy =
+                vertical ? spacer->sizePolicy().verticalPolicy() : spacer->sizePolicy().horizontalPolicy();
             if (!(policy & QSizePolicy::ShrinkFlag) || !(policy & QSizePolicy::ExpandFlag))
                 continue;
             const int asked = vertical ? spacer->sizeHint().height() : spacer->sizeHint().width();

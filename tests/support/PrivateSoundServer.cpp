@@ -97,20 +97,20 @@ void PrivateSoundServer::startPulseAudio(const QString &daemon)
     dieWithParent(m_daemon);
     // -n: no default script, so nothing but the modules named here loads;
     // that is also what lets the daemon run as root without --system.
-    m_daemon.start(daemon, {
-                               QStringLiteral("-n"),
-                               QStringLiteral("--daemonize=no"),
-                               QStringLiteral("--use-pid-file=no"),
-                               QStringLiteral("--exit-idle-time=-1"),
-                               QStringLiteral("--disallow-exit"),
-                               QStringLiteral("--realtime=no"),
-                               QStringLiteral("--high-priority=no"),
-                               QStringLiteral("--disable-shm=yes"),
-                               QStringLiteral("--log-target=stderr"),
-                               QStringLiteral("--load=module-null-sink sink_name=%1 rate=48000").arg(sinkName),
-                               QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=%1")
-                                   .arg(m_socket),
-                           });
+    m_daemon.start(daemon,
+                   {
+                       QStringLiteral("-n"),
+                       QStringLiteral("--daemonize=no"),
+                       QStringLiteral("--use-pid-file=no"),
+                       QStringLiteral("--exit-idle-time=-1"),
+                       QStringLiteral("--disallow-exit"),
+                       QStringLiteral("--realtime=no"),
+                       QStringLiteral("--high-priority=no"),
+                       QStringLiteral("--disable-shm=yes"),
+                       QStringLiteral("--log-target=stderr"),
+                       QStringLiteral("--load=module-null-sink sink_name=%1 rate=48000").arg(sinkName),
+                       QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=%1").arg(m_socket),
+                   });
     if (!m_daemon.waitForStarted(kStartTimeoutMs))
         return fail(QStringLiteral("pulseaudio did not start: %1").arg(m_daemon.errorString()));
     waitForSink(false);
@@ -157,8 +157,8 @@ void PrivateSoundServer::startPipeWire()
         dieWithParent(*d.process);
         d.process->start(QString::fromLatin1(d.program), {});
         if (!d.process->waitForStarted(kStartTimeoutMs))
-            return fail(QStringLiteral("%1 did not start: %2")
-                            .arg(QString::fromLatin1(d.program), d.process->errorString()));
+            return fail(
+                QStringLiteral("%1 did not start: %2").arg(QString::fromLatin1(d.program), d.process->errorString()));
     }
     waitForSink(true);
 }

@@ -51,9 +51,9 @@ private:
 
     QTemporaryDir m_dir;
     QString m_socket;
-    QProcess m_daemon;                  // pulseaudio, or pipewire
-    QProcess m_policy;                  // wireplumber, with PipeWire
-    QProcess m_pulse;                   // pipewire-pulse, with PipeWire
+    QProcess m_daemon;                 // pulseaudio, or pipewire
+    QProcess m_policy;                 // wireplumber, with PipeWire
+    QProcess m_pulse;                  // pipewire-pulse, with PipeWire
     std::unique_ptr<PrivateBus> m_bus; // with PipeWire
     bool m_up = false;
     QString m_whyNot;

@@ -11,9 +11,9 @@ inline QByteArray everyMinuteSinceYearOne(int items)
     QByteArray out = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Careless//EN\r\n";
     for (int i = 0; i < items; ++i)
         out += "BEGIN:VEVENT\r\nUID:minute-" + QByteArray::number(i)
-               + "@careless.example\r\nDTSTAMP:20250101T000000Z\r\nSUMMARY:Every minute "
-               + QByteArray::number(i) + "\r\nDTSTART:00010101T000000\r\nDURATION:PT1M\r\nRRULE:FREQ=MINUTELY\r\n"
-                                         "END:VEVENT\r\n";
+               + "@careless.example\r\nDTSTAMP:20250101T000000Z\r\nSUMMARY:Every minute " + QByteArray::number(i)
+               + "\r\nDTSTART:00010101T000000\r\nDURATION:PT1M\r\nRRULE:FREQ=MINUTELY\r\n"
+                 "END:VEVENT\r\n";
     out += "END:VCALENDAR\r\n";
     return out;
 }

@@ -28,7 +28,7 @@
 // and moves the clock on whenever nothing is on the wire, so waits pass.
 // The random part of the store's waits is 0 unless a test sets another and
 // calls makeDrive().
-template <class Service>
+template<class Service>
 class SignedInTo : public ::testing::Test
 {
 protected:

@@ -26,9 +26,18 @@
 #define QUILLMERE_ASAN_OPTIONS "halt_on_error=1:detect_leaks=1:check_initialization_order=1" QUILLMERE_SYMBOLIZER_OPTION
 #define QUILLMERE_UBSAN_OPTIONS "halt_on_error=1:print_stacktrace=1" QUILLMERE_SYMBOLIZER_OPTION
 #define QUILLMERE_LSAN_OPTIONS "suppressions=" QUILLMERE_LEAK_SUPPRESSIONS ":print_suppressions=0"
-extern "C" const char *__asan_default_options() { return QUILLMERE_ASAN_OPTIONS; }
-extern "C" const char *__ubsan_default_options() { return QUILLMERE_UBSAN_OPTIONS; }
-extern "C" const char *__lsan_default_options() { return QUILLMERE_LSAN_OPTIONS; }
+extern "C" const char *__asan_default_options()
+{
+    return QUILLMERE_ASAN_OPTIONS;
+}
+extern "C" const char *__ubsan_default_options()
+{
+    return QUILLMERE_UBSAN_OPTIONS;
+}
+extern "C" const char *__lsan_default_options()
+{
+    return QUILLMERE_LSAN_OPTIONS;
+}
 
 namespace {
 

@@ -24,7 +24,9 @@ namespace {
 struct Stores
 {
     explicit Stores(const QString &folder)
-        : sessions(folder), tasks(folder), days(folder)
+        : sessions(folder)
+        , tasks(folder)
+        , days(folder)
     {
     }
     SessionStore sessions;

@@ -162,9 +162,15 @@ TEST_F(DriveTest, TransientFailuresAreTriedAgain)
         {"503 then 200", {Answer::reply(503, "busy"), Answer::reply(200, R"({"files":[]})")}, true, 2, {}},
         {"503 twice", {Answer::reply(503, "busy")}, false, 2, QStringLiteral("置けませんでした（503）。")},
         {"closed then 200", {Answer::closing(), Answer::reply(200, R"({"files":[]})")}, true, 2, {}},
-        {"cut off mid-body then 200", {Answer::cut(200, R"({"files":[]})"), Answer::reply(200, R"({"files":[]})")},
-         true, 2, {}},
-        {"cut off twice", {Answer::cut(200, R"({"files":[]})")}, false, 2,
+        {"cut off mid-body then 200",
+         {Answer::cut(200, R"({"files":[]})"), Answer::reply(200, R"({"files":[]})")},
+         true,
+         2,
+         {}},
+        {"cut off twice",
+         {Answer::cut(200, R"({"files":[]})")},
+         false,
+         2,
          QStringLiteral("ネットに繋がりませんでした。")},
         {"404 once", {Answer::reply(404, "nope")}, false, 1, QStringLiteral("置けませんでした（404）。")},
     };
@@ -214,21 +220,41 @@ TEST_F(DriveTest, UploadRepliesThatFail)
         QString message;
         QString logLine;
     } cases[] = {
-        {"update 401", "/upload/drive/v3/files/A", {"A"}, Answer::reply(401, "expired"),
-         QStringLiteral("合鍵が切れています。設定で Google を繋ぎ直してください。"), QStringLiteral("書き換え 401: expired")},
-        {"update 201", "/upload/drive/v3/files/A", {"A"}, Answer::reply(201, "{}"),
-         QStringLiteral("置けませんでした（201）。"), QStringLiteral("書き換え 201: {}")},
-        {"create 403", "/upload/drive/v3/files", {}, Answer::reply(403, "insufficientPermissions"),
+        {"update 401",
+         "/upload/drive/v3/files/A",
+         {"A"},
+         Answer::reply(401, "expired"),
+         QStringLiteral("合鍵が切れています。設定で Google を繋ぎ直してください。"),
+         QStringLiteral("書き換え 401: expired")},
+        {"update 201",
+         "/upload/drive/v3/files/A",
+         {"A"},
+         Answer::reply(201, "{}"),
+         QStringLiteral("置けませんでした（201）。"),
+         QStringLiteral("書き換え 201: {}")},
+        {"create 403",
+         "/upload/drive/v3/files",
+         {},
+         Answer::reply(403, "insufficientPermissions"),
          QStringLiteral("控えを置く許しがありません。設定で Google を繋ぎ直してください。"),
          QStringLiteral("作成 403: insufficientPermissions")},
-        {"create not enabled", "/upload/drive/v3/files", {}, Answer::reply(500, "accessNotConfigured"),
-         QStringLiteral("Google Cloud のプロジェクトで Drive API が有効になっていません。コンソールで有効にしてから、もう一度お試しください。"),
+        {"create not enabled",
+         "/upload/drive/v3/files",
+         {},
+         Answer::reply(500, "accessNotConfigured"),
+         QStringLiteral("Google Cloud のプロジェクトで Drive API "
+                        "が有効になっていません。コンソールで有効にしてから、もう一度お試しください。"),
          QStringLiteral("作成 500: accessNotConfigured")},
-        {"redirect is not followed", "/upload/drive/v3/files", {}, [] {
+        {"redirect is not followed",
+         "/upload/drive/v3/files",
+         {},
+         [] {
              Answer a = Answer::reply(302, "");
              a.headers.append(qMakePair(QByteArray("Location"), QByteArray("/elsewhere")));
              return a;
-         }(), QStringLiteral("置けませんでした（302）。"), QStringLiteral("作成 302: ")},
+         }(),
+         QStringLiteral("置けませんでした（302）。"),
+         QStringLiteral("作成 302: ")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,12 +335,18 @@ TEST_F(DriveTest, ARefusedTokenIsRefreshedOnceAndOnlyARefusedGrantAsksToReconnec
         bool connected;
         QString message;
     } cases[] = {
-        {"refresh refused", {Answer::reply(400, R"({"error":"invalid_grant"})")}, false,
+        {"refresh refused",
+         {Answer::reply(400, R"({"error":"invalid_grant"})")},
+         false,
          QStringLiteral("合鍵が切れています。設定で Google を繋ぎ直してください。")},
-        {"token endpoint busy", {Answer::reply(503, R"({"error":"temporarily_unavailable"})")}, true,
+        {"token endpoint busy",
+         {Answer::reply(503, R"({"error":"temporarily_unavailable"})")},
+         true,
          QStringLiteral("合鍵を受け取れませんでした。")},
         {"token endpoint unreachable", {Answer::closing()}, true, QStringLiteral("合鍵を受け取れませんでした。")},
-        {"fresh token refused too", {Answer::reply(200, R"({"access_token":"tok2","expires_in":3600})")}, true,
+        {"fresh token refused too",
+         {Answer::reply(200, R"({"access_token":"tok2","expires_in":3600})")},
+         true,
          QStringLiteral("合鍵が切れています。設定で Google を繋ぎ直してください。")},
     };
     for (const auto &c : cases) {
@@ -333,7 +365,8 @@ TEST_F(DriveTest, ARefusedTokenIsRefreshedOnceAndOnlyARefusedGrantAsksToReconnec
         // (Qt itself sends a request once more on a connection closed unanswered.)
         EXPECT_GE(server.requests("POST", QStringLiteral("/token")).size(), 2);
         const auto lists = server.requests("GET", kList);
-        EXPECT_EQ(lists.size(), c.refreshes.first().kind == Answer::Kind::Reply && c.refreshes.first().status == 200 ? 2 : 1);
+        EXPECT_EQ(lists.size(),
+                  c.refreshes.first().kind == Answer::Kind::Reply && c.refreshes.first().status == 200 ? 2 : 1);
         EXPECT_EQ(auth->isConnected(), c.connected);
         EXPECT_EQ(Keychain::get(QStringLiteral("googleRefreshToken")).has_value(), c.connected);
         EXPECT_EQ(drive->lastError(), c.message);

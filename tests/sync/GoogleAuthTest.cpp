@@ -28,10 +28,7 @@ struct ScriptedBrowser
     QUrl opened;
     std::vector<std::unique_ptr<QTcpSocket>> sockets;
 
-    QString param(const QString &name) const
-    {
-        return QUrlQuery(opened).queryItemValue(name, QUrl::FullyDecoded);
-    }
+    QString param(const QString &name) const { return QUrlQuery(opened).queryItemValue(name, QUrl::FullyDecoded); }
     void send(const QByteArray &bytes)
     {
         const QUrl redirect(param(QStringLiteral("redirect_uri")));
@@ -43,10 +40,7 @@ struct ScriptedBrowser
             QObject::connect(socket.get(), &QTcpSocket::connected, socket.get(), &QTcpSocket::disconnectFromHost);
         sockets.push_back(std::move(socket));
     }
-    void comeBack(const QString &query)
-    {
-        send("GET /?" + query.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-    }
+    void comeBack(const QString &query) { send("GET /?" + query.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"); }
 };
 
 class GoogleAuthTest : public ::testing::Test
@@ -129,7 +123,8 @@ TEST_F(GoogleAuthTest, WholeSignInWithPkce)
         browser.comeBack(QStringLiteral("state=") + state() + QStringLiteral("&code=4/abc&scope=x"));
     };
     QList<bool> connectingSeen;
-    QObject::connect(auth.get(), &GoogleAuth::isConnectingChanged, [&] { connectingSeen.append(auth->isConnecting()); });
+    QObject::connect(auth.get(), &GoogleAuth::isConnectingChanged,
+                     [&] { connectingSeen.append(auth->isConnecting()); });
 
     EXPECT_EQ(signIn(), true);
 
@@ -175,9 +170,11 @@ TEST_F(GoogleAuthTest, RedirectsThatDoNotGrant)
         std::function<QString(const QString &)> query; // from the expected state
         QString message;
     } cases[] = {
-        {"denied", [](const QString &s) { return QStringLiteral("state=") + s + QStringLiteral("&error=access_denied"); },
+        {"denied",
+         [](const QString &s) { return QStringLiteral("state=") + s + QStringLiteral("&error=access_denied"); },
          QStringLiteral("許可されませんでした（access_denied）。")},
-        {"neither", [](const QString &s) { return QStringLiteral("state=") + s; }, QStringLiteral("許可されませんでした。")},
+        {"neither", [](const QString &s) { return QStringLiteral("state=") + s; },
+         QStringLiteral("許可されませんでした。")},
         {"long error",
          [](const QString &s) { return QStringLiteral("state=") + s + QStringLiteral("&error=") + QString(300, 'x'); },
          QStringLiteral("許可されませんでした（") + QString(200, 'x') + QStringLiteral("）。")},
@@ -375,12 +372,26 @@ TEST_F(GoogleAuthTest, LoadsClientFiles)
         std::optional<QString> secret;
         QString message;
     } cases[] = {
-        {"installed", R"({"installed":{"client_id":"i1","client_secret":"s1"},"web":{"client_id":"w"}})", true, "i1", "s1", {}},
+        {"installed",
+         R"({"installed":{"client_id":"i1","client_secret":"s1"},"web":{"client_id":"w"}})",
+         true,
+         "i1",
+         "s1",
+         {}},
         {"web", R"({"web":{"client_id":"w1","client_secret":"s2"}})", true, "w1", "s2", {}},
         {"flat without secret", R"({"client_id":"f1"})", true, "f1", std::nullopt, {}},
-        {"installed not an object", R"({"installed":5,"web":{"client_id":"w"},"client_id":"top"})", true, "top",
-         std::nullopt, {}},
-        {"no id", R"({"installed":{"client_secret":"s"}})", false, {}, {}, QStringLiteral("設定ファイルに client_id がありません。")},
+        {"installed not an object",
+         R"({"installed":5,"web":{"client_id":"w"},"client_id":"top"})",
+         true,
+         "top",
+         std::nullopt,
+         {}},
+        {"no id",
+         R"({"installed":{"client_secret":"s"}})",
+         false,
+         {},
+         {},
+         QStringLiteral("設定ファイルに client_id がありません。")},
         {"not json", "client_id", false, {}, {}, QStringLiteral("この設定ファイルは読めませんでした。")},
         {"array", "[]", false, {}, {}, QStringLiteral("この設定ファイルは読めませんでした。")},
     };

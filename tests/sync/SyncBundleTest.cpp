@@ -50,7 +50,7 @@ TEST(SyncBundleTest, MinimalDocumentsReadLeniently)
 TEST(SyncBundleTest, UnreadableDocumentsFailWhole)
 {
     const char *cases[] = {
-        R"({"savedAt":"2025-03-04T09:00:00Z","records":[],"tasks":[]})",                        // no device
+        R"({"savedAt":"2025-03-04T09:00:00Z","records":[],"tasks":[]})",                         // no device
         R"({"device":"庵","savedAt":"2025-03-04","records":[],"tasks":[]})",                     // date only
         R"({"device":"庵","savedAt":"yesterday","records":[],"tasks":[]})",                      // no date
         R"({"device":"庵","savedAt":"2025-03-04T09:00:00Z","records":{},"tasks":[]})",           // wrong type
@@ -60,7 +60,8 @@ TEST(SyncBundleTest, UnreadableDocumentsFailWhole)
         R"(not json)",
         // A key that is not UTF-8, at the top level and among the lists.
         "{\"device\":\"x\",\"savedAt\":\"2025-03-04T09:00:00Z\",\"records\":[],\"tasks\":[],\"ex\xfftra\":1}",
-        ("{\"device\":\"x\",\"savedAt\":\"2025-03-04T09:00:00Z\",\"records\":[],\"tasks\":[],\"d\xc3" "ays\":[]}"),
+        ("{\"device\":\"x\",\"savedAt\":\"2025-03-04T09:00:00Z\",\"records\":[],\"tasks\":[],\"d\xc3"
+         "ays\":[]}"),
     };
     for (const char *json : cases) {
         SCOPED_TRACE(json);
@@ -72,8 +73,8 @@ TEST(SyncBundleTest, UnreadableDocumentsFailWhole)
 
 TEST(SyncBundleTest, NewerVersionsDecodeAndAreDeclaredWithoutDecoding)
 {
-    const SyncBundle b =
-        SyncBundle::decode(doc(R"({"version":2,"device":"庵","savedAt":"2025-03-04T09:00:00Z","records":[],"tasks":[]})"));
+    const SyncBundle b = SyncBundle::decode(
+        doc(R"({"version":2,"device":"庵","savedAt":"2025-03-04T09:00:00Z","records":[],"tasks":[]})"));
     EXPECT_EQ(b.version, 2);
 
     // The declared version is read from the top level alone, so a newer

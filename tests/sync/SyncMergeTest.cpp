@@ -51,31 +51,50 @@ TEST(SyncMergeTest, RecordRuleTable)
     {
         const char *name;
         SessionRecord a, b;
-        QString title;                      // the winner's content
-        std::optional<int> deletedAt;       // the winner's deletion
-        std::optional<QString> calendarID;  // the result's calendar event id
+        QString title;                     // the winner's content
+        std::optional<int> deletedAt;      // the winner's deletion
+        std::optional<QString> calendarID; // the result's calendar event id
     };
     const QString A = QStringLiteral("A"), B = QStringLiteral("B");
     const QString evA = QStringLiteral("evA"), evB = QStringLiteral("evB");
     const Case cases[] = {
-        {"deleted on one side, edited later on the other: stays deleted",
-         record(1, 0, A, 1, 2), record(1, 0, B, 50), A, 2, std::nullopt},
+        {"deleted on one side, edited later on the other: stays deleted", record(1, 0, A, 1, 2), record(1, 0, B, 50), A,
+         2, std::nullopt},
         {"the same, the other way round", record(1, 0, A, 50), record(1, 0, B, 1, 2), B, 2, std::nullopt},
         {"deleted on both: the earlier deletion", record(1, 0, A, {}, 9), record(1, 0, B, {}, 4), B, 4, std::nullopt},
-        {"equal deletion times: the greater copy", record(1, 0, A, {}, 4), record(1, 0, B, {}, 4), B, 4,
-         std::nullopt},
+        {"equal deletion times: the greater copy", record(1, 0, A, {}, 4), record(1, 0, B, {}, 4), B, 4, std::nullopt},
         {"later edit wins and keeps the earlier calendar id",
-         record(1, 0, A, 10, {}, evA), record(1, 0, B, 20), B, {}, evA},
+         record(1, 0, A, 10, {}, evA),
+         record(1, 0, B, 20),
+         B,
+         {},
+         evA},
         {"later edit with its own calendar id keeps it",
-         record(1, 0, A, 10, {}, evA), record(1, 0, B, 20, {}, evB), B, {}, evB},
+         record(1, 0, A, 10, {}, evA),
+         record(1, 0, B, 20, {}, evB),
+         B,
+         {},
+         evB},
         {"an edit beats no edit", record(1, 0, A, 3), record(1, 0, B, {}, {}, evB), A, {}, evB},
         {"no edit times, only the second has a calendar id: the second",
-         record(1, 0, A), record(1, 0, B, {}, {}, evB), B, {}, evB},
+         record(1, 0, A),
+         record(1, 0, B, {}, {}, evB),
+         B,
+         {},
+         evB},
         {"no edit times, both with calendar ids: the greater copy",
-         record(1, 0, A, {}, {}, evA), record(1, 0, B, {}, {}, evB), B, {}, evB},
+         record(1, 0, A, {}, {}, evA),
+         record(1, 0, B, {}, {}, evB),
+         B,
+         {},
+         evB},
         {"no edit times, neither with a calendar id: the greater copy", record(1, 0, A), record(1, 0, B), B, {}, {}},
         {"edited at the same moment, both with calendar ids: the greater copy",
-         record(1, 0, B, 6, {}, evA), record(1, 0, A, 6, {}, evB), A, {}, evB},
+         record(1, 0, B, 6, {}, evA),
+         record(1, 0, A, 6, {}, evB),
+         A,
+         {},
+         evB},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,8 +168,8 @@ TEST(SyncMergeTest, ALaterReorderTravelsWithItsOrderEvenFromTheOlderCopy)
     older.order = 1;
     older.orderedAt = at(15);
     for (bool newerFirst : {true, false}) {
-        const LocalTask out = newerFirst ? SyncMerge::mergeTasks({newer}, {older})[0]
-                                         : SyncMerge::mergeTasks({older}, {newer})[0];
+        const LocalTask out =
+            newerFirst ? SyncMerge::mergeTasks({newer}, {older})[0] : SyncMerge::mergeTasks({older}, {newer})[0];
         EXPECT_EQ(out.title, QStringLiteral("新"));
         EXPECT_EQ(out.order, 1.0);
         EXPECT_EQ(out.orderedAt, at(15));
@@ -191,7 +210,6 @@ TEST(SyncMergeTest, DayRuleFillsTheNewerNotesGapsFromTheOlder)
     out = SyncMerge::mergeDays({older}, {newer})[0];
     EXPECT_EQ(out.intention, QStringLiteral(" "));
     EXPECT_EQ(out.plans, QList<DayPlan>{p3});
-
 }
 
 // Two devices that changed a day's note at the same moment must end with the
@@ -227,20 +245,22 @@ TEST(SyncMergeTest, DayNotesChangedAtTheSameMomentConverge)
 TEST(SyncMergeTest, ResultsAreSortedWithTiesBrokenOnIdentity)
 {
     // Records by start, equal starts by id.
-    const QList<SessionRecord> out = SyncMerge::mergeRecords({record(3, 10), record(2, 0)}, {record(1, 10), record(4, 5)});
+    const QList<SessionRecord> out =
+        SyncMerge::mergeRecords({record(3, 10), record(2, 0)}, {record(1, 10), record(4, 5)});
     EXPECT_EQ(ids(out), (QList<QUuid>{uid(2), uid(4), uid(1), uid(3)}));
 
     // Tasks by creation, equal creation by id.
-    const QList<LocalTask> tasks =
-        SyncMerge::mergeTasks({task(9, 5, QStringLiteral("x"), 5)}, {task(7, 5, QStringLiteral("y"), 5), task(8, 1, QStringLiteral("z"), 1)});
+    const QList<LocalTask> tasks = SyncMerge::mergeTasks(
+        {task(9, 5, QStringLiteral("x"), 5)}, {task(7, 5, QStringLiteral("y"), 5), task(8, 1, QStringLiteral("z"), 1)});
     ASSERT_EQ(tasks.size(), 3);
     EXPECT_EQ(tasks[0].id, uid(8));
     EXPECT_EQ(tasks[1].id, uid(7));
     EXPECT_EQ(tasks[2].id, uid(9));
 
     // Day notes by key.
-    const QList<DayNote> days = SyncMerge::mergeDays({day(QStringLiteral("2025-03-05"), 0)},
-                                                     {day(QStringLiteral("2024-12-31"), 0), day(QStringLiteral("2025-01-01"), 0)});
+    const QList<DayNote> days =
+        SyncMerge::mergeDays({day(QStringLiteral("2025-03-05"), 0)},
+                             {day(QStringLiteral("2024-12-31"), 0), day(QStringLiteral("2025-01-01"), 0)});
     EXPECT_EQ(days[0].day, QStringLiteral("2024-12-31"));
     EXPECT_EQ(days[1].day, QStringLiteral("2025-01-01"));
     EXPECT_EQ(days[2].day, QStringLiteral("2025-03-05"));

@@ -36,8 +36,9 @@ protected:
 
 TEST_F(SyncReportTest, ExplainsHttpReplies)
 {
-    const QString notEnabled = QStringLiteral(
-        "Google Cloud のプロジェクトで Drive API が有効になっていません。コンソールで有効にしてから、もう一度お試しください。");
+    const QString notEnabled =
+        QStringLiteral("Google Cloud のプロジェクトで Drive API "
+                       "が有効になっていません。コンソールで有効にしてから、もう一度お試しください。");
     const struct
     {
         int status;
@@ -48,7 +49,8 @@ TEST_F(SyncReportTest, ExplainsHttpReplies)
         {403, "Google Drive API has not been used in project 1", notEnabled},
         {0, "", QStringLiteral("ネットに繋がりませんでした。")},
         {401, "", QStringLiteral("合鍵が切れています。設定で Google を繋ぎ直してください。")},
-        {403, "insufficientPermissions", QStringLiteral("控えを置く許しがありません。設定で Google を繋ぎ直してください。")},
+        {403, "insufficientPermissions",
+         QStringLiteral("控えを置く許しがありません。設定で Google を繋ぎ直してください。")},
         {403, "rateLimitExceeded", QStringLiteral("置けませんでした（403）。")},
         {503, "", QStringLiteral("置けませんでした（503）。")},
     };

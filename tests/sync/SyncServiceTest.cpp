@@ -31,9 +31,8 @@ struct ClockGuard
     ~ClockGuard() { Clock::setCurrent(nullptr); }
 };
 
-QByteArray bundleBytes(const QString &device, const QList<SessionRecord> &records,
-                       const QList<LocalTask> &tasks = {}, const QList<DayNote> &days = {},
-                       const std::optional<SharedSettings> &settings = std::nullopt)
+QByteArray bundleBytes(const QString &device, const QList<SessionRecord> &records, const QList<LocalTask> &tasks = {},
+                       const QList<DayNote> &days = {}, const std::optional<SharedSettings> &settings = std::nullopt)
 {
     SyncBundle b;
     b.device = device;
@@ -85,10 +84,7 @@ protected:
         return DataFile::read(dirs.dataDir() + QLatin1Char('/') + name).bytes;
     }
 
-    SyncBundle lastUpload() const
-    {
-        return SyncBundle::decode(store->saved.last());
-    }
+    SyncBundle lastUpload() const { return SyncBundle::decode(store->saved.last()); }
 };
 
 TEST_F(SyncServiceTest, FirstSyncAgainstAnEmptyStoreUploadsTheLocalData)
@@ -101,7 +97,8 @@ TEST_F(SyncServiceTest, FirstSyncAgainstAnEmptyStoreUploadsTheLocalData)
     EXPECT_EQ(runSync(), true);
     EXPECT_EQ(service.stateKind(), SyncService::StateKind::done);
     EXPECT_EQ(service.doneAt(), time.clock.now());
-    EXPECT_EQ(service.resultMessage(), QStringLiteral("合わせました（9:00）。\n向こうには、ほかの端末の控えがまだありません。"));
+    EXPECT_EQ(service.resultMessage(),
+              QStringLiteral("合わせました（9:00）。\n向こうには、ほかの端末の控えがまだありません。"));
     EXPECT_EQ(changes, 0) << "writing synced data back must not schedule another sync";
     ASSERT_EQ(store->copies.size(), 1);
     const SyncBundle up = lastUpload();
@@ -165,7 +162,8 @@ TEST_F(SyncServiceTest, FailuresBeforeTheMergeChangeNothing)
     };
     const QByteArray v1 = bundleBytes(QStringLiteral("Beta"), {record(2, 5)});
     const Case cases[] = {
-        {"listing failed", [](MemorySyncStore &s) { s.failListing = true; }, QStringLiteral("取ってこられませんでした")},
+        {"listing failed", [](MemorySyncStore &s) { s.failListing = true; },
+         QStringLiteral("取ってこられませんでした")},
         {"one download failed",
          [&](MemorySyncStore &s) {
              s.add(v1);

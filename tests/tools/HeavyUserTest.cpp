@@ -62,7 +62,8 @@ TEST(HeavyUser, CalendarsReadBackThroughTheCalendarLayer)
 
     auto titlesOn = [&](const QDate &day) {
         QStringList titles;
-        for (const CalendarEvent &e : store.events(QDateTime(day, QTime(0, 0)), QDateTime(day.addDays(1), QTime(0, 0)), {}))
+        for (const CalendarEvent &e :
+             store.events(QDateTime(day, QTime(0, 0)), QDateTime(day.addDays(1), QTime(0, 0)), {}))
             titles << e.title + QLatin1Char('@') + e.start.time().toString(QStringLiteral("HH:mm"));
         titles.sort();
         return titles;

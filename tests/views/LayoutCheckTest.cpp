@@ -179,9 +179,9 @@ TEST_F(LayoutCheckTest, ABrokenSpacerIsFoundAndTheMendedOneScrolls)
     build(mended, QSizePolicy::MinimumExpanding); // at least 12
     mended->show();
     found = check(QSize(200, 300));
-    EXPECT_TRUE(has(found, QStringLiteral("squeezed:"), QStringLiteral("letGo")) ||
-                has(found, QStringLiteral("squeezed:"), QStringLiteral("chip")) ||
-                has(found, QStringLiteral("outside its parent:"), QStringLiteral("chip")))
+    EXPECT_TRUE(has(found, QStringLiteral("squeezed:"), QStringLiteral("letGo"))
+                || has(found, QStringLiteral("squeezed:"), QStringLiteral("chip"))
+                || has(found, QStringLiteral("outside its parent:"), QStringLiteral("chip")))
         << joined(found);
     delete mended;
 

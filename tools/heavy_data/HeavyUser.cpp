@@ -49,9 +49,9 @@ QByteArray weeklySeries(const QString &uid, const QString &title, const QDateTim
         if ((w - 3) % 8 == 0)
             continue; // skipped that week
         const QDateTime day = first.addDays(7 * w);
-        moved += "BEGIN:VEVENT\r\nUID:" + uid.toUtf8() + "\r\nSUMMARY:" + title.toUtf8() + "\r\nDTSTAMP:"
-                 + stamp(first.toUTC()) + "Z\r\nRECURRENCE-ID:" + stamp(day) + "\r\nDTSTART:"
-                 + stamp(QDateTime(day.date(), QTime(15, 0))) + "\r\nDURATION:PT1H\r\nEND:VEVENT\r\n";
+        moved += "BEGIN:VEVENT\r\nUID:" + uid.toUtf8() + "\r\nSUMMARY:" + title.toUtf8()
+                 + "\r\nDTSTAMP:" + stamp(first.toUTC()) + "Z\r\nRECURRENCE-ID:" + stamp(day)
+                 + "\r\nDTSTART:" + stamp(QDateTime(day.date(), QTime(15, 0))) + "\r\nDURATION:PT1H\r\nEND:VEVENT\r\n";
     }
     return text + master + "END:VEVENT\r\n" + moved + "END:VCALENDAR\r\n";
 }
@@ -97,9 +97,17 @@ QList<LocalTask> tasks(const QDate &firstDay, int count)
 SessionRecord record(int i, const QDate &firstDay, const LocalTask *task)
 {
     const QDateTime start = at(firstDay, 8).addSecs(qint64(i) * 7890);
-    SessionRecord r{QUuid::createUuid(), i % 4 == 3 ? Phase::shortBreak : Phase::focus,
-                    QStringLiteral("原稿を書く %1").arg(i % 50), start, start.addSecs(1500), true,
-                    QStringLiteral("EV-%1").arg(i), std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    SessionRecord r{QUuid::createUuid(),
+                    i % 4 == 3 ? Phase::shortBreak : Phase::focus,
+                    QStringLiteral("原稿を書く %1").arg(i % 50),
+                    start,
+                    start.addSecs(1500),
+                    true,
+                    QStringLiteral("EV-%1").arg(i),
+                    std::nullopt,
+                    std::nullopt,
+                    std::nullopt,
+                    std::nullopt};
     if (task) {
         r.title = task->title;
         r.taskRef = TaskRef{QStringLiteral("local"), task->id.toString(QUuid::WithoutBraces).toUpper(), std::nullopt};
@@ -155,15 +163,16 @@ bool writeStores(const QString &dataFolder, const QDate &firstDay, QString *erro
     return stored(days, "day notes", error);
 }
 
-CalendarCount writeCalendars(IcalFolderStore &store, const QString &accountFolder, const QDate &around,
-                             QString *error, int calendars)
+CalendarCount writeCalendars(IcalFolderStore &store, const QString &accountFolder, const QDate &around, QString *error,
+                             int calendars)
 {
     CalendarCount count;
     const QStringList kinds = {QStringLiteral("仕事"), QStringLiteral("家族"), QStringLiteral("Study"),
                                QStringLiteral("Team"), QStringLiteral("趣味")};
     QList<QString> folders;
     for (int c = 0; c < calendars; ++c) {
-        const QString folder = QDir(accountFolder).filePath(QStringLiteral("calendar-%1").arg(c + 1, 2, 10, QLatin1Char('0')));
+        const QString folder =
+            QDir(accountFolder).filePath(QStringLiteral("calendar-%1").arg(c + 1, 2, 10, QLatin1Char('0')));
         const QColor colour = QColor::fromHsv((c * 37) % 360, 160, 200);
         if (!QDir().mkpath(folder)
             || !DataFile::writeAtomically(folder + QStringLiteral("/displayname"),
@@ -204,8 +213,8 @@ CalendarCount writeCalendars(IcalFolderStore &store, const QString &accountFolde
                 e.availability = c % 5 == 0 ? EventAvailability::Free : EventAvailability::Busy;
             }
             if (day.day() == 1 + c % 28)
-                add(QStringLiteral("休み"), QDateTime(day, QTime(0, 0)), QDateTime(day.addDays(1), QTime(0, 0))).allDay =
-                    true;
+                add(QStringLiteral("休み"), QDateTime(day, QTime(0, 0)), QDateTime(day.addDays(1), QTime(0, 0)))
+                    .allDay = true;
             for (const CalendarEvent &e : std::as_const(events)) {
                 if (!writeEvent(folder, e, error))
                     return count;
@@ -219,8 +228,9 @@ CalendarCount writeCalendars(IcalFolderStore &store, const QString &accountFolde
                 start = start.addDays(1);
             const std::unique_ptr<IcalDocument> doc = IcalDocument::parse(
                 weeklySeries(uid, s == 0 ? QStringLiteral("定例") : QStringLiteral("1on1"), at(start, 10 + s), 52));
-            if (!doc || !DataFile::writeAtomically(folder + QLatin1Char('/') + uid + QStringLiteral(".ics"),
-                                                   doc->serialize(), false, error)) {
+            if (!doc
+                || !DataFile::writeAtomically(folder + QLatin1Char('/') + uid + QStringLiteral(".ics"),
+                                              doc->serialize(), false, error)) {
                 if (error && !doc)
                     *error = QStringLiteral("a weekly series did not read back");
                 return count;

@@ -46,7 +46,7 @@ struct CalendarCount
 // writer: each calendar holds, for the year around `around`, a meeting on
 // every weekday, a longer block on most days, two weekly series with some
 // skipped and moved days, and a few all-day events.
-CalendarCount writeCalendars(IcalFolderStore &store, const QString &accountFolder, const QDate &around,
-                             QString *error, int calendars = kCalendars);
+CalendarCount writeCalendars(IcalFolderStore &store, const QString &accountFolder, const QDate &around, QString *error,
+                             int calendars = kCalendars);
 
 } // namespace HeavyUser

@@ -40,10 +40,10 @@ int main(int argc, char **argv)
 
     const QString data = AppPaths::dataDir();
     const QString calendars = data + QStringLiteral("/calendars");
-    for (const QString &path : {data + QLatin1Char('/') + SessionStore::fileName,
-                                data + QLatin1Char('/') + LocalTaskStore::fileName,
-                                data + QLatin1Char('/') + DayNoteStore::fileName, calendars,
-                                AppPaths::configDir() + QStringLiteral("/preferences.json")}) {
+    for (const QString &path :
+         {data + QLatin1Char('/') + SessionStore::fileName, data + QLatin1Char('/') + LocalTaskStore::fileName,
+          data + QLatin1Char('/') + DayNoteStore::fileName, calendars,
+          AppPaths::configDir() + QStringLiteral("/preferences.json")}) {
         if (QFileInfo::exists(path)) {
             std::fprintf(stderr, "heavy_data: %s exists already; give an empty folder\n", qPrintable(path));
             return 1;

@@ -44,8 +44,8 @@ ElidedLabel *caption(const QString &text)
 
 QStringList scenes()
 {
-    return {L(QStringLiteral("無音")), L(QStringLiteral("鈴の間")), L(QStringLiteral("せせらぎ")), L(QStringLiteral("雨")),
-            L(QStringLiteral("心音"))};
+    return {L(QStringLiteral("無音")), L(QStringLiteral("鈴の間")), L(QStringLiteral("せせらぎ")),
+            L(QStringLiteral("雨")), L(QStringLiteral("心音"))};
 }
 
 } // namespace
@@ -124,7 +124,9 @@ ControlsSheet::ControlsSheet()
 
     // The popups, drawn as pictures beside the controls.
     QMenu menu;
-    auto *status = menu.addAction(QStringLiteral("%1\u3000%2\u3000%3").arg(L(QStringLiteral("一炷")), L(QStringLiteral("味わう")), QStringLiteral("50:00")));
+    auto *status =
+        menu.addAction(QStringLiteral("%1\u3000%2\u3000%3")
+                           .arg(L(QStringLiteral("一炷")), L(QStringLiteral("味わう")), QStringLiteral("50:00")));
     status->setEnabled(false);
     status->setProperty(InkStyle::kMenuLabel, true);
     QAction *pause = menu.addAction(L(QStringLiteral("とめる")));

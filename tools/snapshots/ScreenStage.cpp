@@ -98,8 +98,8 @@ ScreenStage::ScreenStage(const Screen &screen, SnapshotRig &rig, Form form, QSiz
         const int da = depth(a), db = depth(b);
         if (da != db)
             return da < db;
-        return QString::fromLatin1(a->metaObject()->className()) + a->objectName() <
-               QString::fromLatin1(b->metaObject()->className()) + b->objectName();
+        return QString::fromLatin1(a->metaObject()->className()) + a->objectName()
+               < QString::fromLatin1(b->metaObject()->className()) + b->objectName();
     });
     for (QWidget *w : opened)
         m_opened.append(w);
@@ -135,8 +135,9 @@ QImage ScreenStage::picture(double devicePixelRatio) const
     QRect area = m_widget->rect();
     for (QWidget *w : opened)
         area |= QRect(w->mapToGlobal(QPoint(0, 0)) - origin, w->size());
-    QImage image(QSize(int(std::ceil(area.width() * devicePixelRatio)), int(std::ceil(area.height() * devicePixelRatio))),
-                 QImage::Format_ARGB32_Premultiplied);
+    QImage image(
+        QSize(int(std::ceil(area.width() * devicePixelRatio)), int(std::ceil(area.height() * devicePixelRatio))),
+        QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(devicePixelRatio);
     image.fill(Kiv::inkFaint(0.25));
     QPainter painter(&image);

@@ -139,7 +139,8 @@ QWidget *finished(SnapshotRig &rig, const ViewContext &context, bool rounds)
     QWidget *view = root(rig, context, RootTab::pomodoro);
     PomodoroEngine &engine = rig.model().engine();
     if (rounds) {
-        engine.begin(Mode::rounds, false, {QStringLiteral("Draft the spring letter"), QStringLiteral("Tidy the workshop")});
+        engine.begin(Mode::rounds, false,
+                     {QStringLiteral("Draft the spring letter"), QStringLiteral("Tidy the workshop")});
         for (int i = 0; i < 3; ++i)
             engine.finishPhase(false);
     } else {
@@ -449,8 +450,8 @@ void refuseInBrowser(AppModel &model, const QUrl &signInPage)
     const QUrl redirect(query.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, quint16(redirect.port()));
-    socket.write("GET /?error=access_denied&state=" + query.queryItemValue(QStringLiteral("state")).toUtf8() +
-                 " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    socket.write("GET /?error=access_denied&state=" + query.queryItemValue(QStringLiteral("state")).toUtf8()
+                 + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     QElapsedTimer waited;
     waited.start();
     while (model.googleAuth().isConnecting() && waited.elapsed() < 5000)

@@ -32,4 +32,4 @@ namespace Screens {
 const QList<Screen> &all();
 // The main window's sizes a user meets first: its ideal and its least.
 QList<QSize> mainWindowSizes();
-}
+} // namespace Screens

@@ -90,8 +90,8 @@ SnapshotRig::SnapshotRig(const QDateTime &now)
     m->hub->add(QStringLiteral("Tidy the workshop"));
     m->hub->add(QStringLiteral("読書ノートをまとめる"));
     // Two practices on the shelf: one of every day, one of now and then.
-    for (const auto &[title, occasional] : {std::pair{QStringLiteral("朝の坐禅"), false},
-                                             std::pair{QStringLiteral("Sharpen the chisels"), true}})
+    for (const auto &[title, occasional] :
+         {std::pair{QStringLiteral("朝の坐禅"), false}, std::pair{QStringLiteral("Sharpen the chisels"), true}})
         if (const std::optional<LocalTask> task = m->local.add(title)) {
             m->local.setDaily(task->id, true);
             if (occasional)

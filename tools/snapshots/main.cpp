@@ -56,10 +56,10 @@ bool writeIcons(const QString &folder)
 {
     bool ok = true;
     for (int side : {16, 24, 32, 48, 64, 128, 256, 512}) {
-        const QImage image = StillPicture::paint(QSize(side, side), 1.0,
-                                                 [](QPainter &p, QSizeF size) { AppIcon::draw(p, size); },
-                                                 QColor(Qt::transparent));
-        ok = StillPicture::save(image, folder + QStringLiteral("/icons"), QStringLiteral("quillmere-%1").arg(side)) && ok;
+        const QImage image = StillPicture::paint(
+            QSize(side, side), 1.0, [](QPainter &p, QSizeF size) { AppIcon::draw(p, size); }, QColor(Qt::transparent));
+        ok = StillPicture::save(image, folder + QStringLiteral("/icons"), QStringLiteral("quillmere-%1").arg(side))
+             && ok;
     }
     return ok;
 }

@@ -33,8 +33,8 @@ void MovingStrands::paintEvent(QPaintEvent *event)
     for (int k = 0; k < 2; ++k) {
         for (int i = 0; i < 35; ++i) {
             const double f = i / 34.0;
-            strand[size_t(i)] = QPointF(cx + 1.5 * k + f * (2.5 + 13 * f) * std::sin(2.3 * k + 3.4 * f - 0.55 * t),
-                                        bottom - 108 * f);
+            strand[size_t(i)] =
+                QPointF(cx + 1.5 * k + f * (2.5 + 13 * f) * std::sin(2.3 * k + 3.4 * f - 0.55 * t), bottom - 108 * f);
         }
         painter.drawPolyline(strand.data(), int(strand.size()));
     }

@@ -50,9 +50,8 @@ int main(int argc, char *argv[])
     tick.setInterval(1000);
     const auto show = [&] {
         const qint64 left = qMax<qint64>(0, total - clock.elapsed() / 1000);
-        label->setText(QStringLiteral("%1:%2")
-                           .arg(left / 60, 2, 10, QLatin1Char('0'))
-                           .arg(left % 60, 2, 10, QLatin1Char('0')));
+        label->setText(
+            QStringLiteral("%1:%2").arg(left / 60, 2, 10, QLatin1Char('0')).arg(left % 60, 2, 10, QLatin1Char('0')));
         if (left == 0)
             tick.stop();
     };

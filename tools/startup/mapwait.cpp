@@ -79,7 +79,9 @@ class Watch
 {
 public:
     Watch(Display *display, int minSide)
-        : m_display(display), m_minSide(minSide), m_pidAtom(XInternAtom(display, "_NET_WM_PID", False))
+        : m_display(display)
+        , m_minSide(minSide)
+        , m_pidAtom(XInternAtom(display, "_NET_WM_PID", False))
     {
     }
 
@@ -117,8 +119,9 @@ private:
         int format = 0;
         unsigned long count = 0, after = 0;
         unsigned char *data = nullptr;
-        if (XGetWindowProperty(m_display, window, m_pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
-                               &count, &after, &data) != Success)
+        if (XGetWindowProperty(m_display, window, m_pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                               &data)
+            != Success)
             return -1;
         long pid = 0;
         if (data && count == 1 && format == 32)
@@ -215,7 +218,6 @@ int main(int argc, char **argv)
     if (exited)
         return 2;
     int status = 0;
-    while (waitpid(command, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(command, &status, 0) < 0 && errno == EINTR) { }
     return found ? 0 : 1;
 }

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 AudioMixer::AudioMixer(double sampleRate)
-    : m_reverb(sampleRate), m_quietFrames(long((sampleRate > 0.0 ? sampleRate : 48000.0) * quietSeconds))
+    : m_reverb(sampleRate)
+    , m_quietFrames(long((sampleRate > 0.0 ? sampleRate : 48000.0) * quietSeconds))
 {
 }
 

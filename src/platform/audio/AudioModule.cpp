@@ -20,9 +20,9 @@ struct Loaded
 const Loaded &module()
 {
     static const Loaded loaded = [] {
-        const auto found = ModuleLibrary::load(
-            QStringLiteral("libquillmere_audio.so"), {"quillmere_new_audio_output", "quillmere_new_audio_file_decoder"},
-            "audio", "sounds stay silent");
+        const auto found = ModuleLibrary::load(QStringLiteral("libquillmere_audio.so"),
+                                               {"quillmere_new_audio_output", "quillmere_new_audio_file_decoder"},
+                                               "audio", "sounds stay silent");
         if (!found)
             return Loaded{};
         return Loaded{found->path, reinterpret_cast<NewOutput>(found->symbols.at(0)),
@@ -48,8 +48,7 @@ std::unique_ptr<AudioFileDecoder> decoder()
 std::unique_ptr<AudioOutput> loadOutput(AudioUse use, const QString &streamName)
 {
     const Loaded &m = module();
-    return m.newOutput ? std::unique_ptr<AudioOutput>(m.newOutput(int(use), streamName.toUtf8().constData()))
-                       : nullptr;
+    return m.newOutput ? std::unique_ptr<AudioOutput>(m.newOutput(int(use), streamName.toUtf8().constData())) : nullptr;
 }
 
 std::unique_ptr<AudioFileDecoder> loadDecoder()

@@ -73,9 +73,15 @@ Lanes loadLanes(const float *from)
     return v;
 }
 
-void storeLanes(float *to, Lanes v) { __builtin_memcpy(to, &v, sizeof v); }
+void storeLanes(float *to, Lanes v)
+{
+    __builtin_memcpy(to, &v, sizeof v);
+}
 
-Lanes splat(float v) { return Lanes{v, v, v, v}; }
+Lanes splat(float v)
+{
+    return Lanes{v, v, v, v};
+}
 
 // Lanes picked from a and b as numbered side by side (a's 0-3, b's 4-7).
 // GCC (from 12) and clang both have this builtin; GCC's own
@@ -145,7 +151,8 @@ void Reverb::runCombs(int frames) noexcept
             for (int h = 0; h < groupsPerChannel; ++h) {
                 const int g = ch * groupsPerChannel + h;
                 float *const *row = line + 4 * g;
-                Lanes c[4] = {loadLanes(row[0] + k), loadLanes(row[1] + k), loadLanes(row[2] + k), loadLanes(row[3] + k)};
+                Lanes c[4] = {loadLanes(row[0] + k), loadLanes(row[1] + k), loadLanes(row[2] + k),
+                              loadLanes(row[3] + k)};
                 for (int i = 0; i < 4; ++i)
                     sum += c[i];
                 transpose(c[0], c[1], c[2], c[3]);

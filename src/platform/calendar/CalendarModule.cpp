@@ -8,9 +8,9 @@ namespace {
 // static is set up once, whichever thread comes first).
 const ModuleLibrary::Table<CalendarModule::Entry> &module()
 {
-    static const auto loaded = ModuleLibrary::table<CalendarModule::Entry>(
-        QStringLiteral("libquillmere_calendar.so"), "quillmere_calendar_module", "calendar",
-        "calendar files are not read");
+    static const auto loaded = ModuleLibrary::table<CalendarModule::Entry>(QStringLiteral("libquillmere_calendar.so"),
+                                                                           "quillmere_calendar_module", "calendar",
+                                                                           "calendar files are not read");
     return loaded;
 }
 

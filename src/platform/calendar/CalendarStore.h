@@ -95,7 +95,6 @@ inline void sortByStart(QList<CalendarEvent> &events)
     events = std::move(sorted);
 }
 
-
 // One reminder (a to-do item).
 struct Reminder
 {
@@ -172,8 +171,7 @@ public:
 
     // The occurrences that overlap [from, to) in the given calendars (all
     // calendars when calendarIds is empty), ordered by start (stable).
-    virtual QList<CalendarEvent> events(const QDateTime &from, const QDateTime &to,
-                                        const QStringList &calendarIds) = 0;
+    virtual QList<CalendarEvent> events(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds) = 0;
     // The events of one local day: from its midnight to the next midnight by
     // the wall clock, so a day with a daylight-saving change is 23 or 25 hours.
     QList<CalendarEvent> eventsOnDay(const QDate &day, const QStringList &calendarIds);
@@ -200,8 +198,7 @@ public:
     // Removes an event. With an occurrence date of a repeating event, only
     // that occurrence goes; otherwise the whole item. False when nothing was
     // found or the removal failed.
-    virtual bool removeEvent(const QString &id, const QDateTime &occurrenceDate = {},
-                             QString *error = nullptr) = 0;
+    virtual bool removeEvent(const QString &id, const QDateTime &occurrenceDate = {}, QString *error = nullptr) = 0;
 
     // Reminders that are not completed in the given lists (all lists when
     // listIds is empty), in store order.
@@ -225,12 +222,12 @@ public:
     virtual bool isLoading() const { return false; }
     // Starts that first reading on a worker, where the store can; stores
     // that answer at once do nothing.
-    virtual void loadInBackground() {}
+    virtual void loadInBackground() { }
     // Reads nothing now: the first question about the collections, events or
     // reminders starts that reading (and is answered as while it runs), so a
     // user who never looks at a calendar never has one read. Stores that
     // answer at once do nothing.
-    virtual void loadWhenFirstAsked() {}
+    virtual void loadWhenFirstAsked() { }
     // Whether that first reading waits to be asked for.
     virtual bool isReadingPutOff() const { return false; }
 

@@ -108,8 +108,8 @@ QColor colorFrom(const QString &value)
 bool namesAList(const QString &name)
 {
     static const QStringList words = {
-        QStringLiteral("remind"), QStringLiteral("task"),   QStringLiteral("todo"),
-        QStringLiteral("to-do"),  QStringLiteral("to do"),  QStringLiteral("list"),
+        QStringLiteral("remind"),       QStringLiteral("task"),   QStringLiteral("todo"),
+        QStringLiteral("to-do"),        QStringLiteral("to do"),  QStringLiteral("list"),
         QStringLiteral("リマインダー"), QStringLiteral("タスク"), QStringLiteral("リスト"),
     };
     const QString lower = name.toLower();
@@ -119,8 +119,9 @@ bool namesAList(const QString &name)
 QStringList sortedSubfolders(const QString &path)
 {
     QStringList names = QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    names.erase(std::remove_if(names.begin(), names.end(), [](const QString &n) { return n.startsWith(QLatin1Char('.')); }),
-                names.end());
+    names.erase(
+        std::remove_if(names.begin(), names.end(), [](const QString &n) { return n.startsWith(QLatin1Char('.')); }),
+        names.end());
     std::sort(names.begin(), names.end()); // plain code-unit order, the same on every machine
     return names;
 }
@@ -268,9 +269,12 @@ bool IcalFolderStore::requestAccess(QString *error)
         const QString list = account + QStringLiteral("/reminders");
         QString writeError;
         if (!QDir().mkpath(calendar) || !QDir().mkpath(list)
-            || !DataFile::writeAtomically(calendar + QStringLiteral("/displayname"), kDefaultName.toUtf8(), false, &writeError)
-            || !DataFile::writeAtomically(list + QStringLiteral("/displayname"), kDefaultName.toUtf8(), false, &writeError)) {
-            setError(error, QStringLiteral("cannot set up the calendar folder %1 %2").arg(account, writeError).trimmed());
+            || !DataFile::writeAtomically(calendar + QStringLiteral("/displayname"), kDefaultName.toUtf8(), false,
+                                          &writeError)
+            || !DataFile::writeAtomically(list + QStringLiteral("/displayname"), kDefaultName.toUtf8(), false,
+                                          &writeError)) {
+            setError(error,
+                     QStringLiteral("cannot set up the calendar folder %1 %2").arg(account, writeError).trimmed());
             return false;
         }
     }
@@ -433,7 +437,8 @@ void IcalFolderStore::trimHeapLater(QObject *context)
     // memory (a file parses into many times its size): once what it handed
     // over is in place, they go back to the system, or every worker that
     // ever parsed a large file would keep that much.
-    QMetaObject::invokeMethod(context, [] { malloc_trim(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        context, [] { malloc_trim(0); }, Qt::QueuedConnection);
 #else
     Q_UNUSED(context);
 #endif
@@ -695,13 +700,13 @@ std::optional<CalendarInfo> IcalFolderStore::defaultCalendarForNewEvents()
     return std::nullopt;
 }
 
-bool IcalFolderStore::writableCollection(const QString &id, CollectionKind kind, CalendarInfo *info,
-                                         QString *error)
+bool IcalFolderStore::writableCollection(const QString &id, CollectionKind kind, CalendarInfo *info, QString *error)
 {
     const std::optional<CalendarInfo> found = calendar(id);
     if (!found || found->kind != kind) {
-        setError(error, QStringLiteral("no %1 has the identifier %2")
-                            .arg(kind == CollectionKind::Events ? QStringLiteral("calendar") : QStringLiteral("list"), id));
+        setError(error,
+                 QStringLiteral("no %1 has the identifier %2")
+                     .arg(kind == CollectionKind::Events ? QStringLiteral("calendar") : QStringLiteral("list"), id));
         return false;
     }
     if (!found->writable) {
@@ -736,7 +741,8 @@ std::optional<IcalFolderStore::Item> IcalFolderStore::findItem(const QString &id
 {
     if (id.isEmpty())
         return std::nullopt;
-    const IcalDocument::Kind docKind = kind == CollectionKind::Events ? IcalDocument::Kind::Event : IcalDocument::Kind::Todo;
+    const IcalDocument::Kind docKind =
+        kind == CollectionKind::Events ? IcalDocument::Kind::Event : IcalDocument::Kind::Todo;
     const QList<CalendarInfo> collections = calendars(kind);
     const auto itemIn = [&](const QString &path, const CalendarInfo &c) -> std::optional<Item> {
         const Cached *entry = cached(path);
@@ -781,8 +787,7 @@ bool IcalFolderStore::write(const QString &path, const IcalDocument &doc, QStrin
     return true;
 }
 
-QList<CalendarEvent> IcalFolderStore::events(const QDateTime &from, const QDateTime &to,
-                                             const QStringList &calendarIds)
+QList<CalendarEvent> IcalFolderStore::events(const QDateTime &from, const QDateTime &to, const QStringList &calendarIds)
 {
     return eventsReading(from, to, calendarIds)();
 }
@@ -822,9 +827,9 @@ CalendarStore::EventsReading IcalFolderStore::eventsReading(const QDateTime &fro
             for (int i = 0; i < f.docs.size(); ++i)
                 chosen.append(i);
         } else {
-            const auto earliest = std::lower_bound(
-                f.byFirstDay.cbegin(), f.byFirstDay.cend(), firstDay - f.longestDays,
-                [](const Folder::Days &days, qint64 day) { return days.first < day; });
+            const auto earliest =
+                std::lower_bound(f.byFirstDay.cbegin(), f.byFirstDay.cend(), firstDay - f.longestDays,
+                                 [](const Folder::Days &days, qint64 day) { return days.first < day; });
             for (auto it = earliest; it != f.byFirstDay.cend() && it->first <= lastDay; ++it)
                 if (it->last >= firstDay)
                     chosen.append(it->file);
@@ -886,8 +891,8 @@ std::optional<CalendarEvent> IcalFolderStore::eventWithId(const QString &id)
     return e;
 }
 
-std::optional<QString> IcalFolderStore::createItem(const QString &collectionId, CollectionKind kind,
-                                                   const Apply &apply, QString *error)
+std::optional<QString> IcalFolderStore::createItem(const QString &collectionId, CollectionKind kind, const Apply &apply,
+                                                   QString *error)
 {
     CalendarInfo target;
     if (!writableCollection(collectionId, kind, &target, error))
@@ -937,8 +942,9 @@ std::optional<IcalFolderStore::Item> IcalFolderStore::itemForWrite(const QString
     }
     std::optional<Item> item = findItem(id, kind);
     if (!item)
-        setError(error, QStringLiteral("no %1 has the identifier %2")
-                            .arg(kind == CollectionKind::Events ? QStringLiteral("event") : QStringLiteral("reminder"), id));
+        setError(error,
+                 QStringLiteral("no %1 has the identifier %2")
+                     .arg(kind == CollectionKind::Events ? QStringLiteral("event") : QStringLiteral("reminder"), id));
     return item;
 }
 
@@ -974,11 +980,14 @@ bool IcalFolderStore::removeEvent(const QString &id, const QDateTime &occurrence
     if (occurrenceDate.isValid() && item->doc->isRecurring(id))
         return editItem(
             *item,
-            [&](IcalDocument &doc, const QString &uid, const QDateTime &now) { doc.removeOccurrence(uid, occurrenceDate, now); },
+            [&](IcalDocument &doc, const QString &uid, const QDateTime &now) {
+                doc.removeOccurrence(uid, occurrenceDate, now);
+            },
             error);
     // Of a file that holds other items too, only this item goes.
     if (item->doc->uids().size() > 1)
-        return editItem(*item, [](IcalDocument &doc, const QString &uid, const QDateTime &) { doc.removeItem(uid); }, error);
+        return editItem(
+            *item, [](IcalDocument &doc, const QString &uid, const QDateTime &) { doc.removeItem(uid); }, error);
     if (!item->collection.writable) {
         setError(error, QStringLiteral("%1 cannot be written").arg(item->collection.title));
         return false;

@@ -127,7 +127,7 @@ private:
     struct Cached
     {
         Stamp stamp;
-        qint64 readAtMs = 0; // when the file was read; a stamp close to it may hide a later change
+        qint64 readAtMs = 0;                     // when the file was read; a stamp close to it may hide a later change
         std::shared_ptr<const IcalDocument> doc; // null when the file cannot be read or parsed, or is plain
         bool opened = false;                     // the file could be read
         bool tooLarge = false;                   // over the bounds: not read, or let go once parsed
@@ -151,7 +151,7 @@ private:
         QColor color;
         bool writable = false;
         bool isList = false;
-        QStringList files; // the names of its item files, shared with the cache's
+        QStringList files;                               // the names of its item files, shared with the cache's
         QList<std::shared_ptr<const IcalDocument>> docs; // in the order of files; null where unreadable or plain
         struct Plain
         {
@@ -249,5 +249,5 @@ private:
 
     bool m_loading = false;
     bool m_deferred = false; // loadWhenFirstAsked(): the first question starts the reading
-    int m_writing = 0; // writes under way: they read the files even while loading
+    int m_writing = 0;       // writes under way: they read the files even while loading
 };

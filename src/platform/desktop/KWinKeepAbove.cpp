@@ -96,7 +96,8 @@ void KWinKeepAbove::send(const QString &title, bool above)
     if (!m_available)
         return;
     // KWin reads the script from a file, when it runs it.
-    const QString name = QStringLiteral("quillmere-keep-above-%1-%2").arg(QCoreApplication::applicationPid()).arg(++m_sent);
+    const QString name =
+        QStringLiteral("quillmere-keep-above-%1-%2").arg(QCoreApplication::applicationPid()).arg(++m_sent);
     const QString path = QDir(m_folder).filePath(name + QStringLiteral(".js"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
@@ -126,8 +127,8 @@ void KWinKeepAbove::run(int id, const QString &name, const QString &path, bool p
 {
     // Plasma 6 names a loaded script /Scripting/Script<id>; Plasma 5 /<id>.
     const QString object = plasma6Path ? QStringLiteral("/Scripting/Script%1").arg(id) : QStringLiteral("/%1").arg(id);
-    QDBusMessage run = QDBusMessage::createMethodCall(kService, object, QStringLiteral("org.kde.kwin.Script"),
-                                                      QStringLiteral("run"));
+    QDBusMessage run =
+        QDBusMessage::createMethodCall(kService, object, QStringLiteral("org.kde.kwin.Script"), QStringLiteral("run"));
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(run), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, id, name, path, plasma6Path] {
         watcher->deleteLater();
@@ -142,7 +143,7 @@ void KWinKeepAbove::run(int id, const QString &name, const QString &path, bool p
 void KWinKeepAbove::finish(const QString &name, const QString &path)
 {
     QDBusMessage unload = QDBusMessage::createMethodCall(kService, QStringLiteral("/Scripting"), kScripting,
-                                                        QStringLiteral("unloadScript"));
+                                                         QStringLiteral("unloadScript"));
     unload << name;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(unload), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, path] {

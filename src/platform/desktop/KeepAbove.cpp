@@ -32,13 +32,9 @@ void KeepAbove::setAbove(QWindow *window, bool above)
         applyShown(window, above);
 }
 
-void KeepAbove::applyBeforeShowing(QWindow *, bool)
-{
-}
+void KeepAbove::applyBeforeShowing(QWindow *, bool) { }
 
-void KeepAbove::applyShown(QWindow *, bool)
-{
-}
+void KeepAbove::applyShown(QWindow *, bool) { }
 
 bool KeepAbove::eventFilter(QObject *watched, QEvent *event)
 {

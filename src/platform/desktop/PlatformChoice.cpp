@@ -7,8 +7,7 @@ namespace PlatformChoice {
 
 Session Session::fromEnvironment()
 {
-    return {qgetenv("QT_QPA_PLATFORM"), qgetenv("XDG_CURRENT_DESKTOP"), qgetenv("WAYLAND_DISPLAY"),
-            qgetenv("DISPLAY")};
+    return {qgetenv("QT_QPA_PLATFORM"), qgetenv("XDG_CURRENT_DESKTOP"), qgetenv("WAYLAND_DISPLAY"), qgetenv("DISPLAY")};
 }
 
 QByteArray preferred(const Session &session, bool platformArgument)
@@ -29,8 +28,7 @@ void apply(int argc, char **argv)
     bool platformArgument = false;
     for (int i = 1; i < argc && argv[i]; ++i)
         platformArgument = platformArgument || std::strcmp(argv[i], "-platform") == 0
-                           || std::strncmp(argv[i], "-platform=", 10) == 0
-                           || std::strcmp(argv[i], "--platform") == 0;
+                           || std::strncmp(argv[i], "-platform=", 10) == 0 || std::strcmp(argv[i], "--platform") == 0;
     const QByteArray plugin = preferred(Session::fromEnvironment(), platformArgument);
     if (!plugin.isEmpty())
         qputenv("QT_QPA_PLATFORM", plugin);

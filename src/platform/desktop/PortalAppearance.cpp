@@ -63,9 +63,12 @@ std::optional<Kiv::Appearance> PortalAppearance::fromSetting(const QVariant &val
     if (v.typeId() != QMetaType::UInt && v.typeId() != QMetaType::Int)
         return std::nullopt;
     switch (v.toUInt()) {
-    case 1: return Kiv::Appearance::dark;
-    case 2: return Kiv::Appearance::light;
-    default: return std::nullopt;
+    case 1:
+        return Kiv::Appearance::dark;
+    case 2:
+        return Kiv::Appearance::light;
+    default:
+        return std::nullopt;
     }
 }
 

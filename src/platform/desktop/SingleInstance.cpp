@@ -212,8 +212,8 @@ bool SingleInstance::start(const QString &activationToken)
             if (askRunningCopy(holder, patience, request))
                 return false;
             if (patience.hasExpired()) {
-                m_lastError = QStringLiteral("Another copy of Quillmere runs (process %1) but does not answer")
-                                  .arg(holder);
+                m_lastError =
+                    QStringLiteral("Another copy of Quillmere runs (process %1) but does not answer").arg(holder);
                 return false;
             }
             // No answer yet: the holder is starting, busy or going. Try the
@@ -302,8 +302,8 @@ void SingleInstance::listen()
     sockaddr_un address, named;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     bool ok = fd >= 0 && addressOf(path, &named) && addressOf(made, &address)
-              && ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0
-              && ::listen(fd, 50) == 0 && ::chmod(made.constData(), 0600) == 0;
+              && ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0 && ::listen(fd, 50) == 0
+              && ::chmod(made.constData(), 0600) == 0;
     if (ok) {
         ::unlink(path.constData());
         ok = ::rename(made.constData(), path.constData()) == 0;

@@ -14,8 +14,7 @@ class JapaneseTexts : public QTranslator
 {
 public:
     using QTranslator::QTranslator;
-    QString translate(const char *context, const char *sourceText, const char *disambiguation,
-                      int n) const override
+    QString translate(const char *context, const char *sourceText, const char *disambiguation, int n) const override
     {
         QString text = QTranslator::translate(context, sourceText, disambiguation, n);
         if (!text.isEmpty() || qstrcmp(context, "QAbstractFileIconProvider") != 0)

@@ -121,7 +121,8 @@ TrayImages TrayItemAdaptor::imagesOf(const QIcon &icon, const QList<int> &sides)
         const QImage image = icon.pixmap(QSize(side, side), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
         if (image.isNull())
             continue;
-        TrayImage out{image.width(), image.height(), QByteArray(int(image.width() * image.height() * 4), Qt::Uninitialized)};
+        TrayImage out{image.width(), image.height(),
+                      QByteArray(int(image.width() * image.height() * 4), Qt::Uninitialized)};
         for (int y = 0; y < image.height(); ++y)
             qToBigEndian<quint32>(image.constScanLine(y), image.width(),
                                   out.argb.data() + qsizetype(y) * image.width() * 4);

@@ -4,7 +4,6 @@
 
 #include <QList>
 
-
 #include <cstdlib>
 #include <cstring>
 #include <xcb/xcb.h>

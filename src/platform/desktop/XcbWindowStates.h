@@ -25,8 +25,8 @@ private:
 
     xcb_connection_t *m_connection;
     quint32 m_root = 0;
-    quint32 m_state = 0; // _NET_WM_STATE
-    quint32 m_above = 0; // _NET_WM_STATE_ABOVE
+    quint32 m_state = 0;         // _NET_WM_STATE
+    quint32 m_above = 0;         // _NET_WM_STATE_ABOVE
     quint32 m_supportedList = 0; // _NET_SUPPORTED
     bool m_asked = false;
     std::optional<bool> m_supported;

@@ -10,7 +10,8 @@ class FakeAudioOutput : public AudioOutput
 {
 public:
     explicit FakeAudioOutput(double sampleRate = 48000.0, bool hasDevice = true)
-        : m_sampleRate(sampleRate), m_hasDevice(hasDevice)
+        : m_sampleRate(sampleRate)
+        , m_hasDevice(hasDevice)
     {
     }
 

@@ -115,7 +115,8 @@ QList<CalendarEvent> FakeCalendarStore::events(const QDateTime &from, const QDat
         fillCollection(e);
         out.append(e);
     }
-    std::stable_sort(out.begin(), out.end(), [](const CalendarEvent &a, const CalendarEvent &b) { return a.start < b.start; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const CalendarEvent &a, const CalendarEvent &b) { return a.start < b.start; });
     return out;
 }
 
@@ -210,7 +211,8 @@ std::optional<Reminder> FakeCalendarStore::reminder(const QString &id)
 
 std::optional<QString> FakeCalendarStore::saveReminder(const Reminder &reminder, QString *error)
 {
-    auto it = std::find_if(m_reminders.begin(), m_reminders.end(), [&](const Reminder &r) { return r.id == reminder.id; });
+    auto it =
+        std::find_if(m_reminders.begin(), m_reminders.end(), [&](const Reminder &r) { return r.id == reminder.id; });
     if (!reminder.id.isEmpty() && it == m_reminders.end()) {
         setError(error, QStringLiteral("no reminder %1").arg(reminder.id));
         return std::nullopt;

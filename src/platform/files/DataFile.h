@@ -26,8 +26,7 @@ ReadResult read(const QString &path);
 // A secret file is created with mode 0600 before any byte is written and its
 // folder with 0700. Returns false and fills error when the write failed; the
 // old file is then untouched.
-bool writeAtomically(const QString &path, const QByteArray &bytes, bool secret = false,
-                     QString *error = nullptr);
+bool writeAtomically(const QString &path, const QByteArray &bytes, bool secret = false, QString *error = nullptr);
 
 // Removes the temporary files that saves of this file killed mid-write left
 // beside it ("<name>.XXXXXX", six letters or digits). Called once at start-up,

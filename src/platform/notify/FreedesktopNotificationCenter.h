@@ -73,9 +73,9 @@ private:
     // What is on screen (or being put there) under one identifier.
     struct Shown
     {
-        uint serverId = 0;       // the server's id, 0 until known
-        quint64 generation = 0;  // the latest Notify sent for this identifier
-        bool awaiting = false;   // that Notify has not answered yet
+        uint serverId = 0;           // the server's id, 0 until known
+        quint64 generation = 0;      // the latest Notify sent for this identifier
+        bool awaiting = false;       // that Notify has not answered yet
         NotificationRequest request; // what was sent last
     };
 

@@ -47,7 +47,8 @@ void NotificationScheduler::remove(const QStringList &identifiers)
 void NotificationScheduler::remove(const QList<PendingNotification> &listed)
 {
     const auto isListed = [&](const PendingNotification &p) {
-        return std::any_of(listed.begin(), listed.end(), [&](const PendingNotification &l) { return l.ticket == p.ticket; });
+        return std::any_of(listed.begin(), listed.end(),
+                           [&](const PendingNotification &l) { return l.ticket == p.ticket; });
     };
     if (m_pending.removeIf(isListed))
         rearm();

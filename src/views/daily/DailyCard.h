@@ -29,8 +29,7 @@ class DailyCard : public QWidget
 {
     Q_OBJECT
 public:
-    DailyCard(const ViewContext &context, const TodoItem &item, std::function<void()> take,
-              QWidget *parent = nullptr);
+    DailyCard(const ViewContext &context, const TodoItem &item, std::function<void()> take, QWidget *parent = nullptr);
 
     const TodoItem &item() const { return m_item; }
     // A newer copy of the same practice (title, notes).

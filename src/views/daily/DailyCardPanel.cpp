@@ -41,9 +41,9 @@ DailyCardPanel::DailyCardPanel(const ViewContext &context, const TodoItem &item,
     title->setMaxLines(2);
     column->addWidget(title);
 
-    InkLook beginLook = InkLook::capsule(Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::paper},
-                                         {Kiv::Colour::paper}, {Kiv::Colour::indigo}, {Kiv::Colour::indigo, 0.85},
-                                         Tone::clear(), Tone::clear());
+    InkLook beginLook =
+        InkLook::capsule(Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::paper}, {Kiv::Colour::paper},
+                         {Kiv::Colour::indigo}, {Kiv::Colour::indigo, 0.85}, Tone::clear(), Tone::clear());
     beginLook.padding = QMarginsF(16, 7, 16, 7);
     auto *begin = new InkButton(L("これで始める"), beginLook, this);
     begin->setObjectName(QStringLiteral("daily.panel.begin"));
@@ -80,10 +80,7 @@ DailyCardPanel::DailyCardPanel(const ViewContext &context, const TodoItem &item,
     m_more = new QMenu(more);
     m_more->setObjectName(QStringLiteral("daily.panel.moreMenu"));
     DailyCard::addMoves(m_more, m_context, m_item, m_task);
-    connect(more, &QAbstractButton::clicked, this, [this, more] {
-        m_more->popup(MenuPlace::under(m_more, more));
-    });
+    connect(more, &QAbstractButton::clicked, this, [this, more] { m_more->popup(MenuPlace::under(m_more, more)); });
     row->addWidget(more);
     column->addLayout(row);
 }
-

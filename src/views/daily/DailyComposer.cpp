@@ -32,7 +32,8 @@ DailyComposer::DailyComposer(QWidget *parent)
     m_group->setObjectName(QStringLiteral("daily.composer.group"));
     m_group->setAccessibleName(L("日々") + QLatin1Char('/') + L("折々"));
     column->addWidget(m_group);
-    m_explanation = new TextBlock(PracticeShelf::composerExplanation(false), Kiv::font(12), {Kiv::Colour::inkFaint}, this);
+    m_explanation =
+        new TextBlock(PracticeShelf::composerExplanation(false), Kiv::font(12), {Kiv::Colour::inkFaint}, this);
     m_explanation->setObjectName(QStringLiteral("daily.composer.explanation"));
     column->addWidget(m_explanation);
     auto *row = new QHBoxLayout;

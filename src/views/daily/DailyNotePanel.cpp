@@ -63,7 +63,8 @@ void DailyNotePanel::keyPressEvent(QKeyEvent *event)
 {
     // The panel's default action: Ctrl+Return keeps the note (a plain
     // Return breaks the line in the editor).
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && (event->modifiers() & Qt::ControlModifier)) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & Qt::ControlModifier)) {
         emit done(text());
         return;
     }

@@ -61,8 +61,8 @@ DailyView::DailyView(const ViewContext &context, QWidget *parent)
     auto *enso = new EnsoMark(56, 0.45, std::nullopt, m_empty);
     empty->addWidget(enso, 0, Qt::AlignHCenter);
     empty->addSpacing(4);
-    auto *none = new ElidedLabel(L("行持は、まだありません"), Kiv::font(14, Kiv::Design::serif),
-                                 {Kiv::Colour::inkSoft}, m_empty);
+    auto *none = new ElidedLabel(L("行持は、まだありません"), Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::inkSoft},
+                                 m_empty);
     none->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     empty->addWidget(none);
     auto *hint = new TextBlock(L("坐禅、日記、素振り。日々くり返す行いを置くと、\n続き具合が見えるようになります。"),
@@ -157,7 +157,8 @@ void DailyView::refresh()
                 card->setItem(item);
             } else {
                 AppModel *model = m_context.model;
-                card = new DailyCard(m_context, item, [model, item] { model->take(item); }, parent);
+                card = new DailyCard(
+                    m_context, item, [model, item] { model->take(item); }, parent);
             }
             layout->insertWidget(i, card);
             card->show();

@@ -39,7 +39,8 @@ void FadingText::setText(const QString &text, bool fade)
     updateGeometry();
     if (fade && !m_old->text().isEmpty()) {
         m_old->show();
-        m_fade.start(this, [this] { applyLevel(); }, 0, 1, kFadeMs, Motion::easeInOut());
+        m_fade.start(
+            this, [this] { applyLevel(); }, 0, 1, kFadeMs, Motion::easeInOut());
     } else {
         m_fade.setValue(1);
     }

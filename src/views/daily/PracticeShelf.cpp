@@ -4,7 +4,6 @@
 #include "sources/TaskHub.h"
 #include "stores/LocalTaskStore.h"
 
-
 namespace PracticeShelf {
 
 std::optional<QUuid> localId(const TaskRef &ref)

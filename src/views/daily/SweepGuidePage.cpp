@@ -26,8 +26,8 @@ SweepGuidePage::SweepGuidePage(const ViewContext &context, QWidget *parent)
     column->setSpacing(0);
     line(column, L(QStringLiteral("しるべ")), Kiv::tracked(Kiv::font(44, Kiv::Design::serif), 6, 0.72),
          {Kiv::Colour::ink}, 0);
-    line(column, L(QStringLiteral("標 ・ 次の四九日（しくにち）までの、向かう先")), Kiv::tracked(Kiv::font(12), 1, 0.12),
-         {Kiv::Colour::inkFaint}, 8);
+    line(column, L(QStringLiteral("標 ・ 次の四九日（しくにち）までの、向かう先")),
+         Kiv::tracked(Kiv::font(12), 1, 0.12), {Kiv::Colour::inkFaint}, 8);
     line(column, L(QStringLiteral("次の四九日まで、何にあてますか")), Kiv::font(14, Kiv::Design::serif),
          {Kiv::Colour::inkSoft}, 24);
 
@@ -61,8 +61,8 @@ SweepGuidePage::SweepGuidePage(const ViewContext &context, QWidget *parent)
 
     block(column, L(QStringLiteral("空のままでも構いません。掲げたものは、次の四九日まで一日の頭に居ます。")),
           Kiv::font(10), {Kiv::Colour::inkFaint}, 12);
-    InkButton *ok = button(column, L(QStringLiteral("これでよい")), Kiv::font(14, Kiv::Design::serif),
-                           {Kiv::Colour::indigo}, 22);
+    InkButton *ok =
+        button(column, L(QStringLiteral("これでよい")), Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::indigo}, 22);
     ok->setObjectName(QStringLiteral("sweep.ok"));
     connect(ok, &QAbstractButton::clicked, this, &SweepGuidePage::finish);
 }

@@ -107,8 +107,8 @@ InkButton *choice(const QString &label, Tone tint, QWidget *parent)
     Tone stroke = tint;
     stroke.opacity *= 0.5;
     Tone strokeHover = tint;
-    InkLook look = InkLook::capsule(Kiv::font(14, Kiv::Design::serif), tint, tint, Tone::clear(), Tone::clear(),
-                                    stroke, strokeHover);
+    InkLook look = InkLook::capsule(Kiv::font(14, Kiv::Design::serif), tint, tint, Tone::clear(), Tone::clear(), stroke,
+                                    strokeHover);
     look.padding = QMarginsF(22, 10, 22, 10);
     auto *b = new InkButton(label, look, parent);
     b->setAccessibleName(label);

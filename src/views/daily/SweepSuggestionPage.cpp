@@ -33,8 +33,8 @@ SweepSuggestionPage::SweepSuggestionPage(const SweepFlow::Suggestions &suggestio
     m_line->setContentsMargins(kSide, 0, kSide, 0);
     column->addWidget(m_line);
 
-    InkButton *another = button(column, L(QStringLiteral("ほかのすすめを見る")), Kiv::font(10),
-                                {Kiv::Colour::inkFaint}, 10);
+    InkButton *another =
+        button(column, L(QStringLiteral("ほかのすすめを見る")), Kiv::font(10), {Kiv::Colour::inkFaint}, 10);
     another->setObjectName(QStringLiteral("sweep.%1.another").arg(name));
     connect(another, &QAbstractButton::clicked, this, &SweepSuggestionPage::another);
     block(column, suggestions.note, Kiv::font(10), {Kiv::Colour::inkGhost}, 22);

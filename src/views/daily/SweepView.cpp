@@ -46,8 +46,8 @@ SweepView::SweepView(const ViewContext &context, QWidget *parent)
     m_tidying = new SweepSuggestionPage(SweepFlow::surroundings(), QStringLiteral("tidying"), body);
     m_resting = new SweepSuggestionPage(SweepFlow::oneself(), QStringLiteral("resting"), body);
     m_standing = new SweepGuidePage(context, body);
-    for (QWidget *page : std::initializer_list<QWidget *>{m_opening, m_looking, m_asking, m_tidying, m_resting,
-                                                          m_standing}) {
+    for (QWidget *page :
+         std::initializer_list<QWidget *>{m_opening, m_looking, m_asking, m_tidying, m_resting, m_standing}) {
         page->hide();
         pages->addWidget(page);
     }

@@ -37,7 +37,6 @@ QSize DayItem::minimumSizeHint() const
     return QSize(40, sizeHint().height());
 }
 
-
 QStringList DayItem::metaLinesAt(int width) const
 {
     if (width != m_metaWidth) {

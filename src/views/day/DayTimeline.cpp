@@ -41,9 +41,9 @@ DayTimeline::DayTimeline(bool snapshot, QWidget *parent)
     header->addStretch(1);
     m_readButton = DayStyle::button(L(QStringLiteral("カレンダーを読む")), DayStyle::text(12, Kiv::Colour::indigo),
                                     QStringLiteral("day.readCalendars"), this);
-    m_settingsButton = DayStyle::button(L(QStringLiteral("{0}を開く"), L(QStringLiteral("設定"))),
-                                        DayStyle::text(12, Kiv::Colour::indigo),
-                                        QStringLiteral("day.calendarSettings"), this);
+    m_settingsButton =
+        DayStyle::button(L(QStringLiteral("{0}を開く"), L(QStringLiteral("設定"))),
+                         DayStyle::text(12, Kiv::Colour::indigo), QStringLiteral("day.calendarSettings"), this);
     header->addWidget(m_readButton);
     header->addWidget(m_settingsButton);
     connect(m_readButton, &InkButton::clicked, this, &DayTimeline::readCalendarsRequested);
@@ -56,8 +56,9 @@ DayTimeline::DayTimeline(bool snapshot, QWidget *parent)
     legend->addStretch(1);
     column->addLayout(legend);
 
-    auto *hint = new TextBlock(L(QStringLiteral("空いているところを押すと置けます。過ぎたところには、行ったことも書けます")),
-                               Kiv::font(10), Tone{Kiv::Colour::inkGhost}, this);
+    auto *hint =
+        new TextBlock(L(QStringLiteral("空いているところを押すと置けます。過ぎたところには、行ったことも書けます")),
+                      Kiv::font(10), Tone{Kiv::Colour::inkGhost}, this);
     hint->setObjectName(QStringLiteral("day.placingHint"));
     column->addSpacing(3);
     column->addWidget(hint);
@@ -102,10 +103,14 @@ QString DayTimeline::emptyReason(CalendarAccess access)
     const QString path = L(QStringLiteral("設定 → カレンダー"));
     switch (access) {
     case CalendarAccess::WriteOnly:
-        return L(QStringLiteral("カレンダーのフォルダは、書き込みだけが許されています。\n{0} で、読み書きできるフォルダを選んでください。"), path);
+        return L(QStringLiteral("カレンダーのフォルダは、書き込みだけが許されています。\n{0} "
+                                "で、読み書きできるフォルダを選んでください。"),
+                 path);
     case CalendarAccess::Restricted:
     case CalendarAccess::Denied:
-        return L(QStringLiteral("カレンダーへのアクセスが断られています。\n{0} で許可してください。\nここに並ぶのはカレンダーのフォルダの予定です ── Google カレンダーも、CalDAV を同期する道具でフォルダに写してあれば一緒に出ます。"),
+        return L(QStringLiteral("カレンダーへのアクセスが断られています。\n{0} "
+                                "で許可してください。\nここに並ぶのはカレンダーのフォルダの予定です ── Google "
+                                "カレンダーも、CalDAV を同期する道具でフォルダに写してあれば一緒に出ます。"),
                  path);
     default:
         return L(QStringLiteral("右上の「カレンダーを読む」を押すと、今日の予定がここに並びます"));
@@ -124,7 +129,7 @@ void DayTimeline::set(const Input &input, const DayLineActions *actions)
     m_actions = actions;
     const bool full = input.access == CalendarAccess::FullAccess;
     const bool denied = input.access == CalendarAccess::Restricted || input.access == CalendarAccess::Denied
-        || input.access == CalendarAccess::WriteOnly;
+                        || input.access == CalendarAccess::WriteOnly;
     m_readButton->setVisible(!full && !denied);
     m_settingsButton->setVisible(denied);
     m_reason->setVisible(!full);

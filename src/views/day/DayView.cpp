@@ -109,8 +109,8 @@ DayView::DayView(const ViewContext &context, QWidget *parent)
     stack->addSpacing(18);
     stack->addWidget(m_evening);
     stack->addSpacing(22);
-    auto *closing = new TextBlock(L(QStringLiteral("一行でよいのです。書かない日があっても構いません。")), Kiv::font(12),
-                                  Tone{Kiv::Colour::inkFaint}, content);
+    auto *closing = new TextBlock(L(QStringLiteral("一行でよいのです。書かない日があっても構いません。")),
+                                  Kiv::font(12), Tone{Kiv::Colour::inkFaint}, content);
     stack->addWidget(closing);
     stack->addStretch(1);
 
@@ -155,9 +155,7 @@ DayView::DayView(const ViewContext &context, QWidget *parent)
 
     if (AppModel *model = context.model) {
         connect(&model->days(), &StoreBase::changed, this, &DayView::scheduleRefresh);
-        connect(&model->store(), &StoreBase::changed, this, [this] {
-            deriveDeeds();
-        });
+        connect(&model->store(), &StoreBase::changed, this, [this] { deriveDeeds(); });
         connect(&model->calendarService(), &CalendarService::authorizationChanged, this, &DayView::scheduleRefresh);
         connect(model, &AppModel::sweepingChanged, this, &DayView::scheduleRefresh);
         if (CalendarStore *calendars = model->calendarService().store())
@@ -217,7 +215,8 @@ void DayView::buildTop(QVBoxLayout *column)
     m_toToday = DayStyle::button(L(QStringLiteral("今日へ")), DayStyle::text(10, Kiv::Colour::indigo),
                                  QStringLiteral("day.today"), m_top);
     connect(m_toToday, &InkButton::clicked, this, [this] { setDay(currentDate()); });
-    m_keysHint = new ElidedLabel(L(QStringLiteral("← → で日を送れます")), Kiv::font(9), Tone{Kiv::Colour::inkGhost}, m_top);
+    m_keysHint =
+        new ElidedLabel(L(QStringLiteral("← → で日を送れます")), Kiv::font(9), Tone{Kiv::Colour::inkGhost}, m_top);
     m_keysHint->setObjectName(QStringLiteral("day.keysHint"));
     m_keysHint->setAlignment(Qt::AlignCenter);
     m_keysHint->setMinimumWidth(m_keysHint->sizeHint().width());
@@ -371,7 +370,8 @@ void DayView::scheduleRefresh()
         return;
     m_refreshQueued = true;
     // Queued: an action of a row may lead here while that row is handling it.
-    QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { refresh(); }, Qt::QueuedConnection);
 }
 
 void DayView::refresh()
@@ -434,13 +434,15 @@ void DayView::refreshStanding()
         const bool mind = line.mark == QStringLiteral("心");
         if (mind) {
             row->setObjectName(QStringLiteral("day.mindLine"));
-            InkButton *b = DayStyle::button(line.text, DayStyle::text(12, Kiv::Colour::inkSoft, 1.0, Kiv::Design::serif),
-                                            QStringLiteral("day.mind"), row);
+            InkButton *b =
+                DayStyle::button(line.text, DayStyle::text(12, Kiv::Colour::inkSoft, 1.0, Kiv::Design::serif),
+                                 QStringLiteral("day.mind"), row);
             b->setToolTip(L(QStringLiteral("三心とは")));
             // A long line at a large text scale is cut short with an
             // ellipsis rather than widening the window (the note it opens
             // holds the whole of it).
-            b->setMinimumWidth(int(std::ceil(QFontMetricsF(b->look().font).horizontalAdvance(QStringLiteral("三心…")))));
+            b->setMinimumWidth(
+                int(std::ceil(QFontMetricsF(b->look().font).horizontalAdvance(QStringLiteral("三心…")))));
             b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
             LayoutRole::setMayElide(b);
             h->addWidget(b, 0, Qt::AlignBottom);
@@ -452,9 +454,10 @@ void DayView::refreshStanding()
             row->installEventFilter(this);
             connect(b, &InkButton::clicked, this, [this] { openMindNote(); });
         } else {
-            auto *text = new ElidedLabel(line.text, Kiv::font(12, Kiv::Design::serif), Tone{Kiv::Colour::inkFaint}, row);
+            auto *text =
+                new ElidedLabel(line.text, Kiv::font(12, Kiv::Design::serif), Tone{Kiv::Colour::inkFaint}, row);
             text->setObjectName(line.mark == QStringLiteral("標") ? QStringLiteral("day.guideLine")
-                                                                    : QStringLiteral("day.morningLine"));
+                                                                  : QStringLiteral("day.morningLine"));
             LayoutRole::setMayElide(text); // one line, cut at its tail
             h->addWidget(text, 1, Qt::AlignBottom);
         }
@@ -595,10 +598,12 @@ void DayView::showSheet(DaySheet *sheet)
 
 void DayView::openPicker(DayLine::Opening gap, bool asDeed)
 {
-    auto *picker = new PlacePicker(m_context, gap, dayMoment(), asDeed, nowForSheets(),
-                                   [this](const std::optional<LocalTask> &task, bool isDaily, int start, int minutes,
-                                          bool deed) { place(task, isDaily, start, minutes, deed); },
-                                   this);
+    auto *picker = new PlacePicker(
+        m_context, gap, dayMoment(), asDeed, nowForSheets(),
+        [this](const std::optional<LocalTask> &task, bool isDaily, int start, int minutes, bool deed) {
+            place(task, isDaily, start, minutes, deed);
+        },
+        this);
     showSheet(picker);
 }
 

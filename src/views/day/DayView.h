@@ -23,7 +23,6 @@ class QScrollArea;
 class QVBoxLayout;
 class DaySheet;
 
-
 // The page of the "day" tab: one calendar day at a time. It keeps the
 // page's state (the day, its events and deeds, the sheets), reads the day
 // again when it comes on screen, when the program becomes active and when

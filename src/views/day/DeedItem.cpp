@@ -43,7 +43,8 @@ void DeedItem::mouseReleaseEvent(QMouseEvent *event)
 
 void DeedItem::keyPressEvent(QKeyEvent *event)
 {
-    if (m_enabled && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    if (m_enabled
+        && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         m_open();
         return;
     }

@@ -61,10 +61,7 @@ public:
         setAttribute(Qt::WA_Hover);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
-    QSize sizeHint() const override
-    {
-        return QSize(200, int(Kiv::lineHeight(font())) + 16);
-    }
+    QSize sizeHint() const override { return QSize(200, int(Kiv::lineHeight(font())) + 16); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -74,8 +71,7 @@ protected:
         const bool hot = underMouse() || hasFocus();
         p.setPen(hot ? Kiv::indigo() : Kiv::ink());
         const QRect r = rect().adjusted(0, 0, -2, 0);
-        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
-                   fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
+        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
     }
     void enterEvent(QEnterEvent *) override { update(); }
     void leaveEvent(QEvent *) override { update(); }
@@ -249,7 +245,8 @@ void PlacePicker::rebuildList()
     }
     AppModel &model = *m_context.model;
     const QList<QUuid> placed = placedIDs(model, m_day);
-    const QList<LocalTask> samu = PlacePickerRules::samu(model.taskHub().local().open(), placed, Clock::current().now());
+    const QList<LocalTask> samu =
+        PlacePickerRules::samu(model.taskHub().local().open(), placed, Clock::current().now());
     const PlacePickerRules::Split split = PlacePickerRules::split(samu, placed);
     addSection(m_listLayout, m_list, L(QStringLiteral("作務")), split.shown, false);
     auto *fold = new UndatedFold(m_list);

@@ -27,8 +27,8 @@ class PlacePicker : public DaySheet
 {
     Q_OBJECT
 public:
-    using Place = std::function<void(const std::optional<LocalTask> &task, bool isDaily, int start, int minutes,
-                                     bool asDeed)>;
+    using Place =
+        std::function<void(const std::optional<LocalTask> &task, bool isDaily, int start, int minutes, bool asDeed)>;
     PlacePicker(const ViewContext &context, DayLine::Opening gap, const QDateTime &day, bool asDeedAtFirst,
                 std::optional<int> now, Place place, QWidget *parent);
 
@@ -41,7 +41,8 @@ private:
     void setAsDeed(bool asDeed);
     void refresh();
     void rebuildList();
-    void addSection(QVBoxLayout *into, QWidget *parent, const QString &title, const QList<LocalTask> &tasks, bool daily);
+    void addSection(QVBoxLayout *into, QWidget *parent, const QString &title, const QList<LocalTask> &tasks,
+                    bool daily);
     void choose(const LocalTask &task, bool daily);
     void placeDraft();
 

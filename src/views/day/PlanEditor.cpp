@@ -10,8 +10,8 @@
 
 #include <QVBoxLayout>
 
-PlanEditor::PlanEditor(const DayPlan &plan, int limit, std::optional<int> now, Move move,
-                       std::function<void()> remove, QWidget *parent)
+PlanEditor::PlanEditor(const DayPlan &plan, int limit, std::optional<int> now, Move move, std::function<void()> remove,
+                       QWidget *parent)
     : DaySheet(QStringLiteral("day.planEditor"), 14, parent)
 {
     setWindowTitle(L(QStringLiteral("時刻を直す")));

@@ -41,10 +41,10 @@ void PlanItem::openActions()
     auto *title = new ElidedLabel(m_plan.title, Kiv::font(14, Kiv::Design::serif), Tone{Kiv::Colour::ink}, content);
     title->setMaxLines(2);
     column->addWidget(title);
-    InkButton *begin = DayStyle::button(L(QStringLiteral("これで始める")),
-                                        DayStyle::filled(13, Kiv::Colour::paper, Kiv::Colour::indigo,
-                                                         QMarginsF(16, 7, 16, 7), Kiv::Design::serif),
-                                        QStringLiteral("day.plan.begin"), content);
+    InkButton *begin = DayStyle::button(
+        L(QStringLiteral("これで始める")),
+        DayStyle::filled(13, Kiv::Colour::paper, Kiv::Colour::indigo, QMarginsF(16, 7, 16, 7), Kiv::Design::serif),
+        QStringLiteral("day.plan.begin"), content);
     InkButton *edit = DayStyle::button(L(QStringLiteral("時刻を直す")),
                                        DayStyle::outlined(13, Kiv::Colour::planned, Kiv::Colour::planned, 0.45,
                                                           QMarginsF(16, 6, 16, 6), Kiv::Design::serif),

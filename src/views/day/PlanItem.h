@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <functional>
 
-
 // A timed plan on the timeline. A click (or Space, Return) opens a small
 // popover with "これで始める" and "時刻を直す"; either closes it before its
 // action runs. Changes no data itself.

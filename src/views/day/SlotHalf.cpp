@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double kSpine = 4;    // the spine's frame
+constexpr double kSpine = 4;     // the spine's frame
 constexpr double kSpineGap = 10; // between the spine and the entries
 
 void segments(QPainter &p, const QList<DayLine::Span> &spans, const QColor &colour, double height, double offset)
@@ -74,7 +74,6 @@ int SlotHalf::columnWidthMax()
 {
     return int(320 * Kiv::scale());
 }
-
 
 QSize SlotHalf::minimumSizeHint() const
 {

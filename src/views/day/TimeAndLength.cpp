@@ -56,8 +56,7 @@ TimeAndLength::TimeAndLength(const QString &name, QWidget *parent)
         row->addWidget(field);
         b = DayStyle::button(back, nudgeLook(true), name + QLatin1Char('.') + key + QStringLiteral("Back"), this);
         b->setAccessibleName(title + QLatin1Char(' ') + back);
-        f = DayStyle::button(forward, nudgeLook(true), name + QLatin1Char('.') + key + QStringLiteral("Forward"),
-                             this);
+        f = DayStyle::button(forward, nudgeLook(true), name + QLatin1Char('.') + key + QStringLiteral("Forward"), this);
         f->setAccessibleName(title + QLatin1Char(' ') + forward);
         row->addWidget(b);
         row->addWidget(f);

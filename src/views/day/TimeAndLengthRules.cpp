@@ -39,7 +39,7 @@ void TimeAndLengthRules::chooseChip(int n)
 QString TimeAndLengthRules::summary() const
 {
     return DayClock::text(start) + QStringLiteral(" 〜 ") + DayClock::text(end()) + QStringLiteral(" ・ ")
-        + spanString(minutes * 60.0);
+           + spanString(minutes * 60.0);
 }
 
 QString TimeAndLengthRules::chipText(int n)

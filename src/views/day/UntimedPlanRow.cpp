@@ -71,8 +71,8 @@ void UntimedPlanRow::resizeEvent(QResizeEvent *event)
     const int room = width() - m.left() - m.right();
     // Beside the title while the title keeps a third of the line.
     const bool beside = room - 18 - m_inLine >= room / 3;
-    const QBoxLayout::Direction direction = !beside && room < m_inLine ? QBoxLayout::TopToBottom
-                                                                        : QBoxLayout::LeftToRight;
+    const QBoxLayout::Direction direction =
+        !beside && room < m_inLine ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
     if (direction != m_buttonRow->direction())
         m_buttonRow->setDirection(direction);
     auto *column = static_cast<QVBoxLayout *>(layout());

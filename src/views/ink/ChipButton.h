@@ -23,7 +23,7 @@ public:
 
 protected:
     // A press never changes the lit state by itself.
-    void nextCheckState() override {}
+    void nextCheckState() override { }
 
 private:
     std::optional<Symbol> m_symbol;

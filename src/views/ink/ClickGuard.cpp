@@ -63,6 +63,7 @@ bool ClickGuard::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    default: return false;
+    default:
+        return false;
     }
 }

@@ -22,7 +22,7 @@ namespace DeviceSlices {
 // `top` and `bottom` (logical) bound the shape; `paint(from, to)` draws it
 // for a slice from `from` to `to` (logical), and may leave out what lies
 // well outside them. Under a clip only the slices within it are drawn.
-template <typename Paint>
+template<typename Paint>
 void paint(QPainter &painter, double top, double bottom, int lines, const Paint &paint)
 {
     // On one of the pool's own threads the engine splits nothing.

@@ -14,7 +14,11 @@ namespace {
 class Engine : public QIconEngine
 {
 public:
-    Engine(DrawnIcon::Draw draw, QList<int> sides) : m_draw(std::move(draw)), m_sides(std::move(sides)) {}
+    Engine(DrawnIcon::Draw draw, QList<int> sides)
+        : m_draw(std::move(draw))
+        , m_sides(std::move(sides))
+    {
+    }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -44,7 +48,8 @@ public:
         // A tray's icon changes while a round runs, minimised or not: drawn
         // a few device lines at a time, it wakes no other thread.
         const QSizeF logical = QSizeF(size) / scale;
-        DeviceSlices::paint(painter, 0, logical.height(), kBandLines, [&](double, double) { m_draw(painter, logical); });
+        DeviceSlices::paint(painter, 0, logical.height(), kBandLines,
+                            [&](double, double) { m_draw(painter, logical); });
         painter.end();
         m_drawn.insert(key, pixmap);
         return pixmap;

@@ -94,9 +94,9 @@ QStringList ElidedLabel::layoutLines(double width, bool *elided) const
     // The lines as a text block sets them; what does not fit in the last
     // allowed line is cut there.
     // Centred lines end between phrases where they can.
-    const QList<LineBreaker::Line> set =
-        LineBreaker::wrap(text, font(), width,
-                          (m_alignment & Qt::AlignHCenter) ? LineBreaker::Breaks::phrases : LineBreaker::Breaks::anywhere);
+    const QList<LineBreaker::Line> set = LineBreaker::wrap(
+        text, font(), width,
+        (m_alignment & Qt::AlignHCenter) ? LineBreaker::Breaks::phrases : LineBreaker::Breaks::anywhere);
     for (const LineBreaker::Line &line : set) {
         if (lines.size() == m_maxLines - 1 && set.size() > m_maxLines) {
             lines << cut(text.mid(line.start).trimmed());

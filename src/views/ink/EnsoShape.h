@@ -8,10 +8,10 @@
 // Fill it with the non-zero winding rule.
 struct EnsoShape
 {
-    double startAngle = 0; // degrees; 0 points right, angles grow clockwise on screen
-    double sweep = 360;    // degrees covered from startAngle
+    double startAngle = 0;   // degrees; 0 points right, angles grow clockwise on screen
+    double sweep = 360;      // degrees covered from startAngle
     double thickness = 0.16; // the stroke at its fullest, as a fraction of the radius
-    double wobble = 0;     // the slow variation of the radius, as a fraction of it
+    double wobble = 0;       // the slow variation of the radius, as a fraction of it
 
     static constexpr int samples = 261;
 

@@ -105,9 +105,8 @@ void InkButton::paintLabel(QPainter &painter, const QRectF &rect, const QColor &
     // A trailing symbol keeps its room; the text gives way to it.
     const double trail = side > 0 && after ? side + m_look.spacing : 0;
     const double room = rect.right() - x - trail;
-    const QString shown = metrics.horizontalAdvance(text()) <= room + 0.5
-                              ? text()
-                              : metrics.elidedText(text(), Qt::ElideRight, room);
+    const QString shown =
+        metrics.horizontalAdvance(text()) <= room + 0.5 ? text() : metrics.elidedText(text(), Qt::ElideRight, room);
     painter.setFont(m_look.font);
     painter.setPen(colour);
     const double baseline = Kiv::baselineFor(m_look.font, rect.center().y());
@@ -131,7 +130,8 @@ void InkButton::paintEvent(QPaintEvent *)
 
     QPainterPath shape;
     switch (m_look.shape) {
-    case InkLook::Shape::none: break;
+    case InkLook::Shape::none:
+        break;
     case InkLook::Shape::capsule: {
         const double r = shapeRect.height() / 2;
         shape.addRoundedRect(shapeRect, r, r);
@@ -175,9 +175,8 @@ void InkButton::paintEvent(QPaintEvent *)
         QPainterPath ring;
         const double inset = onFill ? 2.5 : 1.0;
         const QRectF r = frame.adjusted(inset, inset, -inset, -inset);
-        const double radius = m_look.shape == InkLook::Shape::capsule || m_look.shape == InkLook::Shape::circle
-                                  ? r.height() / 2
-                                  : 4.0;
+        const double radius =
+            m_look.shape == InkLook::Shape::capsule || m_look.shape == InkLook::Shape::circle ? r.height() / 2 : 4.0;
         ring.addRoundedRect(r, radius, radius);
         painter.strokePath(ring, QPen(onFill ? Kiv::paper(0.9) : Kiv::indigo(filled ? 1.0 : 0.6), 1.5));
     }
@@ -188,7 +187,8 @@ void InkButton::setHovering(bool hovering)
     if (hovering == m_hovering)
         return;
     m_hovering = hovering;
-    m_hover.startTo(this, [this] { update(); }, hovering ? 1.0 : 0.0, m_look.hoverMs, Motion::easeOut());
+    m_hover.startTo(
+        this, [this] { update(); }, hovering ? 1.0 : 0.0, m_look.hoverMs, Motion::easeOut());
 }
 
 void InkButton::enterEvent(QEnterEvent *event)

@@ -26,10 +26,10 @@ namespace {
 // Menu rows.
 constexpr int kMenuPadLeft = 12;
 constexpr int kMenuPadRight = 14;
-constexpr int kMenuRowPad = 5;     // above and below the text
-constexpr int kMenuMarkGap = 6;    // after the check or icon column
+constexpr int kMenuRowPad = 5;  // above and below the text
+constexpr int kMenuMarkGap = 6; // after the check or icon column
 constexpr int kMenuShortcutGap = 28;
-constexpr int kMenuVMargin = 5;    // inside the sheet, above the first row and below the last
+constexpr int kMenuVMargin = 5; // inside the sheet, above the first row and below the last
 constexpr int kSeparatorHeight = 9;
 
 // Fields (drop-downs, time and number fields, framed text fields).
@@ -309,8 +309,9 @@ QSize InkStyle::sizeFromContents(ContentsType type, const QStyleOption *option, 
             // A menu hands over its text's width; a drop-down's list hands
             // over the width of its rows, which the text must fit in.
             const bool menu = qobject_cast<const QMenu *>(widget);
-            int width = (menu ? contentsSize.width() : QFontMetrics(font).horizontalAdvance(withoutMnemonic(item->text)))
-                        + kMenuPadLeft + kMenuPadRight;
+            int width =
+                (menu ? contentsSize.width() : QFontMetrics(font).horizontalAdvance(withoutMnemonic(item->text)))
+                + kMenuPadLeft + kMenuPadRight;
             if (item->menuHasCheckableItems || item->maxIconWidth > 0)
                 width += markSide(font) + kMenuMarkGap;
             if (item->menuItemType == QStyleOptionMenuItem::SubMenu)
@@ -349,8 +350,8 @@ QRect InkStyle::subControlRect(ComplexControl control, const QStyleOptionComplex
             const qint64 range = qint64(bar->maximum) - bar->minimum;
             int handle = length;
             if (range > 0)
-                handle = int(std::max<qint64>(kScrollBarHandleMin,
-                                              qint64(length) * bar->pageStep / std::max<qint64>(1, range + bar->pageStep)));
+                handle = int(std::max<qint64>(kScrollBarHandleMin, qint64(length) * bar->pageStep
+                                                                       / std::max<qint64>(1, range + bar->pageStep)));
             handle = std::min(handle, length);
             const int start = sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition, length - handle,
                                                       bar->upsideDown);
@@ -360,11 +361,20 @@ QRect InkStyle::subControlRect(ComplexControl control, const QStyleOptionComplex
             };
             QRect out;
             switch (subControl) {
-            case SC_ScrollBarGroove: out = r; break;
-            case SC_ScrollBarSlider: out = span(start, handle); break;
-            case SC_ScrollBarSubPage: out = span(0, start); break;
-            case SC_ScrollBarAddPage: out = span(start + handle, length - start - handle); break;
-            default: return {};
+            case SC_ScrollBarGroove:
+                out = r;
+                break;
+            case SC_ScrollBarSlider:
+                out = span(start, handle);
+                break;
+            case SC_ScrollBarSubPage:
+                out = span(0, start);
+                break;
+            case SC_ScrollBarAddPage:
+                out = span(start + handle, length - start - handle);
+                break;
+            default:
+                return {};
             }
             return visualRect(bar->direction, r, out);
         }
@@ -375,13 +385,22 @@ QRect InkStyle::subControlRect(ComplexControl control, const QStyleOptionComplex
             const int arrow = arrowColumn(fontPixels(option, widget));
             QRect out;
             switch (subControl) {
-            case SC_ComboBoxFrame: out = r; break;
+            case SC_ComboBoxFrame:
+                out = r;
+                break;
             // The list's window is wider by the room around its sheet, so
             // that the sheet is as wide as the drop-down.
-            case SC_ComboBoxListBoxPopup: out = r.adjusted(0, 0, 2 * listRoom(widget), 0); break;
-            case SC_ComboBoxArrow: out = QRect(r.right() + 1 - arrow, r.top(), arrow, r.height()); break;
-            case SC_ComboBoxEditField: out = QRect(r.left() + kFieldPadX, r.top() + 2, r.width() - kFieldPadX - arrow, r.height() - 4); break;
-            default: return {};
+            case SC_ComboBoxListBoxPopup:
+                out = r.adjusted(0, 0, 2 * listRoom(widget), 0);
+                break;
+            case SC_ComboBoxArrow:
+                out = QRect(r.right() + 1 - arrow, r.top(), arrow, r.height());
+                break;
+            case SC_ComboBoxEditField:
+                out = QRect(r.left() + kFieldPadX, r.top() + 2, r.width() - kFieldPadX - arrow, r.height() - 4);
+                break;
+            default:
+                return {};
             }
             return visualRect(combo->direction, r, out);
         }
@@ -389,15 +408,27 @@ QRect InkStyle::subControlRect(ComplexControl control, const QStyleOptionComplex
     case CC_SpinBox:
         if (const auto *spin = qstyleoption_cast<const QStyleOptionSpinBox *>(option)) {
             const QRect r = spin->rect;
-            const int arrows = spin->buttonSymbols == QAbstractSpinBox::NoButtons ? 0 : arrowColumn(fontPixels(option, widget));
+            const int arrows =
+                spin->buttonSymbols == QAbstractSpinBox::NoButtons ? 0 : arrowColumn(fontPixels(option, widget));
             const int half = r.height() / 2;
             QRect out;
             switch (subControl) {
-            case SC_SpinBoxFrame: out = r; break;
-            case SC_SpinBoxUp: out = arrows ? QRect(r.right() + 1 - arrows, r.top() + 2, arrows - 2, half - 2) : QRect(); break;
-            case SC_SpinBoxDown: out = arrows ? QRect(r.right() + 1 - arrows, r.top() + half, arrows - 2, r.height() - half - 2) : QRect(); break;
-            case SC_SpinBoxEditField: out = QRect(r.left() + kFieldPadX, r.top() + 2, r.width() - kFieldPadX - std::max(arrows, kFieldPadX), r.height() - 4); break;
-            default: return {};
+            case SC_SpinBoxFrame:
+                out = r;
+                break;
+            case SC_SpinBoxUp:
+                out = arrows ? QRect(r.right() + 1 - arrows, r.top() + 2, arrows - 2, half - 2) : QRect();
+                break;
+            case SC_SpinBoxDown:
+                out =
+                    arrows ? QRect(r.right() + 1 - arrows, r.top() + half, arrows - 2, r.height() - half - 2) : QRect();
+                break;
+            case SC_SpinBoxEditField:
+                out = QRect(r.left() + kFieldPadX, r.top() + 2, r.width() - kFieldPadX - std::max(arrows, kFieldPadX),
+                            r.height() - 4);
+                break;
+            default:
+                return {};
             }
             return visualRect(spin->direction, r, out);
         }
@@ -413,7 +444,8 @@ void InkStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *optio
 {
     switch (element) {
     case PE_PanelMenu:
-        PopupPanel::draw(*painter, widget ? QSizeF(widget->size()) : QSizeF(option->rect.size()), PopupPanel::room(widget));
+        PopupPanel::draw(*painter, widget ? QSizeF(widget->size()) : QSizeF(option->rect.size()),
+                         PopupPanel::room(widget));
         return;
     case PE_FrameMenu:
         return;
@@ -521,13 +553,17 @@ void InkStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
             const bool enabled = spin->state & State_Enabled;
             for (SubControl part : {SC_SpinBoxUp, SC_SpinBoxDown}) {
                 const QRectF r = subControlRect(CC_SpinBox, spin, part, widget);
-                const bool can = enabled && (spin->stepEnabled & (part == SC_SpinBoxUp ? QAbstractSpinBox::StepUpEnabled
-                                                                                       : QAbstractSpinBox::StepDownEnabled));
+                const bool can =
+                    enabled
+                    && (spin->stepEnabled
+                        & (part == SC_SpinBoxUp ? QAbstractSpinBox::StepUpEnabled : QAbstractSpinBox::StepDownEnabled));
                 const bool under = hovered && (spin->activeSubControls & part);
                 const QColor colour = !can ? Kiv::inkGhost() : under ? Kiv::indigo() : Kiv::inkSoft();
                 // The two chevrons stand close together around the middle.
-                const double y = part == SC_SpinBoxUp ? r.bottom() + 1 - side.height() * 0.8 : r.top() - side.height() * 0.2;
-                SymbolPainter::paint(*painter, QRectF(r.center().x() - side.width() / 2, y, side.width(), side.height()),
+                const double y =
+                    part == SC_SpinBoxUp ? r.bottom() + 1 - side.height() * 0.8 : r.top() - side.height() * 0.2;
+                SymbolPainter::paint(*painter,
+                                     QRectF(r.center().x() - side.width() / 2, y, side.width(), side.height()),
                                      part == SC_SpinBoxUp ? Symbol::chevronUp : Symbol::chevronDown, colour);
             }
             painter->restore();
@@ -632,8 +668,9 @@ void InkStyle::drawScrollBar(const QStyleOptionComplex *option, QPainter *painte
     const bool hovered = bar->state & State_MouseOver;
     // A thin stroke of ink along the far edge, a little wider under the pointer.
     const double thickness = pressed || hovered ? 6 : 4;
-    const QRectF stroke = horizontal ? QRectF(handle.left() + 2, handle.bottom() + 1 - 2 - thickness, handle.width() - 4, thickness)
-                                     : QRectF(handle.right() + 1 - 2 - thickness, handle.top() + 2, thickness, handle.height() - 4);
+    const QRectF stroke =
+        horizontal ? QRectF(handle.left() + 2, handle.bottom() + 1 - 2 - thickness, handle.width() - 4, thickness)
+                   : QRectF(handle.right() + 1 - 2 - thickness, handle.top() + 2, thickness, handle.height() - 4);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
@@ -645,8 +682,8 @@ void InkStyle::drawScrollBar(const QStyleOptionComplex *option, QPainter *painte
 void InkStyle::drawField(const QStyleOption *option, QPainter *painter, bool hovered, bool ringOnAnyFocus) const
 {
     const bool enabled = option->state & State_Enabled;
-    const bool focus = (option->state & State_HasFocus)
-                       && (ringOnAnyFocus || (option->state & State_KeyboardFocusChange));
+    const bool focus =
+        (option->state & State_HasFocus) && (ringOnAnyFocus || (option->state & State_KeyboardFocusChange));
     const QRectF r = QRectF(option->rect).adjusted(1.5, 1.5, -1.5, -1.5);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);

@@ -87,7 +87,8 @@ QPainterPath sandPath(const QRectF &rect, int lines)
         const double phase = 0.8 * i;
         for (double x = x0; x <= x0 + W; x += 2) {
             const QPointF p(x, base + 0.012 * H * std::sin(phase + (x / W) * 5.2));
-            const bool inside = std::any_of(clear.begin(), clear.end(), [&](const Clearance &c) { return c.contains(p); });
+            const bool inside =
+                std::any_of(clear.begin(), clear.end(), [&](const Clearance &c) { return c.contains(p); });
             if (inside)
                 flush();
             else
@@ -109,8 +110,10 @@ QPainterPath stonesPath(const QRectF &rect)
         QPainterPath outline;
         for (int j = 0; j <= 120; ++j) {
             const double th = 2 * M_PI * j / 120;
-            const double rho = r * (1 + 0.11 * std::sin(stone.seed + 2 * th) + 0.06 * std::sin(1.9 * stone.seed + 3 * th));
-            const QPointF p(c.x() + 1.12 * rho * std::cos(th), std::min(c.y() + 0.52 * r, c.y() + 0.82 * rho * std::sin(th)));
+            const double rho =
+                r * (1 + 0.11 * std::sin(stone.seed + 2 * th) + 0.06 * std::sin(1.9 * stone.seed + 3 * th));
+            const QPointF p(c.x() + 1.12 * rho * std::cos(th),
+                            std::min(c.y() + 0.52 * r, c.y() + 0.82 * rho * std::sin(th)));
             if (j == 0)
                 outline.moveTo(p);
             else

@@ -89,6 +89,8 @@ void KaresansuiView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const bool seal = m_seal;
-    painter.drawImage(0, 0, m_cache.image(size(), PaintCache::deviceScale(painter),
-                                            [seal](QPainter &p, QSizeF s) { draw(p, s, seal); }, seal ? 1 : 0));
+    painter.drawImage(0, 0,
+                      m_cache.image(
+                          size(), PaintCache::deviceScale(painter), [seal](QPainter &p, QSizeF s) { draw(p, s, seal); },
+                          seal ? 1 : 0));
 }

@@ -78,13 +78,15 @@ void KivBackground::write(QImage &image, QSizeF size, qreal scale)
         for (int i = 0; i < 3; ++i)
             plain[i] = p[i] + (k[i] - p[i]) * shade;
         const double reach = dy * dy < kRadius * kRadius ? std::sqrt(kRadius * kRadius - dy * dy) : -1.0;
-        const int from = reach < 0 ? pixels.width()
-                                   : std::clamp(int(std::floor((centre.x() - reach) * scale)), 0, pixels.width());
-        const int to = reach < 0 ? pixels.width() : std::min(pixels.width(), int(std::ceil((centre.x() + reach) * scale)));
+        const int from =
+            reach < 0 ? pixels.width() : std::clamp(int(std::floor((centre.x() - reach) * scale)), 0, pixels.width());
+        const int to =
+            reach < 0 ? pixels.width() : std::min(pixels.width(), int(std::ceil((centre.x() + reach) * scale)));
         const float *rowDither = dithers[py & 3];
         QRgb plainPattern[4];
         for (int j = 0; j < 4; ++j)
-            plainPattern[j] = qRgb(int(plain[0] + rowDither[j]), int(plain[1] + rowDither[j]), int(plain[2] + rowDither[j]));
+            plainPattern[j] =
+                qRgb(int(plain[0] + rowDither[j]), int(plain[1] + rowDither[j]), int(plain[2] + rowDither[j]));
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(py));
         for (int px = 0; px < from; ++px)
             line[px] = plainPattern[px & 3];

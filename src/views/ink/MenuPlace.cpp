@@ -11,8 +11,9 @@ namespace MenuPlace {
 QPoint within(QPoint at, int flipAt, const QSize &size, const QRect &window, const QRect &screen)
 {
     const QRect inWindow = window & screen;
-    const bool fitsWindow = !inWindow.isEmpty() && size.width() <= inWindow.width()
-                            && (at.y() + size.height() <= inWindow.bottom() + 1 || flipAt - size.height() >= inWindow.top());
+    const bool fitsWindow =
+        !inWindow.isEmpty() && size.width() <= inWindow.width()
+        && (at.y() + size.height() <= inWindow.bottom() + 1 || flipAt - size.height() >= inWindow.top());
     const QRect bounds = fitsWindow ? inWindow : screen;
     int y = at.y();
     if (y + size.height() > bounds.bottom() + 1 && flipAt - size.height() >= bounds.top())

@@ -59,9 +59,10 @@ void PopupPanel::draw(QPainter &painter, QSizeF size, int room)
     if (room > 0) {
         // The shadow is the same for every paint of a window of one size.
         static PaintCache shadow;
-        const QImage &image = shadow.image(size.toSize(), PaintCache::deviceScale(painter), [inner](QPainter &p, QSizeF) {
-            SoftShadow::draw(p, sheet(inner), shadowColour(), 8, QPointF(0, 2));
-        });
+        const QImage &image =
+            shadow.image(size.toSize(), PaintCache::deviceScale(painter), [inner](QPainter &p, QSizeF) {
+                SoftShadow::draw(p, sheet(inner), shadowColour(), 8, QPointF(0, 2));
+            });
         painter.drawImage(QPointF(0, 0), image);
     } else {
         // The corners outside the mask are never shown; fill them too, so

@@ -66,9 +66,8 @@ struct Visit
             qsizetype end = i + 1;
             while (end < parts.size() && parts[end].rect.center().y() <= anchor.bottom())
                 ++end;
-            std::stable_sort(parts.begin() + i, parts.begin() + end, [](const Part &a, const Part &b) {
-                return a.rect.center().x() < b.rect.center().x();
-            });
+            std::stable_sort(parts.begin() + i, parts.begin() + end,
+                             [](const Part &a, const Part &b) { return a.rect.center().x() < b.rect.center().x(); });
             for (qsizetype k = i; k < end; ++k)
                 result << parts[k].stops;
             i = end;

@@ -100,7 +100,8 @@ void Reveal::follow()
 void Reveal::startMove(double fadeTo)
 {
     m_fadeTo = fadeTo;
-    m_move.start(this, [this] { onStep(); }, 0, 1, m_durationMs, m_curve);
+    m_move.start(
+        this, [this] { onStep(); }, 0, 1, m_durationMs, m_curve);
 }
 
 void Reveal::onStep()

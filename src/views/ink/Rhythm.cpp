@@ -20,26 +20,35 @@ Mark mark(Phase phase, MarkState state, bool openEnded)
     switch (phase) {
     case Phase::focus:
         switch (state) {
-        case MarkState::done: return {{w, 8}, {C::indigo, 0.75}};
-        case MarkState::current: return {{w + 1, 9}, {C::vermilion}, Tone::clear(), 0, {C::vermilion, 0.5}};
+        case MarkState::done:
+            return {{w, 8}, {C::indigo, 0.75}};
+        case MarkState::current:
+            return {{w + 1, 9}, {C::vermilion}, Tone::clear(), 0, {C::vermilion, 0.5}};
         case MarkState::upcoming:
-        case MarkState::unplaced: return {{w, 8}, Tone::clear(), {C::indigo, 0.9}, 1.2};
+        case MarkState::unplaced:
+            return {{w, 8}, Tone::clear(), {C::indigo, 0.9}, 1.2};
         }
         break;
     case Phase::shortBreak:
         switch (state) {
         case MarkState::done:
-        case MarkState::unplaced: return {{3, 3}, {C::inkSoft}};
-        case MarkState::current: return {{4, 4}, {C::vermilion}};
-        case MarkState::upcoming: return {{3, 3}, {C::inkGhost}};
+        case MarkState::unplaced:
+            return {{3, 3}, {C::inkSoft}};
+        case MarkState::current:
+            return {{4, 4}, {C::vermilion}};
+        case MarkState::upcoming:
+            return {{3, 3}, {C::inkGhost}};
         }
         break;
     case Phase::longBreak:
         switch (state) {
         case MarkState::done:
-        case MarkState::unplaced: return {{8, 3}, {C::moss, 0.85}};
-        case MarkState::current: return {{8, 3}, {C::vermilion}};
-        case MarkState::upcoming: return {{8, 3}, {C::inkGhost}};
+        case MarkState::unplaced:
+            return {{8, 3}, {C::moss, 0.85}};
+        case MarkState::current:
+            return {{8, 3}, {C::vermilion}};
+        case MarkState::upcoming:
+            return {{8, 3}, {C::inkGhost}};
         }
         break;
     }

@@ -43,7 +43,8 @@ void RhythmView::setRhythm(const QList<Phase> &phases, bool endless, bool openEn
     m_spacing = spacing;
     updateGeometry();
     if (onlyCurrentMoved)
-        m_move.start(this, [this] { update(); }, 0, 1, 300, Motion::easeInOut());
+        m_move.start(
+            this, [this] { update(); }, 0, 1, 300, Motion::easeInOut());
     else {
         m_move.setValue(1);
         update();
@@ -90,9 +91,11 @@ void RhythmView::draw(QPainter &painter, QSizeF size, const QList<Rhythm::Mark> 
     for (qsizetype i = 0; i < to.size(); ++i) {
         const Rhythm::Mark &b = to[i];
         const Rhythm::Mark &a = blend ? from[i] : b;
-        Shown m{QSizeF(Motion::mix(a.size.width(), b.size.width(), k), Motion::mix(a.size.height(), b.size.height(), k)),
-                Motion::mix(a.fill.resolve(), b.fill.resolve(), k), Motion::mix(a.outline.resolve(), b.outline.resolve(), k),
-                Motion::mix(a.glow.resolve(), b.glow.resolve(), k), Motion::mix(a.outlineWidth, b.outlineWidth, k)};
+        Shown m{
+            QSizeF(Motion::mix(a.size.width(), b.size.width(), k), Motion::mix(a.size.height(), b.size.height(), k)),
+            Motion::mix(a.fill.resolve(), b.fill.resolve(), k),
+            Motion::mix(a.outline.resolve(), b.outline.resolve(), k),
+            Motion::mix(a.glow.resolve(), b.glow.resolve(), k), Motion::mix(a.outlineWidth, b.outlineWidth, k)};
         width += m.size.width() + (i > 0 ? spacing : 0);
         shown.append(m);
     }

@@ -23,8 +23,8 @@ public:
     // The strip for an area of `size`, centred in it; `t` goes from the
     // marks `from` to the marks `to` (lists of the same length; otherwise
     // `to` is drawn).
-    static void draw(QPainter &painter, QSizeF size, const QList<Rhythm::Mark> &from,
-                     const QList<Rhythm::Mark> &to, double t, bool endless, double spacing);
+    static void draw(QPainter &painter, QSizeF size, const QList<Rhythm::Mark> &from, const QList<Rhythm::Mark> &to,
+                     double t, bool endless, double spacing);
     static QSizeF naturalSize(const QList<Rhythm::Mark> &marks, bool endless, double spacing);
 
     QSize sizeHint() const override;

@@ -54,7 +54,8 @@ void SayingView::next()
     m_previous = m_saying;
     m_saying = Saying::random(m_saying, Chance::generator());
     describe();
-    m_fade.start(this, [this] { update(); }, 0, 1, 350, Motion::easeInOut());
+    m_fade.start(
+        this, [this] { update(); }, 0, 1, 350, Motion::easeInOut());
 }
 
 void SayingView::describe()

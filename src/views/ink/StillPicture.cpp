@@ -54,8 +54,9 @@ Applied::~Applied()
 QImage paint(QSize size, double devicePixelRatio, const std::function<void(QPainter &, QSizeF)> &draw,
              std::optional<QColor> background)
 {
-    QImage image(QSize(int(std::ceil(size.width() * devicePixelRatio)), int(std::ceil(size.height() * devicePixelRatio))),
-                 QImage::Format_ARGB32_Premultiplied);
+    QImage image(
+        QSize(int(std::ceil(size.width() * devicePixelRatio)), int(std::ceil(size.height() * devicePixelRatio))),
+        QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(devicePixelRatio);
     image.fill(background.value_or(Kiv::paper()));
     QPainter painter(&image);
@@ -67,9 +68,9 @@ QImage paint(QSize size, double devicePixelRatio, const std::function<void(QPain
 
 QImage grab(QWidget *widget, double devicePixelRatio)
 {
-    QImage image(QSize(int(std::ceil(widget->width() * devicePixelRatio)),
-                       int(std::ceil(widget->height() * devicePixelRatio))),
-                 QImage::Format_ARGB32_Premultiplied);
+    QImage image(
+        QSize(int(std::ceil(widget->width() * devicePixelRatio)), int(std::ceil(widget->height() * devicePixelRatio))),
+        QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(devicePixelRatio);
     // A see-through window (a popup with its shadow) lies over whatever is
     // beneath it, as on a desktop that composes: no paper behind it.

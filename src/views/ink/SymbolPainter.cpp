@@ -12,9 +12,12 @@ namespace {
 double strokeWidth(SymbolWeight weight)
 {
     switch (weight) {
-    case SymbolWeight::light: return 0.07;
-    case SymbolWeight::regular: return 0.085;
-    case SymbolWeight::medium: return 0.10;
+    case SymbolWeight::light:
+        return 0.07;
+    case SymbolWeight::regular:
+        return 0.085;
+    case SymbolWeight::medium:
+        return 0.10;
     }
     return 0.085;
 }
@@ -255,8 +258,8 @@ QPainterPath build(Symbol symbol, SymbolWeight weight)
         a.add(frame.intersected(band));
         a.line({{0.32, 0.10}, {0.32, 0.24}});
         a.line({{0.68, 0.10}, {0.68, 0.24}});
-        for (QPointF c : {QPointF(0.32, 0.50), QPointF(0.5, 0.50), QPointF(0.68, 0.50), QPointF(0.32, 0.68),
-                          QPointF(0.5, 0.68)})
+        for (QPointF c :
+             {QPointF(0.32, 0.50), QPointF(0.5, 0.50), QPointF(0.68, 0.50), QPointF(0.32, 0.68), QPointF(0.5, 0.68)})
             a.disc(c, 0.045);
         break;
     }

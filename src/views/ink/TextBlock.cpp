@@ -113,7 +113,8 @@ QSize TextBlock::minimumSizeHint() const
         m_pieceValid = true;
     }
     const QMargins m = contentsMargins();
-    return QSize(int(std::ceil(m_piece)) + m.left() + m.right(), int(std::ceil(Kiv::lineHeight(font()))) + m.top() + m.bottom());
+    return QSize(int(std::ceil(m_piece)) + m.left() + m.right(),
+                 int(std::ceil(Kiv::lineHeight(font()))) + m.top() + m.bottom());
 }
 
 int TextBlock::heightForWidth(int width) const

@@ -84,5 +84,6 @@ void ToggleSwitch::nextCheckState()
 
 void ToggleSwitch::slide()
 {
-    m_knob.startTo(this, [this] { update(); }, isChecked() ? 1.0 : 0.0, 150, Motion::easeOut());
+    m_knob.startTo(
+        this, [this] { update(); }, isChecked() ? 1.0 : 0.0, 150, Motion::easeOut());
 }

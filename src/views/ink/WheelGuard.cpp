@@ -68,14 +68,14 @@ bool WheelGuard::eventFilter(QObject *watched, QEvent *event)
             auto *wheel = static_cast<QWheelEvent *>(event);
             QWidget *viewport = area->viewport();
             const QPointF at = viewport->mapFromGlobal(wheel->globalPosition());
-            QWheelEvent passed(at, wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(),
-                               wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted(),
-                               wheel->source(), wheel->pointingDevice());
+            QWheelEvent passed(at, wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(),
+                               wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source(),
+                               wheel->pointingDevice());
             QCoreApplication::sendEvent(viewport, &passed);
             return true;
         }
         if (w->hasFocus()) // (or the widget it hands its focus to)
-            return false; // the focused control takes the wheel
+            return false;  // the focused control takes the wheel
         if (qobject_cast<QScrollBar *>(w))
             return false;
         valueControl = valueControl || takesValue(w);

@@ -90,9 +90,9 @@ private:
         const double w = std::max(1, width);
         const QFontMetricsF termMetrics(m_termFont), smallMetrics(m_smallFont);
         const double termLine = Kiv::lineHeight(m_termFont), smallLine = Kiv::lineHeight(m_smallFont);
-        double top = 0;      // the top of the line being filled
+        double top = 0; // the top of the line being filled
         double lineHeight = termLine;
-        double x = 0;        // where the line being filled ends
+        double x = 0; // where the line being filled ends
         const QStringList termLines = wrapped(m_term, m_termFont, w);
         for (qsizetype i = 0; i < termLines.size(); ++i) {
             if (i > 0)
@@ -200,8 +200,12 @@ void GlossaryRow::toggle()
     m_open = !m_open;
     place();
     if (m_open)
-        m_fade.start(this, [this] { m_detail->setTone({Kiv::Colour::inkSoft, m_fade.value()}); }, 0, 1, 220,
-                     Motion::easeInOut());
+        m_fade.start(
+            this,
+            [this] {
+                m_detail->setTone({Kiv::Colour::inkSoft, m_fade.value()});
+            },
+            0, 1, 220, Motion::easeInOut());
 }
 
 void GlossaryRow::place()

@@ -52,8 +52,8 @@ GlossaryView::GlossaryView(const ViewContext &context, const QList<Glossary::Sec
         auto *header = new QHBoxLayout;
         header->setContentsMargins(kSide, 18, kSide, 6);
         header->setSpacing(8);
-        auto *title = new ElidedLabel(section.title, Kiv::tracked(Kiv::font(12), 2.0, 0.24), {Kiv::Colour::inkSoft},
-                                      m_page);
+        auto *title =
+            new ElidedLabel(section.title, Kiv::tracked(Kiv::font(12), 2.0, 0.24), {Kiv::Colour::inkSoft}, m_page);
         title->setObjectName(QStringLiteral("glossary.section"));
         header->addWidget(title);
         header->addWidget(new HairlineRule(0.7, m_page), 1, Qt::AlignVCenter);

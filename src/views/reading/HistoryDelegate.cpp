@@ -58,8 +58,8 @@ double minutesWidth()
     if (scale != Kiv::scale() || japanese != Lang::isJapanese()) {
         scale = Kiv::scale();
         japanese = Lang::isJapanese();
-        width = std::max<double>(kMinutesWidth, std::ceil(QFontMetricsF(Kiv::font(12)).horizontalAdvance(
-                                                    L(QStringLiteral("{0}分"), 999))));
+        width = std::max<double>(
+            kMinutesWidth, std::ceil(QFontMetricsF(Kiv::font(12)).horizontalAdvance(L(QStringLiteral("{0}分"), 999))));
     }
     return width;
 }
@@ -105,8 +105,8 @@ int HistoryDelegate::recordHeight()
 
 QSize HistoryDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const bool header = index.data(HistoryModel::KindRole).value<HistoryModel::RowKind>()
-                        == HistoryModel::RowKind::dayHeader;
+    const bool header =
+        index.data(HistoryModel::KindRole).value<HistoryModel::RowKind>() == HistoryModel::RowKind::dayHeader;
     return QSize(option.rect.width() > 0 ? option.rect.width() : 420, header ? headerHeight() : recordHeight());
 }
 
@@ -164,12 +164,10 @@ void HistoryDelegate::paintHeader(QPainter &painter, const QRect &rect, const QS
     const QRectF inner = QRectF(rect).adjusted(kSide, 0, -kSide, 0);
     const double totalsWidth = QFontMetricsF(f.totals).horizontalAdvance(totals);
     drawLine(painter, f.totals, Kiv::inkSoft(), inner, centre, totals, Qt::AlignRight);
-    drawLine(painter, f.date, Kiv::inkSoft(), inner.adjusted(0, 0, -totalsWidth - 8, 0), centre, date,
-             Qt::AlignLeft);
+    drawLine(painter, f.date, Kiv::inkSoft(), inner.adjusted(0, 0, -totalsWidth - 8, 0), centre, date, Qt::AlignLeft);
 }
 
-void HistoryDelegate::paintRecord(QPainter &painter, const QStyleOptionViewItem &option,
-                                  const QModelIndex &index) const
+void HistoryDelegate::paintRecord(QPainter &painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const Fonts &f = fonts();
     const QRect &rect = option.rect;

@@ -70,7 +70,7 @@ int HistoryList::contentHeight() const
     int height = 0;
     for (int row = 0; row < m_rows->rowCount(); ++row)
         height += m_rows->kind(row) == HistoryModel::RowKind::dayHeader ? HistoryDelegate::headerHeight()
-                                                                         : HistoryDelegate::recordHeight();
+                                                                        : HistoryDelegate::recordHeight();
     return height;
 }
 

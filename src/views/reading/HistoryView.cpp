@@ -30,8 +30,8 @@ HistoryView::HistoryView(const ViewContext &context, QWidget *parent)
     auto *enso = new EnsoMark(56, 0.45, std::nullopt, m_empty);
     column->addWidget(enso, 0, Qt::AlignHCenter);
     column->addSpacing(6);
-    auto *title = new ElidedLabel(HistoryModel::emptyTitle(), Kiv::font(15, Kiv::Design::serif),
-                                  {Kiv::Colour::inkSoft}, m_empty);
+    auto *title =
+        new ElidedLabel(HistoryModel::emptyTitle(), Kiv::font(15, Kiv::Design::serif), {Kiv::Colour::inkSoft}, m_empty);
     title->setObjectName(QStringLiteral("history.emptyTitle"));
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);

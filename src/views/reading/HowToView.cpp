@@ -101,8 +101,8 @@ void HowToView::addSection(QVBoxLayout *column, const HowTo::Section &section)
     auto *header = new QHBoxLayout;
     header->setContentsMargins(kSide, 18, kSide, 6);
     header->setSpacing(8);
-    header->addWidget(new ElidedLabel(section.title, Kiv::tracked(Kiv::font(12), 2.0, 0.24), {Kiv::Colour::inkSoft},
-                                      page));
+    header->addWidget(
+        new ElidedLabel(section.title, Kiv::tracked(Kiv::font(12), 2.0, 0.24), {Kiv::Colour::inkSoft}, page));
     header->addWidget(new HairlineRule(0.7, page), 1, Qt::AlignVCenter);
     column->addLayout(header);
 

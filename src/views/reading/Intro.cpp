@@ -33,7 +33,8 @@ QList<Page> build()
         terms.append(Term{L(word), japanese ? QString::fromUtf8(t.kana) : word, L(QString::fromUtf8(t.note))});
     }
     return {
-        Page{0, L(QStringLiteral("一日一日を、\n"
+        Page{0,
+             L(QStringLiteral("一日一日を、\n"
                               "十二分に味わいきる")),
              L(QStringLiteral("そのための道具です。\n"
                               "こなした数を増やすためでも、\n"
@@ -43,7 +44,8 @@ QList<Page> build()
                               "ただタスクを片付けきった一日とは、\n"
                               "別のものです。")),
              {}},
-        Page{1, L(QStringLiteral("四つの頁で、\n"
+        Page{1,
+             L(QStringLiteral("四つの頁で、\n"
                               "そこへ向かいます")),
              L(QStringLiteral("向き合うことを決めて、今日に落とし込み、\n"
                               "そして向かう。\n"
@@ -51,7 +53,8 @@ QList<Page> build()
              terms},
         // The first line is the program's name, which is also the name of the
         // practice the page explains.
-        Page{2, L(QStringLiteral("ひとつのことに、\n"
+        Page{2,
+             L(QStringLiteral("ひとつのことに、\n"
                               "なりきる")),
              L(QStringLiteral("Ondrevel（オンドレヴェル）。\n"
                               "ひとつの行いに、身も心も入りきること。\n"

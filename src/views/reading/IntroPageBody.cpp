@@ -57,8 +57,8 @@ double wordColumn()
 // an empty line kept as an empty line; lines are `spacing` apart and
 // centred or at the left edge. Appends the lines to `out` (when given) and
 // returns the height they take.
-double setText(const QString &text, const QFont &font, Tone tone, double left, double top, double width,
-               double spacing, bool centred, QList<IntroPageBody::Run> *out)
+double setText(const QString &text, const QFont &font, Tone tone, double left, double top, double width, double spacing,
+               bool centred, QList<IntroPageBody::Run> *out)
 {
     const double lineHeight = Kiv::lineHeight(font);
     double y = top;
@@ -76,8 +76,8 @@ double setText(const QString &text, const QFont &font, Tone tone, double left, d
     };
     for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
         // Centred lines end between phrases where they can.
-        const QList<LineBreaker::Line> lines =
-            LineBreaker::wrap(paragraph, font, width, centred ? LineBreaker::Breaks::phrases : LineBreaker::Breaks::anywhere);
+        const QList<LineBreaker::Line> lines = LineBreaker::wrap(
+            paragraph, font, width, centred ? LineBreaker::Breaks::phrases : LineBreaker::Breaks::anywhere);
         if (lines.isEmpty()) {
             place(QString(), 0);
             continue;
@@ -125,12 +125,11 @@ double setColumn(const Intro::Page &page, double left, double top, double width,
         firstRow = false;
         const double wordTop = y + baseline - wordBaseline;
         double wordBottom = wordTop + setText(term.word, word, {Kiv::Colour::ink}, x, wordTop, column, 0, false, out);
-        wordBottom += setText(term.reading, readingFont(), {Kiv::Colour::inkFaint}, x, wordBottom, column, 0, false,
-                              out);
+        wordBottom +=
+            setText(term.reading, readingFont(), {Kiv::Colour::inkFaint}, x, wordBottom, column, 0, false, out);
         const double noteTop = y + baseline - noteBaseline;
-        const double noteBottom = noteTop
-                                  + setText(term.note, note, {Kiv::Colour::inkSoft}, noteX, noteTop, noteWidth, 0,
-                                            false, out);
+        const double noteBottom =
+            noteTop + setText(term.note, note, {Kiv::Colour::inkSoft}, noteX, noteTop, noteWidth, 0, false, out);
         y = std::max(wordBottom, noteBottom);
     }
     return y - top;
@@ -165,7 +164,8 @@ void IntroPageBody::setPage(const Intro::Page &page, bool animated)
     m_layout = layout(size(), m_page);
     describe();
     if (animated)
-        m_fade.start(this, [this] { update(); }, 0, 1, kFadeMs, Motion::easeOut());
+        m_fade.start(
+            this, [this] { update(); }, 0, 1, kFadeMs, Motion::easeOut());
     else
         m_fade.setValue(1);
     update();

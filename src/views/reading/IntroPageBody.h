@@ -33,7 +33,7 @@ public:
     struct Layout
     {
         QRectF enso;
-        QList<Run> runs; // heading, body, then each term's word, reading and note
+        QList<Run> runs;   // heading, body, then each term's word, reading and note
         double height = 0; // the column from the top of the circle to the last line
     };
 

@@ -55,7 +55,8 @@ public:
         m_previous = m_current;
         m_current = current;
         if (animated)
-            m_fade.start(this, [this] { update(); }, 0, 1, kFadeMs, Motion::easeOut());
+            m_fade.start(
+                this, [this] { update(); }, 0, 1, kFadeMs, Motion::easeOut());
         else
             m_fade.setValue(1);
         update();
@@ -112,9 +113,8 @@ IntroView::IntroView(const ViewContext &context, QList<Intro::Page> pages, QWidg
         });
     }
     fitPagesTo(kIdealWidth);
-    connect(m_body, &IntroPageBody::arrowKey, this, [this](int direction) {
-        apply([direction](IntroPager &p) { p.arrowKey(direction); });
-    });
+    connect(m_body, &IntroPageBody::arrowKey, this,
+            [this](int direction) { apply([direction](IntroPager &p) { p.arrowKey(direction); }); });
     connect(m_body, &IntroPageBody::swiped, this, [this](double dx) { apply([dx](IntroPager &p) { p.swipe(dx); }); });
 
     m_dots = new IntroDots(int(m_pages.size()), this);
@@ -129,9 +129,9 @@ IntroView::IntroView(const ViewContext &context, QList<Intro::Page> pages, QWidg
     keepSizeWhenHidden(m_back);
     connect(m_back, &QAbstractButton::clicked, this, [this] { apply([](IntroPager &p) { p.go(-1); }); });
 
-    InkLook mainLook = InkLook::capsule(Kiv::font(15, Kiv::Design::serif), {Kiv::Colour::indigo},
-                                        {Kiv::Colour::indigo}, Tone::clear(), Tone::clear(),
-                                        {Kiv::Colour::hairline}, {Kiv::Colour::indigo, 0.45});
+    InkLook mainLook =
+        InkLook::capsule(Kiv::font(15, Kiv::Design::serif), {Kiv::Colour::indigo}, {Kiv::Colour::indigo}, Tone::clear(),
+                         Tone::clear(), {Kiv::Colour::hairline}, {Kiv::Colour::indigo, 0.45});
     mainLook.padding = QMarginsF(34, 10, 34, 10);
     m_main = new InkButton(QString(), mainLook, this);
     m_main->setObjectName(QStringLiteral("intro.main"));
@@ -178,8 +178,8 @@ IntroView::IntroView(const ViewContext &context, QList<Intro::Page> pages, QWidg
     // the window has the room (a narrow one at a large text scale lets the
     // button move aside rather than widening the window).
     // (A layout sets no spacing beside a spacer: its length holds it.)
-    row->addSpacerItem(new QSpacerItem(m_back->sizeHint().width() + row->spacing(), 1, QSizePolicy::Preferred,
-                                       QSizePolicy::Fixed));
+    row->addSpacerItem(
+        new QSpacerItem(m_back->sizeHint().width() + row->spacing(), 1, QSizePolicy::Preferred, QSizePolicy::Fixed));
     row->addStretch();
     column->addLayout(row);
     column->addSpacing(14);

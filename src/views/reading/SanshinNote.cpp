@@ -45,8 +45,9 @@ protected:
         const double x = nameMetrics.horizontalAdvance(name) + 8;
         painter.setFont(m_readingFont);
         painter.setPen(Kiv::inkFaint());
-        painter.drawText(QPointF(x, baseline),
-                         QFontMetricsF(m_readingFont).elidedText(m_reading, Qt::ElideRight, std::max(0.0, width() - x)));
+        painter.drawText(
+            QPointF(x, baseline),
+            QFontMetricsF(m_readingFont).elidedText(m_reading, Qt::ElideRight, std::max(0.0, width() - x)));
     }
 
 private:
@@ -61,8 +62,7 @@ int SanshinNote::noteWidth()
     return int(std::round(320 * Kiv::scale()));
 }
 
-SanshinNote::SanshinNote(const ViewContext &context, Isshin isshin, std::function<void()> openGlossary,
-                         QWidget *parent)
+SanshinNote::SanshinNote(const ViewContext &context, Isshin isshin, std::function<void()> openGlossary, QWidget *parent)
     : SanshinNote(context, isshin, std::move(openGlossary), Glossary::entry(Isshin::glossaryKey()), parent)
 {
 }
@@ -80,8 +80,8 @@ SanshinNote::SanshinNote(const ViewContext &context, Isshin isshin, std::functio
     auto *column = new QVBoxLayout(m_page);
     column->setContentsMargins(18, 18, 18, 18);
     column->setSpacing(10);
-    auto *heading = new ElidedLabel(Isshin::noteHeading(), Kiv::tracked(Kiv::font(12), 2, 0.24),
-                                    {Kiv::Colour::inkFaint}, m_page);
+    auto *heading =
+        new ElidedLabel(Isshin::noteHeading(), Kiv::tracked(Kiv::font(12), 2, 0.24), {Kiv::Colour::inkFaint}, m_page);
     heading->setObjectName(QStringLiteral("sanshin.heading"));
     column->addWidget(heading);
     column->addWidget(new NameRow(isshin, m_page));

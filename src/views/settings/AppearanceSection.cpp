@@ -25,8 +25,8 @@ AppearanceSection::AppearanceSection(const ViewContext &context, const QString &
     sizes->addWidget(new TextBlock(L("字の大きさ"), SettingsStyle::labelFont(), Tone{Kiv::Colour::ink}));
     const QList<AppearanceChoices::TextSize> choices = AppearanceChoices::textSizes();
     for (int i = 0; i < choices.size(); ++i) {
-        auto *choice = new ChoiceRow(choices.at(i).label, SettingsStyle::captionFont(12.5),
-                                     Tone{Kiv::Colour::indigo}, 12);
+        auto *choice =
+            new ChoiceRow(choices.at(i).label, SettingsStyle::captionFont(12.5), Tone{Kiv::Colour::indigo}, 12);
         choice->setObjectName(QStringLiteral("settings.appearance.textSize%1").arg(i));
         choice->setAccessibleDescription(L("字の大きさ"));
         const double value = choices.at(i).value;

@@ -27,7 +27,9 @@ ArchiveSection::ArchiveSection(const ViewContext &context, const QString &header
     connect(hidden, &InkButton::clicked, this, [this] { exportArchive(true); });
     column->addLayout(SettingsStyle::buttonRow({hidden}));
     column->addWidget(SettingsStyle::caption(
-        L("記録・作務・一日を、一枚のファイルにまとめます。\nGoogle とつないでいないときの機種変更や、下の「AI に聞いてもらう」に使います。\n読み戻しは入れ替えではなく突き合わせなので、古い控えを読んでも、いま手元にあるものは消えません。")));
+        L("記録・作務・一日を、一枚のファイルにまとめます。\nGoogle とつないでいないときの機種変更や、下の「AI "
+          "に聞いてもらう」に使います。\n読み戻しは入れ替えではなく突き合わせなので、古い控えを読んでも、いま手元にある"
+          "ものは消えません。")));
 }
 
 void ArchiveSection::exportArchive(bool hidingTitles)

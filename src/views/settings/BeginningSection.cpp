@@ -19,8 +19,8 @@ BeginningSection::BeginningSection(const ViewContext &context, const QString &he
     m_prepares->setObjectName(QStringLiteral("settings.beginning.prepares"));
     connect(m_prepares, &ToggleRow::toggled, this, [this](bool on) { m_context.model->settings().setPrepares(on); });
     column->addWidget(m_prepares);
-    column->addWidget(SettingsStyle::caption(
-        L("進み方を選んだあと、調身・調息・調心を順に踏んでから走り出します。\n終えたばかりで次へ入るときは、まだ調っているので飛ばします。")));
+    column->addWidget(SettingsStyle::caption(L("進み方を選んだあと、調身・調息・調心を順に踏んでから走り出します。\n終"
+                                               "えたばかりで次へ入るときは、まだ調っているので飛ばします。")));
 
     connect(&m_context.model->settings(), &AppSettings::preparesChanged, this, &BeginningSection::refresh);
     refresh();

@@ -47,9 +47,9 @@ QList<Option> planOptions(const QList<CalendarService::CalendarGroup> &writable)
 QList<Option> recordOptions(const QList<CalendarService::CalendarGroup> &writable,
                             const std::optional<QString> &defaultTitle)
 {
-    QList<Option> options{{kNoRecord, L("書き出さない")},
-                          {kDefaultCalendar, defaultTitle ? L("既定のカレンダー（{0}）", *defaultTitle)
-                                                          : L("既定のカレンダー")}};
+    QList<Option> options{
+        {kNoRecord, L("書き出さない")},
+        {kDefaultCalendar, defaultTitle ? L("既定のカレンダー（{0}）", *defaultTitle) : L("既定のカレンダー")}};
     appendCalendars(options, writable);
     return options;
 }
@@ -167,7 +167,9 @@ QString writeBackNote(const AppSettings &settings, const CalendarService &calend
 
 QString titleCaption(bool showsTitle)
 {
-    return showsTitle ? L("「◯ 見積書を仕上げる」と書きます。共有しているカレンダーなら、何に取りかかっていたかが相手にも見えます。")
+    return showsTitle ? L(
+               "「◯ "
+               "見積書を仕上げる」と書きます。共有しているカレンダーなら、何に取りかかっていたかが相手にも見えます。")
                       : L("「◯ 味わう」とだけ書きます。何をしていたかは残りません。");
 }
 
@@ -179,10 +181,18 @@ QString unreadableNote(const QList<UnreadableItem> &items)
     for (const UnreadableItem &item : items) {
         QString reason;
         switch (item.reason) {
-        case UnreadableItem::Reason::CannotOpen: reason = L("開けません"); break;
-        case UnreadableItem::Reason::NotCalendar: reason = L("予定として読めません"); break;
-        case UnreadableItem::Reason::NoUid: reason = L("UID がありません"); break;
-        case UnreadableItem::Reason::TooLarge: reason = L("大きすぎて読めません"); break;
+        case UnreadableItem::Reason::CannotOpen:
+            reason = L("開けません");
+            break;
+        case UnreadableItem::Reason::NotCalendar:
+            reason = L("予定として読めません");
+            break;
+        case UnreadableItem::Reason::NoUid:
+            reason = L("UID がありません");
+            break;
+        case UnreadableItem::Reason::TooLarge:
+            reason = L("大きすぎて読めません");
+            break;
         }
         const QString name = item.title.isEmpty() ? QFileInfo(item.path).fileName() : item.title;
         lines << L("・{0} / {1}（{2}）", item.calendarTitle, name, reason);

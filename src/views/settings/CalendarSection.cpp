@@ -82,7 +82,8 @@ void CalendarSection::buildShown(QVBoxLayout *column)
     groups->setContentsMargins(0, 0, 0, 0);
     groups->setSpacing(6);
     column->addWidget(m_groups);
-    column->addWidget(SettingsStyle::caption(L("Google カレンダーは、CalDAV を同期する道具でフォルダに写し、下でそのフォルダを足すと、ここに並びます。")));
+    column->addWidget(SettingsStyle::caption(
+        L("Google カレンダーは、CalDAV を同期する道具でフォルダに写し、下でそのフォルダを足すと、ここに並びます。")));
 
     column->addSpacing(4);
     column->addWidget(SettingsStyle::description(L("カレンダーのフォルダ")));
@@ -107,8 +108,9 @@ void CalendarSection::buildShown(QVBoxLayout *column)
 
 void CalendarSection::buildPlans(QVBoxLayout *column)
 {
-    column->addWidget(SettingsStyle::caption(
-        L("予定としたことは、それぞれ専用の Google カレンダーに分けておくのがおすすめです。名前は「Ondrevel_予定」「Ondrevel_したこと」のように。作ると、下の一覧に出てきます。")));
+    column->addWidget(SettingsStyle::caption(L("予定としたことは、それぞれ専用の Google "
+                                               "カレンダーに分けておくのがおすすめです。名前は「Ondrevel_"
+                                               "予定」「Ondrevel_したこと」のように。作ると、下の一覧に出てきます。")));
     auto *create = SettingsStyle::link(L("Google カレンダーで作る"), QStringLiteral("settings.calendar.create"));
     connect(create, &InkButton::clicked, this, [this] { m_context.desk().openUrl(kCreateCalendar); });
     column->addLayout(SettingsStyle::buttonRow({create}));
@@ -117,7 +119,8 @@ void CalendarSection::buildPlans(QVBoxLayout *column)
     connect(m_planPicker, &PickerRow::chosen, this,
             [this](const QString &tag) { CalendarChoices::choosePlan(*m_context.model, tag); });
     column->addWidget(m_planPicker);
-    column->addWidget(SettingsStyle::caption(L("一日の頁で置いた作務を、予定として書きます。したこととは別の場所に。")));
+    column->addWidget(
+        SettingsStyle::caption(L("一日の頁で置いた作務を、予定として書きます。したこととは別の場所に。")));
 }
 
 void CalendarSection::buildRecords(QVBoxLayout *column)
@@ -170,13 +173,16 @@ void CalendarSection::buildRefused(QVBoxLayout *column)
 void CalendarSection::buildNotYet(QVBoxLayout *column)
 {
     column->setSpacing(6);
-    auto *allow = SettingsStyle::button(L("カレンダーへのアクセスを許可する"), QStringLiteral("settings.calendar.allow"));
+    auto *allow =
+        SettingsStyle::button(L("カレンダーへのアクセスを許可する"), QStringLiteral("settings.calendar.allow"));
     connect(allow, &InkButton::clicked, this, &CalendarSection::askForAccess);
     auto *choose = SettingsStyle::button(L("フォルダを選ぶ…"), QStringLiteral("settings.calendar.chooseFolder"));
     connect(choose, &InkButton::clicked, this, &CalendarSection::chooseFolder);
     column->addLayout(SettingsStyle::buttonRow({allow, choose}));
-    column->addWidget(SettingsStyle::description(
-        L("カレンダーのフォルダを読み、一日の頁に予定を並べます。坐った記録の書き出しにも使います。Google カレンダーは、CalDAV を同期する道具で Google アカウントのカレンダーをフォルダに写しておくと、一緒に使えます。")));
+    column->addWidget(
+        SettingsStyle::description(L("カレンダーのフォルダを読み、一日の頁に予定を並べます。坐った記録の書き出しにも使"
+                                     "います。Google カレンダーは、CalDAV を同期する道具で Google "
+                                     "アカウントのカレンダーをフォルダに写しておくと、一緒に使えます。")));
     auto *where = SettingsStyle::caption(
         L("既定では {0} に作ります。カレンダーを同期する道具が書き込むフォルダを選ぶこともできます。",
           shownPath(IcalFolderStore::defaultAccountFolder())));
@@ -255,9 +261,8 @@ void CalendarSection::refreshCalendars()
             for (const CalendarInfo &calendar : group.calendars) {
                 auto *row = new ToggleRow(calendar.title, SettingsStyle::captionFont());
                 row->setObjectName(QStringLiteral("settings.calendar.shown.") + calendar.id);
-                connect(row, &ToggleRow::toggled, this, [this, id = calendar.id] {
-                    CalendarChoices::toggleShown(*m_context.model, id);
-                });
+                connect(row, &ToggleRow::toggled, this,
+                        [this, id = calendar.id] { CalendarChoices::toggleShown(*m_context.model, id); });
                 m_shownSwitches.insert(calendar.id, row);
                 layout->addWidget(row);
             }

@@ -46,7 +46,7 @@ private:
     // Full access: the shown calendars.
     QWidget *m_shownRow = nullptr;
     QWidget *m_groups = nullptr;
-    QStringList m_groupsKey; // what the switches were built for
+    QStringList m_groupsKey;                     // what the switches were built for
     QHash<QString, ToggleRow *> m_shownSwitches; // by calendar id
     QWidget *m_folders = nullptr;
     QStringList m_foldersKey;

@@ -51,7 +51,8 @@ QSize ChoiceRow::sizeHint() const
     const QSizeF mark = SymbolPainter::size(m_markSize);
     const QFontMetricsF metrics(look().font);
     double width = mark.width() + kGap + metrics.horizontalAdvance(text());
-    double height = std::max(mark.height(), Kiv::lineHeight(look().font)) + look().padding.top() + look().padding.bottom();
+    double height =
+        std::max(mark.height(), Kiv::lineHeight(look().font)) + look().padding.top() + look().padding.bottom();
     if (m_trailing) {
         const QSize t = m_trailing->sizeHint();
         width += kGap + t.width();
@@ -80,7 +81,8 @@ void ChoiceRow::paintLabel(QPainter &painter, const QRectF &rect, const QColor &
 {
     const QSizeF mark = SymbolPainter::size(m_markSize);
     const QColor markColour = isChecked() ? m_chosenTone.resolve() : Kiv::inkFaint();
-    SymbolPainter::paint(painter, QRectF(rect.left(), rect.center().y() - mark.height() / 2, mark.width(), mark.height()),
+    SymbolPainter::paint(painter,
+                         QRectF(rect.left(), rect.center().y() - mark.height() / 2, mark.width(), mark.height()),
                          isChecked() ? Symbol::largecircleFillCircle : Symbol::circle, markColour);
     const double x = rect.left() + mark.width() + kGap;
     const double right = m_trailing ? rect.right() - m_trailing->width() - kGap : rect.right();

@@ -25,7 +25,7 @@ public:
 protected:
     void paintLabel(QPainter &painter, const QRectF &rect, const QColor &colour) override;
     void resizeEvent(QResizeEvent *event) override;
-    void nextCheckState() override {}
+    void nextCheckState() override { }
 
 private:
     Tone m_chosenTone;

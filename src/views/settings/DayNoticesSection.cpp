@@ -29,7 +29,8 @@ DayNoticesSection::DayNoticesSection(const ViewContext &context, const QString &
     QVBoxLayout *prompts = addColumn();
     m_dayPrompts = new ToggleRow(L("朝と暮れに、問いかけを届ける"), SettingsStyle::labelFont());
     m_dayPrompts->setObjectName(QStringLiteral("settings.dayNotices.dayPrompts"));
-    connect(m_dayPrompts, &ToggleRow::toggled, this, [this](bool on) { m_context.model->settings().setDayPrompts(on); });
+    connect(m_dayPrompts, &ToggleRow::toggled, this,
+            [this](bool on) { m_context.model->settings().setDayPrompts(on); });
     prompts->addWidget(m_dayPrompts);
 
     m_hours = new QWidget;

@@ -25,15 +25,15 @@ DevicesSection::DevicesSection(const ViewContext &context, const QString &header
 
     m_place = new ToggleRow(L("Google ドライブで合わせる"), SettingsStyle::labelFont());
     m_place->setObjectName(QStringLiteral("settings.devices.syncPlace"));
-    connect(m_place, &ToggleRow::toggled, this, [this](bool on) {
-        m_context.model->settings().setSyncPlace(on ? SyncPlace::drive : SyncPlace::none);
-    });
+    connect(m_place, &ToggleRow::toggled, this,
+            [this](bool on) { m_context.model->settings().setSyncPlace(on ? SyncPlace::drive : SyncPlace::none); });
     column->addWidget(m_place);
     m_notYet = SettingsStyle::caption(QString());
     m_notYet->setObjectName(QStringLiteral("settings.devices.notYet"));
     column->addWidget(m_notYet);
     column->addWidget(SettingsStyle::caption(
-        L("アプリ専用の隠し棚に置きます。ご自分のほかの端末が、同じものを見ます。\nほかの人からは見えませんし、こちらにも届きません。\n開いたとき・書き換えたあと・一日などの頁を開いたときに、自動で合わせています。")));
+        L("アプリ専用の隠し棚に置きます。ご自分のほかの端末が、同じものを見ます。\nほかの人からは見えませんし、こちらに"
+          "も届きません。\n開いたとき・書き換えたあと・一日などの頁を開いたときに、自動で合わせています。")));
 
     // Not connected: connect, the client file, the last sign-in error.
     m_notConnected = new QWidget;
@@ -49,7 +49,8 @@ DevicesSection::DevicesSection(const ViewContext &context, const QString &header
     m_cannotConnect = SettingsStyle::caption(QString());
     m_cannotConnect->setObjectName(QStringLiteral("settings.devices.cannotConnect"));
     notConnected->addWidget(m_cannotConnect);
-    m_loadClient = SettingsStyle::button(L("Google の設定ファイルを読み込む…"), QStringLiteral("settings.devices.loadClient"));
+    m_loadClient =
+        SettingsStyle::button(L("Google の設定ファイルを読み込む…"), QStringLiteral("settings.devices.loadClient"));
     connect(m_loadClient, &InkButton::clicked, this, &DevicesSection::loadGoogleClient);
     notConnected->addLayout(SettingsStyle::buttonRow({m_loadClient}));
     m_clientFile = SettingsStyle::caption(QString());

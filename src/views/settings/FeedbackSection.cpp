@@ -21,7 +21,8 @@ FeedbackSection::FeedbackSection(const ViewContext &context, const QString &head
     auto *send = SettingsStyle::button(L("ご意見・ご要望を送る…"), QStringLiteral("settings.feedback.send"));
     send->setAccessibleDescription(L("声を届ける"));
     connect(send, &InkButton::clicked, this, &FeedbackSection::openFeedbackMail);
-    auto *line = new SideBySide(new TextBlock(L("声を届ける"), SettingsStyle::labelFont(), Tone{Kiv::Colour::ink}), send);
+    auto *line =
+        new SideBySide(new TextBlock(L("声を届ける"), SettingsStyle::labelFont(), Tone{Kiv::Colour::ink}), send);
     line->setObjectName(QStringLiteral("settings.feedback.line"));
     column->addWidget(line);
     column->addWidget(SettingsStyle::caption(L("メールのアプリが開きます。")));

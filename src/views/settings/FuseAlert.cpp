@@ -22,9 +22,9 @@ FuseAlert::FuseAlert(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 22, 24, 18);
     layout->setSpacing(12);
-    auto *title = new TextBlock(Fuse::alertTitle(),
-                                Kiv::tracked(Kiv::font(15, Kiv::Design::serif, QFont::Medium), 1.0, 0.2),
-                                Tone{Kiv::Colour::ink});
+    auto *title =
+        new TextBlock(Fuse::alertTitle(), Kiv::tracked(Kiv::font(15, Kiv::Design::serif, QFont::Medium), 1.0, 0.2),
+                      Tone{Kiv::Colour::ink});
     title->setObjectName(QStringLiteral("settings.offering.alertTitle"));
     layout->addWidget(title);
     auto *message = new TextBlock(Fuse::message(), SettingsStyle::captionFont(12.5), Tone{Kiv::Colour::inkSoft});

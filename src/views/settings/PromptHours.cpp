@@ -37,7 +37,8 @@ QString tag(int hour)
 
 QString planNoticeCaption()
 {
-    return L("時刻まで決めて置いたものだけ、{0}分前に一度きり。\n坐っているあいだは出しません ── 坐っている人を呼び戻さないので。",
+    return L("時刻まで決めて置いたものだけ、{0}分前に一度きり。\n坐っているあいだは出しません ── "
+             "坐っている人を呼び戻さないので。",
              QString::number(kNoticeMinutes));
 }
 

@@ -54,20 +54,22 @@ RemindersSection::RemindersSection(const ViewContext &context, const QString &he
     m_connected->setObjectName(QStringLiteral("settings.reminders.connected"));
     auto *connected = new QHBoxLayout(m_connected);
     connected->setContentsMargins(0, 0, 0, 0);
-    connected->addWidget(new TextBlock(L("カレンダーのフォルダの todo"), SettingsStyle::labelFont(), Tone{Kiv::Colour::ink}), 1);
+    connected->addWidget(
+        new TextBlock(L("カレンダーのフォルダの todo"), SettingsStyle::labelFont(), Tone{Kiv::Colour::ink}), 1);
     connected->addWidget(SettingsStyle::description(L("繋がっています")), 0, Qt::AlignVCenter);
     column->addWidget(m_connected);
 
     m_notYet = new QWidget;
     auto *notYet = new QVBoxLayout(m_notYet);
     notYet->setContentsMargins(0, 0, 0, 0);
-    auto *connectButton = SettingsStyle::button(L("カレンダーのフォルダの todo と繋ぐ"), QStringLiteral("settings.reminders.connect"));
+    auto *connectButton =
+        SettingsStyle::button(L("カレンダーのフォルダの todo と繋ぐ"), QStringLiteral("settings.reminders.connect"));
     connect(connectButton, &InkButton::clicked, this, &RemindersSection::connectReminders);
     notYet->addLayout(SettingsStyle::buttonRow({connectButton}));
     column->addWidget(m_notYet);
 
-    column->addWidget(SettingsStyle::caption(
-        L("繋いだ先の todo が一覧に混ざり、終えた時間がその todo の備考に戻ります。")));
+    column->addWidget(
+        SettingsStyle::caption(L("繋いだ先の todo が一覧に混ざり、終えた時間がその todo の備考に戻ります。")));
 
     connect(&m_context.model->taskHub().reminders(), &RemindersTaskSource::authorizationChanged, this,
             &RemindersSection::refresh);

@@ -50,8 +50,8 @@ int SideBySide::sideBySideWidth() const
 QSize SideBySide::minimumSizeHint() const
 {
     // Stacked, the row needs no more than the wider of the two.
-    const int width = std::max(int(std::ceil(widestPiece(m_label->text(), m_label->font()))),
-                               m_control->minimumSizeHint().width());
+    const int width =
+        std::max(int(std::ceil(widestPiece(m_label->text(), m_label->font()))), m_control->minimumSizeHint().width());
     return QSize(width, QWidget::minimumSizeHint().height());
 }
 

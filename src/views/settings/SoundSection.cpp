@@ -52,7 +52,8 @@ SoundSection::SoundSection(const ViewContext &context, const QString &header, QW
     m_bell = new PickerRow(L("鐘"));
     m_bell->setObjectName(QStringLiteral("settings.sound.bell"));
     m_bell->setOptions(SoundRows::bellOptions());
-    connect(m_bell, &PickerRow::chosen, this, [this](const QString &name) { m_context.model->settings().setBell(name); });
+    connect(m_bell, &PickerRow::chosen, this,
+            [this](const QString &name) { m_context.model->settings().setBell(name); });
     bell->addWidget(m_bell);
     auto *ringLine = new QHBoxLayout;
     ringLine->setContentsMargins(0, 0, 0, 0);
@@ -92,8 +93,8 @@ SoundSection::SoundSection(const ViewContext &context, const QString &header, QW
             m_context.desk().openFolder(AmbienceLibrary::folderPath());
     });
     library->addLayout(SettingsStyle::buttonRow({add, folder}));
-    library->addWidget(SettingsStyle::caption(
-        L("般若心経のような、合成では作れないものはここへ。入れた音源はくり返し流れます。")));
+    library->addWidget(
+        SettingsStyle::caption(L("般若心経のような、合成では作れないものはここへ。入れた音源はくり返し流れます。")));
 
     // The scene's description, its volume and a preview.
     QVBoxLayout *scene = nullptr;

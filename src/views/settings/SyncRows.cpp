@@ -24,7 +24,8 @@ SyncRows SyncRows::of(const AppModel &model)
     if (!hasClient) {
         rows.cannotConnectNote = L("繋ぐには、先に Google の設定ファイルを読み込みます。");
         rows.clientFileNote =
-            L("Google Cloud コンソールで種類を「デスクトップ アプリ」にした OAuth クライアントを作り、そのファイル（client_secret_….json）をダウンロードして読み込みます。");
+            L("Google Cloud コンソールで種類を「デスクトップ アプリ」にした OAuth "
+              "クライアントを作り、そのファイル（client_secret_….json）をダウンロードして読み込みます。");
     }
     rows.error = auth.lastError();
     rows.canSync = !model.sync().isWorking();
@@ -36,14 +37,15 @@ QString SyncRows::stateNoteFor(const SyncService::State &state, const std::optio
 {
     if (state.kind == SyncService::StateKind::working)
         return L("合わせています…");
-    const std::optional<QDateTime> at =
-        state.kind == SyncService::StateKind::done && state.at.isValid() ? std::optional<QDateTime>(state.at)
-                                                                          : lastSyncedAt;
+    const std::optional<QDateTime> at = state.kind == SyncService::StateKind::done && state.at.isValid()
+                                            ? std::optional<QDateTime>(state.at)
+                                            : lastSyncedAt;
     if (!at || !at->isValid())
         return L("まだ一度も合わせていません。");
     const QDateTime local = at->toLocalTime();
-    const QString when = Lang::isJapanese()
-                             ? QLocale(QLocale::Japanese, QLocale::Japan).toString(local, QStringLiteral("M月d日 H:mm"))
-                             : QLocale(QLocale::English, QLocale::UnitedStates).toString(local, QStringLiteral("MMM d, h:mm AP"));
+    const QString when =
+        Lang::isJapanese()
+            ? QLocale(QLocale::Japanese, QLocale::Japan).toString(local, QStringLiteral("M月d日 H:mm"))
+            : QLocale(QLocale::English, QLocale::UnitedStates).toString(local, QStringLiteral("MMM d, h:mm AP"));
     return L("最後に合わせたのは {0}", when);
 }

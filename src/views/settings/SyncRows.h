@@ -25,7 +25,7 @@ struct SyncRows
     QString cannotConnectNote; // why the connect button cannot be pressed
     bool needsClientFile = false;
     QString clientFileNote; // which file to load, and where it comes from
-    QString error; // empty: none
+    QString error;          // empty: none
     // Connected: the sync button and the line under it.
     bool canSync = false;
     QString stateNote;

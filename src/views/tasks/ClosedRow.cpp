@@ -77,9 +77,9 @@ ClosedRow::ClosedRow(const ViewContext &context, const LocalTask &task, QWidget 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14 + 12, 8, 14 + 12, 8);
     row->setSpacing(10);
-    auto *mark = new SymbolLabel(look.setDown ? Symbol::arrowUturnLeftCircle : Symbol::checkmarkCircleFill,
-                                 12 * Kiv::scale(),
-                                 look.setDown ? Tone{Kiv::Colour::inkFaint} : Tone{Kiv::Colour::moss, 0.8});
+    auto *mark =
+        new SymbolLabel(look.setDown ? Symbol::arrowUturnLeftCircle : Symbol::checkmarkCircleFill, 12 * Kiv::scale(),
+                        look.setDown ? Tone{Kiv::Colour::inkFaint} : Tone{Kiv::Colour::moss, 0.8});
     mark->setObjectName(QStringLiteral("tasks.closedRow.mark"));
     row->addWidget(mark);
     auto *title = new StruckTitle(task.title, look.struck);
@@ -128,7 +128,8 @@ void ClosedRow::focusOutEvent(QFocusEvent *event)
 bool ClosedRow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_revive && (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn))
-        QMetaObject::invokeMethod(this, [this] { setHovering(m_hovering); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { setHovering(m_hovering); }, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
 }
 

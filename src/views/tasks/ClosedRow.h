@@ -21,9 +21,9 @@ public:
     // What the line shows of a task.
     struct Look
     {
-        bool setDown = false;  // a set-down task (the return arrow), else finished (the check)
-        bool struck = false;   // the title struck through (finished only)
-        QString date;          // the closing day, or empty
+        bool setDown = false; // a set-down task (the return arrow), else finished (the check)
+        bool struck = false;  // the title struck through (finished only)
+        QString date;         // the closing day, or empty
         bool operator==(const Look &) const = default;
         static Look of(const LocalTask &task);
     };

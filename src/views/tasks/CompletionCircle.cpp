@@ -33,10 +33,9 @@ void CompletionCircle::paintEvent(QPaintEvent *)
     painter.drawEllipse(circle.adjusted(0.6, 0.6, -0.6, -0.6));
     if (m_rowHovered) {
         const QSizeF side = SymbolPainter::size(8 * Kiv::scale());
-        SymbolPainter::paint(painter,
-                             QRectF(centre.x() - side.width() / 2, centre.y() - side.height() / 2, side.width(),
-                                    side.height()),
-                             Symbol::checkmark, Kiv::moss(), SymbolWeight::medium);
+        SymbolPainter::paint(
+            painter, QRectF(centre.x() - side.width() / 2, centre.y() - side.height() / 2, side.width(), side.height()),
+            Symbol::checkmark, Kiv::moss(), SymbolWeight::medium);
     }
     if (showsFocusRing()) {
         painter.setPen(QPen(Kiv::indigo(0.6), 2));

@@ -19,8 +19,7 @@ std::vector<DueChip> of(const std::optional<QDateTime> &due, const QDateTime &no
         chips.push_back({DueChip::Kind::earlier, PlaceDay::shortDate(*other), true});
     chips.push_back({DueChip::Kind::today, L(QStringLiteral("今日 {0}"), PlaceDay::shortDate(PlaceDay::day(0, now))),
                      due && PlaceDay::isToday(*due, now)});
-    chips.push_back({DueChip::Kind::tomorrow,
-                     L(QStringLiteral("明日 {0}"), PlaceDay::shortDate(PlaceDay::day(1, now))),
+    chips.push_back({DueChip::Kind::tomorrow, L(QStringLiteral("明日 {0}"), PlaceDay::shortDate(PlaceDay::day(1, now))),
                      due && PlaceDay::isTomorrow(*due, now)});
     if (other && !past)
         chips.push_back({DueChip::Kind::later, PlaceDay::shortDate(*other), true});

@@ -44,8 +44,8 @@ DuePopover::DuePopover(QWidget *anchor, TaskHub &hub, const TodoItem &item)
     auto *none = new InkButton(L(QStringLiteral("日を決めない")),
                                InkLook::plain(font, {Kiv::Colour::inkSoft}, {Kiv::Colour::ink}));
     none->setObjectName(QStringLiteral("tasks.row.dueNone"));
-    auto *done = new InkButton(L(QStringLiteral("決める")), InkLook::plain(font, {Kiv::Colour::indigo},
-                                                                           {Kiv::Colour::indigo}));
+    auto *done =
+        new InkButton(L(QStringLiteral("決める")), InkLook::plain(font, {Kiv::Colour::indigo}, {Kiv::Colour::indigo}));
     done->setObjectName(QStringLiteral("tasks.row.dueDone"));
     buttons->addWidget(none);
     buttons->addStretch(1);

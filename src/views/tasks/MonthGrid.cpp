@@ -64,9 +64,8 @@ protected:
         painter.setPen(m_marked ? Kiv::paper() : !isEnabled() ? Kiv::inkGhost() : Kiv::ink());
         const QFontMetricsF metrics(font);
         const QString text = QString::number(m_day.day());
-        painter.drawText(QPointF(width() / 2.0 - metrics.horizontalAdvance(text) / 2,
-                                 Kiv::baselineFor(font, height() / 2.0)),
-                         text);
+        painter.drawText(
+            QPointF(width() / 2.0 - metrics.horizontalAdvance(text) / 2, Kiv::baselineFor(font, height() / 2.0)), text);
     }
 
 private:
@@ -278,10 +277,18 @@ bool MonthGrid::eventFilter(QObject *watched, QEvent *event)
     if (key->modifiers() & ~Qt::KeypadModifier)
         return false;
     switch (key->key()) {
-    case Qt::Key_Left: moveFocus(cell->day(), -1); return true;
-    case Qt::Key_Right: moveFocus(cell->day(), 1); return true;
-    case Qt::Key_Up: moveFocus(cell->day(), -7); return true;
-    case Qt::Key_Down: moveFocus(cell->day(), 7); return true;
+    case Qt::Key_Left:
+        moveFocus(cell->day(), -1);
+        return true;
+    case Qt::Key_Right:
+        moveFocus(cell->day(), 1);
+        return true;
+    case Qt::Key_Up:
+        moveFocus(cell->day(), -7);
+        return true;
+    case Qt::Key_Down:
+        moveFocus(cell->day(), 7);
+        return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (cell->isEnabled()) {

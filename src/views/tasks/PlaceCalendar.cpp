@@ -15,7 +15,6 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-
 PlaceCalendar::PlaceCalendar(const ViewContext &context, const LocalTask &task, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
@@ -50,9 +49,9 @@ PlaceCalendar::PlaceCalendar(const ViewContext &context, const LocalTask &task, 
 
     auto *footer = new QHBoxLayout;
     footer->addStretch(1);
-    auto *close = new InkButton(L(QStringLiteral("閉じる")),
-                                InkLook::plain(Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::indigo},
-                                               {Kiv::Colour::indigo}));
+    auto *close =
+        new InkButton(L(QStringLiteral("閉じる")),
+                      InkLook::plain(Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::indigo}, {Kiv::Colour::indigo}));
     close->setObjectName(QStringLiteral("tasks.placeCalendar.close"));
     connect(close, &InkButton::clicked, this, &PlaceCalendar::closeRequested);
     footer->addWidget(close);

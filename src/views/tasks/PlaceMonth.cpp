@@ -46,8 +46,7 @@ QString title(const QDateTime &month)
     const QDate d = DayMath::dateIn(month);
     if (Lang::isJapanese())
         return QStringLiteral("%1年%2月").arg(d.year()).arg(d.month());
-    static const char *names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char *names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     return QStringLiteral("%1 %2").arg(QString::fromLatin1(names[qBound(1, d.month(), 12) - 1])).arg(d.year());
 }
 

@@ -67,9 +67,8 @@ TodoActionPanel::TodoActionPanel(TodoRow *row)
     LayoutRole::setMayElide(m_title);
     column->addWidget(m_title);
 
-    InkLook beginLook = InkLook::capsule(Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::paper},
-                                         {Kiv::Colour::paper}, {Kiv::Colour::indigo}, {Kiv::Colour::indigo},
-                                         Tone::clear(), Tone::clear());
+    InkLook beginLook = InkLook::capsule(Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::paper}, {Kiv::Colour::paper},
+                                         {Kiv::Colour::indigo}, {Kiv::Colour::indigo}, Tone::clear(), Tone::clear());
     beginLook.padding = QMarginsF(16, 7, 16, 7);
     auto *begin = new InkButton(L(QStringLiteral("これで始める")), beginLook);
     begin->setObjectName(QStringLiteral("tasks.row.panel.begin"));
@@ -104,9 +103,15 @@ TodoActionPanel::TodoActionPanel(TodoRow *row)
         }
         connect(chip, &ChipButton::clicked, row, [row, kind] {
             switch (kind) {
-            case DueChip::Kind::today: row->setDue(PlaceDay::day(0, Clock::current().now())); break;
-            case DueChip::Kind::tomorrow: row->setDue(PlaceDay::day(1, Clock::current().now())); break;
-            case DueChip::Kind::none: row->setDue(std::nullopt); break;
+            case DueChip::Kind::today:
+                row->setDue(PlaceDay::day(0, Clock::current().now()));
+                break;
+            case DueChip::Kind::tomorrow:
+                row->setDue(PlaceDay::day(1, Clock::current().now()));
+                break;
+            case DueChip::Kind::none:
+                row->setDue(std::nullopt);
+                break;
             case DueChip::Kind::earlier:
             case DueChip::Kind::later:
             case DueChip::Kind::calendar:

@@ -75,8 +75,8 @@ QWidget *sectionTitle(int rank)
     row->setSpacing(8);
     // The group titles of the task order, read in the language of the moment.
     static const char *const titles[] = {"日を過ぎたもの", "今日のうちに", "これから", "日を決めない"};
-    auto *text = new ElidedLabel(L(QString::fromUtf8(titles[std::clamp(rank, 0, 3)])), Kiv::tracked(Kiv::font(12), 2.0, 0.24),
-                                 {Kiv::Colour::inkSoft});
+    auto *text = new ElidedLabel(L(QString::fromUtf8(titles[std::clamp(rank, 0, 3)])),
+                                 Kiv::tracked(Kiv::font(12), 2.0, 0.24), {Kiv::Colour::inkSoft});
     text->setObjectName(QStringLiteral("tasks.sectionTitle"));
     text->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->addWidget(text);
@@ -124,8 +124,8 @@ public:
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(5);
-        InkLook look = InkLook::plain(Kiv::tracked(Kiv::font(12), 1.0, 0.12), {Kiv::Colour::inkSoft},
-                                      {Kiv::Colour::ink});
+        InkLook look =
+            InkLook::plain(Kiv::tracked(Kiv::font(12), 1.0, 0.12), {Kiv::Colour::inkSoft}, {Kiv::Colour::ink});
         look.padding = QMarginsF(18, 12, 18, 0);
         look.symbolSize = 8 * Kiv::scale();
         look.symbolAfterText = true;
@@ -303,10 +303,10 @@ TodoListView::TodoListView(const ViewContext &context, QWidget *parent)
     auto *sweepText = new QVBoxLayout;
     sweepText->setSpacing(1);
     // Both lines wrap in a narrow window at a large text scale.
-    for (ElidedLabel *line : {new ElidedLabel(L(QStringLiteral("今日は四九日（しくにち）")),
-                                              Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::ink}),
-                              new ElidedLabel(L(QStringLiteral("作務を払う日です")), Kiv::font(10),
-                                              {Kiv::Colour::inkFaint})}) {
+    for (ElidedLabel *line :
+         {new ElidedLabel(L(QStringLiteral("今日は四九日（しくにち）")), Kiv::font(13, Kiv::Design::serif),
+                          {Kiv::Colour::ink}),
+          new ElidedLabel(L(QStringLiteral("作務を払う日です")), Kiv::font(10), {Kiv::Colour::inkFaint})}) {
         line->setMaxLines(3);
         sweepText->addWidget(line);
     }
@@ -347,8 +347,8 @@ TodoListView::TodoListView(const ViewContext &context, QWidget *parent)
     empty->addWidget(centred(new ElidedLabel(L(QStringLiteral("上の欄に書くと、ここに並びます。")), Kiv::font(12),
                                              {Kiv::Colour::inkFaint})));
     empty->addSpacing(4);
-    empty->addWidget(centred(new ElidedLabel(L(QStringLiteral("日々くり返す行いは「行持」へ。")), Kiv::font(12),
-                                             {Kiv::Colour::inkFaint})));
+    empty->addWidget(centred(
+        new ElidedLabel(L(QStringLiteral("日々くり返す行いは「行持」へ。")), Kiv::font(12), {Kiv::Colour::inkFaint})));
     empty->addStretch(1);
     m_pages->addWidget(m_empty);
 
@@ -388,8 +388,8 @@ TodoListView::TodoListView(const ViewContext &context, QWidget *parent)
     auto *hint = new QHBoxLayout(m_connectHint);
     hint->setContentsMargins(18, 16, 18, 0);
     hint->setSpacing(6);
-    auto *hintText = new ElidedLabel(L(QStringLiteral("外の todo とも繋げます")), Kiv::font(12),
-                                     {Kiv::Colour::inkFaint});
+    auto *hintText =
+        new ElidedLabel(L(QStringLiteral("外の todo とも繋げます")), Kiv::font(12), {Kiv::Colour::inkFaint});
     hintText->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     hint->addWidget(hintText);
     auto *settings = new InkButton(L(QStringLiteral("設定へ")),
@@ -594,8 +594,9 @@ QList<QWidget *> TodoListView::shownInOrder() const
 bool TodoListView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_composer && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-        m_composerFocus.startTo(m_composerBox, [this] { m_composerBox->update(); },
-                                event->type() == QEvent::FocusIn ? 1 : 0, kComposerFocusMs, Motion::easeOut());
+        m_composerFocus.startTo(
+            m_composerBox, [this] { m_composerBox->update(); }, event->type() == QEvent::FocusIn ? 1 : 0,
+            kComposerFocusMs, Motion::easeOut());
     if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize)
         QMetaObject::invokeMethod(this, &TodoListView::place, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
@@ -638,8 +639,9 @@ void TodoListView::scrollToJustAdded()
     QScrollBar *bar = m_scroll->verticalScrollBar();
     const int centre = entry->y + entry->height / 2 - m_scroll->viewport()->height() / 2;
     const int target = std::clamp(centre, bar->minimum(), bar->maximum());
-    m_scrollMotion.start(m_scroll->viewport(), [this, bar] { bar->setValue(int(std::round(m_scrollMotion.value()))); },
-                         bar->value(), target, 350, Motion::easeOut());
+    m_scrollMotion.start(
+        m_scroll->viewport(), [this, bar] { bar->setValue(int(std::round(m_scrollMotion.value()))); }, bar->value(),
+        target, 350, Motion::easeOut());
 }
 
 void TodoListView::showEvent(QShowEvent *event)

@@ -163,7 +163,8 @@ void TodoRow::set(const TodoItem &item, bool overdue, bool justWritten)
     if (justWritten || first)
         m_justMark.setValue(justWritten ? 1 : 0);
     else if (justWrittenChanged)
-        m_justMark.start(this, [this] { update(); }, 1, 0, kJustWrittenFadeMs, Motion::easeOut());
+        m_justMark.start(
+            this, [this] { update(); }, 1, 0, kJustWrittenFadeMs, Motion::easeOut());
     refresh();
     if ((first || justWrittenChanged) && m_shownOnce)
         armJustWritten();
@@ -238,8 +239,8 @@ Popover *TodoRow::notePopover() const
 
 bool TodoRow::holdsState() const
 {
-    return showsActions() || showsDatePicker() || showsPlacePicker() || showsNote() || isEditing() || m_justWritten ||
-           m_justMark.isRunning();
+    return showsActions() || showsDatePicker() || showsPlacePicker() || showsNote() || isEditing() || m_justWritten
+           || m_justMark.isRunning();
 }
 
 QString TodoRow::subtitle() const

@@ -30,7 +30,7 @@ bool hasUserNote(const TodoItem &item)
 QString helpText(const TodoItem &item)
 {
     QString base = isLocal(item.ref) ? L(QStringLiteral("押すと、始める・いつまでに・置く"))
-                                           : L(QStringLiteral("押すと、始める・覚え書き（名前と期限は向こうで）"));
+                                     : L(QStringLiteral("押すと、始める・覚え書き（名前と期限は向こうで）"));
     const QString note = ProgressNote::userText(item.notes);
     if (note.isEmpty())
         return base;

@@ -38,7 +38,8 @@ void BreathMark::setActive(bool active, double seconds)
     if (active == m_active)
         return;
     m_active = active;
-    m_show.startTo(this, [this] { updateMark(); }, active ? 1 : 0, 350, Motion::easeInOut());
+    m_show.startTo(
+        this, [this] { updateMark(); }, active ? 1 : 0, 350, Motion::easeInOut());
     if (active) {
         breathe();
     } else {
@@ -65,13 +66,17 @@ void BreathMark::breathe()
         return;
     // In-breath over 0.4 of the breath, then at once the out-breath over 0.6.
     m_exhaling = false;
-    m_in.start(this, [this] {
-        updateMark();
-        if (!m_in.isRunning() && m_active && !m_exhaling) {
-            m_exhaling = true;
-            m_out.start(this, [this] { updateMark(); }, 1, kSmall, int(m_seconds * 600), Motion::easeInOut());
-        }
-    }, kSmall, 1.0, int(m_seconds * 400), Motion::easeInOut());
+    m_in.start(
+        this,
+        [this] {
+            updateMark();
+            if (!m_in.isRunning() && m_active && !m_exhaling) {
+                m_exhaling = true;
+                m_out.start(
+                    this, [this] { updateMark(); }, 1, kSmall, int(m_seconds * 600), Motion::easeInOut());
+            }
+        },
+        kSmall, 1.0, int(m_seconds * 400), Motion::easeInOut());
 }
 
 double BreathMark::swell() const

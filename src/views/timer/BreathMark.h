@@ -38,7 +38,7 @@ private:
     double m_seconds = 4;
     bool m_exhaling = false;
     bool m_pending = false; // made active before it showed: breathes when it does
-    Animation m_show; // 0 hidden, 1 shown
-    Animation m_in;   // 0.3 → 1
-    Animation m_out;  // 1 → 0.3
+    Animation m_show;       // 0 hidden, 1 shown
+    Animation m_in;         // 0.3 → 1
+    Animation m_out;        // 1 → 0.3
 };

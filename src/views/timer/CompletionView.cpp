@@ -19,8 +19,8 @@ CompletionView::CompletionView(const ViewContext &context, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
     , m_mark(new EnsoMark(84, 1.0, Tone{Kiv::Colour::indigo}))
-    , m_thanks(new ElidedLabel(QString(), Kiv::tracked(Kiv::font(16, Kiv::Design::serif), 2.0, 0.24),
-                               {Kiv::Colour::ink}))
+    , m_thanks(
+          new ElidedLabel(QString(), Kiv::tracked(Kiv::font(16, Kiv::Design::serif), 2.0, 0.24), {Kiv::Colour::ink}))
     , m_title(new ElidedLabel(QString(), Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::inkSoft}))
     , m_rounds(new RoundsDwellList(context))
     , m_mode(new ElidedLabel(QString(), Kiv::font(12), {Kiv::Colour::inkFaint}))

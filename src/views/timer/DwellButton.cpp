@@ -14,9 +14,9 @@ DwellButton::DwellButton(const QString &label, QWidget *parent)
 
 InkLook DwellButton::look()
 {
-    InkLook look = InkLook::capsule(Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::ink}, {Kiv::Colour::ink},
-                                    Tone::clear(), {Kiv::Colour::ink, 0.05}, {Kiv::Colour::hairline},
-                                    {Kiv::Colour::hairline});
+    InkLook look =
+        InkLook::capsule(Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::ink}, {Kiv::Colour::ink}, Tone::clear(),
+                         {Kiv::Colour::ink, 0.05}, {Kiv::Colour::hairline}, {Kiv::Colour::hairline});
     look.padding = QMarginsF(18, 8, 18, 8);
     look.hoverMs = 0;
     return look;

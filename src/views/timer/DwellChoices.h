@@ -12,8 +12,8 @@ class AppModel;
 // AppModel::dwell with its title.
 struct DwellChoices
 {
-    QString heading;                  // "One round complete."
-    std::optional<QString> question;  // only when there are titles
+    QString heading;                 // "One round complete."
+    std::optional<QString> question; // only when there are titles
     QStringList titles;
 
     static DwellChoices of(const AppModel &model);

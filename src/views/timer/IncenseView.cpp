@@ -18,7 +18,7 @@
 #include <numbers>
 
 namespace {
-constexpr double kStickTop = 56;     // a fixed distance from the top edge
+constexpr double kStickTop = 56; // a fixed distance from the top edge
 constexpr double kStickWidth = 3.4;
 constexpr double kBowlDepth = 16;
 constexpr double kSmokePhases[2] = {0.0, 2.3};
@@ -89,8 +89,8 @@ void IncenseView::frame()
     // times a second. The device ratio is the one the last frame was drawn
     // at: a move to another screen repaints the whole face anyway.
     const QSizeF area(size());
-    repaint(frameArea(area, m_drawnDpr, m_drawnStep, stillStep(area, FaceTime::now(), m_progress, m_drawnDpr),
-                      m_progress));
+    repaint(
+        frameArea(area, m_drawnDpr, m_drawnStep, stillStep(area, FaceTime::now(), m_progress, m_drawnDpr), m_progress));
 }
 
 QRegion IncenseView::frameArea(QSizeF size, double dpr, quint64 from, quint64 to, double progress)
@@ -291,7 +291,8 @@ void drawStill(QPainter &painter, QSizeF size, double t, double yb, double progr
     }
 
     const double bowlWidth = 0.42 * size.width();
-    if (!outsideClip(painter, QRectF(QPointF(cx - bowlWidth / 2 - 1, bowlTop - 4), QPointF(cx + bowlWidth / 2 + 1, bowlTop + kBowlDepth + 1))))
+    if (!outsideClip(painter, QRectF(QPointF(cx - bowlWidth / 2 - 1, bowlTop - 4),
+                                     QPointF(cx + bowlWidth / 2 + 1, bowlTop + kBowlDepth + 1))))
         drawBowl(painter, cx, bowlTop, bowlWidth);
 
     // The ash grows in the bowl.
@@ -321,8 +322,8 @@ void drawMoving(QPainter &painter, QSizeF size, double t, double yb, bool runnin
         for (int k = 0; k < 2; ++k) {
             for (int i = 0; i < 35; ++i) {
                 const double f = i / 34.0;
-                strand[size_t(i)] = QPointF(cx + 1.5 * k + f * (2.5 + 13 * f) * std::sin(kSmokePhases[k] + 3.4 * f - wave),
-                                            yb - length * f);
+                strand[size_t(i)] = QPointF(
+                    cx + 1.5 * k + f * (2.5 + 13 * f) * std::sin(kSmokePhases[k] + 3.4 * f - wave), yb - length * f);
             }
             painter.drawPolyline(strand.data(), int(strand.size()));
         }
@@ -365,10 +366,11 @@ void IncenseView::draw(QPainter &painter, QSizeF size, double t, double progress
         // Pixel for pixel, so not antialiased: the engine copies it line by
         // line instead of blending its edges.
         painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.drawImage(QPointF(0, 0), still->image(
-                                              size.toSize(), dpr,
-                                              [&](QPainter &p, QSizeF s) { drawStill(p, s, step.swayTime, step.line, progress); },
-                                              step.key, stillChange(size, dpr, still->key(), step.key)));
+        painter.drawImage(QPointF(0, 0),
+                          still->image(
+                              size.toSize(), dpr,
+                              [&](QPainter &p, QSizeF s) { drawStill(p, s, step.swayTime, step.line, progress); },
+                              step.key, stillChange(size, dpr, still->key(), step.key)));
         painter.setRenderHint(QPainter::Antialiasing);
     } else {
         drawStill(painter, size, t, yb, progress);

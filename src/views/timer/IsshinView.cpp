@@ -79,8 +79,8 @@ void IsshinView::draw(QPainter &painter, QSizeF size, Isshin isshin)
     const QFontMetricsF nameMetrics(f.name);
     const QFontMetricsF readingMetrics(f.reading);
     const double readingWidth = readingMetrics.horizontalAdvance(isshin.reading());
-    const QString name = nameMetrics.elidedText(isshin.name(), Qt::ElideRight,
-                                                std::max(0.0, size.width() - kRowSpacing - readingWidth));
+    const QString name =
+        nameMetrics.elidedText(isshin.name(), Qt::ElideRight, std::max(0.0, size.width() - kRowSpacing - readingWidth));
     const double nameWidth = nameMetrics.horizontalAdvance(name);
     const QString reading = readingMetrics.elidedText(isshin.reading(), Qt::ElideRight,
                                                       std::max(0.0, size.width() - nameWidth - kRowSpacing));

@@ -14,11 +14,11 @@
 struct ModeCard
 {
     Mode mode = Mode::open;
-    QString name;           // "Ninnun" …
-    QString span;           // "Open", "10 min", "30 min", "1 hr", "Ongoing", "10 min each"
-    QString detail;         // the description line
-    RhythmPlan strip;       // no step marked
-    bool setApart = false;  // the clock card stands apart from the first four (a gap above it)
+    QString name;          // "Ninnun" …
+    QString span;          // "Open", "10 min", "30 min", "1 hr", "Ongoing", "10 min each"
+    QString detail;        // the description line
+    RhythmPlan strip;      // no step marked
+    bool setApart = false; // the clock card stands apart from the first four (a gap above it)
     bool opensRoundsPicker = false;
     QString accessibleName; // "Begin Ninnun" …
 

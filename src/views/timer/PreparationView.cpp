@@ -50,7 +50,8 @@ public:
         m_previous = m_word;
         m_word = word;
         setAccessibleName(word);
-        m_fade.start(this, [this] { update(); }, 0, 1, 350, Motion::easeInOut());
+        m_fade.start(
+            this, [this] { update(); }, 0, 1, 350, Motion::easeInOut());
         update();
     }
     QString word() const { return m_word; }
@@ -180,8 +181,8 @@ PreparationView::PreparationView(const ViewContext &context, QWidget *parent)
     marks->addStretch(1);
     column->addLayout(marks);
 
-    auto *hint = new ElidedLabel(L(QStringLiteral("そのままで、始まります")), Kiv::font(12),
-                                 Tone{Kiv::Colour::inkFaint}, this);
+    auto *hint =
+        new ElidedLabel(L(QStringLiteral("そのままで、始まります")), Kiv::font(12), Tone{Kiv::Colour::inkFaint}, this);
     hint->setObjectName(QStringLiteral("timer.preparation.hint"));
     hint->setAlignment(Qt::AlignCenter);
     hint->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -189,16 +190,16 @@ PreparationView::PreparationView(const ViewContext &context, QWidget *parent)
     // "Tap to begin now" is a button of its own, so the keyboard (Tab, then
     // Space or Return) and a screen reader's press reach it; a click on it
     // does what a click anywhere does.
-    m_beginNow = new InkButton(L(QStringLiteral("押すと、すぐに始まります")),
-                               InkLook::plain(Kiv::font(10), Tone{Kiv::Colour::inkGhost}, Tone{Kiv::Colour::inkFaint}),
-                               this);
+    m_beginNow =
+        new InkButton(L(QStringLiteral("押すと、すぐに始まります")),
+                      InkLook::plain(Kiv::font(10), Tone{Kiv::Colour::inkGhost}, Tone{Kiv::Colour::inkFaint}), this);
     m_beginNow->setObjectName(QStringLiteral("timer.preparation.pressHint"));
     Padded::add(column, m_beginNow, QMargins(0, 0, 0, 10), Qt::AlignHCenter);
     connect(m_beginNow, &QAbstractButton::clicked, this, &PreparationView::skip);
 
-    m_cancel = new InkButton(L(QStringLiteral("やめる")),
-                             InkLook::plain(Kiv::font(12), Tone{Kiv::Colour::inkFaint}, Tone{Kiv::Colour::inkSoft}),
-                             this);
+    m_cancel =
+        new InkButton(L(QStringLiteral("やめる")),
+                      InkLook::plain(Kiv::font(12), Tone{Kiv::Colour::inkFaint}, Tone{Kiv::Colour::inkSoft}), this);
     m_cancel->setObjectName(QStringLiteral("timer.preparation.cancel"));
     Padded::add(column, m_cancel, QMargins(0, 0, 0, 18), Qt::AlignHCenter);
     connect(m_cancel, &QAbstractButton::clicked, this, &PreparationView::cancel);
@@ -212,8 +213,7 @@ PreparationView::PreparationView(const ViewContext &context, QWidget *parent)
 
 void PreparationView::refresh()
 {
-    const std::optional<AppModel::Preparing> preparing =
-        m_context.model ? m_context.model->preparing() : std::nullopt;
+    const std::optional<AppModel::Preparing> preparing = m_context.model ? m_context.model->preparing() : std::nullopt;
     // Once the preparation is over the screen keeps its last step until the
     // shell replaces it.
     if (preparing)
@@ -265,7 +265,8 @@ void PreparationView::keyPressEvent(QKeyEvent *event)
         cancel();
         event->accept();
         return;
-    default: break;
+    default:
+        break;
     }
     QWidget::keyPressEvent(event);
 }

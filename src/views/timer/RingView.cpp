@@ -225,7 +225,8 @@ QRegion RingView::movingRegion(QSizeF size, double share)
     for (int y = top; y < bottom; y += kStrip) {
         const int end = std::min(y + kStrip, bottom);
         // The strip's nearest and farthest lines from the centre.
-        const double near = centre.y() >= y && centre.y() <= end ? 0 : std::min(std::abs(y - centre.y()), std::abs(end - centre.y()));
+        const double near =
+            centre.y() >= y && centre.y() <= end ? 0 : std::min(std::abs(y - centre.y()), std::abs(end - centre.y()));
         const double far = std::max(std::abs(y - centre.y()), std::abs(end - centre.y()));
         const double out = std::sqrt(std::max(outer * outer - near * near, 0.0));
         const double in = far < inner ? std::sqrt(inner * inner - far * far) : 0;

@@ -20,8 +20,8 @@ class RingView : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr double kSide = 248;       // the ring's square
-    static constexpr int kMargin = 10;         // room for the swell and the dot's glow
+    static constexpr double kSide = 248; // the ring's square
+    static constexpr int kMargin = 10;   // room for the swell and the dot's glow
     // 10 frames a second while the arc moves to a new end (the arc of a
     // one-minute break grows 3.2 px a quarter second); 4 while the ring only
     // breathes or settles (the track then moves at most 0.2 px a frame).
@@ -30,7 +30,7 @@ public:
     // A new end nearer than this along the arc is drawn at once: moving it
     // over a quarter second would show nothing.
     static constexpr double kLeastArcMove = 0.5;
-    static constexpr double kSwell = 1.012;    // the breathing's largest scale
+    static constexpr double kSwell = 1.012;     // the breathing's largest scale
     static constexpr double kBreathSeconds = 4; // one way
     static constexpr double kArcSeconds = 0.25;
 

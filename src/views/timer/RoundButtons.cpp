@@ -30,12 +30,11 @@ RoundButtons RoundButtons::of(const Inputs &in)
     RoundButtons b;
     b.back = shown(L(QStringLiteral("戻る")), L(QStringLiteral("選び直す")));
     const bool finished = in.state == RunState::finished;
-    const RoundButton putDown =
-        shown(L(QStringLiteral("手を離す")),
-              L(QStringLiteral("ここまでにして、選び直す（時間はそのぶん記録されます）")));
-    const RoundButton complete =
-        in.linkedTitle ? shown(L(QStringLiteral("了とする")), L(QStringLiteral("「{0}」を終えたものにする"), *in.linkedTitle))
-                       : RoundButton{};
+    const RoundButton putDown = shown(L(QStringLiteral("手を離す")),
+                                      L(QStringLiteral("ここまでにして、選び直す（時間はそのぶん記録されます）")));
+    const RoundButton complete = in.linkedTitle ? shown(L(QStringLiteral("了とする")),
+                                                        L(QStringLiteral("「{0}」を終えたものにする"), *in.linkedTitle))
+                                                : RoundButton{};
 
     if (finished) {
         // The completion view: again, put down and, for a linked task, mark done.

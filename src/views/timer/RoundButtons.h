@@ -24,14 +24,14 @@ struct RoundButtons
 {
     enum class Tint { indigo, moss };
 
-    RoundButton back;    // the header's chevron: always shown; leaves the run (engine stop)
-    RoundButton reset;   // "Back": disabled at an idle phase with no progress
-    RoundButton primary; // "Begin" / "Pause" / "Resume" by state
+    RoundButton back;                // the header's chevron: always shown; leaves the run (engine stop)
+    RoundButton reset;               // "Back": disabled at an idle phase with no progress
+    RoundButton primary;             // "Begin" / "Pause" / "Resume" by state
     Tint primaryTint = Tint::indigo; // indigo in focus, moss in either break
-    RoundButton next;    // "Next": always enabled while shown
-    RoundButton putDown; // "Let go": in the paused panel and on the completion view
-    RoundButton complete; // "Mark done": beside put down while a task is linked
-    RoundButton encore;   // "Keep sitting" / "Never mind": in a break that can take one more sitting
+    RoundButton next;                // "Next": always enabled while shown
+    RoundButton putDown;             // "Let go": in the paused panel and on the completion view
+    RoundButton complete;            // "Mark done": beside put down while a task is linked
+    RoundButton encore;              // "Keep sitting" / "Never mind": in a break that can take one more sitting
     bool encoreChosen = false;
     RoundButton again; // on the completion view
 

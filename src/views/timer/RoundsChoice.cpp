@@ -65,6 +65,7 @@ void RoundsChoice::confirm(AppModel &model) const
 
 QString RoundsChoice::explanation()
 {
-    return L(QStringLiteral("選んだ順に、{0}分ずつ。あいだに {1}分。\n早く済んだら「了とする」か「手を離す」で次へ回ります。"),
+    return L(QStringLiteral(
+                 "選んだ順に、{0}分ずつ。あいだに {1}分。\n早く済んだら「了とする」か「手を離す」で次へ回ります。"),
              kRoundMinutes, kBreakMinutes);
 }

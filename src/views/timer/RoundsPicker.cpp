@@ -27,9 +27,9 @@ RoundsPicker::RoundsPicker(const ViewContext &context, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *title = new ElidedLabel(L(QStringLiteral("どれを回りますか")),
-                                  Kiv::tracked(Kiv::font(14, Kiv::Design::serif), 2, 0.24), Tone{Kiv::Colour::ink},
-                                  this);
+    auto *title =
+        new ElidedLabel(L(QStringLiteral("どれを回りますか")), Kiv::tracked(Kiv::font(14, Kiv::Design::serif), 2, 0.24),
+                        Tone{Kiv::Colour::ink}, this);
     title->setObjectName(QStringLiteral("timer.roundsPicker.title"));
     Padded::add(column, title, QMargins(16, 16, 16, 0));
 

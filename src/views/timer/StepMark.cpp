@@ -9,8 +9,14 @@
 
 namespace {
 
-double dot() { return 5 * Kiv::scale(); }
-double bar() { return 34 * Kiv::scale(); }
+double dot()
+{
+    return 5 * Kiv::scale();
+}
+double bar()
+{
+    return 34 * Kiv::scale();
+}
 
 } // namespace
 
@@ -39,7 +45,8 @@ void StepMark::setActive(bool active, double seconds)
     if (active == m_active)
         return;
     m_active = active;
-    m_stretch.startTo(this, [this] { stretched(); }, active ? 1 : 0, 300, Motion::easeInOut());
+    m_stretch.startTo(
+        this, [this] { stretched(); }, active ? 1 : 0, 300, Motion::easeInOut());
     m_fill.setValue(0);
     update();
     if (active)
@@ -55,7 +62,8 @@ void StepMark::startFill()
         return;
     }
     m_pendingFill = false;
-    m_fill.start(this, [this] { update(); }, 0.0, 1.0, int(m_seconds * 1000), Motion::linear());
+    m_fill.start(
+        this, [this] { update(); }, 0.0, 1.0, int(m_seconds * 1000), Motion::linear());
 }
 
 void StepMark::showEvent(QShowEvent *event)

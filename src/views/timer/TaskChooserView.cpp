@@ -22,15 +22,27 @@
 namespace {
 
 constexpr int kRowRole = Qt::UserRole + 1;
-constexpr double kGap = 2;      // between two rows
-constexpr double kInset = 8;    // left and right inside a row
-constexpr double kRowPad = 7;   // above and below a task row's label
-constexpr double kLineGap = 2;  // between the title and the note
+constexpr double kGap = 2;     // between two rows
+constexpr double kInset = 8;   // left and right inside a row
+constexpr double kRowPad = 7;  // above and below a task row's label
+constexpr double kLineGap = 2; // between the title and the note
 
-QFont headerFont() { return Kiv::font(10); }
-QFont titleFont() { return Kiv::font(13, Kiv::Design::serif); }
-QFont noteFont() { return Kiv::font(12); }
-QFont numberFont() { return Kiv::font(11); }
+QFont headerFont()
+{
+    return Kiv::font(10);
+}
+QFont titleFont()
+{
+    return Kiv::font(13, Kiv::Design::serif);
+}
+QFont noteFont()
+{
+    return Kiv::font(12);
+}
+QFont numberFont()
+{
+    return Kiv::font(11);
+}
 
 double markSide(TaskChooserView::Look look)
 {
@@ -79,7 +91,9 @@ public:
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setRenderHint(QPainter::TextAntialiasing);
         switch (row.kind) {
-        case TaskChooserList::Row::Kind::header: paintHeader(*painter, rect, row); break;
+        case TaskChooserList::Row::Kind::header:
+            paintHeader(*painter, rect, row);
+            break;
         case TaskChooserList::Row::Kind::fold:
             UndatedFold::drawLabel(*painter, rect.adjusted(kInset, 0, -kInset, 0), row.fold, Kiv::inkSoft());
             break;
@@ -87,8 +101,8 @@ public:
             paintTask(*painter, rect, row, m_view->m_notes.value(i), option.state & QStyle::State_MouseOver);
             break;
         }
-        if ((option.state & QStyle::State_HasFocus) && m_view->hasFocus() && m_view->m_keyboardFocus &&
-            row.kind != TaskChooserList::Row::Kind::header) {
+        if ((option.state & QStyle::State_HasFocus) && m_view->hasFocus() && m_view->m_keyboardFocus
+            && row.kind != TaskChooserList::Row::Kind::header) {
             QPainterPath ring;
             ring.addRoundedRect(rect.adjusted(1, 1, -1, -1), 4, 4);
             painter->strokePath(ring, QPen(Kiv::indigo(0.6), 1.5));
@@ -279,16 +293,19 @@ void TaskChooserView::activate(const QModelIndex &index)
         return;
     const TaskChooserList::Row row = m_rows.at(i);
     switch (row.kind) {
-    case TaskChooserList::Row::Kind::header: break;
+    case TaskChooserList::Row::Kind::header:
+        break;
     case TaskChooserList::Row::Kind::fold:
         m_showsUndated = !m_showsUndated;
         // Set going first, so the rows of a closing fold stay while it moves.
-        m_fold.startTo(viewport(), [this] { foldStepped(); }, m_showsUndated ? 1 : 0, UndatedFold::kMotionMs,
-                       Motion::easeOut());
+        m_fold.startTo(
+            viewport(), [this] { foldStepped(); }, m_showsUndated ? 1 : 0, UndatedFold::kMotionMs, Motion::easeOut());
         rebuild();
         setCurrentIndex(m_model->index(i, 0));
         break;
-    case TaskChooserList::Row::Kind::task: emit chosen(row.item); break;
+    case TaskChooserList::Row::Kind::task:
+        emit chosen(row.item);
+        break;
     }
 }
 
@@ -320,7 +337,8 @@ void TaskChooserView::keyPressEvent(QKeyEvent *event)
             return;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     QListView::keyPressEvent(event);
 }

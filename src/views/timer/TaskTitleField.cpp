@@ -32,7 +32,8 @@ public:
         if (shown == m_shown)
             return;
         m_shown = shown;
-        m_fade.startTo(this, [this] { update(); }, shown ? 1 : 0, 200, Motion::easeOut());
+        m_fade.startTo(
+            this, [this] { update(); }, shown ? 1 : 0, 200, Motion::easeOut());
     }
     bool shown() const { return m_shown; }
     double level() const { return m_fade.value(); }
@@ -67,7 +68,8 @@ public:
     }
     void setFocused(bool focused)
     {
-        m_fade.startTo(this, [this] { update(); }, focused ? 1 : 0, 200, Motion::easeOut());
+        m_fade.startTo(
+            this, [this] { update(); }, focused ? 1 : 0, 200, Motion::easeOut());
     }
     double level() const { return m_fade.value(); }
 

@@ -152,8 +152,8 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
     m_incense->setObjectName(QStringLiteral("timer.incense"));
     m_ring->setObjectName(QStringLiteral("timer.ring"));
     m_kinhin->setObjectName(QStringLiteral("timer.kinhin"));
-    for (QWidget *face : {static_cast<QWidget *>(m_incense), static_cast<QWidget *>(m_ring),
-                          static_cast<QWidget *>(m_kinhin)}) {
+    for (QWidget *face :
+         {static_cast<QWidget *>(m_incense), static_cast<QWidget *>(m_ring), static_cast<QWidget *>(m_kinhin)}) {
         face->hide();
         m_faceGrid->addWidget(face, 0, 0, Qt::AlignCenter);
     }
@@ -285,10 +285,10 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
     column->addWidget(m_panelBox);
 
     // What the screen is for stays in view whatever the window's size.
-    for (QWidget *w : {static_cast<QWidget *>(m_digits), static_cast<QWidget *>(m_reset),
-                       static_cast<QWidget *>(m_primary), static_cast<QWidget *>(m_nextPhase),
-                       static_cast<QWidget *>(m_putDown), static_cast<QWidget *>(m_encore),
-                       static_cast<QWidget *>(m_encoreLine)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_digits), static_cast<QWidget *>(m_reset), static_cast<QWidget *>(m_primary),
+          static_cast<QWidget *>(m_nextPhase), static_cast<QWidget *>(m_putDown), static_cast<QWidget *>(m_encore),
+          static_cast<QWidget *>(m_encoreLine)})
         LayoutRole::setPrimaryControl(w);
 
     m_completion = new CompletionView(context, this);
@@ -303,8 +303,8 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
     body->setObjectName(QStringLiteral("timer.body"));
     body->slack = [this] {
         int room = 0;
-        for (QWidget *face : {static_cast<QWidget *>(m_incense), static_cast<QWidget *>(m_ring),
-                              static_cast<QWidget *>(m_kinhin)})
+        for (QWidget *face :
+             {static_cast<QWidget *>(m_incense), static_cast<QWidget *>(m_ring), static_cast<QWidget *>(m_kinhin)})
             if (face->isVisibleTo(this))
                 room += std::max(0, face->sizeHint().height() - face->minimumHeight());
         return room;
@@ -422,8 +422,8 @@ void TimerView::placeTitle()
     const int width = m_header->width();
     const int wanted = std::min(m_title->sizeHint().width(), width - margins.left() - margins.right());
     // Clear of the back control and the mode's name, with a gap of 8.
-    const QWidget *left = m_modeName->isVisibleTo(m_header) ? static_cast<QWidget *>(m_modeName)
-                                                             : static_cast<QWidget *>(m_back);
+    const QWidget *left =
+        m_modeName->isVisibleTo(m_header) ? static_cast<QWidget *>(m_modeName) : static_cast<QWidget *>(m_back);
     const int taken = left->geometry().right() + 1 + 8;
     int x = (width - wanted) / 2;
     if (x < taken)
@@ -557,7 +557,8 @@ void TimerView::fitColumn()
                     ++depth;
                 layouts.append({depth, layout});
             }
-        std::stable_sort(layouts.begin(), layouts.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        std::stable_sort(layouts.begin(), layouts.end(),
+                         [](const auto &a, const auto &b) { return a.first > b.first; });
         for (const auto &[depth, layout] : layouts)
             layout->activate();
         m_body->layout()->activate();
@@ -572,8 +573,9 @@ void TimerView::fitColumn()
         return;
     }
     // The room without a scroll bar: where the column fits it, none shows.
-    m_step = RunningFit::settle(m_step, m_scroll->maximumViewportSize().height(), measure,
-                                [this](RunningFit::Step step) { applyFit(RunningFit::at(step)); }, m_tried);
+    m_step = RunningFit::settle(
+        m_step, m_scroll->maximumViewportSize().height(), measure,
+        [this](RunningFit::Step step) { applyFit(RunningFit::at(step)); }, m_tried);
     // The layouts ran here, out of turn: the scroll area sizes its column
     // anew from what they now ask.
     QCoreApplication::postEvent(m_scroll, new QEvent(QEvent::LayoutRequest));
@@ -708,9 +710,15 @@ void TimerView::showState()
     placeFace(s.face, s.largeClock);
     const bool running = engine.state() == RunState::running;
     switch (s.face) {
-    case TimerViewState::Face::incense: m_incense->setInputs(engine.progress(), engine.phase(), running); break;
-    case TimerViewState::Face::ring: m_ring->setInputs(engine.progress(), engine.phase(), running); break;
-    case TimerViewState::Face::walking: m_kinhin->setInputs(engine.progress(), running); break;
+    case TimerViewState::Face::incense:
+        m_incense->setInputs(engine.progress(), engine.phase(), running);
+        break;
+    case TimerViewState::Face::ring:
+        m_ring->setInputs(engine.progress(), engine.phase(), running);
+        break;
+    case TimerViewState::Face::walking:
+        m_kinhin->setInputs(engine.progress(), running);
+        break;
     }
     m_digits->setSeconds(engine.remaining());
     m_instruction->setText(s.breakInstruction);

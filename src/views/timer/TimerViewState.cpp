@@ -29,8 +29,8 @@ TimerViewState::Inputs TimerViewState::Inputs::of(const AppModel &model)
 TimerViewState TimerViewState::of(const Inputs &in)
 {
     TimerViewState s;
-    s.buttons = RoundButtons::of(RoundButtons::Inputs{in.mode, in.phase, in.state, in.progress, in.canEncore,
-                                                      in.encoreChosen, in.linkedTitle});
+    s.buttons = RoundButtons::of(
+        RoundButtons::Inputs{in.mode, in.phase, in.state, in.progress, in.canEncore, in.encoreChosen, in.linkedTitle});
 
     if (in.state == RunState::finished) {
         s.title = in.mode ? ModeInfo::title(*in.mode) : QString();

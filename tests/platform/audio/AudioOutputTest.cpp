@@ -22,7 +22,10 @@ namespace {
 class RampRenderer : public AudioRenderer
 {
 public:
-    explicit RampRenderer(float scale) : m_scale(scale) {}
+    explicit RampRenderer(float scale)
+        : m_scale(scale)
+    {
+    }
     void render(int frames, float *left, float *right) noexcept override
     {
         for (int i = 0; i < frames; ++i) {
@@ -218,12 +221,26 @@ TEST(QtAudioFileDecoder, DecodesAWaveFileToStereoAtTheOutputRate)
     const QString path = dir.filePath(QStringLiteral("tone.wav"));
     const int frames = 12000;
     QByteArray wav;
-    auto u32 = [&](quint32 v) { char b[4]; qToLittleEndian(v, b); wav.append(b, 4); };
-    auto u16 = [&](quint16 v) { char b[2]; qToLittleEndian(v, b); wav.append(b, 2); };
+    auto u32 = [&](quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        wav.append(b, 4);
+    };
+    auto u16 = [&](quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        wav.append(b, 2);
+    };
     wav.append("RIFF");
     u32(36 + frames * 2);
     wav.append("WAVEfmt ");
-    u32(16); u16(1); u16(1); u32(24000); u32(48000); u16(2); u16(16);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(24000);
+    u32(48000);
+    u16(2);
+    u16(16);
     wav.append("data");
     u32(frames * 2);
     for (int i = 0; i < frames; ++i)

@@ -100,10 +100,11 @@ struct PlainReverb
         const int allPassTuning[4] = {556, 441, 341, 225};
         for (int ch = 0; ch < 2; ++ch) {
             for (int i = 0; i < 8; ++i)
-                combs[ch][i].buffer.assign(std::size_t(std::lround((combTuning[i] + 23 * ch) * 48000.0 / 44100.0)), 0.0f);
+                combs[ch][i].buffer.assign(std::size_t(std::lround((combTuning[i] + 23 * ch) * 48000.0 / 44100.0)),
+                                           0.0f);
             for (int i = 0; i < 4; ++i)
-                allPasses[ch][i].buffer.assign(std::size_t(std::lround((allPassTuning[i] + 23 * ch) * 48000.0 / 44100.0)),
-                                               0.0f);
+                allPasses[ch][i].buffer.assign(
+                    std::size_t(std::lround((allPassTuning[i] + 23 * ch) * 48000.0 / 44100.0)), 0.0f);
         }
     }
 

@@ -73,7 +73,11 @@ struct IcalStoreCache : ::testing::Test
     // Sets a path's modification time to this many seconds ago.
     static void setAge(const QString &file, int secondsAgo)
     {
-        const timespec now = [] { timespec t; clock_gettime(CLOCK_REALTIME, &t); return t; }();
+        const timespec now = [] {
+            timespec t;
+            clock_gettime(CLOCK_REALTIME, &t);
+            return t;
+        }();
         timespec times[2] = {{now.tv_sec - secondsAgo, 0}, {now.tv_sec - secondsAgo, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0) << qPrintable(file);
     }
@@ -146,7 +150,8 @@ TEST_F(IcalStoreCache, AnAddedFileIsRead)
     ASSERT_EQ(titlesOfTheDay().size(), 2);
     putEvent(QStringLiteral("work"), QStringLiteral("c"), QStringLiteral("Gamma"), 8);
     ageAll();
-    EXPECT_EQ(titlesOfTheDay(), (QStringList{QStringLiteral("Gamma"), QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+    EXPECT_EQ(titlesOfTheDay(),
+              (QStringList{QStringLiteral("Gamma"), QStringLiteral("Alpha"), QStringLiteral("Beta")}));
 }
 
 TEST_F(IcalStoreCache, ARemovedFileIsGone)
@@ -166,7 +171,8 @@ TEST_F(IcalStoreCache, AnAddedCalendarFolderIsListedAndRead)
     putEvent(QStringLiteral("family"), QStringLiteral("f"), QStringLiteral("Family"), 18);
     ageAll();
     EXPECT_EQ(calendarTitles(), (QStringList{QStringLiteral("family"), QStringLiteral("work")}));
-    EXPECT_EQ(titlesOfTheDay(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Family")}));
+    EXPECT_EQ(titlesOfTheDay(),
+              (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Family")}));
 }
 
 TEST_F(IcalStoreCache, AFileOfTheSameTimeButAnotherSizeIsReadAgain)
@@ -189,8 +195,8 @@ TEST_F(IcalStoreCache, AFileOfTheSameTimeButAnotherSizeIsReadAgain)
     setAge(path(QStringLiteral("work/c.ics")), 7200);
     setAge(path(QStringLiteral("work")), 7200);
 
-    EXPECT_EQ(titlesOfTheDay(),
-              (QStringList{QStringLiteral("Gamma"), QStringLiteral("Alpha with a longer title"), QStringLiteral("Beta")}));
+    EXPECT_EQ(titlesOfTheDay(), (QStringList{QStringLiteral("Gamma"), QStringLiteral("Alpha with a longer title"),
+                                             QStringLiteral("Beta")}));
 }
 
 TEST_F(IcalStoreCache, ACalendarRenamedInPlaceIsSeen)
@@ -230,7 +236,8 @@ TEST_F(IcalStoreCache, TheProgramsOwnWritesAreSeenAtOnceThoughTheFolderSeemsUnch
     ASSERT_TRUE(id) << qPrintable(error);
     // As if the change fell within the same tick of the file system's clock.
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0), 0);
-    EXPECT_EQ(titlesOfTheDay(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Written here")}));
+    EXPECT_EQ(titlesOfTheDay(),
+              (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Written here")}));
 
     ASSERT_TRUE(store->removeEvent(*id, {}, &error)) << qPrintable(error);
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0), 0);
@@ -250,9 +257,9 @@ TEST_F(IcalStoreCache, EventsAreFoundOnEveryDayTheyTouchAndInLongRanges)
         QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\nBEGIN:VEVENT\r\nUID:sabbatical\r\n"
                    "DTSTAMP:20250101T000000Z\r\nDTSTART:20250101T090000Z\r\nDTEND:20260701T090000Z\r\n"
                    "SUMMARY:Sabbatical\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")));
-    ASSERT_TRUE(DataFile::writeAtomically(path(QStringLiteral("work/weekly.ics")),
-                                          eventFile(QStringLiteral("weekly"), QStringLiteral("Weekly"), 7,
-                                                    QStringLiteral("RRULE:FREQ=WEEKLY\n"))));
+    ASSERT_TRUE(DataFile::writeAtomically(
+        path(QStringLiteral("work/weekly.ics")),
+        eventFile(QStringLiteral("weekly"), QStringLiteral("Weekly"), 7, QStringLiteral("RRULE:FREQ=WEEKLY\n"))));
     ageAll();
     const auto titlesOn = [&](const QDate &day) {
         QStringList titles;
@@ -261,15 +268,15 @@ TEST_F(IcalStoreCache, EventsAreFoundOnEveryDayTheyTouchAndInLongRanges)
         titles.sort();
         return titles;
     };
-    EXPECT_EQ(titlesOn(QDate(2025, 3, 11)), (QStringList{QStringLiteral("Sabbatical"), QStringLiteral("Trip"),
-                                                         QStringLiteral("Weekly")}));
+    EXPECT_EQ(titlesOn(QDate(2025, 3, 11)),
+              (QStringList{QStringLiteral("Sabbatical"), QStringLiteral("Trip"), QStringLiteral("Weekly")}));
     EXPECT_EQ(titlesOn(QDate(2025, 3, 13)), QStringList{QStringLiteral("Sabbatical")});
     EXPECT_EQ(titlesOn(QDate(2026, 2, 3)), (QStringList{QStringLiteral("Sabbatical"), QStringLiteral("Weekly")}));
     EXPECT_EQ(titlesOn(QDate(2026, 7, 7)), QStringList{QStringLiteral("Weekly")});
 
     // Over two years: every item once, the weekly one every week.
-    const QList<CalendarEvent> all = store->events(QDateTime(QDate(2025, 1, 1), QTime(0, 0)),
-                                                   QDateTime(QDate(2027, 1, 1), QTime(0, 0)), {});
+    const QList<CalendarEvent> all =
+        store->events(QDateTime(QDate(2025, 1, 1), QTime(0, 0)), QDateTime(QDate(2027, 1, 1), QTime(0, 0)), {});
     const auto count = [&](const QString &title) {
         return std::count_if(all.begin(), all.end(), [&](const CalendarEvent &e) { return e.title == title; });
     };
@@ -337,7 +344,8 @@ TEST_F(IcalStoreCache, AFileOverTheBoundsIsNamedTooLargeAndTheRestOfItsCalendarS
                                           eventFile(QStringLiteral("items"), QStringLiteral("Cut down"), 11)));
     ageAll();
     EXPECT_EQ(store->unreadableItems(), expected.first(1));
-    EXPECT_EQ(titlesOfTheDay(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Cut down"), QStringLiteral("Beta")}));
+    EXPECT_EQ(titlesOfTheDay(),
+              (QStringList{QStringLiteral("Alpha"), QStringLiteral("Cut down"), QStringLiteral("Beta")}));
 }
 
 // A large file within the bounds is read on a worker, not where it is asked

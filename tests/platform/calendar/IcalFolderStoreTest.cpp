@@ -59,12 +59,10 @@ struct IcalStore : ::testing::Test
     void putEvent(const QString &name, const QString &lines) const
     {
         put(QStringLiteral("work/") + name + QStringLiteral(".ics"),
-            QStringLiteral("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Test//EN\n") + lines + QStringLiteral("END:VCALENDAR\n"));
+            QStringLiteral("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Test//EN\n") + lines
+                + QStringLiteral("END:VCALENDAR\n"));
     }
-    QString read(const QString &relative) const
-    {
-        return QString::fromUtf8(DataFile::read(path(relative)).bytes);
-    }
+    QString read(const QString &relative) const { return QString::fromUtf8(DataFile::read(path(relative)).bytes); }
     QList<CalendarEvent> day(int month, int dayOfMonth) const
     {
         return store->eventsOnDay(QDate(2025, month, dayOfMonth), {});
@@ -80,12 +78,13 @@ QDateTime at(int month, int day, int hour, int minute = 0)
 
 TEST_F(IcalStore, WeeklySeriesHonoursExdateAndMovedOccurrenceAcrossDaylightSaving)
 {
-    putEvent(QStringLiteral("weekly"), QStringLiteral(
-        "BEGIN:VEVENT\nUID:weekly\nSUMMARY:Standup\n"
-        "DTSTART;TZID=Europe/Berlin:20250303T090000\nDTEND;TZID=Europe/Berlin:20250303T100000\n"
-        "RRULE:FREQ=WEEKLY;COUNT=6\nEXDATE;TZID=Europe/Berlin:20250310T090000\nEND:VEVENT\n"
-        "BEGIN:VEVENT\nUID:weekly\nSUMMARY:Standup moved\nRECURRENCE-ID;TZID=Europe/Berlin:20250317T090000\n"
-        "DTSTART;TZID=Europe/Berlin:20250318T140000\nDTEND;TZID=Europe/Berlin:20250318T143000\nEND:VEVENT\n"));
+    putEvent(QStringLiteral("weekly"),
+             QStringLiteral(
+                 "BEGIN:VEVENT\nUID:weekly\nSUMMARY:Standup\n"
+                 "DTSTART;TZID=Europe/Berlin:20250303T090000\nDTEND;TZID=Europe/Berlin:20250303T100000\n"
+                 "RRULE:FREQ=WEEKLY;COUNT=6\nEXDATE;TZID=Europe/Berlin:20250310T090000\nEND:VEVENT\n"
+                 "BEGIN:VEVENT\nUID:weekly\nSUMMARY:Standup moved\nRECURRENCE-ID;TZID=Europe/Berlin:20250317T090000\n"
+                 "DTSTART;TZID=Europe/Berlin:20250318T140000\nDTEND;TZID=Europe/Berlin:20250318T143000\nEND:VEVENT\n"));
 
     const QList<CalendarEvent> all = store->events(at(3, 1, 0), at(5, 1, 0), {});
     QList<QDateTime> starts;
@@ -111,19 +110,20 @@ TEST_F(IcalStore, WeeklySeriesHonoursExdateAndMovedOccurrenceAcrossDaylightSavin
 TEST_F(IcalStore, ReadsZonesFloatingTimesAllDayAndFreeEvents)
 {
     // New York is already on summer time on 12 March, Berlin not yet: 5 hours apart.
-    putEvent(QStringLiteral("ny"), QStringLiteral(
-        "BEGIN:VEVENT\nUID:ny\nSUMMARY:Call\nDTSTART;TZID=America/New_York:20250312T090000\n"
-        "DURATION:PT45M\nEND:VEVENT\n"));
-    putEvent(QStringLiteral("utc"), QStringLiteral(
-        "BEGIN:VEVENT\nUID:utc\nDTSTART:20250312T120000Z\nDTEND:20250312T123000Z\nTRANSP:TRANSPARENT\nEND:VEVENT\n"));
-    putEvent(QStringLiteral("float"), QStringLiteral(
-        "BEGIN:VEVENT\nUID:float\nSUMMARY:Floating\nDTSTART:20250330T090000\nDTEND:20250330T100000\n"
-        "DESCRIPTION:line one\\nline two\nEND:VEVENT\n"));
-    putEvent(QStringLiteral("trip"), QStringLiteral(
-        "BEGIN:VEVENT\nUID:trip\nSUMMARY:Trip\nDTSTART;VALUE=DATE:20250329\nDTEND;VALUE=DATE:20250401\nEND:VEVENT\n"));
-    putEvent(QStringLiteral("late"), QStringLiteral(
-        "BEGIN:VEVENT\nUID:late\nSUMMARY:Late\nDTSTART;TZID=Europe/Berlin:20250329T233000\n"
-        "DTEND;TZID=Europe/Berlin:20250330T004500\nEND:VEVENT\n"));
+    putEvent(QStringLiteral("ny"),
+             QStringLiteral("BEGIN:VEVENT\nUID:ny\nSUMMARY:Call\nDTSTART;TZID=America/New_York:20250312T090000\n"
+                            "DURATION:PT45M\nEND:VEVENT\n"));
+    putEvent(QStringLiteral("utc"), QStringLiteral("BEGIN:VEVENT\nUID:utc\nDTSTART:20250312T120000Z\nDTEND:"
+                                                   "20250312T123000Z\nTRANSP:TRANSPARENT\nEND:VEVENT\n"));
+    putEvent(
+        QStringLiteral("float"),
+        QStringLiteral("BEGIN:VEVENT\nUID:float\nSUMMARY:Floating\nDTSTART:20250330T090000\nDTEND:20250330T100000\n"
+                       "DESCRIPTION:line one\\nline two\nEND:VEVENT\n"));
+    putEvent(QStringLiteral("trip"), QStringLiteral("BEGIN:VEVENT\nUID:trip\nSUMMARY:Trip\nDTSTART;VALUE=DATE:"
+                                                    "20250329\nDTEND;VALUE=DATE:20250401\nEND:VEVENT\n"));
+    putEvent(QStringLiteral("late"),
+             QStringLiteral("BEGIN:VEVENT\nUID:late\nSUMMARY:Late\nDTSTART;TZID=Europe/Berlin:20250329T233000\n"
+                            "DTEND;TZID=Europe/Berlin:20250330T004500\nEND:VEVENT\n"));
 
     const QList<CalendarEvent> twelfth = day(3, 12);
     ASSERT_EQ(twelfth.size(), 2);
@@ -154,11 +154,12 @@ TEST_F(IcalStore, ReadsZonesFloatingTimesAllDayAndFreeEvents)
 
 TEST_F(IcalStore, EditKeepsEveryPropertyItDoesNotSet)
 {
-    putEvent(QStringLiteral("keep"), QStringLiteral(
-        "BEGIN:VEVENT\nUID:keep\nSUMMARY;LANGUAGE=en:Old\nDTSTART;TZID=America/New_York:20250312T090000\n"
-        "DTEND;TZID=America/New_York:20250312T100000\nX-CUSTOM;X-PARAM=1:kept\nCOLOR:red\nFUTURE-PROP:stays\n"
-        "ATTENDEE;CN=Ann:mailto:ann@example.org\n"
-        "BEGIN:VALARM\nACTION:DISPLAY\nDESCRIPTION:Soon\nTRIGGER:-PT10M\nEND:VALARM\nEND:VEVENT\n"));
+    putEvent(QStringLiteral("keep"),
+             QStringLiteral(
+                 "BEGIN:VEVENT\nUID:keep\nSUMMARY;LANGUAGE=en:Old\nDTSTART;TZID=America/New_York:20250312T090000\n"
+                 "DTEND;TZID=America/New_York:20250312T100000\nX-CUSTOM;X-PARAM=1:kept\nCOLOR:red\nFUTURE-PROP:stays\n"
+                 "ATTENDEE;CN=Ann:mailto:ann@example.org\n"
+                 "BEGIN:VALARM\nACTION:DISPLAY\nDESCRIPTION:Soon\nTRIGGER:-PT10M\nEND:VALARM\nEND:VEVENT\n"));
     std::optional<CalendarEvent> e = store->eventWithId(QStringLiteral("keep"));
     ASSERT_TRUE(e);
     e->title = QStringLiteral("New");
@@ -231,9 +232,9 @@ TEST_F(IcalStore, WritesNewEventsInTheLocalZoneAndRemovesThem)
 
 TEST_F(IcalStore, EditsAndRemovesSingleOccurrencesOfASeries)
 {
-    putEvent(QStringLiteral("daily"), QStringLiteral(
-        "BEGIN:VEVENT\nUID:daily\nSUMMARY:Walk\nDTSTART;TZID=Europe/Berlin:20250303T070000\n"
-        "DTEND;TZID=Europe/Berlin:20250303T073000\nRRULE:FREQ=DAILY;COUNT=5\nEND:VEVENT\n"));
+    putEvent(QStringLiteral("daily"),
+             QStringLiteral("BEGIN:VEVENT\nUID:daily\nSUMMARY:Walk\nDTSTART;TZID=Europe/Berlin:20250303T070000\n"
+                            "DTEND;TZID=Europe/Berlin:20250303T073000\nRRULE:FREQ=DAILY;COUNT=5\nEND:VEVENT\n"));
     CalendarEvent fourth = day(3, 4).value(0);
     ASSERT_TRUE(fourth.recurring);
     fourth.title = QStringLiteral("Run");
@@ -254,19 +255,20 @@ TEST_F(IcalStore, ListsIncompleteRemindersAndCompletesThem)
 {
     put(QStringLiteral("todo/displayname"), QStringLiteral("Errands\n"));
     put(QStringLiteral("todo/color"), QStringLiteral("#FF2968FF"));
-    put(QStringLiteral("todo/buy.ics"), QStringLiteral(
-        "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Test//EN\nBEGIN:VTODO\nUID:buy\nSUMMARY:Buy milk\n"
-        "DESCRIPTION:two litres\nDUE;VALUE=DATE:20250305\nCREATED:20250301T080000Z\nX-APPLE-SORT-ORDER:7\n"
-        "BEGIN:VALARM\nACTION:DISPLAY\nTRIGGER:-PT1H\nEND:VALARM\nEND:VTODO\nEND:VCALENDAR\n"));
-    put(QStringLiteral("todo/call.ics"), QStringLiteral(
-        "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Test//EN\nBEGIN:VTODO\nUID:call\nSUMMARY:Call\n"
-        "DUE;TZID=Europe/Berlin:20250306T143000\nEND:VTODO\nEND:VCALENDAR\n"));
-    put(QStringLiteral("todo/done.ics"), QStringLiteral(
-        "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Test//EN\nBEGIN:VTODO\nUID:done\nSUMMARY:Done\n"
-        "STATUS:COMPLETED\nCOMPLETED:20250302T080000Z\nEND:VTODO\nEND:VCALENDAR\n"));
-    put(QStringLiteral("todo/dropped.ics"), QStringLiteral(
-        "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Test//EN\nBEGIN:VTODO\nUID:dropped\nSUMMARY:Dropped\n"
-        "STATUS:CANCELLED\nEND:VTODO\nEND:VCALENDAR\n"));
+    put(QStringLiteral("todo/buy.ics"),
+        QStringLiteral(
+            "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Test//EN\nBEGIN:VTODO\nUID:buy\nSUMMARY:Buy milk\n"
+            "DESCRIPTION:two litres\nDUE;VALUE=DATE:20250305\nCREATED:20250301T080000Z\nX-APPLE-SORT-ORDER:7\n"
+            "BEGIN:VALARM\nACTION:DISPLAY\nTRIGGER:-PT1H\nEND:VALARM\nEND:VTODO\nEND:VCALENDAR\n"));
+    put(QStringLiteral("todo/call.ics"),
+        QStringLiteral("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Test//EN\nBEGIN:VTODO\nUID:call\nSUMMARY:Call\n"
+                       "DUE;TZID=Europe/Berlin:20250306T143000\nEND:VTODO\nEND:VCALENDAR\n"));
+    put(QStringLiteral("todo/done.ics"),
+        QStringLiteral("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Test//EN\nBEGIN:VTODO\nUID:done\nSUMMARY:Done\n"
+                       "STATUS:COMPLETED\nCOMPLETED:20250302T080000Z\nEND:VTODO\nEND:VCALENDAR\n"));
+    put(QStringLiteral("todo/dropped.ics"),
+        QStringLiteral("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Test//EN\nBEGIN:VTODO\nUID:dropped\nSUMMARY:Dropped\n"
+                       "STATUS:CANCELLED\nEND:VTODO\nEND:VCALENDAR\n"));
 
     const QList<CalendarInfo> lists = store->calendars(CollectionKind::Reminders);
     ASSERT_EQ(lists.size(), 1);
@@ -292,9 +294,9 @@ TEST_F(IcalStore, ListsIncompleteRemindersAndCompletesThem)
     ASSERT_TRUE(store->saveReminder(edited));
     ASSERT_TRUE(store->completeReminder(QStringLiteral("buy")));
     const QString text = read(QStringLiteral("todo/buy.ics"));
-    for (const char *kept : {"STATUS:COMPLETED", "COMPLETED:20250304T080000Z", "PERCENT-COMPLETE:100",
-                             "X-APPLE-SORT-ORDER:7", "BEGIN:VALARM", "DUE;VALUE=DATE:20250305",
-                             "DESCRIPTION:two litres\\n2025-03-04 ◯◯"})
+    for (const char *kept :
+         {"STATUS:COMPLETED", "COMPLETED:20250304T080000Z", "PERCENT-COMPLETE:100", "X-APPLE-SORT-ORDER:7",
+          "BEGIN:VALARM", "DUE;VALUE=DATE:20250305", "DESCRIPTION:two litres\\n2025-03-04 ◯◯"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(kept))) << kept << "\n" << text.toStdString();
 
     open = store->incompleteReminders();
@@ -357,15 +359,17 @@ TEST_F(IcalStore, ClassifiesCollectionsAndSkipsBrokenFiles)
 
     // Garbage, an item without UID, an empty file and an unreadable file are
     // skipped; the good item beside them is still read, and nothing is renamed.
-    put(QStringLiteral("plain/good.ics"), QStringLiteral(
-        "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:good\nDTSTART:20250304T100000\nEND:VEVENT\nEND:VCALENDAR\n"));
+    put(QStringLiteral("plain/good.ics"),
+        QStringLiteral(
+            "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:good\nDTSTART:20250304T100000\nEND:VEVENT\nEND:VCALENDAR\n"));
     put(QStringLiteral("plain/garbage.ics"), QStringLiteral("\x01\x02 not a calendar at all"));
     put(QStringLiteral("plain/cut.ics"), QStringLiteral("BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:2025"));
-    put(QStringLiteral("plain/nouid.ics"), QStringLiteral(
-        "BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:20250304T110000\nEND:VEVENT\nEND:VCALENDAR\n"));
+    put(QStringLiteral("plain/nouid.ics"),
+        QStringLiteral("BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:20250304T110000\nEND:VEVENT\nEND:VCALENDAR\n"));
     put(QStringLiteral("plain/empty.ics"), QString());
-    put(QStringLiteral("plain/locked.ics"), QStringLiteral(
-        "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:locked\nDTSTART:20250304T120000\nEND:VEVENT\nEND:VCALENDAR\n"));
+    put(QStringLiteral("plain/locked.ics"),
+        QStringLiteral(
+            "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:locked\nDTSTART:20250304T120000\nEND:VEVENT\nEND:VCALENDAR\n"));
     QFile::setPermissions(path(QStringLiteral("plain/locked.ics")), QFileDevice::Permissions());
     QStringList ids;
     for (const CalendarEvent &e : store->eventsOnDay(QDate(2025, 3, 4), {path(QStringLiteral("plain"))}))
@@ -428,8 +432,8 @@ TEST_F(IcalStore, ReportsChangesOnceAfterAQuietTime)
     EXPECT_EQ(spy.count(), 1);
 
     // A file written by another program is seen through the folder watch.
-    putEvent(QStringLiteral("outside"), QStringLiteral(
-        "BEGIN:VEVENT\nUID:outside\nDTSTART:20250305T120000\nEND:VEVENT\n"));
+    putEvent(QStringLiteral("outside"),
+             QStringLiteral("BEGIN:VEVENT\nUID:outside\nDTSTART:20250305T120000\nEND:VEVENT\n"));
     const QDeadlineTimer patience(5000);
     while (clock.pendingCount() == 0 && !patience.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -453,21 +457,23 @@ QStringList startsOf(const QList<CalendarEvent> &events)
 // one value a line or several, and two rules side by side.
 TEST_F(IcalStore, EveryExtraDateAndEveryRuleOfASeriesCounts)
 {
-    putEvent(QStringLiteral("extra"), QStringLiteral(
-        "BEGIN:VEVENT\nUID:extra\nSUMMARY:Review\nDESCRIPTION:room 4\n"
-        "DTSTART;TZID=Europe/Berlin:20250303T090000\nDTEND;TZID=Europe/Berlin:20250303T093000\n"
-        "RDATE;TZID=Europe/Berlin:20250305T090000\nRDATE;TZID=Europe/Berlin:20250307T140000\n"
-        "RDATE;TZID=Europe/Berlin:20250311T090000,20250313T090000\nEND:VEVENT\n"));
-    putEvent(QStringLiteral("rules"), QStringLiteral(
-        "BEGIN:VEVENT\nUID:rules\nSUMMARY:Sync\nDTSTART;TZID=Europe/Berlin:20250303T120000\nDURATION:PT15M\n"
-        "RRULE:FREQ=WEEKLY;BYDAY=MO;COUNT=3\nRRULE:FREQ=MONTHLY;BYMONTHDAY=15;COUNT=2\nEND:VEVENT\n"));
+    putEvent(QStringLiteral("extra"),
+             QStringLiteral("BEGIN:VEVENT\nUID:extra\nSUMMARY:Review\nDESCRIPTION:room 4\n"
+                            "DTSTART;TZID=Europe/Berlin:20250303T090000\nDTEND;TZID=Europe/Berlin:20250303T093000\n"
+                            "RDATE;TZID=Europe/Berlin:20250305T090000\nRDATE;TZID=Europe/Berlin:20250307T140000\n"
+                            "RDATE;TZID=Europe/Berlin:20250311T090000,20250313T090000\nEND:VEVENT\n"));
+    putEvent(QStringLiteral("rules"),
+             QStringLiteral(
+                 "BEGIN:VEVENT\nUID:rules\nSUMMARY:Sync\nDTSTART;TZID=Europe/Berlin:20250303T120000\nDURATION:PT15M\n"
+                 "RRULE:FREQ=WEEKLY;BYDAY=MO;COUNT=3\nRRULE:FREQ=MONTHLY;BYMONTHDAY=15;COUNT=2\nEND:VEVENT\n"));
 
     const QList<CalendarEvent> extra = store->events(at(3, 1, 0), at(4, 1, 0), {path(QStringLiteral("work"))});
     QList<CalendarEvent> reviews;
     QList<CalendarEvent> syncs;
     for (const CalendarEvent &e : extra)
         (e.id == QStringLiteral("extra") ? reviews : syncs).append(e);
-    EXPECT_EQ(startsOf(reviews), (QStringList{"03-03 09:00", "03-05 09:00", "03-07 14:00", "03-11 09:00", "03-13 09:00"}));
+    EXPECT_EQ(startsOf(reviews),
+              (QStringList{"03-03 09:00", "03-05 09:00", "03-07 14:00", "03-11 09:00", "03-13 09:00"}));
     for (const CalendarEvent &e : reviews) {
         EXPECT_EQ(e.title, QStringLiteral("Review"));
         EXPECT_EQ(e.notes, QStringLiteral("room 4"));
@@ -484,20 +490,24 @@ TEST_F(IcalStore, EveryExtraDateAndEveryRuleOfASeriesCounts)
 // same unknown zone still takes its occurrence out.
 TEST_F(IcalStore, ZoneNamesAreTheFilesOwnTheSystemsOrTheLocalWallClock)
 {
-    putEvent(QStringLiteral("foo"), QStringLiteral(
-        "BEGIN:VEVENT\nUID:foo\nSUMMARY:Foo\nDTSTART;TZID=FOO:20250312T090000\nDTEND;TZID=FOO:20250312T100000\n"
-        "END:VEVENT\n"));
-    putEvent(QStringLiteral("reunion"), QStringLiteral(
-        "BEGIN:VTIMEZONE\nTZID:IndianReunion\nBEGIN:STANDARD\nDTSTART:19700101T000000\nTZOFFSETFROM:+0400\n"
-        "TZOFFSETTO:+0400\nTZNAME:RET\nEND:STANDARD\nEND:VTIMEZONE\n"
-        "BEGIN:VEVENT\nUID:reunion\nSUMMARY:Reunion\nDTSTART;TZID=IndianReunion:20250312T150000\n"
-        "DTEND;TZID=IndianReunion:20250312T160000\nEND:VEVENT\n"));
-    putEvent(QStringLiteral("tokyo"), QStringLiteral(
-        "BEGIN:VEVENT\nUID:tokyo\nSUMMARY:Tokyo\nDTSTART;TZID=Tokyo Standard Time:20250312T230000\n"
-        "DTEND;TZID=Tokyo Standard Time:20250313T000000\nEND:VEVENT\n"));
-    putEvent(QStringLiteral("skipped"), QStringLiteral(
-        "BEGIN:VEVENT\nUID:skipped\nSUMMARY:Daily\nDTSTART;TZID=LOLOLOL:20250310T080000\nDURATION:PT30M\n"
-        "RRULE:FREQ=DAILY;COUNT=3\nEXDATE;TZID=LOLOLOL:20250311T080000\nEND:VEVENT\n"));
+    putEvent(
+        QStringLiteral("foo"),
+        QStringLiteral(
+            "BEGIN:VEVENT\nUID:foo\nSUMMARY:Foo\nDTSTART;TZID=FOO:20250312T090000\nDTEND;TZID=FOO:20250312T100000\n"
+            "END:VEVENT\n"));
+    putEvent(QStringLiteral("reunion"),
+             QStringLiteral(
+                 "BEGIN:VTIMEZONE\nTZID:IndianReunion\nBEGIN:STANDARD\nDTSTART:19700101T000000\nTZOFFSETFROM:+0400\n"
+                 "TZOFFSETTO:+0400\nTZNAME:RET\nEND:STANDARD\nEND:VTIMEZONE\n"
+                 "BEGIN:VEVENT\nUID:reunion\nSUMMARY:Reunion\nDTSTART;TZID=IndianReunion:20250312T150000\n"
+                 "DTEND;TZID=IndianReunion:20250312T160000\nEND:VEVENT\n"));
+    putEvent(QStringLiteral("tokyo"),
+             QStringLiteral("BEGIN:VEVENT\nUID:tokyo\nSUMMARY:Tokyo\nDTSTART;TZID=Tokyo Standard Time:20250312T230000\n"
+                            "DTEND;TZID=Tokyo Standard Time:20250313T000000\nEND:VEVENT\n"));
+    putEvent(QStringLiteral("skipped"),
+             QStringLiteral(
+                 "BEGIN:VEVENT\nUID:skipped\nSUMMARY:Daily\nDTSTART;TZID=LOLOLOL:20250310T080000\nDURATION:PT30M\n"
+                 "RRULE:FREQ=DAILY;COUNT=3\nEXDATE;TZID=LOLOLOL:20250311T080000\nEND:VEVENT\n"));
 
     struct Expected
     {
@@ -528,10 +538,12 @@ TEST_F(IcalStore, ZoneNamesAreTheFilesOwnTheSystemsOrTheLocalWallClock)
 // the title keeps the time it replaces.
 TEST_F(IcalStore, ASeriesEndsAndChangesOnItsOwnClock)
 {
-    putEvent(QStringLiteral("until"), QStringLiteral(
-        "BEGIN:VEVENT\nUID:until\nSUMMARY:Walk\nDTSTART;TZID=Europe/Berlin:20250303T090000\nDURATION:PT1H\n"
-        "RRULE:FREQ=DAILY;UNTIL=20250305T080000Z\nEND:VEVENT\n"
-        "BEGIN:VEVENT\nUID:until\nSUMMARY:Run\nRECURRENCE-ID;TZID=Europe/Berlin:20250304T090000\nEND:VEVENT\n"));
+    putEvent(
+        QStringLiteral("until"),
+        QStringLiteral(
+            "BEGIN:VEVENT\nUID:until\nSUMMARY:Walk\nDTSTART;TZID=Europe/Berlin:20250303T090000\nDURATION:PT1H\n"
+            "RRULE:FREQ=DAILY;UNTIL=20250305T080000Z\nEND:VEVENT\n"
+            "BEGIN:VEVENT\nUID:until\nSUMMARY:Run\nRECURRENCE-ID;TZID=Europe/Berlin:20250304T090000\nEND:VEVENT\n"));
     const QList<CalendarEvent> all = store->events(at(3, 1, 0), at(3, 10, 0), {});
     QStringList seen;
     for (const CalendarEvent &e : all)
@@ -547,14 +559,16 @@ TEST_F(IcalStore, ASeriesEndsAndChangesOnItsOwnClock)
 // is) can be changed; the others are only read, never dropped.
 TEST_F(IcalStore, AFileWithSeveralItemsShowsThemAll)
 {
-    putEvent(QStringLiteral("export"), QStringLiteral(
-        "BEGIN:VEVENT\nUID:first\nSUMMARY:First\nDTSTART;TZID=Europe/Berlin:20250304T080000\n"
-        "DTEND;TZID=Europe/Berlin:20250304T083000\nEND:VEVENT\n"
-        "BEGIN:VEVENT\nUID:second\nSUMMARY:Second\nDTSTART;TZID=Europe/Berlin:20250303T100000\n"
-        "DTEND;TZID=Europe/Berlin:20250303T110000\nRRULE:FREQ=DAILY;COUNT=3\nEND:VEVENT\n"
-        "BEGIN:VEVENT\nUID:third\nSUMMARY:Third\nDTSTART;VALUE=DATE:20250304\nDTEND;VALUE=DATE:20250305\nEND:VEVENT\n"
-        "BEGIN:VEVENT\nUID:second\nSUMMARY:Second moved\nRECURRENCE-ID;TZID=Europe/Berlin:20250304T100000\n"
-        "DTSTART;TZID=Europe/Berlin:20250304T150000\nDTEND;TZID=Europe/Berlin:20250304T160000\nEND:VEVENT\n"));
+    putEvent(QStringLiteral("export"),
+             QStringLiteral(
+                 "BEGIN:VEVENT\nUID:first\nSUMMARY:First\nDTSTART;TZID=Europe/Berlin:20250304T080000\n"
+                 "DTEND;TZID=Europe/Berlin:20250304T083000\nEND:VEVENT\n"
+                 "BEGIN:VEVENT\nUID:second\nSUMMARY:Second\nDTSTART;TZID=Europe/Berlin:20250303T100000\n"
+                 "DTEND;TZID=Europe/Berlin:20250303T110000\nRRULE:FREQ=DAILY;COUNT=3\nEND:VEVENT\n"
+                 "BEGIN:VEVENT\nUID:third\nSUMMARY:Third\nDTSTART;VALUE=DATE:20250304\nDTEND;VALUE=DATE:20250305\nEND:"
+                 "VEVENT\n"
+                 "BEGIN:VEVENT\nUID:second\nSUMMARY:Second moved\nRECURRENCE-ID;TZID=Europe/Berlin:20250304T100000\n"
+                 "DTSTART;TZID=Europe/Berlin:20250304T150000\nDTEND;TZID=Europe/Berlin:20250304T160000\nEND:VEVENT\n"));
 
     QStringList seen;
     for (const CalendarEvent &e : day(3, 4))
@@ -591,11 +605,11 @@ TEST_F(IcalStore, AFileWithSeveralItemsShowsThemAll)
 // the file's own can be completed.
 TEST_F(IcalStore, AListFileWithSeveralToDosListsThemAll)
 {
-    put(QStringLiteral("todo/batch.ics"), QStringLiteral(
-        "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Test//EN\n"
-        "BEGIN:VTODO\nUID:one\nSUMMARY:One\nEND:VTODO\n"
-        "BEGIN:VTODO\nUID:two\nSUMMARY:Two\nDUE;VALUE=DATE:20250306\nEND:VTODO\n"
-        "END:VCALENDAR\n"));
+    put(QStringLiteral("todo/batch.ics"),
+        QStringLiteral("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Test//EN\n"
+                       "BEGIN:VTODO\nUID:one\nSUMMARY:One\nEND:VTODO\n"
+                       "BEGIN:VTODO\nUID:two\nSUMMARY:Two\nDUE;VALUE=DATE:20250306\nEND:VTODO\n"
+                       "END:VCALENDAR\n"));
     QStringList titles;
     for (const Reminder &r : store->incompleteReminders())
         titles << r.title;
@@ -620,10 +634,11 @@ TEST_F(IcalStore, AListFileWithSeveralToDosListsThemAll)
 TEST_F(IcalStore, ItemsThatCannotBeReadAreNamedOnce)
 {
     putEvent(QStringLiteral("good"), QStringLiteral("BEGIN:VEVENT\nUID:good\nDTSTART:20250304T100000\nEND:VEVENT\n"));
-    putEvent(QStringLiteral("nouid"), QStringLiteral("BEGIN:VEVENT\nSUMMARY:Dentist\nDTSTART:20250304T110000\nEND:VEVENT\n"));
-    putEvent(QStringLiteral("mixed"), QStringLiteral(
-        "BEGIN:VEVENT\nUID:kept\nDTSTART:20250304T120000\nEND:VEVENT\n"
-        "BEGIN:VEVENT\nSUMMARY:Lost lunch\nDTSTART:20250304T130000\nEND:VEVENT\n"));
+    putEvent(QStringLiteral("nouid"),
+             QStringLiteral("BEGIN:VEVENT\nSUMMARY:Dentist\nDTSTART:20250304T110000\nEND:VEVENT\n"));
+    putEvent(QStringLiteral("mixed"),
+             QStringLiteral("BEGIN:VEVENT\nUID:kept\nDTSTART:20250304T120000\nEND:VEVENT\n"
+                            "BEGIN:VEVENT\nSUMMARY:Lost lunch\nDTSTART:20250304T130000\nEND:VEVENT\n"));
     put(QStringLiteral("work/garbage.ics"), QStringLiteral("\x01\x02 not a calendar"));
 
     QStringList ids;
@@ -632,17 +647,21 @@ TEST_F(IcalStore, ItemsThatCannotBeReadAreNamedOnce)
     EXPECT_EQ(ids, (QStringList{"good", "kept"}));
 
     const QList<UnreadableItem> expected = {
-        {path(QStringLiteral("work/garbage.ics")), QStringLiteral("work"), QString(), UnreadableItem::Reason::NotCalendar},
-        {path(QStringLiteral("work/mixed.ics")), QStringLiteral("work"), QStringLiteral("Lost lunch"), UnreadableItem::Reason::NoUid},
-        {path(QStringLiteral("work/nouid.ics")), QStringLiteral("work"), QStringLiteral("Dentist"), UnreadableItem::Reason::NoUid},
+        {path(QStringLiteral("work/garbage.ics")), QStringLiteral("work"), QString(),
+         UnreadableItem::Reason::NotCalendar},
+        {path(QStringLiteral("work/mixed.ics")), QStringLiteral("work"), QStringLiteral("Lost lunch"),
+         UnreadableItem::Reason::NoUid},
+        {path(QStringLiteral("work/nouid.ics")), QStringLiteral("work"), QStringLiteral("Dentist"),
+         UnreadableItem::Reason::NoUid},
     };
     EXPECT_EQ(store->unreadableItems(), expected);
     day(3, 4);
     EXPECT_EQ(store->unreadableItems(), expected) << "named once, however often the calendar is read";
 
     // Mended outside the program, the item is read and no longer named.
-    putEvent(QStringLiteral("nouid"), QStringLiteral(
-        "BEGIN:VEVENT\nUID:nouid\nSUMMARY:Dentist\nDTSTART:20250304T110000\nDURATION:PT1H\nEND:VEVENT\n"));
+    putEvent(QStringLiteral("nouid"),
+             QStringLiteral(
+                 "BEGIN:VEVENT\nUID:nouid\nSUMMARY:Dentist\nDTSTART:20250304T110000\nDURATION:PT1H\nEND:VEVENT\n"));
     EXPECT_EQ(store->unreadableItems().size(), 2);
     EXPECT_EQ(day(3, 4).size(), 3);
 }
@@ -655,10 +674,12 @@ TEST_F(IcalStore, ARuleFromYearOneIsReadNearTheDayAskedFor)
     QString tenRules;
     for (int i = 0; i < 10; ++i)
         tenRules += QStringLiteral("RRULE:FREQ=MINUTELY\n");
-    putEvent(QStringLiteral("minutely"), QStringLiteral(
-        "BEGIN:VEVENT\nUID:minutely\nSUMMARY:Tick\nDTSTART:00010101T000000\nRRULE:FREQ=MINUTELY\nEND:VEVENT\n"));
-    putEvent(QStringLiteral("ten"), QStringLiteral(
-        "BEGIN:VEVENT\nUID:ten\nSUMMARY:Tock\nDTSTART:00010101T000000\n") + tenRules + QStringLiteral("END:VEVENT\n"));
+    putEvent(
+        QStringLiteral("minutely"),
+        QStringLiteral(
+            "BEGIN:VEVENT\nUID:minutely\nSUMMARY:Tick\nDTSTART:00010101T000000\nRRULE:FREQ=MINUTELY\nEND:VEVENT\n"));
+    putEvent(QStringLiteral("ten"), QStringLiteral("BEGIN:VEVENT\nUID:ten\nSUMMARY:Tock\nDTSTART:00010101T000000\n")
+                                        + tenRules + QStringLiteral("END:VEVENT\n"));
     ASSERT_EQ(store->calendars(CollectionKind::Events).size(), 1); // both files read before counting
 
     for (const char *id : {"minutely", "ten"}) {
@@ -682,7 +703,8 @@ TEST_F(IcalStore, AFileOfManyItemsRepeatingEveryMinuteIsReadWithinItsBounds)
 {
     for (int items : {200, 1000}) {
         SCOPED_TRACE(items);
-        ASSERT_TRUE(DataFile::writeAtomically(path(QStringLiteral("work/careless.ics")), everyMinuteSinceYearOne(items)));
+        ASSERT_TRUE(
+            DataFile::writeAtomically(path(QStringLiteral("work/careless.ics")), everyMinuteSinceYearOne(items)));
         ASSERT_EQ(store->calendars(CollectionKind::Events).size(), 1);
         store->eventsOnDay(QDate(2025, 3, 3), {}); // the file read and indexed
         const quint64 stepsBefore = RecurrenceRule::totalSteps();
@@ -707,8 +729,8 @@ TEST_F(IcalStore, AFileOfManyItemsRepeatingEveryMinuteIsReadWithinItsBounds)
 TEST_F(IcalStore, AReadingOfManyFilesIsBoundedAndRunsOnAnyThread)
 {
     for (int f = 0; f < 12; ++f)
-        ASSERT_TRUE(DataFile::writeAtomically(path(QStringLiteral("work/careless-%1.ics").arg(f, 2, 10, QLatin1Char('0'))),
-                                              everyMinuteSinceYearOne(50)));
+        ASSERT_TRUE(DataFile::writeAtomically(
+            path(QStringLiteral("work/careless-%1.ics").arg(f, 2, 10, QLatin1Char('0'))), everyMinuteSinceYearOne(50)));
     ASSERT_EQ(store->calendars(CollectionKind::Events).size(), 1);
     const quint64 stepsBefore = RecurrenceRule::totalSteps();
     const QList<CalendarEvent> here = day(3, 4);

@@ -206,7 +206,8 @@ TEST(RecurrenceRule, AWindowFarFromTheStartGivesWhatTheWholeWalkGives)
             const qint64 s = wallOf(start);
             const QList<qint64> whole = libicalStarts(line, start, wallOf("20300110T000000"));
             // Windows of a day and of a month, some years on.
-            for (const auto &[from, days] : {std::pair{wallOf("20270315T000000"), 1}, {wallOf("20270301T000000"), 31},
+            for (const auto &[from, days] : {std::pair{wallOf("20270315T000000"), 1},
+                                             {wallOf("20270301T000000"), 31},
                                              {wallOf("20291231T120000"), 3}}) {
                 const qint64 to = from + days * 86400 - 1;
                 const RecurrenceRule::Walk walk = r.starts(s, false, from, to, kBudget);
@@ -294,9 +295,13 @@ TEST(RecurrenceRule, RulesTheFrequencyDoesNotAllowAreNotUsed)
 
     // A series of whole days keeps to whole days, whatever times the rule names.
     const qint64 start = wallOf("20250303");
-    EXPECT_EQ(texts(rule("FREQ=DAILY;BYHOUR=9;COUNT=2", true).starts(start, true, start, RecurrenceRule::kNoEnd, kBudget).starts),
+    EXPECT_EQ(texts(rule("FREQ=DAILY;BYHOUR=9;COUNT=2", true)
+                        .starts(start, true, start, RecurrenceRule::kNoEnd, kBudget)
+                        .starts),
               "20250303T000000 20250304T000000");
     // A date as the end of a series with times ends after that day.
     const qint64 timed = wallOf("20250301T090000");
-    EXPECT_EQ(rule("FREQ=DAILY;UNTIL=20250303").starts(timed, false, timed, RecurrenceRule::kNoEnd, kBudget).starts.size(), 3);
+    EXPECT_EQ(
+        rule("FREQ=DAILY;UNTIL=20250303").starts(timed, false, timed, RecurrenceRule::kNoEnd, kBudget).starts.size(),
+        3);
 }

@@ -23,7 +23,11 @@ class StandInScript : public QObject
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.kwin.Script")
 public:
-    StandInScript(QString path, QStringList *ran) : m_path(std::move(path)), m_ran(ran) {}
+    StandInScript(QString path, QStringList *ran)
+        : m_path(std::move(path))
+        , m_ran(ran)
+    {
+    }
 
 public slots:
     void run()
@@ -43,7 +47,10 @@ class StandInKWin : public QObject
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.kwin.Scripting")
 public:
-    explicit StandInKWin(QDBusConnection bus) : m_bus(bus) {}
+    explicit StandInKWin(QDBusConnection bus)
+        : m_bus(bus)
+    {
+    }
     QStringList ran;
     QStringList unloaded;
     int loaded = 0;

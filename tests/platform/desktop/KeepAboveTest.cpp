@@ -39,8 +39,7 @@ TEST_F(X11KeepAboveTest, AWindowIsMarkedBeforeItIsMappedAndAskedForOnceItIs)
     keepAbove.setAbove(&window, false); // asked already: nothing more
     keepAbove.setAbove(&window, true);
     EXPECT_EQ(id(), shown);
-    EXPECT_EQ(states->requests(),
-              (QList<Request>{{shown, true, false}, {shown, false, true}, {shown, true, true}}));
+    EXPECT_EQ(states->requests(), (QList<Request>{{shown, true, false}, {shown, false, true}, {shown, true, true}}));
 
     // Hidden and shown again: the state goes with it once more (a window
     // manager forgets a hidden window's states).

@@ -125,10 +125,10 @@ TEST_F(PortalAppearanceTest, ThePortalsColourSchemeDecides)
         {QVariant(1u), false, Kiv::Appearance::dark, true},
         {QVariant(1u), true, Kiv::Appearance::dark, true}, // an older portal: Read, value wrapped twice
         {QVariant(2u), false, Kiv::Appearance::light, false},
-        {QVariant(0u), false, Kiv::Appearance::light, false},  // no preference: the palette
-        {QVariant(7u), false, Kiv::Appearance::light, false},  // unknown: no preference
+        {QVariant(0u), false, Kiv::Appearance::light, false},                     // no preference: the palette
+        {QVariant(7u), false, Kiv::Appearance::light, false},                     // unknown: no preference
         {QVariant(QStringLiteral("dark")), false, Kiv::Appearance::light, false}, // wrong type
-        {QVariant(), false, Kiv::Appearance::light, false},    // the key is missing
+        {QVariant(), false, Kiv::Appearance::light, false},                       // the key is missing
     };
     for (const Case &c : cases) {
         startPortal(c.value, c.nested);

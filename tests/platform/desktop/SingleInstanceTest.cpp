@@ -204,10 +204,8 @@ TEST(SingleInstance, TellsWhetherAProcessIsGone)
         bool gone;
     };
     const Case cases[] = {
-        {"a live process", alive.pid, false},
-        {"this process", qint64(getpid()), false},
-        {"a zombie", zombie.pid, true},
-        {"an ended process", endedProcessId(), true},
+        {"a live process", alive.pid, false}, {"this process", qint64(getpid()), false},
+        {"a zombie", zombie.pid, true},       {"an ended process", endedProcessId(), true},
         {"no process named", 0, false},
     };
     for (const Case &c : cases)
@@ -245,8 +243,12 @@ TEST_F(SingleInstanceTest, ALaunchHandsItsActivationTokenToTheRunningCopy)
     RunningCopy first(dirs.dataDir());
     ASSERT_TRUE(first.started());
     const QString longest(SingleInstance::kLongestToken, QLatin1Char('t'));
-    const QStringList sent = {QStringLiteral("kwin-7"), QString(), QStringLiteral("a token"),
-                              longest, longest + QLatin1Char('t'), QStringLiteral("tōken"),
+    const QStringList sent = {QStringLiteral("kwin-7"),
+                              QString(),
+                              QStringLiteral("a token"),
+                              longest,
+                              longest + QLatin1Char('t'),
+                              QStringLiteral("tōken"),
                               QStringLiteral("d6b1a7c2-41f0-4f0e-9d3b-7b1c5e2f0a11_TIME12345")};
     for (const QString &token : sent) {
         SingleInstance again(dirs.dataDir());
@@ -264,13 +266,11 @@ TEST(SingleInstance, ReadsTheTokenOfARequestLine)
         std::optional<QString> token;
     };
     const Case cases[] = {
-        {"show\n", QString()},
-        {"show kwin-7\n", QStringLiteral("kwin-7")},
-        {"show kwin-7", std::nullopt},          // no end of line yet
-        {"shown\n", std::nullopt},             // not a request
-        {"show  kwin-7\n", QString()},         // not a token: shown, without one
-        {"show kwin 7\n", QString()},
-        {"show \x01\n", QString()},
+        {"show\n", QString()},           {"show kwin-7\n", QStringLiteral("kwin-7")},
+        {"show kwin-7", std::nullopt}, // no end of line yet
+        {"shown\n", std::nullopt},     // not a request
+        {"show  kwin-7\n", QString()}, // not a token: shown, without one
+        {"show kwin 7\n", QString()},    {"show \x01\n", QString()},
         {"hide kwin-7\n", std::nullopt},
     };
     for (const Case &c : cases)
@@ -375,7 +375,8 @@ TEST_F(SingleInstanceTest, CopiesOnDifferentDataFoldersRunSideBySide)
 {
     const QString other = dirs.root() + QStringLiteral("/other-data");
     EXPECT_NE(SingleInstance::serverName(dirs.dataDir()), SingleInstance::serverName(other));
-    EXPECT_EQ(SingleInstance::serverName(dirs.dataDir()), SingleInstance::serverName(dirs.dataDir() + QStringLiteral("/")));
+    EXPECT_EQ(SingleInstance::serverName(dirs.dataDir()),
+              SingleInstance::serverName(dirs.dataDir() + QStringLiteral("/")));
     SingleInstance first;
     SingleInstance second(other);
     EXPECT_TRUE(first.start());

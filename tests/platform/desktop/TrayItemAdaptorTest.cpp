@@ -32,7 +32,10 @@ class QtStandIn : public QDBusAbstractAdaptor
     Q_PROPERTY(QString Status READ status)
     Q_PROPERTY(QDBusObjectPath Menu READ menu)
 public:
-    explicit QtStandIn(QObject *item) : QDBusAbstractAdaptor(item) {}
+    explicit QtStandIn(QObject *item)
+        : QDBusAbstractAdaptor(item)
+    {
+    }
     QString category() const { return QStringLiteral("ApplicationStatus"); }
     QString id() const { return QStringLiteral("Quillmere"); }
     QString status() const { return QStringLiteral("Active"); }
@@ -63,8 +66,8 @@ struct TrayItemAdaptorTest : ::testing::Test
     }
     QVariant property(const QString &name)
     {
-        const QDBusMessage reply = call(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
-                                        {kInterface, name});
+        const QDBusMessage reply =
+            call(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"), {kInterface, name});
         return reply.arguments().value(0).value<QDBusVariant>().variant();
     }
 };
@@ -79,7 +82,8 @@ TEST_F(TrayItemAdaptorTest, AHostReadsQtsItemWithTheLabelAndHandsOverItsToken)
     EXPECT_EQ(property(QStringLiteral("Id")).toString(), QStringLiteral("Quillmere"));
     EXPECT_EQ(property(QStringLiteral("Status")).toString(), QStringLiteral("Active"));
     EXPECT_EQ(property(QStringLiteral("Menu")).value<QDBusObjectPath>().path(), QStringLiteral("/MenuBar"));
-    const QDBusMessage all = call(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"), {kInterface});
+    const QDBusMessage all =
+        call(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"), {kInterface});
     QVariantMap properties;
     all.arguments().value(0).value<QDBusArgument>() >> properties;
     for (const char *name : {"Category", "Id", "Status", "Menu", "IconPixmap", "ToolTip", "XAyatanaLabel"})

@@ -21,7 +21,8 @@ struct WindowActivationTest : ::testing::Test
         qunsetenv(WindowActivation::kTokenVariable);
         WindowActivation::setRequestForTesting([this](QWindow *asked) {
             EXPECT_TRUE(asked->isExposed());
-            seen << asked->objectName() + qEnvironmentVariable(WindowActivation::kTokenVariable, QStringLiteral("(none)"));
+            seen << asked->objectName()
+                        + qEnvironmentVariable(WindowActivation::kTokenVariable, QStringLiteral("(none)"));
         });
     }
     void TearDown() override

@@ -64,8 +64,8 @@ struct Connection
     xcb_window_t window() const
     {
         const xcb_window_t id = xcb_generate_id(c);
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, id, root(), 0, 0, 100, 100, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, id, root(), 0, 0, 100, 100, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
         xcb_flush(c);
         return id;
     }
@@ -111,7 +111,7 @@ TEST(XcbWindowStates, MarksAnUnmappedWindowAndAsksTheWindowManagerForAMappedOne)
     // The stand-in window manager takes the root's structure requests.
     const uint32_t redirect = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
     ASSERT_EQ(xcb_request_check(manager.c, xcb_change_window_attributes_checked(manager.c, manager.root(),
-                                                                                 XCB_CW_EVENT_MASK, &redirect)),
+                                                                                XCB_CW_EVENT_MASK, &redirect)),
               nullptr);
     for (const bool wanted : {true, false}) {
         states.setAbove(window, wanted, true);

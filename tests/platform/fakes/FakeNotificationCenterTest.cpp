@@ -29,7 +29,8 @@ TEST_F(FakeCenterTest, DeliversOnTheClockAndTapsCarryTheUserInfo)
 {
     FakeNotificationCenter center;
     QSignalSpy taps(&center, &NotificationCenter::tapped);
-    const QVariantMap info{{QStringLiteral("planID"), QStringLiteral("A")}, {QStringLiteral("day"), QStringLiteral("2025-03-04")}};
+    const QVariantMap info{{QStringLiteral("planID"), QStringLiteral("A")},
+                           {QStringLiteral("day"), QStringLiteral("2025-03-04")}};
     center.add(request(QStringLiteral("kiv.plan.A"), 300, info));
     center.add(request(QStringLiteral("kiv.phase.end"), 60));
     EXPECT_FALSE(center.tap(QStringLiteral("kiv.plan.A"))) << "not shown yet";
@@ -44,9 +45,9 @@ TEST_F(FakeCenterTest, DeliversOnTheClockAndTapsCarryTheUserInfo)
 
     center.removeDeliveredNotifications(QStringList{QStringLiteral("kiv.plan.A")});
     EXPECT_FALSE(center.tap(QStringLiteral("kiv.plan.A")));
-    EXPECT_EQ(center.log(), (QStringList{QStringLiteral("add kiv.plan.A"), QStringLiteral("add kiv.phase.end"),
-                                         QStringLiteral("pendingRequests"),
-                                         QStringLiteral("removeDelivered kiv.plan.A")}));
+    EXPECT_EQ(center.log(),
+              (QStringList{QStringLiteral("add kiv.plan.A"), QStringLiteral("add kiv.phase.end"),
+                           QStringLiteral("pendingRequests"), QStringLiteral("removeDelivered kiv.plan.A")}));
 }
 
 TEST_F(FakeCenterTest, PermissionWaitsForTheTestAndAnUnavailableCenterKeepsNothing)

@@ -70,8 +70,7 @@ TEST(DataFileWrites, OnlyTheTemporaryFilesOfThatFileAreRemoved)
     QTemporaryDir root;
     const QString path = root.path() + QStringLiteral("/sessions.json");
     const QStringList kept = {
-        QStringLiteral("sessions.json"),
-        QStringLiteral("sessions.json.unreadable-20250304-090000"),
+        QStringLiteral("sessions.json"),         QStringLiteral("sessions.json.unreadable-20250304-090000"),
         QStringLiteral("sessions.json.abc12"),   // five characters
         QStringLiteral("sessions.json.abc1234"), // seven
         QStringLiteral("sessions.json.abc-12"),  // not a letter or digit

@@ -47,8 +47,8 @@ public:
 
 public slots:
     QStringList GetCapabilities() { return m_capabilities; }
-    uint Notify(const QString &appName, uint replacesId, const QString &, const QString &summary,
-                const QString &body, const QStringList &actions, const QVariantMap &hints, int)
+    uint Notify(const QString &appName, uint replacesId, const QString &, const QString &summary, const QString &body,
+                const QStringList &actions, const QVariantMap &hints, int)
     {
         const uint id = replacesId ? replacesId : m_nextId++;
         notices.append({appName, replacesId, summary, body, actions, hints, id});
@@ -249,10 +249,10 @@ TEST_F(BusTest, PendingRequestsGoToTheServerWhenDue)
     Clock::setCurrent(&clock);
     startServer({QStringLiteral("body")});
     startCenter();
-    center->add(request(QStringLiteral("kiv.phase.end"), QStringLiteral("old"), NotificationRequest::Sound::Default,
-                        {}, NotificationTrigger::interval(60)));
-    center->add(request(QStringLiteral("kiv.phase.end"), QStringLiteral("new"), NotificationRequest::Sound::Default,
-                        {}, NotificationTrigger::interval(90)));
+    center->add(request(QStringLiteral("kiv.phase.end"), QStringLiteral("old"), NotificationRequest::Sound::Default, {},
+                        NotificationTrigger::interval(60)));
+    center->add(request(QStringLiteral("kiv.phase.end"), QStringLiteral("new"), NotificationRequest::Sound::Default, {},
+                        NotificationTrigger::interval(90)));
     clock.advance(89'000);
     EXPECT_EQ(center->pendingRequests().size(), 1);
     clock.advance(1'000);

@@ -14,7 +14,10 @@ namespace {
 class SleepingClock : public Clock
 {
 public:
-    explicit SleepingClock(const QDateTime &start) : m_now(start) {}
+    explicit SleepingClock(const QDateTime &start)
+        : m_now(start)
+    {
+    }
 
     QDateTime now() const override { return m_now; }
     Handle schedule(qint64 ms, std::function<void()> fn) override
@@ -135,8 +138,9 @@ TEST_F(SchedulerTest, FirstDueTimeOfEachTrigger)
         ASSERT_NE(it, pending.end()) << c.name;
         EXPECT_EQ(it->due, c.due) << c.name;
     }
-    EXPECT_TRUE(std::is_sorted(pending.begin(), pending.end(),
-                               [](const PendingNotification &a, const PendingNotification &b) { return a.due < b.due; }));
+    EXPECT_TRUE(
+        std::is_sorted(pending.begin(), pending.end(),
+                       [](const PendingNotification &a, const PendingNotification &b) { return a.due < b.due; }));
     EXPECT_TRUE(sink.shown.isEmpty());
 }
 

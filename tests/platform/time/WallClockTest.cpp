@@ -22,7 +22,7 @@ TEST_F(WallClockInBerlin, MinutesCountByTheWallClockOnChangeDays)
         int minutes;
         QDateTime expected;
     };
-    const QDate spring(2025, 3, 30); // 23 hours
+    const QDate spring(2025, 3, 30);  // 23 hours
     const QDate autumn(2025, 10, 26); // 25 hours
     const Case cases[] = {
         {spring, 600, QDateTime(spring, QTime(10, 0))},
@@ -41,7 +41,7 @@ TEST_F(WallClockInBerlin, MinutesCountByTheWallClockOnChangeDays)
 
 TEST_F(WallClockInBerlin, ATimeTheClocksSkipIsMovedPastTheGap)
 {
-    const QDate spring(2025, 3, 30); // 02:00 jumps to 03:00
+    const QDate spring(2025, 3, 30);                            // 02:00 jumps to 03:00
     const QDateTime skipped = WallClock::atMinute(spring, 150); // 02:30 does not exist
     ASSERT_TRUE(skipped.isValid());
     EXPECT_EQ(skipped, QDateTime(spring, QTime(3, 30)));

@@ -82,7 +82,8 @@ TEST(RunningColumn, TheFaceGivesWayAndNothingScrolls)
 {
     SnapshotRig rig;
     for (const Screen &screen : Screens::all()) {
-        if (!screen.name.startsWith(QStringLiteral("root-running")) && screen.name != QStringLiteral("root-rounds-walk"))
+        if (!screen.name.startsWith(QStringLiteral("root-running"))
+            && screen.name != QStringLiteral("root-rounds-walk"))
             continue;
         for (bool japanese : {true, false})
             for (double scale : {1.0, 1.6}) {
@@ -100,7 +101,8 @@ TEST(RunningColumn, TheFaceGivesWayAndNothingScrolls)
                     ASSERT_NE(scroll, nullptr);
                     QWidget *face = nullptr;
                     for (const char *name : {"timer.incense", "timer.ring", "timer.kinhin"})
-                        if (auto *f = stage.widget()->findChild<QWidget *>(QString::fromLatin1(name)); f && f->isVisible())
+                        if (auto *f = stage.widget()->findChild<QWidget *>(QString::fromLatin1(name));
+                            f && f->isVisible())
                             face = f;
                     EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
                     auto *clock = stage.widget()->findChild<QWidget *>(QStringLiteral("timer.clockDigits"));

@@ -344,8 +344,7 @@ TEST_F(DailyViewTest, TheEmptyShelfsHintKeepsItsTwoLines)
             view->resize(width, 640);
             QCoreApplication::processEvents();
             const QStringList lines = hint->linesAt(hint->contentsRect().width());
-            EXPECT_EQ(lines.size(), 2) << (japanese ? "ja " : "en ") << width << ": "
-                                       << lines.join(u'|').toStdString();
+            EXPECT_EQ(lines.size(), 2) << (japanese ? "ja " : "en ") << width << ": " << lines.join(u'|').toStdString();
         }
     }
 }

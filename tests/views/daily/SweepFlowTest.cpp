@@ -40,14 +40,10 @@ TEST_F(SweepFlowTest, StepsWalkForwardToTheGuideAndStayThere)
         Page page; // the page of `to`
     };
     const Case cases[] = {
-        {Step::opening(), 0, Step::looking(), Page::looking},
-        {Step::looking(), 0, Step::tidying(), Page::tidying},
-        {Step::looking(), 3, Step::asking(0), Page::asking},
-        {Step::asking(1), 3, Step::asking(2), Page::asking},
-        {Step::asking(2), 3, Step::tidying(), Page::tidying},
-        {Step::tidying(), 3, Step::resting(), Page::resting},
-        {Step::resting(), 0, Step::standing(), Page::standing},
-        {Step::standing(), 0, Step::standing(), Page::standing},
+        {Step::opening(), 0, Step::looking(), Page::looking},   {Step::looking(), 0, Step::tidying(), Page::tidying},
+        {Step::looking(), 3, Step::asking(0), Page::asking},    {Step::asking(1), 3, Step::asking(2), Page::asking},
+        {Step::asking(2), 3, Step::tidying(), Page::tidying},   {Step::tidying(), 3, Step::resting(), Page::resting},
+        {Step::resting(), 0, Step::standing(), Page::standing}, {Step::standing(), 0, Step::standing(), Page::standing},
     };
     for (const Case &c : cases) {
         const SweepFlow::Sweeping next = SweepFlow::advanced(sweep(c.from, c.targets));
@@ -63,7 +59,8 @@ TEST_F(SweepFlowTest, StepsWalkForwardToTheGuideAndStayThere)
 
 TEST_F(SweepFlowTest, TextsFollowTheQuietTasks)
 {
-    EXPECT_EQ(SweepFlow::countLine(sweep(Step::opening(), 0)), QStringLiteral("抱えているもので、払うものはありません"));
+    EXPECT_EQ(SweepFlow::countLine(sweep(Step::opening(), 0)),
+              QStringLiteral("抱えているもので、払うものはありません"));
     EXPECT_EQ(SweepFlow::countLine(std::nullopt), QStringLiteral("抱えているもので、払うものはありません"));
     EXPECT_EQ(SweepFlow::countLine(sweep(Step::opening(), 3)), QStringLiteral("抱えているもの 3 件を、ひとつずつ"));
     EXPECT_EQ(SweepFlow::lookbackNext(sweep(Step::looking(), 0)), QStringLiteral("次へ"));
@@ -116,7 +113,7 @@ TEST_F(SweepFlowTest, SuggestionsRotateByDayOfYearAndByAsks)
         int self;
     };
     const Case cases[] = {
-        {10, 0, 0, 2}, {1, 0, 1, 1}, {2, 0, 2, 2}, {8, 0, 8, 0}, {1, 1, 2, 2},
+        {10, 0, 0, 2}, {1, 0, 1, 1},  {2, 0, 2, 2}, {8, 0, 8, 0},   {1, 1, 2, 2},
         {1, 9, 0, 2},  {1, 10, 1, 3}, {1, 8, 9, 1}, {365, 0, 5, 5}, {366, 0, 1, 1}, // the 366th: Jan 1 2026
     };
     for (const Case &c : cases) {

@@ -65,12 +65,13 @@ TEST_F(SweepPicturesTest, EveryStep)
                     context.snapshot = true;
                     SweepView still(context);
                     still.setPalette(Kiv::palette(a));
-                    still.resize(QSize(int(520 * std::sqrt(scale)), int(760 * scale)).expandedTo(still.minimumSizeHint()));
+                    still.resize(
+                        QSize(int(520 * std::sqrt(scale)), int(760 * scale)).expandedTo(still.minimumSizeHint()));
                     still.show();
                     QCoreApplication::processEvents();
                     const QImage image = StillPicture::grab(&still, 1.0);
-                    ASSERT_TRUE(StillPicture::save(image, kFolder,
-                                                   QStringLiteral("sweep-%1-%2").arg(QLatin1String(s.name), setting.tag())));
+                    ASSERT_TRUE(StillPicture::save(
+                        image, kFolder, QStringLiteral("sweep-%1-%2").arg(QLatin1String(s.name), setting.tag())));
                 }
             }
 }

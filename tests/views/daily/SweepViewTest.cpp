@@ -19,8 +19,8 @@ struct SweepViewTest : SweepFixture
     QStringList pagesShown() const
     {
         QStringList shown;
-        for (const char *name : {"sweep.opening", "sweep.looking", "sweep.asking", "sweep.tidying", "sweep.resting",
-                                 "sweep.standing"})
+        for (const char *name :
+             {"sweep.opening", "sweep.looking", "sweep.asking", "sweep.tidying", "sweep.resting", "sweep.standing"})
             if (shows(QString::fromLatin1(name)))
                 shown << QString::fromLatin1(name);
         return shown;
@@ -62,7 +62,8 @@ TEST_F(SweepViewTest, AWalkWithoutQuietTasksGoesFromTheLookBackToTheSuggestions)
     EXPECT_EQ(text(QStringLiteral("sweep.tidying.suggestion")),
               QStringLiteral("今日は、スマホやパソコンの、要らないものを少し片づける。"));
     click(QStringLiteral("sweep.tidying.another"));
-    EXPECT_EQ(text(QStringLiteral("sweep.tidying.suggestion")), QStringLiteral("今日は、いつも使う場所を、少し気持ちよくする。"));
+    EXPECT_EQ(text(QStringLiteral("sweep.tidying.suggestion")),
+              QStringLiteral("今日は、いつも使う場所を、少し気持ちよくする。"));
     click(QStringLiteral("sweep.tidying.another"));
     EXPECT_EQ(text(QStringLiteral("sweep.tidying.suggestion")), QStringLiteral("今日は、机の上を、ひとつ整える。"));
     EXPECT_EQ(view->suggestionOffset(), 2);
@@ -71,7 +72,8 @@ TEST_F(SweepViewTest, AWalkWithoutQuietTasksGoesFromTheLookBackToTheSuggestions)
     click(QStringLiteral("sweep.tidying.next"));
     EXPECT_EQ(step(), Step::resting());
     EXPECT_EQ(view->suggestionOffset(), 0);
-    EXPECT_EQ(text(QStringLiteral("sweep.resting.suggestion")), SweepFlow::suggestionLine(SweepFlow::oneself(), now, 0));
+    EXPECT_EQ(text(QStringLiteral("sweep.resting.suggestion")),
+              SweepFlow::suggestionLine(SweepFlow::oneself(), now, 0));
     EXPECT_EQ(text(QStringLiteral("sweep.resting.next")), QStringLiteral("標へ"));
     click(QStringLiteral("sweep.resting.next"));
     EXPECT_EQ(step(), Step::standing());

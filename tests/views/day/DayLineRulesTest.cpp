@@ -43,7 +43,9 @@ TEST_F(DayLineRulesTest, OpeningsOfEachHalf)
         {"an hour packed with short events offers nothing",
          {event(600, 7), event(607, 7), event(614, 7), event(621, 7), event(628, 7), event(635, 7), event(642, 7),
           event(649, 7), event(656, 7)},
-         10, std::nullopt, std::nullopt},
+         10,
+         std::nullopt,
+         std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -57,8 +59,7 @@ TEST_F(DayLineRulesTest, EntriesBelongToTheHourTheyBeginIn)
 {
     DayDeed own{QUuid::createUuid(), QStringLiteral("own"), 480, 25, true, false, true};
     DayDeed copy{QUuid::createUuid(), QStringLiteral("copy"), 480, 25, true, true, false};
-    const QList<SlotRowModel> rows =
-        DayLineRules::rows({event(585, 105)}, {}, {own}, {copy}, true, 10 * 60 + 45);
+    const QList<SlotRowModel> rows = DayLineRules::rows({event(585, 105)}, {}, {own}, {copy}, true, 10 * 60 + 45);
     EXPECT_EQ(rows[9].events.size(), 1);
     EXPECT_TRUE(rows[10].events.isEmpty());
     EXPECT_TRUE(rows[10].busy) << "a stretch running on marks the later hours busy";

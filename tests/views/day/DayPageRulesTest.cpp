@@ -94,7 +94,8 @@ TEST_F(DayPageRulesTest, OneLineDropsEveryLineBreak)
 {
     EXPECT_EQ(oneLine(QStringLiteral("a\nb\r\nc\u2028d\u2029e\rf")), QStringLiteral("abcdef"));
     EXPECT_FALSE(hasLineBreak(QStringLiteral("a b\tc")));
-    for (const QString &s : {QStringLiteral("\n"), QStringLiteral("\r"), QStringLiteral("\u2028"), QStringLiteral("\u2029")})
+    for (const QString &s :
+         {QStringLiteral("\n"), QStringLiteral("\r"), QStringLiteral("\u2028"), QStringLiteral("\u2029")})
         EXPECT_TRUE(hasLineBreak(QStringLiteral("x") + s));
 }
 

@@ -67,18 +67,20 @@ TEST_F(DayPicturesTest, Pictures)
                     settle();
                     EXPECT_GE(still.line()->row(23)->geometry().bottom(), 0);
                     const QImage image = StillPicture::grab(&still, 1.0);
-                    EXPECT_TRUE(StillPicture::save(image, kFolder,
-                                                   QStringLiteral("day-%1-%2").arg(width).arg(setting.tag())));
+                    EXPECT_TRUE(
+                        StillPicture::save(image, kFolder, QStringLiteral("day-%1-%2").arg(width).arg(setting.tag())));
                     if (width == 440) {
                         const DayPlan plan = rig->days.note(QDateTime(QDate(2025, 3, 5), QTime(12, 0))).plans[0];
-                        PlanEditor editor(plan, 1440, 860, [](int, int) {}, [] {}, &still);
+                        PlanEditor editor(
+                            plan, 1440, 860, [](int, int) {}, [] {}, &still);
                         ThemeBinding::applyTo(&editor);
                         editor.show();
                         settle();
                         EXPECT_TRUE(StillPicture::save(StillPicture::grab(&editor, 1.0), kFolder,
                                                        QStringLiteral("planEditor-%1").arg(setting.tag())));
-                        PlacePicker picker(context, {16 * 60, 120}, QDateTime(QDate(2025, 3, 5), QTime(12, 0)), false,
-                                           860, [](const std::optional<LocalTask> &, bool, int, int, bool) {}, &still);
+                        PlacePicker picker(
+                            context, {16 * 60, 120}, QDateTime(QDate(2025, 3, 5), QTime(12, 0)), false, 860,
+                            [](const std::optional<LocalTask> &, bool, int, int, bool) {}, &still);
                         ThemeBinding::applyTo(&picker);
                         picker.show();
                         settle();

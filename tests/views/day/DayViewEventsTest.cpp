@@ -22,8 +22,8 @@ struct DayViewEvents : DayFixture
         DayFixture::SetUp();
         const QString account = rig->dirs.root() + QStringLiteral("/accounts/home");
         QDir().mkpath(account + QStringLiteral("/office"));
-        ASSERT_TRUE(DataFile::writeAtomically(account + QStringLiteral("/office/careless.ics"),
-                                              everyMinuteSinceYearOne(200)));
+        ASSERT_TRUE(
+            DataFile::writeAtomically(account + QStringLiteral("/office/careless.ics"), everyMinuteSinceYearOne(200)));
         ASSERT_TRUE(DataFile::writeAtomically(
             account + QStringLiteral("/office/dentist.ics"),
             "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\nBEGIN:VEVENT\r\nUID:dentist\r\n"

@@ -48,10 +48,13 @@ TEST(AfterFirstPaint, RunsOnceAfterTheFirstPictureOrAtTheLatest)
         cover->setAttribute(Qt::WA_OpaquePaintEvent);
         cover->setGeometry(window.rect());
         int runs = 0;
-        AfterFirstPaint::run(&window, [&] {
-            EXPECT_GE(cover->pictures, 1) << "the work ran before the picture was made";
-            ++runs;
-        }, 60000);
+        AfterFirstPaint::run(
+            &window,
+            [&] {
+                EXPECT_GE(cover->pictures, 1) << "the work ran before the picture was made";
+                ++runs;
+            },
+            60000);
         window.show();
         EXPECT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 3000));
     }
@@ -60,14 +63,16 @@ TEST(AfterFirstPaint, RunsOnceAfterTheFirstPictureOrAtTheLatest)
         int runs = 0;
         QElapsedTimer since;
         since.start();
-        AfterFirstPaint::run(&hidden, [&] { ++runs; }, 100);
+        AfterFirstPaint::run(
+            &hidden, [&] { ++runs; }, 100);
         EXPECT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 3000));
         EXPECT_GE(since.elapsed(), 90);
     }
     {
         int runs = 0;
         auto *gone = new QWidget;
-        AfterFirstPaint::run(gone, [&] { ++runs; }, 20);
+        AfterFirstPaint::run(
+            gone, [&] { ++runs; }, 20);
         delete gone;
         QTest::qWait(80);
         EXPECT_EQ(runs, 0);

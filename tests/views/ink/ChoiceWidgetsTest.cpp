@@ -87,7 +87,9 @@ TEST_F(ChoiceWidgetsTest, APopoverFollowsItsAnchorAndClosesWhenItGoes)
     popover->open();
     ASSERT_TRUE(popover->isVisible());
     const int room = PopupPanel::room(popover);
-    auto sheet = [popover, room] { return QRect(popover->pos() + QPoint(room, room), popover->size() - 2 * QSize(room, room)); };
+    auto sheet = [popover, room] {
+        return QRect(popover->pos() + QPoint(room, room), popover->size() - 2 * QSize(room, room));
+    };
     const QRect inside(window.mapToGlobal(QPoint(0, 0)), window.size());
     EXPECT_TRUE(inside.contains(sheet())) << "inside the window, not past its right edge";
     auto below = [anchor, &sheet] { return sheet().top() - (anchor->mapToGlobal(QPoint(0, anchor->height())).y()); };

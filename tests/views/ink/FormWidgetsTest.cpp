@@ -40,7 +40,8 @@ TEST_F(TextBlockTest, KeepsItsLineBreaksAndGrowsWithTheText)
     TextBlock block(QStringLiteral("one\n\ntwo three four five six seven eight nine ten"), Kiv::font(12),
                     Tone{Kiv::Colour::inkFaint});
     const QStringList wide = block.linesAt(2000);
-    EXPECT_EQ(wide, (QStringList{QStringLiteral("one"), QString(), QStringLiteral("two three four five six seven eight nine ten")}));
+    EXPECT_EQ(wide, (QStringList{QStringLiteral("one"), QString(),
+                                 QStringLiteral("two three four five six seven eight nine ten")}));
     const QStringList narrow = block.linesAt(80);
     EXPECT_GT(narrow.size(), 4) << "wrapped, nothing cut";
     EXPECT_EQ(narrow.join(QLatin1Char(' ')).simplified(), block.text().simplified());

@@ -159,7 +159,8 @@ TEST_F(FrameCanvasTest, AFrameOfTheIncenseIsDrawnInPlaceWithNoPoolTask)
             clock.advance(250);
             face->setInputs(face->progress() + 0.002, Phase::focus, true);
             const QRegion step = IncenseView::frameArea(
-                size, dpr, from, IncenseView::stillStep(size, FaceTime::now(), face->progress(), dpr), face->progress());
+                size, dpr, from, IncenseView::stillStep(size, FaceTime::now(), face->progress(), dpr),
+                face->progress());
             const QRect column = step.boundingRect();
             page.face->render(&image, column.topLeft(), step);
             EXPECT_EQ(canvas->lastFrameWasPooled(), dpr > 1);
@@ -240,8 +241,9 @@ TEST_F(FrameCanvasTest, ABreathingRingRepaintsItsBandAndShowsAWholeFrame)
         const QRect area(face->pos(), face->size());
         const QImage shown = page.window.screen()->grabWindow(page.window.winId()).toImage().copy(area);
         const QImage whole = StillPicture::grab(&page.window, 1).copy(area);
-        EXPECT_LE(worstDifference(shown.convertToFormat(QImage::Format_RGB32), whole.convertToFormat(QImage::Format_RGB32)),
-                  2);
+        EXPECT_LE(
+            worstDifference(shown.convertToFormat(QImage::Format_RGB32), whole.convertToFormat(QImage::Format_RGB32)),
+            2);
     }
 }
 

@@ -217,8 +217,8 @@ TEST_F(InkButtonTest, TheFocusShowsOnFilledButtonsToo)
     lit.setLit(true);
     ChipButton bare(QStringLiteral("明日 3/8"));
     InkButton filled(QStringLiteral("これで始める"),
-                     InkLook::capsule(Kiv::font(13), {Kiv::Colour::paper}, {Kiv::Colour::paper},
-                                      {Kiv::Colour::indigo}, {Kiv::Colour::indigo}, Tone::clear(), Tone::clear()));
+                     InkLook::capsule(Kiv::font(13), {Kiv::Colour::paper}, {Kiv::Colour::paper}, {Kiv::Colour::indigo},
+                                      {Kiv::Colour::indigo}, Tone::clear(), Tone::clear()));
     for (InkButton *button : {static_cast<InkButton *>(&lit), static_cast<InkButton *>(&bare), &filled}) {
         SCOPED_TRACE(button->text().toStdString());
         button->resize(button->sizeHint() + QSize(40, 0));

@@ -34,9 +34,8 @@ QList<StillPicture::Setting> settings()
 {
     using A = Kiv::Appearance;
     return {
-        {A::light, 1.0, true, 1.0}, {A::dark, 1.0, true, 1.0}, {A::light, 1.6, true, 1.0},
-        {A::dark, 1.6, true, 1.0},  {A::light, 1.0, false, 1.0}, {A::dark, 1.0, true, 2.0},
-        {A::light, 1.0, true, 2.0},
+        {A::light, 1.0, true, 1.0},  {A::dark, 1.0, true, 1.0}, {A::light, 1.6, true, 1.0}, {A::dark, 1.6, true, 1.0},
+        {A::light, 1.0, false, 1.0}, {A::dark, 1.0, true, 2.0}, {A::light, 1.0, true, 2.0},
     };
 }
 
@@ -70,7 +69,8 @@ TEST_F(InkPicturesTest, PaperIsLitAtTheTopAndShadedAtTheBottom)
         // At the glow's centre (mid-width, 8 % down) the paper is raised;
         // outside the glow's 420 px and above the middle it is plain paper;
         // the shade grows to 4.5 % ink at the bottom edge.
-        EXPECT_TRUE(near(at(image, {500, 48}), Motion::mix(paper, Kiv::paperRaised(), 0.9), 3)) << s.tag().toStdString();
+        EXPECT_TRUE(near(at(image, {500, 48}), Motion::mix(paper, Kiv::paperRaised(), 0.9), 3))
+            << s.tag().toStdString();
         EXPECT_TRUE(near(at(image, {10, 290}), paper, 1)) << s.tag().toStdString();
         EXPECT_TRUE(near(at(image, {10, 599.5}), Motion::mix(paper, Kiv::ink(), 0.045), 2)) << s.tag().toStdString();
         // Halfway between the middle and the bottom: half the shade.
@@ -103,9 +103,8 @@ TEST_F(InkPicturesTest, TheGardenFadesAtItsEndsAndCarriesItsSeal)
     for (const StillPicture::Setting &s : settings()) {
         StillPicture::Applied applied(s);
         const QSize size(480, 68);
-        const QImage image = StillPicture::paint(size, s.devicePixelRatio, [](QPainter &p, QSizeF area) {
-            KaresansuiView::draw(p, area, true);
-        });
+        const QImage image = StillPicture::paint(size, s.devicePixelRatio,
+                                                 [](QPainter &p, QSizeF area) { KaresansuiView::draw(p, area, true); });
         save(image, QStringLiteral("garden"), s);
         const QColor paper = Kiv::paper();
         for (int y = 0; y < 68; ++y)
@@ -125,23 +124,22 @@ TEST_F(InkPicturesTest, RhythmStripsOfEveryMode)
         Mode mode;
         std::optional<int> current;
     };
-    const Strip strips[] = {{Mode::open, 0}, {Mode::chore, std::nullopt}, {Mode::quick, 1}, {Mode::hour, 1},
-                            {Mode::clock, 1}, {Mode::clock, 3}, {Mode::rounds, 1}, {Mode::rounds, 3}};
+    const Strip strips[] = {
+        {Mode::open, 0},  {Mode::chore, std::nullopt}, {Mode::quick, 1}, {Mode::hour, 1}, {Mode::clock, 1},
+        {Mode::clock, 3}, {Mode::rounds, 1},           {Mode::rounds, 3}};
     for (const StillPicture::Setting &s : settings()) {
         StillPicture::Applied applied(s);
-        const QImage image = StillPicture::paint(QSize(160, 28 * int(std::size(strips))), s.devicePixelRatio,
-                                                 [&](QPainter &p, QSizeF area) {
-                                                     for (const Strip &strip : strips) {
-                                                         const bool endless = strip.mode == Mode::clock
-                                                                              || strip.mode == Mode::rounds;
-                                                         RhythmView::draw(
-                                                             p, QSizeF(area.width(), 28), {},
-                                                             Rhythm::marks(ModeInfo::rhythm(strip.mode, 4), strip.current,
-                                                                           strip.mode == Mode::open),
-                                                             1.0, endless, 7);
-                                                         p.translate(0, 28);
-                                                     }
-                                                 });
+        const QImage image = StillPicture::paint(
+            QSize(160, 28 * int(std::size(strips))), s.devicePixelRatio, [&](QPainter &p, QSizeF area) {
+                for (const Strip &strip : strips) {
+                    const bool endless = strip.mode == Mode::clock || strip.mode == Mode::rounds;
+                    RhythmView::draw(
+                        p, QSizeF(area.width(), 28), {},
+                        Rhythm::marks(ModeInfo::rhythm(strip.mode, 4), strip.current, strip.mode == Mode::open), 1.0,
+                        endless, 7);
+                    p.translate(0, 28);
+                }
+            });
         save(image, QStringLiteral("rhythm"), s);
         // The open mode's current long capsule is vermilion at its middle.
         EXPECT_TRUE(near(at(image, {80, 14}), Kiv::vermilion(), 6)) << s.tag().toStdString();
@@ -166,10 +164,10 @@ std::unique_ptr<QWidget> gallery()
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
     const Tone indigo{Kiv::Colour::indigo};
-    auto *primary = new InkButton(L("はじめる"),
-                                  InkLook::capsule(Kiv::tracked(Kiv::font(14, Kiv::Design::serif), 2, 0.24), indigo, indigo,
-                                                   Tone::clear(), {Kiv::Colour::indigo, 0.08}, {Kiv::Colour::indigo, 0.75},
-                                                   indigo));
+    auto *primary =
+        new InkButton(L("はじめる"), InkLook::capsule(Kiv::tracked(Kiv::font(14, Kiv::Design::serif), 2, 0.24), indigo,
+                                                      indigo, Tone::clear(), {Kiv::Colour::indigo, 0.08},
+                                                      {Kiv::Colour::indigo, 0.75}, indigo));
     InkLook fixed = primary->look();
     fixed.fixedSize = QSizeF(128 * Kiv::scale(), 40 * Kiv::scale());
     primary->setLook(fixed);

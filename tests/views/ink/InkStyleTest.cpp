@@ -96,7 +96,8 @@ TEST_F(InkStyleTest, AScrollAreaShowsThePaperBehindItsPageWhenAndHoweverThePageI
 
     const QImage image = render(&window);
     for (QScrollArea *area : {early, late}) {
-        const QPoint inside = area->widget()->mapTo(&window, QPoint(area->widget()->width() - 4, area->widget()->height() - 4));
+        const QPoint inside =
+            area->widget()->mapTo(&window, QPoint(area->widget()->width() - 4, area->widget()->height() - 4));
         EXPECT_EQ(image.pixelColor(inside), QColor(0, 200, 0)) << "no flat colour over the page's backdrop";
     }
 }
@@ -267,8 +268,8 @@ TEST_F(InkStyleTest, APopoverKeepsRoomForItsShadowOnlyWhereTheDesktopComposes)
         EXPECT_EQ(popover->size(), QSize(122 + 2 * room, 82 + 2 * room));
         // The sheet, not the window around it, stands under the anchor.
         const QRect area = anchor->screen()->availableGeometry();
-        const QPoint expected = Popover::placement(QRect(anchor->mapToGlobal(QPoint()), anchor->size()),
-                                                   QSize(122, 82), area, Qt::BottomEdge);
+        const QPoint expected = Popover::placement(QRect(anchor->mapToGlobal(QPoint()), anchor->size()), QSize(122, 82),
+                                                   area, Qt::BottomEdge);
         EXPECT_EQ(popover->pos() + QPoint(room, room), expected);
         EXPECT_EQ(popover->mask().isEmpty(), composes) << "cut to its rounded outline where nothing composes";
         popover->close();

@@ -28,8 +28,15 @@ TEST_F(MotionTest, OneFrameTimerRunsOnlyWhileSomethingMoves)
     QList<double> seen;
     EXPECT_FALSE(AnimationDriver::instance().isTicking());
 
-    a.start(&owner, [&] { ++steps; seen << a.value(); }, 0, 1, 300, Motion::linear());
-    b.start(&owner, [] {}, 10, 20, 100, Motion::easeOut());
+    a.start(
+        &owner,
+        [&] {
+            ++steps;
+            seen << a.value();
+        },
+        0, 1, 300, Motion::linear());
+    b.start(
+        &owner, [] {}, 10, 20, 100, Motion::easeOut());
     EXPECT_TRUE(AnimationDriver::instance().isTicking());
     EXPECT_EQ(AnimationDriver::instance().runningCount(), 2);
 
@@ -56,7 +63,8 @@ TEST_F(MotionTest, AnimationsJumpToTheirEndWhenInstantOrUnseen)
             owner.show();
         Animation a;
         int steps = 0;
-        a.start(&owner, [&] { ++steps; }, 0, 1, 500, Motion::easeInOut());
+        a.start(
+            &owner, [&] { ++steps; }, 0, 1, 500, Motion::easeInOut());
         EXPECT_EQ(a.value(), 1) << c.what;
         EXPECT_FALSE(a.isRunning()) << c.what;
         EXPECT_EQ(steps, 1) << c.what << ": one step, at the end";
@@ -69,7 +77,8 @@ TEST_F(MotionTest, HidingTheOwnerEndsARunningAnimation)
     QWidget owner;
     owner.show();
     Animation a;
-    a.start(&owner, [] {}, 0, 1, 10000, Motion::linear());
+    a.start(
+        &owner, [] {}, 0, 1, 10000, Motion::linear());
     ASSERT_TRUE(a.isRunning());
     owner.hide();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !a.isRunning(); }, 1000));
@@ -82,12 +91,14 @@ TEST_F(MotionTest, AReversedFadeContinuesFromWhereItStands)
     QWidget owner;
     owner.show();
     Animation a;
-    a.start(&owner, [] {}, 0, 1, 5000, Motion::linear());
+    a.start(
+        &owner, [] {}, 0, 1, 5000, Motion::linear());
     QTest::qWait(300);
     const double midway = a.value();
     ASSERT_GT(midway, 0);
     ASSERT_LT(midway, 1);
-    a.startTo(&owner, [] {}, 0, 100, Motion::linear());
+    a.startTo(
+        &owner, [] {}, 0, 100, Motion::linear());
     EXPECT_NEAR(a.value(), midway, 0.05);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !a.isRunning(); }, 2000));
     EXPECT_EQ(a.value(), 0);
@@ -99,7 +110,8 @@ TEST_F(MotionTest, DestroyingARunningAnimationStopsTheTimer)
     owner.show();
     {
         Animation a;
-        a.start(&owner, [] {}, 0, 1, 10000, Motion::linear());
+        a.start(
+            &owner, [] {}, 0, 1, 10000, Motion::linear());
         EXPECT_TRUE(AnimationDriver::instance().isTicking());
     }
     EXPECT_FALSE(AnimationDriver::instance().isTicking());
@@ -114,7 +126,8 @@ TEST_F(MotionTest, ABusyTurnAfterTheStartTakesNothingFromTheMotion)
     QWidget owner;
     owner.show();
     Animation a;
-    a.start(&owner, [] {}, 0, 1, 300, Motion::linear());
+    a.start(
+        &owner, [] {}, 0, 1, 300, Motion::linear());
     ManualMotion::driver().stall(500);
     ManualMotion::advance(AnimationDriver::frameMs);
     EXPECT_TRUE(a.isRunning());

@@ -100,17 +100,15 @@ TEST_F(PaperTest, ALayerBelowOnePixelPerPointHoldsTheWholeDrawing)
 {
     for (double ratio : {0.75, 1.0, 2.0}) {
         PaintCache cache;
-        const QImage &layer = cache.image(QSize(200, 100), ratio, [](QPainter &p, QSizeF size) {
-            p.fillRect(QRectF(QPointF(0, 0), size), Qt::red);
-        });
+        const QImage &layer = cache.image(
+            QSize(200, 100), ratio, [](QPainter &p, QSizeF size) { p.fillRect(QRectF(QPointF(0, 0), size), Qt::red); });
         EXPECT_EQ(layer.size(), QSize(int(200 * ratio), int(100 * ratio))) << ratio;
         // Its last pixel is painted: the drawing reaches the layer's far corner.
         EXPECT_EQ(layer.pixelColor(layer.width() - 1, layer.height() - 1), QColor(Qt::red)) << ratio;
         // And no further: a square of 100 fills half the layer.
         PaintCache half;
-        const QImage &left = half.image(QSize(200, 100), ratio, [](QPainter &p, QSizeF) {
-            p.fillRect(QRectF(0, 0, 100, 100), Qt::red);
-        });
+        const QImage &left = half.image(QSize(200, 100), ratio,
+                                        [](QPainter &p, QSizeF) { p.fillRect(QRectF(0, 0, 100, 100), Qt::red); });
         EXPECT_EQ(left.pixelColor(int(150 * ratio), int(50 * ratio)).alpha(), 0) << ratio;
     }
 }
@@ -120,9 +118,8 @@ TEST_F(PaperTest, TheGardenWidgetShowsWhatItsDrawFunctionDraws)
     KaresansuiView garden(68, true);
     garden.resize(480, 68);
     const QImage widget = StillPicture::grab(&garden, 1.0);
-    const QImage drawn = StillPicture::paint(QSize(480, 68), 1.0, [](QPainter &p, QSizeF s) {
-        KaresansuiView::draw(p, s, true);
-    });
+    const QImage drawn =
+        StillPicture::paint(QSize(480, 68), 1.0, [](QPainter &p, QSizeF s) { KaresansuiView::draw(p, s, true); });
     ASSERT_EQ(widget.size(), drawn.size());
     EXPECT_LE(worstDifference(widget, drawn), 2) << "the same picture, up to rounding through the cached layer";
     EXPECT_EQ(garden.height(), 68);

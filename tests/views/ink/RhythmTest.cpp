@@ -83,10 +83,9 @@ TEST(RhythmMarks, TheCurrentMarkIsAlwaysOneOfTheModesMarks)
         std::optional<int> expected;
     };
     const Case cases[] = {
-        {Mode::clock, 0, 0},  {Mode::clock, 3, 3},   {Mode::clock, 4, 0},  {Mode::clock, 5, 1},
-        {Mode::clock, 7, 3},  {Mode::clock, 8, 0},   {Mode::clock, -1, 3}, {Mode::rounds, 4, 4},
-        {Mode::rounds, 5, 0}, {Mode::rounds, 9, 4},  {Mode::quick, 1, 1},  {Mode::hour, 0, 0},
-        {Mode::open, 0, 0},   {Mode::quick, -1, -1},
+        {Mode::clock, 0, 0}, {Mode::clock, 3, 3},  {Mode::clock, 4, 0},  {Mode::clock, 5, 1},   {Mode::clock, 7, 3},
+        {Mode::clock, 8, 0}, {Mode::clock, -1, 3}, {Mode::rounds, 4, 4}, {Mode::rounds, 5, 0},  {Mode::rounds, 9, 4},
+        {Mode::quick, 1, 1}, {Mode::hour, 0, 0},   {Mode::open, 0, 0},   {Mode::quick, -1, -1},
     };
     for (const Case &c : cases) {
         const auto current = Rhythm::currentMark(c.mode, c.planIndex);

@@ -28,8 +28,9 @@ QList<StillPicture::Setting> settings()
 SessionRecord rec(const QString &title, const QDateTime &start, qint64 seconds, Phase phase = Phase::focus,
                   bool completed = true)
 {
-    return SessionRecord{QUuid::createUuid(), phase, title, start, start.addSecs(seconds), completed,
-                         std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    return SessionRecord{QUuid::createUuid(),    phase,        title,        start,
+                         start.addSecs(seconds), completed,    std::nullopt, std::nullopt,
+                         std::nullopt,           std::nullopt, std::nullopt};
 }
 
 using HistoryPicturesTest = ViewTest;
@@ -113,12 +114,12 @@ TEST_F(HistoryPicturesTest, ThreeMindsCardAndNote)
         for (Isshin::Case c : Isshin::allCases()) {
             IsshinView card(ViewContext{nullptr, true, std::nullopt, nullptr});
             card.setIsshin(c);
-            const QImage image = StillPicture::paint(QSize(420, card.sizeHint().height() + 40), s.devicePixelRatio,
-                                                     [&](QPainter &painter, QSizeF size) {
-                                                         painter.fillRect(QRectF(QPointF(), size), Kiv::paper());
-                                                         painter.translate(0, 20);
-                                                         IsshinView::draw(painter, QSizeF(size.width(), size.height() - 40), c);
-                                                     });
+            const QImage image = StillPicture::paint(
+                QSize(420, card.sizeHint().height() + 40), s.devicePixelRatio, [&](QPainter &painter, QSizeF size) {
+                    painter.fillRect(QRectF(QPointF(), size), Kiv::paper());
+                    painter.translate(0, 20);
+                    IsshinView::draw(painter, QSizeF(size.width(), size.height() - 40), c);
+                });
             ASSERT_TRUE(StillPicture::save(image, kFolder, QStringLiteral("isshin-%1-%2").arg(int(c)).arg(s.tag())));
         }
         SanshinNote note(ViewContext{nullptr, true, std::nullopt, nullptr}, Isshin::roshin, {},

@@ -24,8 +24,9 @@ namespace {
 
 SessionRecord rec(const QString &title, const QDateTime &start, qint64 seconds, Phase phase = Phase::focus)
 {
-    return SessionRecord{QUuid::createUuid(), phase, title, start, start.addSecs(seconds), true,
-                         std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    return SessionRecord{QUuid::createUuid(),    phase,        title,        start,
+                         start.addSecs(seconds), true,         std::nullopt, std::nullopt,
+                         std::nullopt,           std::nullopt, std::nullopt};
 }
 
 struct HistoryViewTest : ViewTest
@@ -66,7 +67,8 @@ struct HistoryViewTest : ViewTest
         QFile file(rig->dirs.dataDir() + QStringLiteral("/sessions.json"));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-        const QJsonArray records = document.isArray() ? document.array() : document.object().value(QStringLiteral("records")).toArray();
+        const QJsonArray records =
+            document.isArray() ? document.array() : document.object().value(QStringLiteral("records")).toArray();
         for (const QJsonValue &value : records)
             if (value.toObject().value(QStringLiteral("title")).toString() == title)
                 return value.toObject();
@@ -115,7 +117,8 @@ TEST_F(HistoryViewTest, TheExportButtonWritesTheHoveredRecordToTheCalendar)
     model->calendarService().refreshAuthorization();
     hover(1);
     EXPECT_EQ(delegate.calendarElement(list().rows()->index(1)), HistoryModel::CalendarElement::none);
-    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, HistoryDelegate::exportButtonRect(rowRect(1)).center().toPoint());
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {},
+                      HistoryDelegate::exportButtonRect(rowRect(1)).center().toPoint());
     EXPECT_EQ(rig->calendars.storedEvents().size(), 1);
     EXPECT_FALSE(stored(QStringLiteral("休み")).contains(QStringLiteral("calendarEventID")));
 }

@@ -89,9 +89,9 @@ TEST_F(HowToViewTest, OnlyWebAddressesGoToTheBrowser)
         const char *url;
         bool opens;
     } cases[] = {
-        {"https://example.org/", true},    {"http://example.org/a", true},    {"HTTPS://example.org/", true},
-        {"file:///etc/passwd", false},      {"javascript:alert(1)", false},   {"mailto:a@example.org", false},
-        {"https:///no-host", false},        {"ftp://example.org/", false},    {"", false},
+        {"https://example.org/", true}, {"http://example.org/a", true}, {"HTTPS://example.org/", true},
+        {"file:///etc/passwd", false},  {"javascript:alert(1)", false}, {"mailto:a@example.org", false},
+        {"https:///no-host", false},    {"ftp://example.org/", false},  {"", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.url);

@@ -110,14 +110,30 @@ TEST_F(InEnglish, IntroPagerOrderAndBounds)
         IntroPager pager(3, [&] { ++finished; });
         for (Input input : c.inputs) {
             switch (input) {
-            case next: pager.advance(); break;
-            case back: pager.go(-1); break;
-            case skip: pager.skip(); break;
-            case swipeLeft: pager.swipe(-41); break;
-            case swipeRight: pager.swipe(41); break;
-            case swipeShort: pager.swipe(-40), pager.swipe(40); break;
-            case arrowLeft: EXPECT_TRUE(pager.arrowKey(-1)); break;
-            case arrowRight: EXPECT_TRUE(pager.arrowKey(+1)); break;
+            case next:
+                pager.advance();
+                break;
+            case back:
+                pager.go(-1);
+                break;
+            case skip:
+                pager.skip();
+                break;
+            case swipeLeft:
+                pager.swipe(-41);
+                break;
+            case swipeRight:
+                pager.swipe(41);
+                break;
+            case swipeShort:
+                pager.swipe(-40), pager.swipe(40);
+                break;
+            case arrowLeft:
+                EXPECT_TRUE(pager.arrowKey(-1));
+                break;
+            case arrowRight:
+                EXPECT_TRUE(pager.arrowKey(+1));
+                break;
             }
         }
         EXPECT_EQ(pager.current(), c.page);

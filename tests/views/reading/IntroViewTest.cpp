@@ -71,18 +71,42 @@ TEST_F(IntroViewTest, PagesFollowTheInputsWithinTheirBounds)
         QSignalSpy finished(&view, &IntroView::finished);
         for (Input input : c.inputs) {
             switch (input) {
-            case next: QTest::mouseClick(button(view, "intro.main"), Qt::LeftButton); break;
-            case back: QTest::mouseClick(button(view, "intro.back"), Qt::LeftButton); break;
-            case skip: QTest::mouseClick(button(view, "intro.skip"), Qt::LeftButton); break;
-            case dragLeft: drag(view, -60); break;
-            case dragRight: drag(view, 60); break;
-            case dragExactly40: drag(view, -40), drag(view, 40); break;
-            case dragSteep: drag(view, -45, 200); break;
-            case left: QTest::keyClick(body(view), Qt::Key_Left); break;
-            case right: QTest::keyClick(body(view), Qt::Key_Right); break;
-            case enter: QTest::keyClick(body(view), Qt::Key_Return); break;
-            case escape: QTest::keyClick(body(view), Qt::Key_Escape); break;
-            case space: QTest::keyClick(body(view), Qt::Key_Space); break;
+            case next:
+                QTest::mouseClick(button(view, "intro.main"), Qt::LeftButton);
+                break;
+            case back:
+                QTest::mouseClick(button(view, "intro.back"), Qt::LeftButton);
+                break;
+            case skip:
+                QTest::mouseClick(button(view, "intro.skip"), Qt::LeftButton);
+                break;
+            case dragLeft:
+                drag(view, -60);
+                break;
+            case dragRight:
+                drag(view, 60);
+                break;
+            case dragExactly40:
+                drag(view, -40), drag(view, 40);
+                break;
+            case dragSteep:
+                drag(view, -45, 200);
+                break;
+            case left:
+                QTest::keyClick(body(view), Qt::Key_Left);
+                break;
+            case right:
+                QTest::keyClick(body(view), Qt::Key_Right);
+                break;
+            case enter:
+                QTest::keyClick(body(view), Qt::Key_Return);
+                break;
+            case escape:
+                QTest::keyClick(body(view), Qt::Key_Escape);
+                break;
+            case space:
+                QTest::keyClick(body(view), Qt::Key_Space);
+                break;
             }
         }
         EXPECT_EQ(view.currentPage(), c.page);

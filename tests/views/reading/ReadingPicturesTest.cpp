@@ -47,8 +47,7 @@ TEST_F(ReadingPicturesTest, EveryIntroductionPage)
             view.resize(QSize(380, 740).expandedTo(view.minimumSizeHint()));
             view.show();
             const QImage image = StillPicture::grab(&view, s.devicePixelRatio);
-            ASSERT_TRUE(StillPicture::save(image, kFolder,
-                                           QStringLiteral("intro-%1-%2").arg(page.id).arg(s.tag())));
+            ASSERT_TRUE(StillPicture::save(image, kFolder, QStringLiteral("intro-%1-%2").arg(page.id).arg(s.tag())));
 
             // The current page's dot is the one in ink; the others are ghosts.
             auto *dots = view.findChild<QWidget *>(QStringLiteral("intro.dots"));

@@ -29,7 +29,8 @@ struct CalendarSectionTest : SettingsFixture
     void SetUp() override
     {
         SettingsFixture::SetUp();
-        rig->calendars.addCalendar(calendar(QStringLiteral("plans"), QStringLiteral("Plans"), QStringLiteral("Work"), true));
+        rig->calendars.addCalendar(
+            calendar(QStringLiteral("plans"), QStringLiteral("Plans"), QStringLiteral("Work"), true));
         rig->calendars.addCalendar(
             calendar(QStringLiteral("holidays"), QStringLiteral("Holidays"), QStringLiteral("Work"), false));
     }
@@ -46,10 +47,8 @@ TEST_F(CalendarSectionTest, EachAccessShowsItsOwnBlock)
         bool full, refused, notYet;
     };
     const Case cases[] = {
-        {CalendarAccess::NotDetermined, false, false, true},
-        {CalendarAccess::WriteOnly, false, false, true},
-        {CalendarAccess::Restricted, false, true, false},
-        {CalendarAccess::Denied, false, true, false},
+        {CalendarAccess::NotDetermined, false, false, true}, {CalendarAccess::WriteOnly, false, false, true},
+        {CalendarAccess::Restricted, false, true, false},    {CalendarAccess::Denied, false, true, false},
         {CalendarAccess::FullAccess, true, false, false},
     };
     build();
@@ -134,7 +133,8 @@ TEST_F(CalendarSectionTest, RealFoldersGiveAccessAndNameWhatCannotBeRead)
     desk.answer(account);
     click(QStringLiteral("settings.calendar.chooseFolder"));
     EXPECT_EQ(model->calendarService().authorization(), CalendarAccess::FullAccess);
-    EXPECT_TRUE(shows(QStringLiteral("settings.calendar.shown.") + folders.calendars(CollectionKind::Events).first().id));
+    EXPECT_TRUE(
+        shows(QStringLiteral("settings.calendar.shown.") + folders.calendars(CollectionKind::Events).first().id));
     const QString unreadable = text(QStringLiteral("settings.calendar.unreadable"));
     EXPECT_TRUE(shows(QStringLiteral("settings.calendar.unreadable")));
     EXPECT_EQ(unreadable.count(QStringLiteral("No id")), 1) << unreadable.toStdString();
@@ -182,7 +182,8 @@ TEST_F(CalendarSectionTest, PlanPickerOffersWritableCalendarsAndStoresTheChoice)
 {
     build();
     EXPECT_EQ(optionTexts(QStringLiteral("settings.calendar.planPicker")),
-              (QStringList{QStringLiteral("書き出さない"), QStringLiteral("Plans（Work）"), QStringLiteral("Rounds（その他）")}));
+              (QStringList{QStringLiteral("書き出さない"), QStringLiteral("Plans（Work）"),
+                           QStringLiteral("Rounds（その他）")}));
     choose(QStringLiteral("settings.calendar.planPicker"), QStringLiteral("Plans（Work）"));
     EXPECT_EQ(settings().planCalendarIdentifier(), QStringLiteral("plans"));
     EXPECT_EQ(settings().planCalendarName(), QStringLiteral("Plans"));
@@ -204,7 +205,8 @@ TEST_F(CalendarSectionTest, RecordPickerTurnsWritingOnAndOffAndKeepsTheCalendar)
     EXPECT_TRUE(settings().calendarEnabled());
     EXPECT_EQ(settings().calendarIdentifier(), QStringLiteral("plans"));
     EXPECT_EQ(settings().recordCalendarName(), QStringLiteral("Plans"));
-    EXPECT_EQ(text(QStringLiteral("settings.calendar.writeBackNote")), QStringLiteral("坐った記録は「Plans」へ書きます。"));
+    EXPECT_EQ(text(QStringLiteral("settings.calendar.writeBackNote")),
+              QStringLiteral("坐った記録は「Plans」へ書きます。"));
     EXPECT_FALSE(shows(QStringLiteral("settings.calendar.notWriting")));
 
     choose(QStringLiteral("settings.calendar.recordPicker"), QStringLiteral("書き出さない"));
@@ -215,7 +217,8 @@ TEST_F(CalendarSectionTest, RecordPickerTurnsWritingOnAndOffAndKeepsTheCalendar)
     EXPECT_TRUE(settings().calendarEnabled());
     EXPECT_EQ(settings().calendarIdentifier(), std::nullopt);
     EXPECT_EQ(text(QStringLiteral("settings.calendar.writeBackNote")),
-              QStringLiteral("坐った記録は、既定の「Rounds」へ書きます。ふだん見ている暦と違うなら、上で選び直してください。"));
+              QStringLiteral(
+                  "坐った記録は、既定の「Rounds」へ書きます。ふだん見ている暦と違うなら、上で選び直してください。"));
 }
 
 // Writing finished rounds needs access: each turn to on asks for it (a
@@ -294,7 +297,8 @@ TEST(CalendarChoices, UnreadableItemsAreNamedOnceEachWithWhy)
     Lang::setForTesting(false);
     const QString note = CalendarChoices::unreadableNote(
         {{QStringLiteral("/c/home/a.ics"), QStringLiteral("Home"), QString(), UnreadableItem::Reason::NotCalendar},
-         {QStringLiteral("/c/home/b.ics"), QStringLiteral("Home"), QStringLiteral("Dentist"), UnreadableItem::Reason::NoUid},
+         {QStringLiteral("/c/home/b.ics"), QStringLiteral("Home"), QStringLiteral("Dentist"),
+          UnreadableItem::Reason::NoUid},
          {QStringLiteral("/c/home/export.ics"), QStringLiteral("Home"), QString(), UnreadableItem::Reason::TooLarge}});
     EXPECT_EQ(note.split(QLatin1Char('\n')).size(), 4);
     EXPECT_TRUE(note.contains(QStringLiteral("• Home / a.ics (not readable as an event)")));

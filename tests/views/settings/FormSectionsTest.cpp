@@ -394,6 +394,7 @@ TEST_F(FormSectionsTest, TheLastRowsLinkTheWebPageAndShowTheVersion)
 
     EXPECT_EQ(text(QStringLiteral("settings.version.line")), BuildStamp::line());
     EXPECT_TRUE(text(QStringLiteral("settings.version.line")).startsWith(QStringLiteral("版 ")));
-    EXPECT_EQ(text(QStringLiteral("settings.version.note")), QStringLiteral("通しは、どの台で版が上がっても増えます。"));
+    EXPECT_EQ(text(QStringLiteral("settings.version.note")),
+              QStringLiteral("通しは、どの台で版が上がっても増えます。"));
     EXPECT_EQ(find<TextBlock>(QStringLiteral("settings.version.note"))->tone().colour, Kiv::Colour::inkGhost);
 }

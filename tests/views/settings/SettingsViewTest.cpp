@@ -111,8 +111,8 @@ TEST_F(SettingsViewTest, Pictures)
             for (bool japanese : {true, false}) {
                 const StillPicture::Setting setting{appearance, scale, japanese, 1.0};
                 StillPicture::Applied applied(setting);
-                for (CalendarAccess access : {CalendarAccess::FullAccess, CalendarAccess::NotDetermined,
-                                              CalendarAccess::Denied}) {
+                for (CalendarAccess access :
+                     {CalendarAccess::FullAccess, CalendarAccess::NotDetermined, CalendarAccess::Denied}) {
                     rig->calendars.setAuthorization(access);
                     model->calendarService().refreshAuthorization();
                     ViewContext context;
@@ -136,13 +136,15 @@ TEST_F(SettingsViewTest, Pictures)
                         const QString name = section->objectName().section(QLatin1Char('.'), 1);
                         if (name != QStringLiteral("calendar") && access != CalendarAccess::FullAccess)
                             continue;
-                        const QString suffix = name == QStringLiteral("calendar") && access != CalendarAccess::FullAccess
-                                                   ? (access == CalendarAccess::Denied ? QStringLiteral("-refused")
-                                                                                       : QStringLiteral("-notyet"))
-                                                   : QString();
+                        const QString suffix =
+                            name == QStringLiteral("calendar") && access != CalendarAccess::FullAccess
+                                ? (access == CalendarAccess::Denied ? QStringLiteral("-refused")
+                                                                    : QStringLiteral("-notyet"))
+                                : QString();
                         const QImage image = StillPicture::grab(section, setting.devicePixelRatio);
                         EXPECT_GT(image.height(), 40);
-                        ASSERT_TRUE(StillPicture::save(image, kFolder, name + suffix + QLatin1Char('-') + setting.tag()));
+                        ASSERT_TRUE(
+                            StillPicture::save(image, kFolder, name + suffix + QLatin1Char('-') + setting.tag()));
                     }
                 }
                 // The offering alert.

@@ -129,8 +129,8 @@ TEST_F(SoundSectionTest, ThePanelOffersOnlyTheLibrarysFileTypesAndTheLibraryRefu
     EXPECT_EQ(question.message, QStringLiteral("くり返し流す音源を選んでください"));
     ASSERT_EQ(question.nameFilters.size(), 1);
     for (const QString &extension : AmbienceLibrary::extensions())
-        EXPECT_TRUE(question.nameFilters.first().contains(QStringLiteral("*.") + extension + QLatin1Char(' ')) ||
-                    question.nameFilters.first().contains(QStringLiteral("*.") + extension + QLatin1Char(')')))
+        EXPECT_TRUE(question.nameFilters.first().contains(QStringLiteral("*.") + extension + QLatin1Char(' '))
+                    || question.nameFilters.first().contains(QStringLiteral("*.") + extension + QLatin1Char(')')))
             << extension.toStdString();
     EXPECT_FALSE(question.nameFilters.first().contains(QStringLiteral("*.ogg")));
     EXPECT_FALSE(question.nameFilters.first().contains(QStringLiteral("*.*")));

@@ -9,7 +9,6 @@
 #include "views/tasks/PlaceMonth.h"
 #include "views/tasks/TodoRowText.h"
 
-
 namespace {
 
 QDateTime at(int month, int day, int hour, int minute = 0)

@@ -31,8 +31,8 @@ public:
         m_layout = new QVBoxLayout(this);
         m_layout->setSpacing(5);
         resize(560, 600);
-        QObject::connect(&context.model->taskHub(), &TaskHub::itemsChanged, this, [this] { rebuild(); },
-                         Qt::QueuedConnection);
+        QObject::connect(
+            &context.model->taskHub(), &TaskHub::itemsChanged, this, [this] { rebuild(); }, Qt::QueuedConnection);
         rebuild();
     }
     void rebuild()
@@ -112,10 +112,7 @@ struct TaskRowsFixture : ViewTest
                 return t;
         return std::nullopt;
     }
-    QList<QDateTime> placed(const QString &title) const
-    {
-        return model->placedDays(task(title)->id, rig->clock.now());
-    }
+    QList<QDateTime> placed(const QString &title) const { return model->placedDays(task(title)->id, rig->clock.now()); }
     // Clicks a button inside a widget (a row or an open popover).
     template<class T = QAbstractButton>
     static T *child(QWidget *in, const QString &name)
@@ -138,8 +135,5 @@ struct TaskRowsFixture : ViewTest
         QTest::mouseMove(w, QPoint(4, w->height() / 2));
         settle();
     }
-    static QDateTime at(int month, int day, int hour)
-    {
-        return QDateTime(QDate(2025, month, day), QTime(hour, 0));
-    }
+    static QDateTime at(int month, int day, int hour) { return QDateTime(QDate(2025, month, day), QTime(hour, 0)); }
 };

@@ -140,16 +140,17 @@ TEST_F(TodoListViewTest, GroupsStandInFixedOrderAndFollowMidnight)
     add(QStringLiteral("Due today at midnight"), at(3, 5, 0));
     add(QStringLiteral("Due yesterday 23:59"), at(3, 4, 23).addSecs(59 * 60));
     open();
-    EXPECT_EQ(shown(), (QStringList{"# 日を過ぎたもの", "Due yesterday 23:59", "# 今日のうちに", "Due today at midnight",
-                                    "# これから", "Due tomorrow at midnight", "# 日を決めない", "Undated"}));
+    EXPECT_EQ(shown(),
+              (QStringList{"# 日を過ぎたもの", "Due yesterday 23:59", "# 今日のうちに", "Due today at midnight",
+                           "# これから", "Due tomorrow at midnight", "# 日を決めない", "Undated"}));
     EXPECT_EQ(child<ElidedLabel>(list->rowOf(model->taskHub().items().first().ref), "tasks.row.subtitle")->tone(),
               (Tone{Kiv::Colour::vermilion, 0.9}))
         << "past-due rows are marked overdue";
 
     rig->clock.advance(2 * 60 * 1000); // 00:01: the next redraw regroups
     list->reload();
-    EXPECT_EQ(shown(), (QStringList{"# 日を過ぎたもの", "Due yesterday 23:59", "Due today at midnight", "# 今日のうちに",
-                                    "Due tomorrow at midnight", "# 日を決めない", "Undated"}));
+    EXPECT_EQ(shown(), (QStringList{"# 日を過ぎたもの", "Due yesterday 23:59", "Due today at midnight",
+                                    "# 今日のうちに", "Due tomorrow at midnight", "# 日を決めない", "Undated"}));
 }
 
 TEST_F(TodoListViewTest, ComposerAddsTrimmedTitlesAndRefusesBlankOnes)
@@ -355,23 +356,26 @@ TEST_F(TodoListViewTest, ArchivesMoveTheirHeightOverAFifthOfASecond)
         settle();
         expectEnd(before, midway);
     };
-    step("open", [&] { click(list.get(), QStringLiteral("tasks.archivePast.header")); },
-         [&](int, int midway) {
-             EXPECT_GT(archive->height(), midway);
-             EXPECT_EQ(closedLines("tasks.archivePast"), 20);
-         });
+    step(
+        "open", [&] { click(list.get(), QStringLiteral("tasks.archivePast.header")); },
+        [&](int, int midway) {
+            EXPECT_GT(archive->height(), midway);
+            EXPECT_EQ(closedLines("tasks.archivePast"), 20);
+        });
     const int page = archive->height();
-    step("show more", [&] { click(list.get(), QStringLiteral("tasks.archivePast.more")); },
-         [&](int before, int) {
-             EXPECT_GT(archive->height(), before);
-             EXPECT_EQ(closedLines("tasks.archivePast"), 30);
-         });
-    step("close", [&] { click(list.get(), QStringLiteral("tasks.archivePast.header")); },
-         [&](int, int midway) {
-             EXPECT_LT(archive->height(), midway);
-             EXPECT_EQ(archive->height(), closed);
-             EXPECT_EQ(closedLines("tasks.archivePast"), 0) << "the lines go once covered";
-         });
+    step(
+        "show more", [&] { click(list.get(), QStringLiteral("tasks.archivePast.more")); },
+        [&](int before, int) {
+            EXPECT_GT(archive->height(), before);
+            EXPECT_EQ(closedLines("tasks.archivePast"), 30);
+        });
+    step(
+        "close", [&] { click(list.get(), QStringLiteral("tasks.archivePast.header")); },
+        [&](int, int midway) {
+            EXPECT_LT(archive->height(), midway);
+            EXPECT_EQ(archive->height(), closed);
+            EXPECT_EQ(closedLines("tasks.archivePast"), 0) << "the lines go once covered";
+        });
     EXPECT_GT(page, closed);
 }
 

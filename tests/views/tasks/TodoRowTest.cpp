@@ -450,8 +450,8 @@ TEST_F(TodoRowTest, ARowThatDeletesOrSetsDownItsTaskGoesWithoutHarm)
     settle();
     auto *menu = panel->findChild<QMenu *>(QStringLiteral("tasks.row.panel.moreMenu"));
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(actionTexts(menu), (QStringList{"行持（日々）に移す", "行持（折々）に移す", "-",
-                                              "放下する（やらないと決める）", "消す"}));
+    EXPECT_EQ(actionTexts(menu),
+              (QStringList{"行持（日々）に移す", "行持（折々）に移す", "-", "放下する（やらないと決める）", "消す"}));
     action(menu, "消す")->trigger(); // no question asked
     settle();
     EXPECT_FALSE(task(QStringLiteral("Mend the gate")));

@@ -92,11 +92,15 @@ struct ChoosingFixture : ViewTest
         QStringList out;
         for (const TaskChooserList::Row &row : list->rows()) {
             switch (row.kind) {
-            case TaskChooserList::Row::Kind::header: out << QStringLiteral("# ") + row.header; break;
+            case TaskChooserList::Row::Kind::header:
+                out << QStringLiteral("# ") + row.header;
+                break;
             case TaskChooserList::Row::Kind::fold:
                 out << (row.fold.open ? QStringLiteral("v ") : QStringLiteral("> ")) + row.fold.text;
                 break;
-            case TaskChooserList::Row::Kind::task: out << row.item.title; break;
+            case TaskChooserList::Row::Kind::task:
+                out << row.item.title;
+                break;
             }
         }
         return out;

@@ -20,9 +20,9 @@ TEST(CompletionContent, WhatEachModeSaysAndOffersInBothLanguages)
         {Mode::open, false, "“Letters”", "Ninnun"},  {Mode::chore, false, "“Letters”", "Shōza"},
         {Mode::quick, false, "“Letters”", "Ichiza"}, {Mode::hour, false, "“Letters”", "Itchū"},
         {Mode::clock, false, "“Letters”", "Jōjū"},   {Mode::rounds, false, nullptr, "Junkō"},
-        {Mode::open, true, "「Letters」", "任運"},    {Mode::chore, true, "「Letters」", "小坐"},
-        {Mode::quick, true, "「Letters」", "一坐"},   {Mode::hour, true, "「Letters」", "一炷"},
-        {Mode::clock, true, "「Letters」", "常住"},   {Mode::rounds, true, nullptr, "巡香"},
+        {Mode::open, true, "「Letters」", "任運"},   {Mode::chore, true, "「Letters」", "小坐"},
+        {Mode::quick, true, "「Letters」", "一坐"},  {Mode::hour, true, "「Letters」", "一炷"},
+        {Mode::clock, true, "「Letters」", "常住"},  {Mode::rounds, true, nullptr, "巡香"},
     };
     for (const Case &c : cases) {
         Lang::setForTesting(c.japanese);
@@ -43,7 +43,8 @@ TEST(CompletionContent, WhatEachModeSaysAndOffersInBothLanguages)
         EXPECT_FALSE(content.complete.visible) << "no task linked";
     }
     Lang::setForTesting(false);
-    const CompletionContent linked = CompletionContent::of({Mode::hour, QStringLiteral("Letters"), QStringLiteral("Letters")});
+    const CompletionContent linked =
+        CompletionContent::of({Mode::hour, QStringLiteral("Letters"), QStringLiteral("Letters")});
     EXPECT_TRUE(linked.complete.visible);
     EXPECT_EQ(linked.complete.title, QStringLiteral("Mark done"));
     EXPECT_EQ(linked.complete.toolTip, QStringLiteral("Mark “Letters” as done"));
@@ -59,7 +60,8 @@ TEST_F(CompletionViewTest, ShowsTheRunsTitleModeAndTheTwoWaysOnWithoutALinkedTas
     finishRun();
     place(new CompletionView(context()));
 
-    EXPECT_EQ(find<ElidedLabel>(QStringLiteral("timer.completionThanks"))->text(), QStringLiteral("おつかれさまでした"));
+    EXPECT_EQ(find<ElidedLabel>(QStringLiteral("timer.completionThanks"))->text(),
+              QStringLiteral("おつかれさまでした"));
     auto *title = find<ElidedLabel>(QStringLiteral("timer.completionTitle"));
     EXPECT_TRUE(title->isVisibleTo(window.get()));
     EXPECT_EQ(title->text(), QStringLiteral("“Savor”"));

@@ -50,7 +50,8 @@ TEST_F(DwellButtonsTest, InTheWalkBetweenRoundsTheLineNamesTheNextTaskAndStayBeg
 
 TEST_F(DwellButtonsTest, ALongNextTitleIsCutToOneLineUnderItsCaption)
 {
-    const QString longTitle = QStringLiteral("Answer every letter from the temple about the autumn retreat and its rota");
+    const QString longTitle =
+        QStringLiteral("Answer every letter from the temple about the autumn retreat and its rota");
     rig->addTask(QStringLiteral("A"));
     model->beginRounds({QStringLiteral("A"), longTitle});
     rig->finishPhase();

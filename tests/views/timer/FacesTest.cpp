@@ -188,7 +188,8 @@ TEST_F(FacesTest, RingArcGrowsClockwiseFromTwelveInThePhasesColour)
         const QImage rest = ring(0.5, Phase::longBreak, true);
         const QColor restPixel = at(rest, onRing(90));
         const QColor under = at(bare, onRing(90));
-        EXPECT_LT(distance(restPixel, Motion::mix(under, moss, 0.75)), distance(restPixel, Motion::mix(under, indigo, 0.75)));
+        EXPECT_LT(distance(restPixel, Motion::mix(under, moss, 0.75)),
+                  distance(restPixel, Motion::mix(under, indigo, 0.75)));
         EXPECT_LT(distance(at(half, onRing(90)), Motion::mix(under, indigo, 0.75)),
                   distance(at(half, onRing(90)), Motion::mix(under, moss, 0.75)));
     }
@@ -225,9 +226,8 @@ TEST_F(FacesTest, StaticLayersAreDrawnOnceAndLookTheSame)
     PaintCache base;
     const QSize ringSize = RingView(nullptr).sizeHint();
     auto ringFrame = [&](double scale, PaintCache *cache) {
-        return StillPicture::paint(ringSize, 2, [&](QPainter &p, QSizeF s) {
-            RingView::draw(p, s, 0.6, Phase::focus, true, scale, cache);
-        });
+        return StillPicture::paint(
+            ringSize, 2, [&](QPainter &p, QSizeF s) { RingView::draw(p, s, 0.6, Phase::focus, true, scale, cache); });
     };
     EXPECT_LE(worstDifference(ringFrame(1.0, nullptr), ringFrame(1.0, &base)), 2);
     for (double t = 0; t < 8; t += 0.5)
@@ -242,9 +242,9 @@ TEST_F(FacesTest, StaticLayersAreDrawnOnceAndLookTheSame)
         SCOPED_TRACE(dpr);
         PaintCache still;
         auto stickFrame = [&](double progress, double t, PaintCache *cache) {
-            return StillPicture::paint(QSize(IncenseView::kWidth, IncenseView::kHeight), dpr, [&](QPainter &p, QSizeF s) {
-                IncenseView::draw(p, s, t, progress, true, cache);
-            });
+            return StillPicture::paint(
+                QSize(IncenseView::kWidth, IncenseView::kHeight), dpr,
+                [&](QPainter &p, QSizeF s) { IncenseView::draw(p, s, t, progress, true, cache); });
         };
         for (double progress : {0.0, 0.5, 1.0})
             EXPECT_LE(worstDifference(stickFrame(progress, 40, nullptr), stickFrame(progress, 40, &still)), 2);
@@ -391,11 +391,11 @@ TEST_F(FacesTest, TheSlowPartsRedrawnInTheirColumnMatchAWholeDrawing)
         SCOPED_TRACE(dpr);
         PaintCache still;
         auto frame = [&](double t, double progress, PaintCache *cache) {
-            return StillPicture::paint(size, dpr, [&](QPainter &p, QSizeF s) {
-                IncenseView::draw(p, s, t, progress, true, cache);
-            });
+            return StillPicture::paint(
+                size, dpr, [&](QPainter &p, QSizeF s) { IncenseView::draw(p, s, t, progress, true, cache); });
         };
-        const std::pair<double, double> steps[] = {{40, 0.3}, {40.25, 0.3}, {47, 0.31}, {47.5, 1.0}, {48, 0.0}, {60, 0.6}};
+        const std::pair<double, double> steps[] = {{40, 0.3},   {40.25, 0.3}, {47, 0.31},
+                                                   {47.5, 1.0}, {48, 0.0},    {60, 0.6}};
         for (auto [t, progress] : steps) {
             SCOPED_TRACE(testing::Message() << "t " << t << " progress " << progress);
             const int drawn = still.drawCount();
@@ -453,7 +453,8 @@ TEST_F(FacesTest, BetweenSlowStepsOnlyTheMovingAreaChanges)
             const QRect moving = IncenseView::movingArea(size, progress);
             const QImage first = frame(1000.0);
             for (double t : {1000.05, 1000.1, 1000.2}) {
-                ASSERT_EQ(IncenseView::stillStep(size, t, progress, dpr), IncenseView::stillStep(size, 1000, progress, dpr));
+                ASSERT_EQ(IncenseView::stillStep(size, t, progress, dpr),
+                          IncenseView::stillStep(size, 1000, progress, dpr));
                 const QImage later = frame(t);
                 QRect changed;
                 for (int y = 0; y < later.height(); ++y)
@@ -478,8 +479,9 @@ TEST_F(FacesTest, AcrossASlowStepOnlyWhatTheStepNamesChanges)
         for (double progress : {0.004, 0.3, 0.9, 1.0}) {
             SCOPED_TRACE(testing::Message() << "dpr " << dpr << " progress " << progress);
             auto frame = [&](double t, double p) {
-                return StillPicture::paint(size.toSize(), dpr,
-                                           [&](QPainter &painter, QSizeF s) { IncenseView::draw(painter, s, t, p, true); });
+                return StillPicture::paint(size.toSize(), dpr, [&](QPainter &painter, QSizeF s) {
+                    IncenseView::draw(painter, s, t, p, true);
+                });
             };
             const QImage first = frame(1000.0, progress);
             const quint64 from = IncenseView::stillStep(size, 1000, progress, dpr);
@@ -540,8 +542,9 @@ TEST_F(FaceTimersTest, TheIncenseRedrawsItsMovingAreaUntilTheSlowPartsMove)
     const qsizetype at = painted.indexOf(step);
     ASSERT_TRUE(QTest::qWaitFor([&] { return painted.size() > at + 1; }, 2000));
     EXPECT_EQ(painted.last(), QRegion(IncenseView::movingArea(size, 0.81)));
-    EXPECT_FALSE(std::any_of(painted.begin(), painted.end(), [&](const QRegion &r) { return r == QRegion(stick->rect()); }))
-        << "no whole repaint of its own";
+    EXPECT_FALSE(std::any_of(painted.begin(), painted.end(), [&](const QRegion &r) {
+        return r == QRegion(stick->rect());
+    })) << "no whole repaint of its own";
 }
 
 // While the ring breathes, a small step of the arc waits for the next frame;

@@ -77,7 +77,7 @@ TEST_F(ModeCardTest, StripsAndWholeRunLengths)
     EXPECT_TRUE(cards.at(5).strip.endless);
 
     const std::pair<Mode, std::optional<double>> lengths[] = {
-        {Mode::open, std::nullopt}, {Mode::chore, 600.0}, {Mode::quick, 1800.0},
+        {Mode::open, std::nullopt}, {Mode::chore, 600.0},        {Mode::quick, 1800.0},
         {Mode::hour, 3600.0},       {Mode::clock, std::nullopt}, {Mode::rounds, std::nullopt}};
     for (const auto &[mode, seconds] : lengths)
         EXPECT_EQ(ModeCard::totalDuration(mode, settings), seconds) << rawValue(mode).toStdString();

@@ -25,12 +25,9 @@ TEST(PreparationTextTest, WordsReadingsAndLengthsByLanguage)
         double seconds;
     };
     const QList<Case> cases = {
-        {true, Preparation::body, "調身", "ちょうしん", 4},
-        {true, Preparation::breath, "調息", "ちょうそく", 6},
-        {true, Preparation::mind, "調心", "ちょうしん", 4},
-        {false, Preparation::body, "Chōshin", "調身", 4},
-        {false, Preparation::breath, "Chōsoku", "調息", 6},
-        {false, Preparation::mind, "Chōshin", "調心", 4},
+        {true, Preparation::body, "調身", "ちょうしん", 4}, {true, Preparation::breath, "調息", "ちょうそく", 6},
+        {true, Preparation::mind, "調心", "ちょうしん", 4}, {false, Preparation::body, "Chōshin", "調身", 4},
+        {false, Preparation::breath, "Chōsoku", "調息", 6}, {false, Preparation::mind, "Chōshin", "調心", 4},
     };
     for (const Case &c : cases) {
         Lang::setForTesting(c.japanese);
@@ -73,7 +70,10 @@ struct PreparationViewTest : ChoosingFixture
         view.reset();
         ChoosingFixture::TearDown();
     }
-    QString word() const { return view->findChild<QWidget *>(QStringLiteral("timer.preparation.word"))->accessibleName(); }
+    QString word() const
+    {
+        return view->findChild<QWidget *>(QStringLiteral("timer.preparation.word"))->accessibleName();
+    }
     StepMark *mark(Preparation step) const
     {
         return view->findChild<StepMark *>(QStringLiteral("timer.preparation.mark.") + rawValue(step));
@@ -167,7 +167,10 @@ TEST_F(PreparationViewTest, TheBreathingCircleWakesNoOtherThread)
     struct Spy : QObject
     {
         QRegion *seen;
-        explicit Spy(QRegion *r) : seen(r) {}
+        explicit Spy(QRegion *r)
+            : seen(r)
+        {
+        }
         bool eventFilter(QObject *, QEvent *e) override
         {
             if (e->type() == QEvent::Paint)
@@ -248,8 +251,8 @@ TEST_F(PreparationViewTest, AShortWindowScrollsTheColumnAndKeepsItsGaps)
     };
     const QList<Case> cases = {{false, 1.6, 600}, {true, 1.6, 600}, {false, 1.0, 420}, {true, 1.6, 360}};
     const QString title = QStringLiteral("A rather long title that runs on past the edge");
-    const QStringList order = {"word", "reading", "breath", "instruction", "title", "mark.body", "hint",
-                               "pressHint", "cancel"};
+    const QStringList order = {"word",      "reading", "breath",    "instruction", "title",
+                               "mark.body", "hint",    "pressHint", "cancel"};
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "japanese " << c.japanese << ", scale " << c.scale << ", height "
                                         << c.height);

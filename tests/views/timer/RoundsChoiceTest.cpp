@@ -40,8 +40,9 @@ TEST_F(RoundsChoiceTest, OrderMarksAndSummaryFollowTheClicks)
 
     Lang::setForTesting(true);
     EXPECT_EQ(choice.summary(), QStringLiteral("3つ ・ およそ 32分"));
-    EXPECT_EQ(RoundsChoice::explanation(),
-              QStringLiteral("選んだ順に、10分ずつ。あいだに 1分。\n早く済んだら「了とする」か「手を離す」で次へ回ります。"));
+    EXPECT_EQ(
+        RoundsChoice::explanation(),
+        QStringLiteral("選んだ順に、10分ずつ。あいだに 1分。\n早く済んだら「了とする」か「手を離す」で次へ回ります。"));
 }
 
 TEST_F(RoundsChoiceTest, SpanInMinutesHoursAndWholeHours)
@@ -52,7 +53,8 @@ TEST_F(RoundsChoiceTest, SpanInMinutesHoursAndWholeHours)
         int minutes;
         const char *span;
     };
-    for (const Case &c : {Case{0, 0, "0 min"}, Case{1, 10, "10 min"}, Case{6, 65, "1 hr 5 min"}, Case{11, 120, "2 hr"}}) {
+    for (const Case &c :
+         {Case{0, 0, "0 min"}, Case{1, 10, "10 min"}, Case{6, 65, "1 hr 5 min"}, Case{11, 120, "2 hr"}}) {
         RoundsChoice choice;
         for (int i = 0; i < c.rounds; ++i)
             choice.toggle(QString::number(i));

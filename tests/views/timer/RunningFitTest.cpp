@@ -12,20 +12,24 @@ using Step = RunningFit::Step;
 // A column whose height at each step is known, standing at one step.
 struct Column
 {
-    std::map<Step, int> heights = {{Step::none, 800}, {Step::gapsClose, 740}, {Step::faceGoes, 520},
-                                   {Step::asidesGo, 430}, {Step::titleGoes, 380}};
+    std::map<Step, int> heights = {{Step::none, 800},
+                                   {Step::gapsClose, 740},
+                                   {Step::faceGoes, 520},
+                                   {Step::asidesGo, 430},
+                                   {Step::titleGoes, 380}};
     Step at = Step::none;
     std::vector<Step> applied;
     RunningFit::Tried tried;
 
     Step settle(int room)
     {
-        return RunningFit::settle(at, room, [this] { return heights.at(at); },
-                                  [this](Step step) {
-                                      at = step;
-                                      applied.push_back(step);
-                                  },
-                                  tried);
+        return RunningFit::settle(
+            at, room, [this] { return heights.at(at); },
+            [this](Step step) {
+                at = step;
+                applied.push_back(step);
+            },
+            tried);
     }
 };
 
@@ -38,7 +42,7 @@ TEST(RunningFitTest, TheFirstStepThatFitsIsTakenFromAnyStep)
     {
         int room;
         Step step;
-    } cases[] = {{900, Step::none},      {800, Step::none},     {760, Step::gapsClose}, {600, Step::faceGoes},
+    } cases[] = {{900, Step::none},     {800, Step::none},      {760, Step::gapsClose}, {600, Step::faceGoes},
                  {430, Step::asidesGo}, {400, Step::titleGoes}, {100, Step::titleGoes}};
     for (Step from : {Step::none, Step::faceGoes, Step::titleGoes})
         for (const auto &c : cases) {

@@ -59,7 +59,8 @@ TEST_F(TaskChooserListTest, DatedFirstUndatedBehindTheFoldThenPractices)
               QStringList({"# Samu", "Tax!", "Call", "v No date  2", "Garden", "Letters", "# Gyōji", "Sweep"}));
 
     Lang::setForTesting(true);
-    EXPECT_EQ(lines(list(), false, now), QStringList({"# 作務", "Tax!", "Call", "> 日を決めない　2", "# 行持", "Sweep"}));
+    EXPECT_EQ(lines(list(), false, now),
+              QStringList({"# 作務", "Tax!", "Call", "> 日を決めない　2", "# 行持", "Sweep"}));
 }
 
 TEST_F(TaskChooserListTest, EveryTaskDatedOrOnlyPractices)

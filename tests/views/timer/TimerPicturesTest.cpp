@@ -40,8 +40,8 @@ struct Panel
     bool running;
 };
 const Panel kPanels[] = {
-    {0, Phase::focus, true},      {0.3, Phase::focus, true},  {0.7, Phase::focus, true},
-    {1, Phase::focus, true},      {0.45, Phase::focus, false}, {0.6, Phase::longBreak, true},
+    {0, Phase::focus, true}, {0.3, Phase::focus, true},   {0.7, Phase::focus, true},
+    {1, Phase::focus, true}, {0.45, Phase::focus, false}, {0.6, Phase::longBreak, true},
 };
 
 using FaceDraw = std::function<void(QPainter &, QSizeF, const Panel &)>;
@@ -121,8 +121,8 @@ TEST_F(TimerPicturesTest, EndingsOfARun)
              rig.addTask(QStringLiteral("Sweep the porch"));
              rig.addTask(QStringLiteral("返信をひとつ"));
              const TodoItem done = rig.addTask(QStringLiteral("Water the moss"));
-             model.beginRounds({QStringLiteral("Sweep the porch"), QStringLiteral("返信をひとつ"),
-                                QStringLiteral("Water the moss")});
+             model.beginRounds(
+                 {QStringLiteral("Sweep the porch"), QStringLiteral("返信をひとつ"), QStringLiteral("Water the moss")});
              rig.hub->complete(done.ref);
              rig.clock.advance(0);
              finish(rig);

@@ -15,14 +15,14 @@ using Inputs = TimerViewState::Inputs;
 QString row(const TimerViewState &s)
 {
     if (!s.showsColumn)
-        return s.title + (s.showsCompletion ? QStringLiteral("|completion: ") + s.completionTitle
-                                            : QStringLiteral("|empty"));
+        return s.title
+               + (s.showsCompletion ? QStringLiteral("|completion: ") + s.completionTitle : QStringLiteral("|empty"));
     static const char *faces[] = {"incense", "ring", "walking"};
     QStringList parts{s.title, QString::fromLatin1(faces[int(s.face)]),
                       s.largeClock ? QStringLiteral("large") : QStringLiteral("small: ") + s.breakInstruction};
     parts << (s.showsTitleField ? QStringLiteral("field")
-                                : QStringLiteral("next ") + s.nextRoundTitle.value_or(QStringLiteral("?")) +
-                                      (s.stayTitle ? QStringLiteral(", ") + s.stayLabel : QString()));
+                                : QStringLiteral("next ") + s.nextRoundTitle.value_or(QStringLiteral("?"))
+                                      + (s.stayTitle ? QStringLiteral(", ") + s.stayLabel : QString()));
     parts << (s.showsIsshin ? QStringLiteral("minds") : QStringLiteral("-"));
     parts << (s.showsPanel ? QStringLiteral("panel") : QStringLiteral("-"));
     parts << s.buttons.primary.title;
@@ -140,8 +140,8 @@ TEST(RoundButtons, VisibilityTitlesAndHelpByState)
     auto visible = [](const B &b) {
         QStringList out;
         const std::pair<const char *, const RoundButton *> all[] = {
-            {"back", &b.back},         {"reset", &b.reset},       {"primary", &b.primary}, {"next", &b.next},
-            {"putDown", &b.putDown},   {"complete", &b.complete}, {"encore", &b.encore},   {"again", &b.again}};
+            {"back", &b.back},       {"reset", &b.reset},       {"primary", &b.primary}, {"next", &b.next},
+            {"putDown", &b.putDown}, {"complete", &b.complete}, {"encore", &b.encore},   {"again", &b.again}};
         for (const auto &[name, button] : all)
             if (button->visible)
                 out << QString::fromLatin1(name);
@@ -155,17 +155,23 @@ TEST(RoundButtons, VisibilityTitlesAndHelpByState)
     };
     const std::optional<QString> linked = QStringLiteral("Letters");
     const Case cases[] = {
-        {"running focus", {Mode::quick, Phase::focus, RunState::running, 0.2, false, false, linked},
+        {"running focus",
+         {Mode::quick, Phase::focus, RunState::running, 0.2, false, false, linked},
          "back reset primary next"},
-        {"paused focus, linked", {Mode::quick, Phase::focus, RunState::paused, 0.2, false, false, linked},
+        {"paused focus, linked",
+         {Mode::quick, Phase::focus, RunState::paused, 0.2, false, false, linked},
          "back reset primary next putDown complete"},
-        {"walk of a quick run", {Mode::quick, Phase::shortBreak, RunState::running, 0.2, true, false, std::nullopt},
+        {"walk of a quick run",
+         {Mode::quick, Phase::shortBreak, RunState::running, 0.2, true, false, std::nullopt},
          "back reset primary next putDown encore"},
-        {"walk of a clock run", {Mode::clock, Phase::shortBreak, RunState::running, 0.2, false, false, std::nullopt},
+        {"walk of a clock run",
+         {Mode::clock, Phase::shortBreak, RunState::running, 0.2, false, false, std::nullopt},
          "back reset primary next putDown"},
-        {"finished, linked", {Mode::quick, Phase::shortBreak, RunState::finished, 1, false, false, linked},
+        {"finished, linked",
+         {Mode::quick, Phase::shortBreak, RunState::finished, 1, false, false, linked},
          "back putDown complete again"},
-        {"finished", {Mode::quick, Phase::shortBreak, RunState::finished, 1, false, false, std::nullopt},
+        {"finished",
+         {Mode::quick, Phase::shortBreak, RunState::finished, 1, false, false, std::nullopt},
          "back putDown again"},
     };
     Lang::setForTesting(false);

@@ -87,12 +87,24 @@ TEST_F(TimerViewTest, EachStateOfTheRunShowsItsRowOfTheScreen)
         const char *mode;
     };
     const Row rows[] = {
-        {"idle focus", [](TimerViewTest &t) { t.engine().begin(Mode::quick, false, {}); t.engine().reset(); },
+        {"idle focus",
+         [](TimerViewTest &t) {
+             t.engine().begin(Mode::quick, false, {});
+             t.engine().reset();
+         },
          "Savor", "timer.incense", true, true, false, "Begin", false, false, "Ichiza"},
-        {"running focus", [](TimerViewTest &t) { t.engine().begin(Mode::quick, false, {}); t.advance(1000); },
+        {"running focus",
+         [](TimerViewTest &t) {
+             t.engine().begin(Mode::quick, false, {});
+             t.advance(1000);
+         },
          "Savor", "timer.incense", true, true, false, "Pause", true, false, "Ichiza"},
         {"paused focus",
-         [](TimerViewTest &t) { t.engine().begin(Mode::quick, false, {}); t.advance(1000); t.engine().pause(); },
+         [](TimerViewTest &t) {
+             t.engine().begin(Mode::quick, false, {});
+             t.advance(1000);
+             t.engine().pause();
+         },
          "Savor", "timer.incense", true, true, true, "Resume", true, false, "Ichiza"},
         {"ring focus",
          [](TimerViewTest &t) {
@@ -101,7 +113,10 @@ TEST_F(TimerViewTest, EachStateOfTheRunShowsItsRowOfTheScreen)
          },
          "Savor", "timer.ring", true, true, false, "Pause", true, false, "Itchū"},
         {"running walk",
-         [](TimerViewTest &t) { t.engine().begin(Mode::quick, false, {}); t.rig->finishPhase(); },
+         [](TimerViewTest &t) {
+             t.engine().begin(Mode::quick, false, {});
+             t.rig->finishPhase();
+         },
          "Kinhin (walking)", "timer.kinhin", true, false, true, "Pause", true, true, "Ichiza"},
         {"idle walk",
          [](TimerViewTest &t) {

@@ -53,7 +53,8 @@ PulseAudioOutput::Timing PulseAudioOutput::timing(AudioUse use)
 }
 
 PulseAudioOutput::PulseAudioOutput(AudioUse use, const QByteArray &streamName)
-    : m_use(use), m_streamName(streamName)
+    : m_use(use)
+    , m_streamName(streamName)
 {
     // The rate is wanted before the first start: ask the server now and keep
     // the connection for that start.
@@ -312,8 +313,7 @@ void PulseAudioOutput::onWrite(pa_stream *stream, std::size_t bytes, void *self)
     }
 }
 
-void PulseAudioOutput::fill(AudioRenderer *renderer, float *out, std::size_t frames, float *left,
-                            float *right) noexcept
+void PulseAudioOutput::fill(AudioRenderer *renderer, float *out, std::size_t frames, float *left, float *right) noexcept
 {
     std::size_t done = 0;
     while (done < frames) {

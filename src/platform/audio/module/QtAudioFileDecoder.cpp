@@ -5,9 +5,15 @@
 #include <QUrl>
 #include <cmath>
 
-QtAudioFileDecoder::QtAudioFileDecoder(QObject *parent) : QObject(parent) {}
+QtAudioFileDecoder::QtAudioFileDecoder(QObject *parent)
+    : QObject(parent)
+{
+}
 
-QtAudioFileDecoder::~QtAudioFileDecoder() { cancel(); }
+QtAudioFileDecoder::~QtAudioFileDecoder()
+{
+    cancel();
+}
 
 void QtAudioFileDecoder::cancel()
 {

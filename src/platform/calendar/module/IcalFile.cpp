@@ -297,7 +297,6 @@ bool usable(const icaltimetype &t)
     return !icaltime_is_null_time(t) && QDate(t.year, t.month, t.day).isValid();
 }
 
-
 // A stored time: its raw value, its zone and the local date-time it means.
 struct Stamp
 {
@@ -342,7 +341,6 @@ QDateTime localOfWall(qint64 wall, const Zone &zone, bool isDate)
 {
     return toLocal(makeTime(RecurrenceRule::dateOf(wall), RecurrenceRule::timeOf(wall), isDate), zone);
 }
-
 
 QString textOf(icalcomponent *comp, icalproperty_kind kind)
 {
@@ -497,7 +495,6 @@ icalcomponent_kind componentKind(IcalDocument::Kind kind)
     return kind == IcalDocument::Kind::Todo ? ICAL_VTODO_COMPONENT : ICAL_VEVENT_COMPONENT;
 }
 
-
 // ---- series -------------------------------------------------------------------
 
 // An occurrence given by a component of its own (a single event, an
@@ -524,7 +521,7 @@ struct Series
     Length length;
     CalendarEvent base; // the item's texts and availability
     QList<RecurrenceRule> rules;
-    QList<QDateTime> extraStarts; // the RDATEs, ascending
+    QList<QDateTime> extraStarts;  // the RDATEs, ascending
     QSet<qint64> excludedInstants; // EXDATEs, in ms since the epoch
     QSet<qint64> excludedDays;     // EXDATE dates (Julian days) that exclude a whole day
 
@@ -665,7 +662,6 @@ Series seriesOf(icalcomponent *cal, icalcomponent *master, const QList<icalcompo
     }
     return s;
 }
-
 
 // The reminder a to-do component tells of.
 Reminder reminderOf(icalcomponent *cal, icalcomponent *m, const QString &uid)
@@ -904,7 +900,8 @@ void IcalFile::reindex()
     for (Index::Item &item : index->items) {
         // A series whose main item is missing is known by its first override.
         icalcomponent *main = item.master ? item.master : item.overrides.value(0);
-        item.recurring = item.master && (first(item.master, ICAL_RRULE_PROPERTY) || first(item.master, ICAL_RDATE_PROPERTY));
+        item.recurring =
+            item.master && (first(item.master, ICAL_RRULE_PROPERTY) || first(item.master, ICAL_RDATE_PROPERTY));
         item.cancelled = main && isCancelledComponent(main);
         if (item.kind == Kind::Todo && main)
             item.reminder = std::make_shared<const Reminder>(reminderOf(m_cal, main, item.uid));
@@ -1116,7 +1113,8 @@ std::optional<CalendarEvent> IcalFile::firstEvent(const QString &uid) const
     const Stamp start = stampOf(m_cal, m, ICAL_DTSTART_PROPERTY);
     if (!start.valid)
         return std::nullopt;
-    CalendarEvent e = eventFrom(m, start.local, endOf(start.local, start.isDate, lengthOf(m_cal, m, start)), start.isDate);
+    CalendarEvent e =
+        eventFrom(m, start.local, endOf(start.local, start.isDate, lengthOf(m_cal, m, start)), start.isDate);
     e.recurring = isRecurring(uid);
     if (e.recurring)
         e.occurrenceDate = start.local;
@@ -1176,7 +1174,8 @@ void IcalFile::applyEvent(const QString &uid, const CalendarEvent &event, const 
         if (transp)
             icalproperty_set_transp(transp, free ? ICAL_TRANSP_TRANSPARENT : ICAL_TRANSP_OPAQUE);
         else
-            icalcomponent_add_property(target, icalproperty_new_transp(free ? ICAL_TRANSP_TRANSPARENT : ICAL_TRANSP_OPAQUE));
+            icalcomponent_add_property(target,
+                                       icalproperty_new_transp(free ? ICAL_TRANSP_TRANSPARENT : ICAL_TRANSP_OPAQUE));
     }
     touch(target, now);
     reindex();
@@ -1244,10 +1243,11 @@ void IcalFile::applyReminder(const QString &uid, const Reminder &reminder, const
     setText(m, ICAL_SUMMARY_PROPERTY, reminder.title);
     setText(m, ICAL_DESCRIPTION_PROPERTY, reminder.notes);
 
-    const bool dueSame = old && old->due.isValid() == reminder.due.isValid()
-                         && (!reminder.due.isValid()
-                             || (old->dueIsDate == reminder.dueIsDate
-                                 && (reminder.dueIsDate ? old->due.date() == reminder.due.date() : old->due == reminder.due)));
+    const bool dueSame =
+        old && old->due.isValid() == reminder.due.isValid()
+        && (!reminder.due.isValid()
+            || (old->dueIsDate == reminder.dueIsDate
+                && (reminder.dueIsDate ? old->due.date() == reminder.due.date() : old->due == reminder.due)));
     if (!dueSame) {
         if (!reminder.due.isValid()) {
             removeAll(m, ICAL_DUE_PROPERTY);

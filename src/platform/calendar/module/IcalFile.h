@@ -27,7 +27,8 @@ public:
     QStringList unidentified() const override;
     bool isJoined() const override { return m_joined; }
     bool isRecurring(const QString &uid) const override;
-    QList<CalendarEvent> occurrences(const QDateTime &from, const QDateTime &to, ReadShare *share = nullptr) const override;
+    QList<CalendarEvent> occurrences(const QDateTime &from, const QDateTime &to,
+                                     ReadShare *share = nullptr) const override;
     std::optional<std::pair<qint64, qint64>> eventSpan() const override;
     std::optional<CalendarEvent> firstEvent(const QString &uid) const override;
     void applyEvent(const QString &uid, const CalendarEvent &event, const QDateTime &now) override;

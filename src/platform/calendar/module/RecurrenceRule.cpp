@@ -187,15 +187,15 @@ bool dayMatches(const Plan &p, qint64 julianDay)
     if (p.monthMask && !(p.monthMask & (1 << month)))
         return false;
     const int monthLength = daysInMonth(year, month);
-    if (!p.monthDays.isEmpty()
-        && std::none_of(p.monthDays.begin(), p.monthDays.end(),
-                        [&](int d) { return d == day || d == day - monthLength - 1; }))
+    if (!p.monthDays.isEmpty() && std::none_of(p.monthDays.begin(), p.monthDays.end(), [&](int d) {
+            return d == day || d == day - monthLength - 1;
+        }))
         return false;
     const int yearLength = QDate::isLeapYear(year) ? 366 : 365;
     const int yearDay = int(julianDay - QDate(year, 1, 1).toJulianDay()) + 1;
-    if (!p.yearDays.isEmpty()
-        && std::none_of(p.yearDays.begin(), p.yearDays.end(),
-                        [&](int d) { return d == yearDay || d == yearDay - yearLength - 1; }))
+    if (!p.yearDays.isEmpty() && std::none_of(p.yearDays.begin(), p.yearDays.end(), [&](int d) {
+            return d == yearDay || d == yearDay - yearLength - 1;
+        }))
         return false;
     if (!p.weekNumbers.isEmpty()) {
         int weekYear = year;
@@ -386,9 +386,8 @@ void keepSetPositions(const Plan &p, QList<qint64> &candidates)
 // whichever is later) and hands each start at or after the series start to
 // sink, in order, until sink says stop, a start passes `last`, or the budget
 // runs out.
-template <typename Sink>
-void walk(const Plan &p, qint64 start, qint64 jumpTo, qint64 last, qint64 budget, RecurrenceRule::Walk &w,
-          Sink &&sink)
+template<typename Sink>
+void walk(const Plan &p, qint64 start, qint64 jumpTo, qint64 last, qint64 budget, RecurrenceRule::Walk &w, Sink &&sink)
 {
     const qint64 first = periodIndexOf(p, start);
     qint64 index = first;
@@ -496,8 +495,8 @@ std::optional<RecurrenceRule> RecurrenceRule::fromIcal(const icalrecurrencetype 
         r.months.append(icalrecurrencetype_month_month(short(month)));
     r.setPositions = list(in.by_set_pos, ICAL_BY_SETPOS_SIZE);
     for (int day : list(in.by_day, ICAL_BY_DAY_SIZE))
-        r.weekdays.append({fromSunday(icalrecurrencetype_day_day_of_week(short(day))),
-                           icalrecurrencetype_day_position(short(day))});
+        r.weekdays.append(
+            {fromSunday(icalrecurrencetype_day_day_of_week(short(day))), icalrecurrencetype_day_position(short(day))});
     return r;
 }
 
@@ -532,9 +531,9 @@ bool RecurrenceRule::isUsable(bool allDay) const
     const bool weekdaysValid = std::all_of(weekdays.begin(), weekdays.end(), [](const Weekday &w) {
         return w.day >= 1 && w.day <= 7 && std::abs(w.ordinal) <= 53;
     });
-    return weekdaysValid && inRange(months, 1, 12) && signedInRange(weekNumbers, 53)
-           && signedInRange(yearDays, 366) && signedInRange(monthDays, 31) && inRange(hours, 0, 23)
-           && inRange(minutes, 0, 59) && inRange(seconds, 0, 60) && signedInRange(setPositions, 366);
+    return weekdaysValid && inRange(months, 1, 12) && signedInRange(weekNumbers, 53) && signedInRange(yearDays, 366)
+           && signedInRange(monthDays, 31) && inRange(hours, 0, 23) && inRange(minutes, 0, 59)
+           && inRange(seconds, 0, 60) && signedInRange(setPositions, 366);
 }
 
 RecurrenceRule::Walk RecurrenceRule::starts(qint64 start, bool allDay, qint64 from, qint64 to, qint64 budget) const

@@ -37,9 +37,9 @@ public:
 
     Frequency frequency = Frequency::Daily;
     int interval = 1;
-    int count = 0;         // starts counted from the series start; 0: no count
-    qint64 until = kNoEnd; // the last possible start, inclusive
-    int weekStart = 1;     // the day weeks begin on, 1 Monday … 7 Sunday
+    int count = 0;          // starts counted from the series start; 0: no count
+    qint64 until = kNoEnd;  // the last possible start, inclusive
+    int weekStart = 1;      // the day weeks begin on, 1 Monday … 7 Sunday
     QList<int> months;      // 1 … 12
     QList<int> weekNumbers; // ±1 … 53, yearly rules only
     QList<int> yearDays;    // ±1 … 366

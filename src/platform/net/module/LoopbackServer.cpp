@@ -132,8 +132,8 @@ void LoopbackServer::onReadable(QTcpSocket *socket)
         return;
     }
     const Query query = parse(line);
-    const bool expected = m_waiting && query.contains(QStringLiteral("state"))
-                          && query.value(QStringLiteral("state")) == m_expected;
+    const bool expected =
+        m_waiting && query.contains(QStringLiteral("state")) && query.value(QStringLiteral("state")) == m_expected;
     reply(expected && query.contains(QStringLiteral("code")) ? m_connectedPage : m_refusedPage);
     if (expected)
         finish(query);

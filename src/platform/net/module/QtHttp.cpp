@@ -143,40 +143,41 @@ void send(const HttpRequest &request, Clock &(*clock)(), std::function<void(cons
         }
     });
 
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, state, clock, finished = std::move(finished), limit] {
-        if (state->completed)
-            return;
-        state->completed = true;
-        if (state->timer)
-            clock().cancel(state->timer);
-        state->timer = 0;
-        reply->deleteLater();
+    QObject::connect(reply, &QNetworkReply::finished, reply,
+                     [reply, state, clock, finished = std::move(finished), limit] {
+                         if (state->completed)
+                             return;
+                         state->completed = true;
+                         if (state->timer)
+                             clock().cancel(state->timer);
+                         state->timer = 0;
+                         reply->deleteLater();
 
-        HttpResult result;
-        if (!state->tooLarge && reply->isOpen())
-            readInto(state->body, *reply, limit);
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (state->tooLarge) {
-            result.replied = true;
-            result.status = status.isValid() ? status.toInt() : 0;
-            result.tooLarge = true;
-        } else if (state->timedOut) {
-            result.failure = NetFailure::TimedOut;
-            result.description = QStringLiteral("no complete answer within the time allowed");
-        } else if ((status.isValid() || reply->error() == QNetworkReply::NoError)
-                   && !isTransportError(reply->error())) {
-            result.replied = true;
-            result.status = status.isValid() ? status.toInt() : 0;
-            result.body = state->body;
-            result.headers = reply->rawHeaderPairs();
-        } else {
-            result.failure = failureOf(int(reply->error()));
-            if (result.failure == NetFailure::None)
-                result.failure = NetFailure::Unknown;
-            result.description = reply->errorString();
-        }
-        finished(result);
-    });
+                         HttpResult result;
+                         if (!state->tooLarge && reply->isOpen())
+                             readInto(state->body, *reply, limit);
+                         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+                         if (state->tooLarge) {
+                             result.replied = true;
+                             result.status = status.isValid() ? status.toInt() : 0;
+                             result.tooLarge = true;
+                         } else if (state->timedOut) {
+                             result.failure = NetFailure::TimedOut;
+                             result.description = QStringLiteral("no complete answer within the time allowed");
+                         } else if ((status.isValid() || reply->error() == QNetworkReply::NoError)
+                                    && !isTransportError(reply->error())) {
+                             result.replied = true;
+                             result.status = status.isValid() ? status.toInt() : 0;
+                             result.body = state->body;
+                             result.headers = reply->rawHeaderPairs();
+                         } else {
+                             result.failure = failureOf(int(reply->error()));
+                             if (result.failure == NetFailure::None)
+                                 result.failure = NetFailure::Unknown;
+                             result.description = reply->errorString();
+                         }
+                         finished(result);
+                     });
 }
 
 } // namespace QtHttp

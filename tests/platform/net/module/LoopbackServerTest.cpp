@@ -38,7 +38,10 @@ struct Visit
         if (!bytes.isEmpty())
             socket->write(bytes);
     }
-    bool waitClosed() { return spinUntil([this] { return closed; }); }
+    bool waitClosed()
+    {
+        return spinUntil([this] { return closed; });
+    }
 };
 
 QByteArray get(const QByteArray &target)
@@ -105,7 +108,8 @@ TEST(LoopbackParse, AnswerHeadIsFixed)
     const QByteArray message = QStringLiteral("<h2>つながりました</h2><p>Quillmere に戻ってください。</p>").toUtf8();
     ASSERT_TRUE(page.endsWith(message + "</body></html>"));
     EXPECT_EQ(page.size() - message.size() - 14, 235);
-    EXPECT_TRUE(page.startsWith("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n\r\n"));
+    EXPECT_TRUE(
+        page.startsWith("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n\r\n"));
     Lang::setForTesting(std::nullopt);
 }
 
@@ -119,7 +123,8 @@ TEST_F(LoopbackTest, StrayConnectionsDoNotEndTheWait)
     EXPECT_TRUE(icon.received.startsWith("HTTP/1.1 404"));
     Visit stranger(port, get("/?state=other&code=evil"));
     ASSERT_TRUE(stranger.waitClosed());
-    EXPECT_TRUE(stranger.received.contains(L("<h2>つながりませんでした</h2><p>Quillmere に戻ってください。</p>").toUtf8()));
+    EXPECT_TRUE(
+        stranger.received.contains(L("<h2>つながりませんでした</h2><p>Quillmere に戻ってください。</p>").toUtf8()));
     EXPECT_FALSE(finished);
 
     Visit real(port, get("/?state=S1&code=C1&scope=x"));
@@ -150,7 +155,9 @@ TEST_F(LoopbackTest, OverlongLineIsRefusedAndTheWaitGoesOn)
 TEST_F(LoopbackTest, SilentConnectionIsDroppedAfterItsTimeOut)
 {
     Visit silent(port, "GET /?sta");
-    ASSERT_TRUE(spinUntil([&] { return silent.socket->bytesToWrite() == 0 && silent.socket->state() == QAbstractSocket::ConnectedState; }));
+    ASSERT_TRUE(spinUntil([&] {
+        return silent.socket->bytesToWrite() == 0 && silent.socket->state() == QAbstractSocket::ConnectedState;
+    }));
     spinUntil([&] { return false; }, 50); // let the server take the connection
     clock.advance(LoopbackServer::kConnectionTimeoutMs);
     EXPECT_TRUE(silent.waitClosed());
@@ -210,7 +217,8 @@ TEST(LoopbackServer, AnswerReachesTheBrowserWhenTheOwnerClosesAtOnce)
         Visit denied(port, get("/?state=S1&error=access_denied"));
         ASSERT_TRUE(denied.waitClosed());
         EXPECT_TRUE(done);
-        EXPECT_TRUE(denied.received.contains(L("<h2>つながりませんでした</h2><p>Quillmere に戻ってください。</p>").toUtf8()));
+        EXPECT_TRUE(
+            denied.received.contains(L("<h2>つながりませんでした</h2><p>Quillmere に戻ってください。</p>").toUtf8()));
     }
     Clock::setCurrent(nullptr);
     Lang::setForTesting(std::nullopt);
