@@ -7,6 +7,8 @@
 #include "views/ViewTest.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <functional>
 #include <memory>
 
 // The program's shell over a model rig with its main window open, for tests
@@ -30,6 +32,22 @@ struct EndingShell : ViewTest
         QApplication::setQuitOnLastWindowClosed(AppDelegate::quitsAfterLastWindow(tray));
         shell->showTray();
         shell->openWindow(QStringLiteral("timer"));
+    }
+    // Runs the event loop with `script` on its first turn; gives whether the
+    // program quit (else the guard time ended the loop).
+    bool runUntilQuit(const std::function<void()> &script, int guardMs = 10000)
+    {
+        QTimer::singleShot(0, shell.get(), script);
+        QTimer guard;
+        guard.setSingleShot(true);
+        bool timedOut = false;
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            timedOut = true;
+            QCoreApplication::exit(1);
+        });
+        guard.start(guardMs);
+        QCoreApplication::exec();
+        return !timedOut;
     }
     void TearDown() override
     {

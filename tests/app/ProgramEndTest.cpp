@@ -75,18 +75,8 @@ TEST_F(ProgramEndTest, QuittingInTheProgramRecordsTheRoundSoFar)
         const QDateTime began = r.clock.now();
         r.clock.advance(4 * 60 * 1000);
 
-        QTimer::singleShot(0, shell.get(), [&] { c.quit(*this); });
         // Should the route not quit, the loop still ends, and the test says so.
-        QTimer guard;
-        guard.setSingleShot(true);
-        bool timedOut = false;
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            timedOut = true;
-            QCoreApplication::exit(1);
-        });
-        guard.start(5000);
-        QCoreApplication::exec();
-        guard.stop();
+        const bool timedOut = !runUntilQuit([&] { c.quit(*this); }, 5000);
         EXPECT_FALSE(timedOut) << "the program did not quit";
 
         EXPECT_TRUE(end.hasFinished());

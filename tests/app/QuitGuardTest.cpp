@@ -34,23 +34,6 @@ struct QuitGuardTest : EndingShell
         model->engine().stop();
     }
 
-    // Runs the event loop with `script` on its first turn; gives whether the
-    // program quit (else the guard time ended the loop).
-    bool runUntilQuit(const std::function<void()> &script)
-    {
-        QTimer::singleShot(0, shell.get(), script);
-        QTimer guard;
-        guard.setSingleShot(true);
-        bool timedOut = false;
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            timedOut = true;
-            QCoreApplication::exit(1);
-        });
-        guard.start(10000);
-        QCoreApplication::exec();
-        return !timedOut;
-    }
-
     // Waits for the question (the quit may arrive on a later turn).
     QuitAlert *waitForAlert()
     {

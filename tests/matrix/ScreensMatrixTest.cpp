@@ -12,6 +12,7 @@
 // What is found and not mended yet is listed below (kOpen) and skipped
 // with its reason.
 #include "snapshots/ScreenStage.h"
+#include "tools/snapshots/ScreenParams.h"
 #include "snapshots/Screens.h"
 #include "snapshots/SnapshotRig.h"
 #include "support/LayoutCheck.h"
@@ -103,10 +104,7 @@ struct ScreensMatrix : ::testing::TestWithParam<std::string>
 
 TEST_P(ScreensMatrix, FitsAtThisRatioEveryTextScaleAndLanguage)
 {
-    const Screen *screen = nullptr;
-    for (const Screen &s : Screens::all())
-        if (s.name.toStdString() == GetParam())
-            screen = &s;
+    const Screen *screen = ScreenParams::named(GetParam());
     ASSERT_NE(screen, nullptr);
     // Windows of their own size are checked once, with the ideal entry.
     if (!screen->inMainWindow() && sizeClass() != QLatin1String("ideal"))
@@ -160,19 +158,6 @@ TEST_P(ScreensMatrix, FitsAtThisRatioEveryTextScaleAndLanguage)
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
 }
 
-std::vector<std::string> screenNames()
-{
-    std::vector<std::string> out;
-    for (const Screen &screen : Screens::all())
-        out.push_back(screen.name.toStdString());
-    return out;
-}
-
-INSTANTIATE_TEST_SUITE_P(Screens, ScreensMatrix, ::testing::ValuesIn(screenNames()),
-                         [](const ::testing::TestParamInfo<std::string> &info) {
-                             std::string name = info.param;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, ScreensMatrix, ::testing::ValuesIn(ScreenParams::names()), ScreenParams::testName);
 
 } // namespace

@@ -515,6 +515,7 @@ void TodoListView::place()
     const int rowH = rowHeight();
     constexpr int kSpacing = 5;
     QSet<TaskRef> keep;
+    QList<QWidget *> laidOut; // in the order shown
     int y = 0;
     for (Entry &entry : m_entries) {
         int h = rowH;
@@ -523,6 +524,7 @@ void TodoListView::place()
                                                   : entry.widget->sizeHint().height();
             entry.widget->setGeometry(0, y, width, h);
             entry.widget->show();
+            laidOut << entry.widget;
         } else {
             const TodoGroup &group = m_groups[entry.group];
             const TodoItem &item = group.items[entry.index];
@@ -540,6 +542,7 @@ void TodoListView::place()
                 row->setGeometry(0, y, width, h);
                 row->setVisible(inView || row->holdsState());
                 keep << item.ref;
+                laidOut << row;
             }
         }
         entry.y = y;
@@ -547,26 +550,19 @@ void TodoListView::place()
         y += h + kSpacing;
     }
     m_pool->keepOnly(keep);
-    keepChildOrder();
+    keepChildOrder(laidOut);
     const int total = std::max(0, y - kSpacing) + 10;
     if (m_content->width() != width || m_content->height() != total)
         m_content->resize(width, total);
 }
 
-void TodoListView::keepChildOrder()
+void TodoListView::keepChildOrder(const QList<QWidget *> &laidOut)
 {
     // A screen reader goes over the rows in the order of the content's
     // children, not by their places: rows are kept by task and only laid out
     // anew, so after a move the children still stand in the old order.
     // Raising each in turn puts them in the order shown (stacking does not
     // matter: no two rows overlap).
-    QList<QWidget *> laidOut;
-    for (const Entry &entry : m_entries) {
-        if (entry.widget)
-            laidOut << entry.widget;
-        else if (TodoRow *row = m_pool->find(m_groups[entry.group].items[entry.index].ref))
-            laidOut << row;
-    }
     QList<QWidget *> current;
     for (QObject *child : m_content->children())
         if (auto *w = qobject_cast<QWidget *>(child); w && laidOut.contains(w))

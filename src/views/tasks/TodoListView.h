@@ -64,8 +64,8 @@ private:
     void scrollToJustAdded();
     // Places the entries on the content sheet and builds the rows in view.
     void place();
-    // Keeps the content's children in the order the entries are shown.
-    void keepChildOrder();
+    // Keeps the content's children in the order they were laid out.
+    void keepChildOrder(const QList<QWidget *> &laidOut);
     int rowHeight() const;
 
     // One entry of the list: a title, an archive or the hint (widget), or

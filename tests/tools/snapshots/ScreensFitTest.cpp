@@ -4,6 +4,7 @@
 // overlaps, leaves its parent, is squeezed or cut, and the window takes the
 // size. One test per screen, so that they run side by side.
 #include "snapshots/ScreenStage.h"
+#include "tools/snapshots/ScreenParams.h"
 #include "snapshots/Screens.h"
 #include "snapshots/SnapshotRig.h"
 #include "support/LayoutCheck.h"
@@ -25,11 +26,9 @@ struct ScreensFit : ::testing::TestWithParam<std::string>
 
 const Screen &screenNamed(const std::string &name)
 {
-    for (const Screen &screen : Screens::all())
-        if (screen.name.toStdString() == name)
-            return screen;
     static const Screen none;
-    return none;
+    const Screen *screen = ScreenParams::named(name);
+    return screen ? *screen : none;
 }
 
 TEST_P(ScreensFit, AtEverySizeScaleAndLanguage)
@@ -63,14 +62,6 @@ TEST_P(ScreensFit, AtEverySizeScaleAndLanguage)
             }
         }
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
-}
-
-std::vector<std::string> screenNames()
-{
-    std::vector<std::string> out;
-    for (const Screen &screen : Screens::all())
-        out.push_back(screen.name.toStdString());
-    return out;
 }
 
 // The running column in every state and face, at the window's ideal and
@@ -116,11 +107,6 @@ TEST(RunningColumn, TheFaceGivesWayAndNothingScrolls)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ScreensFit, ::testing::ValuesIn(screenNames()),
-                         [](const ::testing::TestParamInfo<std::string> &info) {
-                             std::string name = info.param;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, ScreensFit, ::testing::ValuesIn(ScreenParams::names()), ScreenParams::testName);
 
 } // namespace
