@@ -1,6 +1,7 @@
 #include "app/PaperWindow.h"
 
 #include "platform/desktop/WindowActivation.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/KivBackground.h"
 #include "views/ink/ReadingOrder.h"
 #include "views/ink/ThemeBinding.h"
@@ -29,6 +30,9 @@ PaperWindow::PaperWindow(const QString &id, const QString &title, QWidget *conte
     : QWidget(parent, flagsUnder(parent))
     , m_content(content)
 {
+    // A window of its own to a reader (a frame, named by its title), not a
+    // nameless pane of the desktop.
+    InkAccessible::setRole(this, QAccessible::Window);
     setObjectName(id);
     setWindowTitle(title);
     // The icon is the program's (QApplication::windowIcon), given once the

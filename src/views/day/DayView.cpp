@@ -20,6 +20,7 @@
 #include "views/day/SlotRow.h"
 #include "views/ink/Chance.h"
 #include "views/ink/ElidedLabel.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/LayoutRole.h"
 #include "views/ink/Popover.h"
@@ -210,6 +211,7 @@ void DayView::buildTop(QVBoxLayout *column)
     titleColumn->setSpacing(2);
     m_title = new ElidedLabel(QString(), Kiv::tracked(Kiv::font(12), 2.0, 0.24), Tone{Kiv::Colour::ink}, m_top);
     m_title->setObjectName(QStringLiteral("day.title"));
+    InkAccessible::setHeading(m_title); // the day's date heads the page
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setMinimumWidth(int(120 * Kiv::scale()));
     m_toToday = DayStyle::button(L(QStringLiteral("今日へ")), DayStyle::text(10, Kiv::Colour::indigo),

@@ -160,6 +160,7 @@ void SlotHalf::build(const SlotRowModel &model, bool twoColumns, const DayLineAc
     for (const DayEvent &e : entries.events) {
         auto *item = new DayItem(Kiv::Colour::planned, e.title, DayItemTexts::event(e), false, this);
         item->setObjectName(QStringLiteral("day.event"));
+        item->makeReachable();
         m_planned->addWidget(item);
     }
     for (const DayPlan &plan : entries.plans) {
