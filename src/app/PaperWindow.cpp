@@ -87,8 +87,12 @@ void PaperWindow::replaceContent(QWidget *content)
         bar->setValue(bar->minimum() + int(std::lround(down * (bar->maximum() - bar->minimum()))));
     }
     if (!focusName.isEmpty()) {
-        if (auto *again = content->findChild<QWidget *>(focusName); again && again->isVisibleTo(this))
+        if (auto *again = content->findChild<QWidget *>(focusName); again && again->isVisibleTo(this)) {
             again->setFocus(Qt::OtherFocusReason);
+            // The page is laid out anew (longer at a larger text): the
+            // control keeps the keyboard and stays in sight.
+            ReadingOrder::scrollIntoView(again);
+        }
     }
     if (m_paper)
         m_paper->lower();
@@ -118,6 +122,15 @@ void PaperWindow::bringForward(const QString &activationToken)
         activateWindow();
     else
         WindowActivation::activate(windowHandle(), activationToken);
+}
+
+void PaperWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Opened again, the window gives the keyboard back to the control that
+    // had it: the page shows it, wherever it was scrolled to meanwhile.
+    if (QWidget *focus = focusWidget(); focus && focus != this)
+        ReadingOrder::scrollIntoView(focus);
 }
 
 void PaperWindow::resizeEvent(QResizeEvent *event)

@@ -8,6 +8,7 @@
 // focus lands where the user can see it after every action.
 #include "ShownApp.h"
 #include "app/FooterBar.h"
+#include "app/RootWorkspace.h"
 #include "app/SheetDialog.h"
 #include "core/AppSettings.h"
 #include "model/RootTab.h"
@@ -22,15 +23,21 @@
 #include "views/day/DayView.h"
 #include "views/day/DeedItem.h"
 #include "views/day/PlanItem.h"
+#include "views/ink/Announcer.h"
 #include "views/ink/ReadingOrder.h"
 #include "views/ink/SegmentedControl.h"
 #include "views/reading/GlossaryRow.h"
+#include "views/reading/Intro.h"
+#include "views/reading/IntroView.h"
 #include "views/settings/PickerRow.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QComboBox>
 #include <QDialog>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -63,6 +70,21 @@ QString labelOf(QAccessibleInterface *iface)
     return labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
 }
 
+// Whether the widget is inside the visible part of the scroll area it is in
+// (a widget in no scroll area counts as in view).
+bool inSight(QWidget *widget)
+{
+    if (!widget || !widget->isVisible())
+        return false;
+    for (QWidget *w = widget->parentWidget(); w; w = w->parentWidget())
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(w)) {
+            const QRect shown = area->viewport()->rect();
+            const QRect at(widget->mapTo(area->viewport(), QPoint(0, 0)), widget->size());
+            return shown.contains(at);
+        }
+    return true;
+}
+
 struct AccessibleScreensTest : ShownApp
 {
     void SetUp() override
@@ -81,6 +103,28 @@ struct AccessibleScreensTest : ShownApp
         rig->model->setTab(RootTab::day);
         settle();
         return main()->findChild<DayView *>();
+    }
+    // On the day page, from the keyboard: the free half hour at `minute`,
+    // then the first task the place picker offers.
+    void placeTheFirstTask(int minute)
+    {
+        DayView *day = dayPage();
+        ASSERT_TRUE(day);
+        QWidget *opening = nullptr;
+        for (QWidget *w : day->findChildren<QWidget *>())
+            if (w->objectName() == QLatin1String("day.opening") && w->isVisible()
+                && w->property("start").toInt() == minute)
+                opening = w;
+        ASSERT_TRUE(opening);
+        tabTo(opening);
+        RealInput::key(Qt::Key_Return);
+        settle();
+        QWidget *task =
+            day->openSheet() ? day->openSheet()->findChild<QWidget *>(QStringLiteral("place.task")) : nullptr;
+        ASSERT_TRUE(task);
+        tabTo(task);
+        RealInput::key(Qt::Key_Space);
+        settle();
     }
     // Gives the keyboard to a widget as the user's Tab presses would.
     static void tabTo(QWidget *widget)
@@ -429,6 +473,193 @@ TEST_F(AccessibleScreensTest, RowsReadWhatTheyShow)
     EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Dentist"));
     EXPECT_TRUE(read->text(QAccessible::Description).contains(QStringLiteral("45"))) << "its length";
     EXPECT_TRUE(ReadingOrder::stops(main()).contains(event)) << "Tab never reaches the calendar's event";
+}
+
+TEST_F(AccessibleScreensTest, WhatChangesAwayFromTheFocusIsSaidOnce)
+{
+    rig->local.add(QStringLiteral("Letters"));
+    open();
+    // A reader is told a sentence as the announcer shows: once a sentence,
+    // the first one too (the announcer is made for it).
+    ReaderEvents reader;
+    auto told = [&reader] {
+        QStringList sentences;
+        for (const ReaderEvents::Event &e : reader.events())
+            if (auto *announcer = qobject_cast<Announcer *>(e.object.data());
+                announcer && e.type == QAccessible::ObjectShow)
+                sentences << ax(announcer)->text(QAccessible::Name);
+        return sentences;
+    };
+    struct Action
+    {
+        const char *what;
+        std::function<void()> act;
+        std::function<QString()> expected; // what is said, once
+    };
+    const QList<Intro::Page> &pages = Intro::pages();
+    auto page = [&](int i) {
+        return [&pages, i] { return pages.at(i).heading.split(u'\n', Qt::SkipEmptyParts).join(u' '); };
+    };
+    auto introButton = [this](const char *name) {
+        return [this, name] {
+            QWidget *button = find(name);
+            ASSERT_TRUE(button);
+            tabTo(button);
+            RealInput::key(Qt::Key_Space);
+            settle();
+        };
+    };
+    const QList<Action> actions = {
+        {"the introduction comes back", [this] { rig->settings.setHasSeenIntro(false); }, nullptr},
+        {"Next", introButton("intro.main"), page(1)},
+        {"Next again", introButton("intro.main"), page(2)},
+        {"Back", introButton("intro.back"), page(1)},
+        {"Next once more", introButton("intro.main"), page(2)},
+        {"Begin", introButton("intro.main"), nullptr},
+        {"a plan placed",
+         [this] {
+             placeTheFirstTask(16 * 60 + 30);
+             ASSERT_EQ(rig->days.note(at(5, 12)).plans.size(), 1);
+         },
+         [] { return QStringLiteral("Placed: 16:30"); }},
+    };
+    for (const Action &action : actions) {
+        SCOPED_TRACE(action.what);
+        reader.clear();
+        action.act();
+        settle();
+        const QStringList said = told();
+        if (action.expected) {
+            ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
+            EXPECT_TRUE(said.first().startsWith(action.expected())) << said.first().toStdString();
+        } else {
+            EXPECT_TRUE(said.isEmpty()) << said.join(u'|').toStdString();
+        }
+    }
+}
+
+TEST_F(AccessibleScreensTest, AfterEachActionTheFocusIsOnASensibleControlInSight)
+{
+    rig->local.add(QStringLiteral("Letters"));
+    open();
+    struct Step
+    {
+        const char *what;
+        std::function<void()> act;
+        std::function<void()> check;
+    };
+    QWidget *settings = settingsWindow();
+    auto settingsFocus = [this] {
+        QWidget *window = app->window(QStringLiteral("settings"));
+        ASSERT_TRUE(window);
+        QWidget *w = window->focusWidget();
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(inSight(w)) << nameOf(w) << " is out of sight";
+    };
+    const QList<Step> steps = {
+        {"choosing the largest text size",
+         [&] {
+             QWidget *largest = settings->findChild<QWidget *>(QStringLiteral("settings.appearance.textSize3"));
+             ASSERT_TRUE(largest);
+             tabTo(largest);
+             RealInput::key(Qt::Key_Space);
+             settle();
+             ASSERT_GT(rig->settings.textScale(), 1.2);
+         },
+         [&] {
+             QWidget *w = focused();
+             EXPECT_EQ(nameOf(w), "settings.appearance.textSize3");
+             EXPECT_TRUE(inSight(w)) << "the chosen size is out of sight";
+         }},
+        {"back to the default size",
+         [&] {
+             QWidget *normal = app->window(QStringLiteral("settings"))
+                                   ->findChild<QWidget *>(QStringLiteral("settings.appearance.textSize0"));
+             ASSERT_TRUE(normal);
+             tabTo(normal);
+             RealInput::key(Qt::Key_Space);
+             settle();
+             ASSERT_EQ(rig->settings.textScale(), 1.0);
+         },
+         [&] {
+             EXPECT_EQ(nameOf(focused()), "settings.appearance.textSize0");
+             EXPECT_TRUE(inSight(focused()));
+         }},
+        {"reopening the settings scrolled away from the focus",
+         [&] {
+             QWidget *window = app->window(QStringLiteral("settings"));
+             QWidget *far = window->findChild<QWidget *>(QStringLiteral("settings.devices.syncPlace"));
+             ASSERT_TRUE(far);
+             tabTo(far);
+             auto *scroll = window->findChild<QScrollArea *>(QStringLiteral("settings.scroll"));
+             ASSERT_TRUE(scroll);
+             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+             settle();
+             ASSERT_FALSE(inSight(far));
+             RealInput::key(Qt::Key_Escape);
+             settle();
+             ASSERT_FALSE(window->isVisible());
+             app->openSettings();
+             activate(app->window(QStringLiteral("settings")));
+         },
+         settingsFocus},
+        {"the first three pages, once more",
+         [&] {
+             QWidget *window = app->window(QStringLiteral("settings"));
+             QWidget *again = window->findChild<QWidget *>(QStringLiteral("settings.reading.intro"));
+             ASSERT_TRUE(again);
+             tabTo(again);
+             RealInput::key(Qt::Key_Space);
+             settle();
+             ASSERT_FALSE(rig->settings.hasSeenIntro());
+         },
+         [&] {
+             QWidget *intro = main()->findChild<IntroView *>();
+             ASSERT_TRUE(intro);
+             EXPECT_EQ(QApplication::activeWindow(), main());
+             EXPECT_TRUE(ReadingOrder::holdsFocus(intro)) << nameOf(focused());
+             EXPECT_TRUE(inSight(focused()));
+             // The next Space is the introduction's, not a setting's.
+             const SyncPlace place = rig->settings.syncPlace();
+             RealInput::key(Qt::Key_Space);
+             settle();
+             EXPECT_EQ(rig->settings.syncPlace(), place);
+         }},
+        {"the introduction's last page",
+         [&] {
+             for (int i = 0; i < 3; ++i) {
+                 QWidget *next = find("intro.main");
+                 ASSERT_TRUE(next);
+                 tabTo(next);
+                 RealInput::key(Qt::Key_Space);
+                 settle();
+             }
+             ASSERT_TRUE(rig->settings.hasSeenIntro());
+         },
+         [&] {
+             auto *workspace = main()->findChild<RootWorkspace *>();
+             ASSERT_TRUE(workspace);
+             QWidget *w = focused();
+             EXPECT_TRUE(w && workspace->isAncestorOf(w)) << nameOf(w);
+             EXPECT_TRUE(inSight(w));
+             EXPECT_TRUE(ReadingOrder::stops(main()).contains(w)) << nameOf(w) << " is no stop of the window";
+         }},
+        {"placing a plan", [&] { placeTheFirstTask(20 * 60); },
+         [&] {
+             // The sheet has closed: the window, active again, has the keyboard on the new plan.
+             activate(main());
+             auto *plan = qobject_cast<PlanItem *>(focused());
+             ASSERT_TRUE(plan) << nameOf(focused());
+             EXPECT_EQ(plan->plan().startMinutes, 20 * 60);
+             EXPECT_TRUE(inSight(plan));
+         }},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        settle();
+        step.check();
+    }
 }
 
 } // namespace
