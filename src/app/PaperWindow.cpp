@@ -1,6 +1,7 @@
 #include "app/PaperWindow.h"
 
 #include "platform/desktop/WindowActivation.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/KivBackground.h"
 #include "views/ink/ReadingOrder.h"
 #include "views/ink/ThemeBinding.h"
@@ -29,6 +30,9 @@ PaperWindow::PaperWindow(const QString &id, const QString &title, QWidget *conte
     : QWidget(parent, flagsUnder(parent))
     , m_content(content)
 {
+    // A window of its own to a reader (a frame, named by its title), not a
+    // nameless pane of the desktop.
+    InkAccessible::setRole(this, QAccessible::Window);
     setObjectName(id);
     setWindowTitle(title);
     // The icon is the program's (QApplication::windowIcon), given once the
@@ -83,8 +87,12 @@ void PaperWindow::replaceContent(QWidget *content)
         bar->setValue(bar->minimum() + int(std::lround(down * (bar->maximum() - bar->minimum()))));
     }
     if (!focusName.isEmpty()) {
-        if (auto *again = content->findChild<QWidget *>(focusName); again && again->isVisibleTo(this))
+        if (auto *again = content->findChild<QWidget *>(focusName); again && again->isVisibleTo(this)) {
             again->setFocus(Qt::OtherFocusReason);
+            // The page is laid out anew (longer at a larger text): the
+            // control keeps the keyboard and stays in sight.
+            ReadingOrder::scrollIntoView(again);
+        }
     }
     if (m_paper)
         m_paper->lower();
@@ -114,6 +122,15 @@ void PaperWindow::bringForward(const QString &activationToken)
         activateWindow();
     else
         WindowActivation::activate(windowHandle(), activationToken);
+}
+
+void PaperWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Opened again, the window gives the keyboard back to the control that
+    // had it: the page shows it, wherever it was scrolled to meanwhile.
+    if (QWidget *focus = focusWidget(); focus && focus != this)
+        ReadingOrder::scrollIntoView(focus);
 }
 
 void PaperWindow::resizeEvent(QResizeEvent *event)

@@ -5,6 +5,7 @@
 #include "core/L.h"
 #include "views/ink/Crossfade.h"
 #include "views/ink/ElidedLabel.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/LayoutRole.h"
 #include "views/ink/Motion.h"
@@ -42,6 +43,8 @@ public:
     void setOpen(bool open)
     {
         m_open = open;
+        // A reader hears whether the meaning is open.
+        InkAccessible::setExpanded(this, open);
         update();
     }
     // A gloss wider than the window at a large text scale is cut short with
@@ -161,5 +164,8 @@ void TabMeaning::refresh()
     const std::optional<QString> text = m_open ? meaning(m_tab, m_snapshot) : std::nullopt;
     if (text)
         m_meaning->setText(*text);
+    // Opened, the meaning is the button's description too: a reader is
+    // told it as it opens, where the focus stays.
+    m_hint->setAccessibleDescription(text.value_or(QString()));
     m_foldBox->setShown(text.has_value());
 }

@@ -212,9 +212,15 @@ struct JourneyTest : ViewTest
         for (const SessionRecord &r : rig->store.records())
             stored << r.title;
         QStringList left;
-        for (const QString &text : visibleTexts(top))
-            if (hasJapanese(text) && !text.contains(kTask) && !stored.contains(text) && !keptInJapanese(text))
+        for (const QString &text : visibleTexts(top)) {
+            // A row that reads a record's title with its time reads it as stored.
+            QString rest = text;
+            for (const QString &title : std::as_const(stored))
+                if (!title.isEmpty())
+                    rest.remove(title);
+            if (hasJapanese(rest) && !text.contains(kTask) && !keptInJapanese(text))
                 left << where + QStringLiteral(": ") + text;
+        }
         left.removeDuplicates();
         return left;
     }

@@ -35,6 +35,7 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QFile>
 #include <QScreen>
@@ -729,7 +730,10 @@ TEST_F(RootViewTest, ANewTextScaleReachesTheOtherWindows)
     const QString largestName = QStringLiteral("settings.appearance.textSize3");
     auto *largest = oldSettings->findChild<InkButton *>(largestName);
     ASSERT_NE(largest, nullptr);
-    oldBar->setValue(oldBar->maximum() / 2);
+    // The user has scrolled to the sizes and goes there with the keyboard.
+    oldSettings->findChild<QScrollArea *>()->ensureWidgetVisible(largest);
+    const double oldShare = double(oldBar->value()) / oldBar->maximum();
+    ASSERT_GT(oldShare, 0.05);
     const double oldFont = Kiv::pixelSize(largest->look().font);
     QApplication::setActiveWindow(settings);
     largest->setFocus(Qt::TabFocusReason);
@@ -749,7 +753,12 @@ TEST_F(RootViewTest, ANewTextScaleReachesTheOtherWindows)
     EXPECT_EQ(QApplication::focusWidget(), again) << "the focus stays on the choice";
     const QScrollBar *bar = settings->content()->findChild<QAbstractScrollArea *>()->verticalScrollBar();
     EXPECT_GT(bar->maximum(), oldRange) << "the larger text makes a longer page";
-    EXPECT_NEAR(double(bar->value()) / bar->maximum(), 0.5, 0.02) << "as far down as before";
+    // Laid out anew, the page keeps its place, moved on just enough to
+    // keep the chosen size in sight.
+    EXPECT_GE(double(bar->value()) / bar->maximum(), oldShare - 0.02) << "as far down as before";
+    QWidget *viewport = settings->content()->findChild<QScrollArea *>()->viewport();
+    EXPECT_TRUE(viewport->rect().contains(QRect(again->mapTo(viewport, QPoint()), again->size())))
+        << "the chosen size is out of sight";
 
     app.openWindow(QStringLiteral("glossary"));
     ASSERT_NE(app.window(QStringLiteral("glossary")), nullptr);

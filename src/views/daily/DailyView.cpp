@@ -9,6 +9,7 @@
 #include "views/daily/DailyCard.h"
 #include "views/daily/DailyComposer.h"
 #include "views/daily/PracticeShelf.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/ElidedLabel.h"
 #include "views/ink/EnsoMark.h"
 #include "views/ink/InkButton.h"
@@ -34,7 +35,9 @@ QWidget *heading(const QString &title, QWidget *parent)
     auto *row = new QWidget(parent);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(14, 6, 14, 0);
-    layout->addWidget(new ElidedLabel(title, Kiv::tracked(Kiv::font(10), 2, 0.24), {Kiv::Colour::inkFaint}, row));
+    auto *label = new ElidedLabel(title, Kiv::tracked(Kiv::font(10), 2, 0.24), {Kiv::Colour::inkFaint}, row);
+    InkAccessible::setHeading(label);
+    layout->addWidget(label);
     layout->addStretch(1);
     return row;
 }

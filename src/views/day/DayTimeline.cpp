@@ -7,6 +7,8 @@
 #include "views/day/SlotRow.h"
 #include "views/day/UntimedPlanRow.h"
 #include "views/ink/ElidedLabel.h"
+#include "views/ink/FocusFrame.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 
@@ -32,6 +34,7 @@ DayTimeline::DayTimeline(bool snapshot, QWidget *parent)
     header->setContentsMargins(0, 0, 0, 4);
     auto *heading = new ElidedLabel(L(QStringLiteral("今日のならび")), Kiv::font(13), Tone{Kiv::Colour::inkSoft}, this);
     heading->setMaxLines(2); // beside the calendar button in a narrow page
+    InkAccessible::setHeading(heading);
     // No narrower than its longest word, so that its two lines hold it.
     double widest = 0;
     for (const QString &word : heading->text().split(QLatin1Char(' ')))
@@ -256,6 +259,11 @@ void DayTimeline::rebuildLists()
             continue;
         auto *line = new QWidget(m_lists);
         line->setObjectName(QStringLiteral("day.allDay"));
+        // Reached by Tab as the timed events are, and read as one line.
+        line->setFocusPolicy(Qt::StrongFocus);
+        FocusFrame::attach(line);
+        InkAccessible::setStaticText(line);
+        line->setAccessibleName(L(QStringLiteral("終日")) + QLatin1Char(' ') + e.title);
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 4);
         row->setSpacing(8);

@@ -15,14 +15,20 @@
 #include "views/day/DayItemTexts.h"
 #include "views/day/DayStyle.h"
 #include "views/day/DeedEditor.h"
+#include "views/day/DeedItem.h"
 #include "views/day/PlacePicker.h"
 #include "views/day/PlanEditor.h"
+#include "views/day/PlanItem.h"
 #include "views/day/SlotRow.h"
+#include "views/day/UntimedPlanRow.h"
+#include "views/ink/Announcer.h"
 #include "views/ink/Chance.h"
 #include "views/ink/ElidedLabel.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/LayoutRole.h"
 #include "views/ink/Popover.h"
+#include "views/ink/ReadingOrder.h"
 #include "views/ink/SymbolLabel.h"
 #include "views/ink/TextBlock.h"
 #include "views/reading/SanshinNotePresenter.h"
@@ -210,6 +216,7 @@ void DayView::buildTop(QVBoxLayout *column)
     titleColumn->setSpacing(2);
     m_title = new ElidedLabel(QString(), Kiv::tracked(Kiv::font(12), 2.0, 0.24), Tone{Kiv::Colour::ink}, m_top);
     m_title->setObjectName(QStringLiteral("day.title"));
+    InkAccessible::setHeading(m_title); // the day's date heads the page
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setMinimumWidth(int(120 * Kiv::scale()));
     m_toToday = DayStyle::button(L(QStringLiteral("今日へ")), DayStyle::text(10, Kiv::Colour::indigo),
@@ -586,14 +593,68 @@ void DayView::showSheet(DaySheet *sheet)
     // anew meanwhile, and the focus would fall to the window's first stop.
     // Looked at once the page has redrawn what the sheet changed.
     const QPointer<QWidget> opener = window()->focusWidget();
-    connect(
-        sheet, &QDialog::finished, this,
-        [this, opener] {
-            if (m_scroll && (!opener || !opener->isVisible()))
-                m_scroll->setFocus(Qt::OtherFocusReason);
-        },
-        Qt::QueuedConnection);
+    // What the sheet places on the day is new when it closes: the keyboard
+    // goes on from it, in sight.
+    QList<QUuid> before;
+    for (const DayPlan &plan : m_context.model->days().note(dayMoment()).plans)
+        before << plan.id;
+    for (const DayDeed &deed : std::as_const(m_deeds))
+        before << deed.id;
+    connect(sheet, &QDialog::finished, this, [this, opener, before] {
+        // At once, before the window takes the keyboard back: it gives it
+        // to the new entry, not first to the opening that it filled.
+        if (m_refreshQueued)
+            refresh();
+        if (focusPlaced(before))
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, opener] {
+                if (m_scroll && (!opener || !opener->isVisible()))
+                    m_scroll->setFocus(Qt::OtherFocusReason);
+            },
+            Qt::QueuedConnection);
+    });
     sheet->open();
+}
+
+bool DayView::focusPlaced(const QList<QUuid> &before)
+{
+    for (const DayPlan &plan : m_context.model->days().note(dayMoment()).plans) {
+        if (before.contains(plan.id))
+            continue;
+        QWidget *target = nullptr;
+        for (PlanItem *item : m_line->findChildren<PlanItem *>())
+            if (item->plan().id == plan.id)
+                target = item;
+        for (UntimedPlanRow *row : m_line->findChildren<UntimedPlanRow *>())
+            if (row->plan().id == plan.id) {
+                // Its first button ("Begin with this").
+                const QList<QWidget *> stops = ReadingOrder::stops(row);
+                target = stops.value(0);
+            }
+        if (!target)
+            return false;
+        target->setFocus(Qt::OtherFocusReason);
+        scrollTo(target);
+        // The sheet closed with no word of what it did: a reader is told.
+        Announcer::of(this)->announce(DayItemTexts::placed(plan, dayMoment()));
+        return true;
+    }
+    for (DeedItem *item : m_line->findChildren<DeedItem *>())
+        if (item->opens() && !before.contains(item->deed().id)) {
+            item->setFocus(Qt::OtherFocusReason);
+            scrollTo(item);
+            return true;
+        }
+    return false;
+}
+
+void DayView::scrollTo(QWidget *entry)
+{
+    // Where an entry drawn just now stands is known once the page is laid out.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ReadingOrder::scrollIntoView(entry);
 }
 
 void DayView::openPicker(DayLine::Opening gap, bool asDeed)

@@ -91,6 +91,11 @@ private:
     QDateTime dayMoment() const;
     std::optional<int> nowForSheets() const;
     void showSheet(DaySheet *sheet);
+    // Gives the keyboard to the first plan (else deed) of the day that is
+    // not among `before`, in sight, and tells a reader of a plan placed;
+    // false when there is none.
+    bool focusPlaced(const QList<QUuid> &before);
+    void scrollTo(QWidget *entry);
     void askToRemove(const DayDeed &deed);
 
     ViewContext m_context;

@@ -10,6 +10,7 @@
 #include "views/day/DayStyle.h"
 #include "views/day/PlacePickerRules.h"
 #include "views/day/TimeAndLength.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/ElidedLabel.h"
 #include "views/ink/HairlineRule.h"
 #include "views/ink/InkButton.h"
@@ -284,6 +285,7 @@ void PlacePicker::addSection(QVBoxLayout *into, QWidget *parent, const QString &
         return;
     if (!title.isEmpty()) {
         auto *heading = new ElidedLabel(title, Kiv::font(10), Tone{Kiv::Colour::inkFaint}, parent);
+        InkAccessible::setHeading(heading);
         heading->setContentsMargins(0, 8, 0, 2);
         into->addWidget(heading);
     }

@@ -4,6 +4,7 @@
 #include "views/day/DayItemTexts.h"
 #include "views/day/DayStyle.h"
 #include "views/ink/ElidedLabel.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/Popover.h"
 
@@ -11,7 +12,6 @@
 #include <QDrag>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QPainter>
 #include <QVBoxLayout>
 
 PlanItem::PlanItem(const DayPlan &plan, std::function<void()> start, std::function<void()> edit, QWidget *parent)
@@ -21,6 +21,7 @@ PlanItem::PlanItem(const DayPlan &plan, std::function<void()> start, std::functi
     , m_edit(std::move(edit))
 {
     setObjectName(QStringLiteral("day.plan"));
+    InkAccessible::setRole(this, QAccessible::Button);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(plan.title);
@@ -101,15 +102,4 @@ void PlanItem::keyPressEvent(QKeyEvent *event)
         return;
     }
     DayItem::keyPressEvent(event);
-}
-
-void PlanItem::paintEvent(QPaintEvent *event)
-{
-    DayItem::paintEvent(event);
-    if (hasFocus()) {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Kiv::indigo(0.6), 1.5));
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
-    }
 }

@@ -5,6 +5,7 @@
 #include "core/LineBreaker.h"
 #include "views/ink/ElidedLabel.h"
 #include "views/ink/FocusRing.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/Motion.h"
 #include "views/ink/TextBlock.h"
 
@@ -35,6 +36,11 @@ public:
         , m_smallFont(Kiv::font(10))
     {
         setObjectName(QStringLiteral("glossary.term"));
+        // Read as the line it paints, less the reading: the word's sound in
+        // kana, or in English the Japanese word itself, which a reader's
+        // voice says no better than the term.
+        InkAccessible::setStaticText(this);
+        setAccessibleName(QStringList{m_term, m_place}.join(QLatin1Char(' ')).simplified());
         QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
@@ -169,7 +175,6 @@ GlossaryRow::GlossaryRow(const GlossaryEntry &entry, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(entry.term);
-    setAccessibleDescription(entry.meaning);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(22, 7, 22, 7);
@@ -212,6 +217,10 @@ void GlossaryRow::place()
 {
     m_detailBlock->setVisible(m_open);
     m_hint->setVisible(!m_open && !m_entry.detail.isEmpty());
+    // Opened, the reader is told the detail as the description changes.
+    setAccessibleDescription(m_open && !m_entry.detail.isEmpty() ? m_entry.meaning + QLatin1Char('\n') + m_entry.detail
+                                                                 : m_entry.meaning);
+    InkAccessible::setExpanded(this, m_open);
     if (!m_open)
         m_detail->setTone({Kiv::Colour::inkSoft, 1.0});
 }

@@ -4,6 +4,7 @@
 #include "core/L.h"
 #include "views/ink/ElidedLabel.h"
 #include "views/ink/HairlineRule.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/KivBackground.h"
 #include "views/ink/TextBlock.h"
 #include "views/reading/GlossaryRow.h"
@@ -43,6 +44,7 @@ GlossaryView::GlossaryView(const ViewContext &context, const QList<Glossary::Sec
     auto *heading = new ElidedLabel(Glossary::heading(), Kiv::tracked(Kiv::font(13, Kiv::Design::serif), 3.0, 0.36),
                                     {Kiv::Colour::inkSoft}, m_page);
     heading->setObjectName(QStringLiteral("glossary.heading"));
+    InkAccessible::setHeading(heading);
     auto *headingRow = new QHBoxLayout;
     headingRow->setContentsMargins(kSide, 20, kSide, 4);
     headingRow->addWidget(heading);
@@ -55,6 +57,7 @@ GlossaryView::GlossaryView(const ViewContext &context, const QList<Glossary::Sec
         auto *title =
             new ElidedLabel(section.title, Kiv::tracked(Kiv::font(12), 2.0, 0.24), {Kiv::Colour::inkSoft}, m_page);
         title->setObjectName(QStringLiteral("glossary.section"));
+        InkAccessible::setHeading(title);
         header->addWidget(title);
         header->addWidget(new HairlineRule(0.7, m_page), 1, Qt::AlignVCenter);
         column->addLayout(header);
