@@ -2,6 +2,8 @@
 
 #include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
+#include "views/ink/LiveDescription.h"
+#include "views/ink/PopoverAccessible.h"
 #include "views/ink/TextBlock.h"
 
 #include <QAbstractItemView>
@@ -124,6 +126,9 @@ public:
             const QString name = widget()->accessibleName();
             return name.isEmpty() ? button()->text() : name;
         }
+        if (t == QAccessible::Description)
+            if (const std::optional<QString> live = LiveDescription::of(widget()))
+                return *live;
         return QAccessibleWidget::text(t);
     }
 
@@ -264,6 +269,7 @@ void InkAccessible::install()
         return;
     installed = true;
     QAccessible::installFactory(inkFactory);
+    PopoverAccessible::install();
 }
 
 void InkAccessible::setRole(QWidget *widget, QAccessible::Role role)

@@ -76,13 +76,6 @@ struct Visit
     }
 };
 
-void scrollIntoView(QWidget *widget)
-{
-    for (QWidget *w = widget->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
-        if (auto *area = qobject_cast<QScrollArea *>(w))
-            area->ensureWidgetVisible(widget);
-}
-
 } // namespace
 
 namespace ReadingOrder {
@@ -133,8 +126,15 @@ bool focusNext(QWidget *window, bool forward)
     } else {
         target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     }
-    scrollIntoView(target);
+    reveal(target);
     return true;
+}
+
+void reveal(QWidget *widget)
+{
+    for (QWidget *w = widget->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(w))
+            area->ensureWidgetVisible(widget);
 }
 
 bool holdsFocus(const QWidget *widget)
@@ -157,7 +157,7 @@ void focusInto(QWidget *page)
     if (!target)
         return;
     target->setFocus(Qt::OtherFocusReason);
-    scrollIntoView(target);
+    reveal(target);
 }
 
 } // namespace ReadingOrder
