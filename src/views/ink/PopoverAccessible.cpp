@@ -56,11 +56,11 @@ QString firstText(QAccessibleInterface *iface, int depth = 0)
             continue;
         const QAccessible::Role role = child->role();
         if (role == QAccessible::StaticText || role == QAccessible::Heading) {
-            const QString text = child->text(QAccessible::Name).trimmed();
+            QString text = child->text(QAccessible::Name).trimmed();
             if (!text.isEmpty())
                 return text;
         }
-        if (const QString inner = firstText(child, depth + 1); !inner.isEmpty())
+        if (QString inner = firstText(child, depth + 1); !inner.isEmpty())
             return inner;
     }
     return {};
