@@ -1,6 +1,8 @@
 #include "ReaderEvents.h"
 
-#include <dlfcn.h>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
 
 namespace {
 
@@ -22,23 +24,14 @@ void keep(QAccessibleEvent *event)
     heard().append(e);
 }
 
-// QPlatformAccessibility::setActive on the platform's accessibility
-// (QPlatformIntegration::accessibility(), which the offscreen platform
-// takes from the base class). Member functions called through their
-// symbols: the object is the first argument.
+// Turns the platform's accessibility on or off, as a reader's bridge does.
 bool switchOn(bool on)
 {
-    auto *integration = static_cast<void **>(dlsym(RTLD_DEFAULT, "_ZN22QGuiApplicationPrivate20platform_integrationE"));
-    auto accessibility =
-        reinterpret_cast<void *(*)(const void *)>(dlsym(RTLD_DEFAULT, "_ZNK20QPlatformIntegration13accessibilityEv"));
-    auto setActive =
-        reinterpret_cast<void (*)(void *, bool)>(dlsym(RTLD_DEFAULT, "_ZN22QPlatformAccessibility9setActiveEb"));
-    if (!integration || !*integration || !accessibility || !setActive)
-        return false;
-    void *platform = accessibility(*integration);
+    QPlatformIntegration *integration = QGuiApplicationPrivate::platformIntegration();
+    QPlatformAccessibility *platform = integration ? integration->accessibility() : nullptr;
     if (!platform)
         return false;
-    setActive(platform, on);
+    platform->setActive(on);
     return QAccessible::isActive() == on;
 }
 

@@ -10,8 +10,8 @@
 // a reader's bridge (AT-SPI) turns on when a reader asks; the offscreen
 // platform has no bridge, so it is turned on here the way a bridge does it,
 // and every event is kept (one listener at a time). Qt offers no public
-// switch for this: it is reached through its platform layer's exported
-// functions, and available() says whether they were found.
+// switch for this: it is reached through its platform layer (Qt's private
+// headers), and available() says whether the platform has accessibility.
 class ReaderEvents
 {
 public:

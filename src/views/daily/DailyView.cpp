@@ -103,6 +103,8 @@ DailyView::DailyView(const ViewContext &context, QWidget *parent)
         m_scroll = new QScrollArea(this);
         m_scroll->setObjectName(QStringLiteral("daily.scroll"));
         m_scroll->setAccessibleName(L(titleKey(RootTab::daily)));
+        // No Tab stop of its own: Tab goes from card to card.
+        m_scroll->setFocusPolicy(Qt::NoFocus);
         m_scroll->setFrameShape(QFrame::NoFrame);
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_scroll->setWidgetResizable(true);

@@ -127,12 +127,14 @@ DayView::DayView(const ViewContext &context, QWidget *parent)
     } else {
         m_scroll = new QScrollArea(this);
         m_scroll->setObjectName(QStringLiteral("day.scroll"));
-        // The page scrolls by keys when focused; it bears the name of its tab.
+        // The page scrolls by keys (and the arrows step the days) once a
+        // click or the program gave it the focus; it is no Tab stop (Tab
+        // goes from item to item); it bears the name of its tab.
         m_scroll->setAccessibleName(L(titleKey(RootTab::day)));
         m_scroll->setFrameShape(QFrame::NoFrame);
         m_scroll->setWidgetResizable(true);
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_scroll->setFocusPolicy(Qt::StrongFocus);
+        m_scroll->setFocusPolicy(Qt::ClickFocus);
         m_scroll->setWidget(content);
         m_scroll->viewport()->setAutoFillBackground(false);
         content->setAutoFillBackground(false);

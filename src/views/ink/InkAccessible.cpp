@@ -6,6 +6,8 @@
 #include "views/ink/Pressable.h"
 #include "views/ink/PressableAccessible.h"
 #include "views/ink/ReadOnlyText.h"
+#include "views/ink/LiveDescription.h"
+#include "views/ink/PopoverAccessible.h"
 #include "views/ink/TextBlock.h"
 
 #include <QAccessibleWidget>
@@ -101,6 +103,9 @@ public:
             const QString name = widget()->accessibleName();
             return name.isEmpty() ? button()->text() : name;
         }
+        if (t == QAccessible::Description)
+            if (const std::optional<QString> live = LiveDescription::of(widget()))
+                return *live;
         return QAccessibleWidget::text(t);
     }
 
@@ -198,6 +203,7 @@ void InkAccessible::install()
         return;
     installed = true;
     QAccessible::installFactory(inkFactory);
+    PopoverAccessible::install();
 }
 
 void InkAccessible::setRole(QWidget *widget, QAccessible::Role role)

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 Popover::Popover(QWidget *anchor)
@@ -93,7 +94,7 @@ namespace {
 QPointer<Popover> g_aside;
 } // namespace
 
-void Popover::open(Qt::Edge edge)
+void Popover::open(Qt::Edge edge, QWidget *first)
 {
     if (m_aside) {
         // Shown aside already: shown again as a popover that takes the keys.
@@ -105,7 +106,13 @@ void Popover::open(Qt::Edge edge)
     place(edge);
     show();
     watchAnchor(true);
-    if (m_content)
+    // The keyboard on a control, not on the paper: a reader says where it
+    // is, within the popover named by its title.
+    if (first && isAncestorOf(first))
+        first->setFocus(Qt::OtherFocusReason);
+    else if (m_content)
+        ReadingOrder::focusInto(m_content);
+    if (m_content && !ReadingOrder::holdsFocus(this))
         m_content->setFocus(Qt::PopupFocusReason);
 }
 
@@ -262,6 +269,26 @@ void Popover::hideEvent(QHideEvent *event)
         watchAnchor(false);
     if (m_aside)
         qApp->removeEventFilter(this);
-    if (!m_switching)
+    if (!m_switching) {
+        // Once the closing is over (the popover may go with it).
+        if (!m_aside && m_anchor)
+            QTimer::singleShot(0, m_anchor, [anchor = m_anchor] { handBackFocus(anchor); });
         emit dismissed();
+    }
+}
+
+void Popover::handBackFocus(QWidget *anchor)
+{
+    // The keyboard was in the popover; where nothing else took it (what was
+    // chosen may have hidden the control it came from), it goes back to the
+    // control that opened it, as a move of the program's.
+    QWidget *target = anchor;
+    while (target && target->focusProxy())
+        target = target->focusProxy();
+    if (!target || !target->isVisible() || !target->isEnabled() || target->focusPolicy() == Qt::NoFocus)
+        return;
+    if (QWidget *focus = QApplication::focusWidget(); focus && focus->isVisible())
+        return;
+    target->setFocus(Qt::OtherFocusReason);
+    ReadingOrder::scrollIntoView(target);
 }

@@ -10,7 +10,8 @@
 // It holds one content widget; it belongs to its anchor, so it goes when
 // the anchor goes. Escape and a click outside close it; dismissed() tells
 // the owner, however it closed. Ctrl+W closes it too; Tab goes in reading
-// order.
+// order. A screen reader finds it among the program's windows as a dialog
+// named by its title (PopoverAccessible).
 class Popover : public QFrame
 {
     Q_OBJECT
@@ -27,7 +28,10 @@ public:
     // anchor's window where it fits there, else on the screen. While open
     // it follows its anchor when the anchor moves (a list re-sorted, a page
     // scrolled) and closes when the anchor is hidden or scrolled away.
-    void open(Qt::Edge edge = Qt::BottomEdge);
+    // The keyboard goes to `first`, else to the first control inside in
+    // reading order. When it closes, the keyboard goes back to the anchor
+    // unless it went somewhere in the window on its own.
+    void open(Qt::Edge edge = Qt::BottomEdge, QWidget *first = nullptr);
     // Opens in the same place without taking the keyboard: what the user
     // types still goes where it went. Its buttons take clicks; a click or
     // the wheel elsewhere, Escape in the anchor's window, another popover
@@ -65,6 +69,8 @@ private:
     // Watches the anchor and what holds it while open.
     void watchAnchor(bool watch);
     bool isAnchorOrAbove(QObject *object) const;
+    // After it closed: the keyboard back on the anchor where it was lost.
+    static void handBackFocus(QWidget *anchor);
 
     QPointer<QWidget> m_anchor;
     QWidget *m_content = nullptr;

@@ -8,6 +8,7 @@
 #include "sources/TodoOrder.h"
 #include "stores/DayNoteStore.h"
 #include "stores/LocalTaskStore.h"
+#include "views/ink/Announcer.h"
 #include "views/ink/ElidedLabel.h"
 #include "views/ink/EnsoMark.h"
 #include "views/ink/HairlineRule.h"
@@ -356,6 +357,9 @@ TodoListView::TodoListView(const ViewContext &context, QWidget *parent)
     m_scroll = new QScrollArea;
     m_scroll->setObjectName(QStringLiteral("tasks.scroll"));
     m_scroll->setAccessibleName(L(titleKey(RootTab::tasks)));
+    // No Tab stop of its own: Tab goes from row to row, each scrolled into
+    // view as it takes the focus (which builds the row after it).
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -607,6 +611,9 @@ void TodoListView::commitDraft()
     if (!item)
         return;
     m_composer->clear();
+    // The field stays with the user for the next task; a reader hears the
+    // task went in.
+    Announcer::of(this)->announce(L(QStringLiteral("「{0}」を書き入れました。"), item->title));
     m_justAdded = item->ref;
     m_scrollPending = true;
     if (m_justAddedWait)

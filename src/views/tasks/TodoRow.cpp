@@ -5,6 +5,7 @@
 #include "platform/desktop/Desktop.h"
 #include "sources/TaskHub.h"
 #include "stores/DayNoteStore.h"
+#include "views/ink/Announcer.h"
 #include "views/ink/MenuPlace.h"
 #include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
@@ -266,13 +267,15 @@ void TodoRow::refresh()
     } else if (!editing && !m_field->isHidden()) {
         m_field->hide();
     }
-    const QString facts = subtitle();
+    const QList<QDateTime> placed = placedDays();
+    const QDateTime now = Clock::current().now();
+    const QString facts = TodoRowText::subtitle(m_item, placed, now);
     m_subtitle->setText(facts);
     m_subtitle->setVisible(!facts.isEmpty());
     m_subtitle->setTone(m_overdue ? Tone{Kiv::Colour::vermilion, 0.9} : Tone{Kiv::Colour::inkFaint});
     m_nameArea->setToolTip(helpText());
     m_nameArea->setAccessibleName(m_item.title);
-    m_nameArea->setAccessibleDescription(helpText());
+    m_nameArea->setAccessibleDescription(TodoRowText::readOut(m_item, placed, now));
     m_completion->setAccessibleDescription(L(QStringLiteral("{0} を終えたことにします"), m_item.title));
     m_dot->setVisible(isSelected());
 
@@ -359,9 +362,14 @@ void TodoRow::complete()
     // Every click sends its own completion; a failure is told by the model,
     // which outlives the row.
     QPointer<AppModel> guard(model);
-    model->taskHub().complete(m_item.ref, [guard](bool ok) {
+    QPointer<QWidget> window(this->window());
+    const QString title = m_item.title;
+    model->taskHub().complete(m_item.ref, [guard, window, title](bool ok) {
         if (!ok && guard)
             guard->showNotice(L(QStringLiteral("完了にできませんでした。")));
+        // The row goes; a reader hears why.
+        if (ok && window)
+            Announcer::of(window)->announce(L(QStringLiteral("「{0}」を完了にしました。"), title));
     });
 }
 

@@ -55,6 +55,9 @@ ModeSelectionView::ModeSelectionView(const ViewContext &context, QWidget *parent
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("timer.modeSelection.scroll"));
     scroll->setAccessibleName(L(titleKey(RootTab::pomodoro)));
+    // No Tab stop of its own (its ring would go round the whole page): Tab
+    // goes from card to card and the page scrolls to the one with the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

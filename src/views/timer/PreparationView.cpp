@@ -4,6 +4,7 @@
 #include "core/L.h"
 #include "core/PomodoroEngine.h"
 #include "model/AppModel.h"
+#include "views/ink/Announcer.h"
 #include "views/ink/ElidedLabel.h"
 #include "views/ink/FocusFrame.h"
 #include "views/ink/InkButton.h"
@@ -233,6 +234,21 @@ void PreparationView::refresh()
     const QList<Preparation> &steps = allPreparations();
     for (int i = 0; i < m_marks.size(); ++i)
         m_marks.at(i)->setActive(steps.at(i) == step, PreparationText::secondsOf(steps.at(i)));
+    sayStep();
+}
+
+void PreparationView::sayStep()
+{
+    // The step's word is the screen's name, which a reader says as it
+    // changes; the instruction is said once each step, while shown.
+    if (m_context.snapshot || !isVisible() || !m_context.model || !m_context.model->preparing())
+        return;
+    const Preparation step = m_context.model->preparing()->step;
+    if (m_said == step)
+        return;
+    const bool first = !m_said.has_value();
+    m_said = step;
+    Announcer::of(this)->announce(PreparationText::spoken(step, first));
 }
 
 void PreparationView::showEvent(QShowEvent *event)
@@ -240,6 +256,13 @@ void PreparationView::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_context.snapshot)
         setFocus(Qt::OtherFocusReason);
+    sayStep();
+}
+
+void PreparationView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_said.reset(); // a preparation shown again is told from its start
 }
 
 void PreparationView::mouseReleaseEvent(QMouseEvent *event)

@@ -32,6 +32,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -39,11 +40,14 @@ private:
     class StepWord;
 
     void refresh();
+    // Tells a screen reader the step's instruction, once per step.
+    void sayStep();
     void skip();
     void cancel();
 
     ViewContext m_context;
     std::optional<Preparation> m_step;
+    std::optional<Preparation> m_said; // the step last told, while shown
     StepWord *m_word = nullptr;
     ElidedLabel *m_reading = nullptr;
     BreathMark *m_breath = nullptr;

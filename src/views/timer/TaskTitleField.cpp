@@ -116,8 +116,11 @@ TaskTitleField::TaskTitleField(const ViewContext &context, const QString &placeh
         m_edit->setAccessibleName(placeholder);
         m_edit->installEventFilter(this);
         row->addWidget(m_edit, 1);
-        connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &text) {
-            if (m_context.model)
+        // Every change of the text is the user's, typed or given through
+        // the accessible text interface (dictation, voice control); a
+        // change from the engine's title finds it set already.
+        connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
+            if (m_context.model && m_context.model->engine().taskTitle() != text)
                 m_context.model->engine().setTaskTitle(text);
         });
         connect(m_edit, &QLineEdit::returnPressed, this, [this] { m_edit->clearFocus(); });

@@ -10,6 +10,7 @@
 #include "model/RunControls.h"
 #include "sources/TaskHub.h"
 #include "views/ink/Announcer.h"
+#include "views/ink/LiveDescription.h"
 #include "views/ink/Crossfade.h"
 #include "views/ink/ElidedLabel.h"
 #include "views/ink/InkAccessible.h"
@@ -361,6 +362,12 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
         connect(m_putDown, &QAbstractButton::clicked, this, [model] { RunControls::putDown(*model); });
         connect(m_complete, &QAbstractButton::clicked, this, [model] { RunControls::completeTask(*model); });
         connect(m_encore, &QAbstractButton::clicked, this, [&engine] { engine.toggleEncore(); });
+        // The time left, read from the main button when a reader asks.
+        new LiveDescription(m_primary, [&engine] {
+            if (engine.state() == RunState::idle)
+                return QString();
+            return RunAnnouncement::timeLeft(engine.isOpenEnded(), engine.remaining());
+        });
 
         // A phase counting down moves the clock a few times a second; the
         // rest of the screen changes only with the run's look.
