@@ -122,30 +122,35 @@ step("tasks tab", "page tab", "Samu")
 composer = find("text", "Write a task")
 composer.queryComponent().grabFocus()
 time.sleep(0.3)
-for text in ("Answer the letters", "Water the moss"):
+# Names of this run's own, so that a second run finds its own rows.
+tag = time.strftime("%H%M%S")
+first, second = f"Answer the letters {tag}", f"Water the moss {tag}"
+for text in (first, second):
     type_text(text)
     key("Return")
     time.sleep(0.5)
     find("text", "Write a task").queryComponent().grabFocus()
     time.sleep(0.3)
 time.sleep(0.8)
-row = find("push button", "Water the moss")
-say("add a task: typed into text 'Write a task', row 'Water the moss' present")
+row = find("push button", second)
+say(f"add a task: typed into text 'Write a task', row {second!r} present")
 titles = lambda: [n.name for n in walk(app()) if n.getRoleName() == "push button"
-                  and n.name in ("Water the moss", "Answer the letters")]
+                  and n.name in (first, second)]
 say("  order before:", titles())
 row.queryComponent().grabFocus()
 time.sleep(0.3)
 key("alt+Up")
 time.sleep(0.8)
 say("move it up: alt+Up on the focused row; order after:", titles())
+if titles() != [second, first]:
+    raise SystemExit("the row did not move up")
 notes = [n.name for n in walk(app()) if n.getRoleName() == "notification"]
 say("  announced:", notes)
 
 # The task's panel, a dialog among the program's windows, and its first button.
-press(find("push button", "Water the moss"))
+press(find("push button", second))
 time.sleep(0.6)
-panel = find("dialog", "Water the moss")
+panel = find("dialog", second)
 say("open the task panel: dialog", repr(panel.name), "with",
     [n.name for n in walk(panel) if n.getRoleName() == "push button"][:3])
 press(find("push button", "Begin with this", within=panel))
@@ -153,7 +158,7 @@ time.sleep(0.8)
 field = first_of("text", ["e.g. write the draft"], 10)
 title_now = field.queryText().getText(0, -1) if field is not None else None
 say("  pressed 'Begin with this' through the tree; the round's title field reads:", repr(title_now))
-if title_now != "Water the moss":
+if title_now != second:
     raise SystemExit("the task was not taken")
 
 # A practice, added and ticked; its tick says it is checked.
@@ -170,9 +175,10 @@ type_text("Sit")
 key("Return")
 time.sleep(0.8)
 tick = None
-for n in walk(app()):
-    if n.name == "Sit" and n.getRoleName() in ("check box", "toggle button", "push button"):
+for n in walk(app()):  # the card's tick: the check box named after it
+    if n.name == "Sit" and n.getRoleName() in ("check box", "toggle button"):
         tick = n
+        break
 if tick is None:
     raise SystemExit("no tick for the practice 'Sit'")
 before = tick.getState().contains(pyatspi.STATE_CHECKED)
@@ -189,7 +195,19 @@ headings = [n.name for n in walk(app()) if n.getRoleName() == "heading"]
 say("headings now shown:", headings)
 
 # A drop-down set from the keyboard, its new entry read back as its value.
-combo = find("combo box", "While sitting")
+# A drop-down is named by its chosen entry and labelled by the text beside it.
+def labelled(role, label, tries=30):
+    for _ in range(tries):
+        for n in walk(app()):
+            if n.getRoleName() != role:
+                continue
+            for relation in n.getRelationSet():
+                if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY and any(
+                        relation.getTarget(i).name == label for i in range(relation.getNTargets())):
+                    return n
+        time.sleep(0.2)
+    raise SystemExit(f"no {role} labelled {label!r}")
+combo = labelled("combo box", "While sitting")
 def combo_value(node):
     try:
         return node.queryText().getText(0, -1)
@@ -200,7 +218,7 @@ combo.queryComponent().grabFocus()
 time.sleep(0.3)
 key("Down")
 time.sleep(0.6)
-combo = find("combo box", "While sitting")
+combo = labelled("combo box", "While sitting")
 now_value = combo_value(combo)
 say("set a drop-down: combo box 'While sitting' value before:", repr(was), "after Down:", repr(now_value))
 if not now_value or now_value == was:
