@@ -13,20 +13,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-namespace {
-
-Qt::WindowFlags flagsUnder(const QWidget *parent)
-{
-    if (!parent)
-        return Qt::Window;
-    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-           | Qt::WindowCloseButtonHint;
-}
-
-} // namespace
-
-PaperWindow::PaperWindow(const QString &id, const QString &title, QWidget *content, Paper paper, QWidget *parent)
-    : QWidget(parent, flagsUnder(parent))
+PaperWindow::PaperWindow(const QString &id, const QString &title, QWidget *content, Paper paper)
+    : QWidget(nullptr, Qt::Window)
     , m_content(content)
 {
     setObjectName(id);

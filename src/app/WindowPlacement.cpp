@@ -7,14 +7,20 @@ namespace WindowPlacement {
 
 QPoint beside(const QRect &main, const QSize &window, const QRect &available)
 {
-    QPoint at;
-    if (main.right() + 1 + kGap + window.width() <= available.right() + 1)
-        at = QPoint(main.right() + 1 + kGap, main.top());
-    else if (main.left() - kGap - window.width() >= available.left())
-        at = QPoint(main.left() - kGap - window.width(), main.top());
-    else
-        at = QPoint(main.left() + (main.width() - window.width()) / 2,
-                    main.top() + (main.height() - window.height()) / 2);
+    // The room between the main window's frame and the area's edge on each side.
+    const int roomRight = available.right() - main.right();
+    const int roomLeft = main.left() - available.left();
+    const bool fitsRight = window.width() <= roomRight;
+    const bool fitsLeft = window.width() <= roomLeft;
+    // Beside it on the side with more room; over it where neither side has
+    // room, on its left where the rooms are equal: the main window's pin and
+    // its footer's buttons are at its right.
+    const bool right = fitsRight || fitsLeft ? roomRight >= roomLeft : roomRight > roomLeft;
+    const int room = right ? roomRight : roomLeft;
+    // The gap gives way first where the room is short; without room, the
+    // window stands against the area's edge on that side.
+    const int gap = std::clamp(room - window.width(), 0, kGap);
+    const QPoint at(right ? main.right() + 1 + gap : main.left() - gap - window.width(), main.top());
     return within(at, window, available);
 }
 
