@@ -94,14 +94,13 @@ bool PaperWindow::focusNextPrevChild(bool next)
 
 void PaperWindow::bringForward(const QString &activationToken)
 {
+    const bool onScreen = isVisible();
     show();
     // Made active below, with the token when there is one.
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowActive));
     raise();
-    if (activationToken.isEmpty())
-        activateWindow();
-    else
-        WindowActivation::activate(windowHandle(), activationToken);
+    WindowActivation::activate(windowHandle(), activationToken,
+                               onScreen ? WindowActivation::Showing::onScreen : WindowActivation::Showing::justShown);
 }
 
 void PaperWindow::resizeEvent(QResizeEvent *event)

@@ -7,6 +7,7 @@
 #include "core/L.h"
 #include "model/AppModel.h"
 #include "model/UnsavedChanges.h"
+#include "platform/desktop/KWinActivation.h"
 #include "platform/desktop/KeepAbove.h"
 #include "platform/desktop/PlatformChoice.h"
 #include "platform/desktop/PortalAppearance.h"
@@ -99,6 +100,9 @@ int main(int argc, char **argv)
 
     // Keeping the main window on top, as this desktop allows.
     KeepAbove *keepAbove = KeepAbove::forThisDesktop(&app);
+    // Under KDE on Wayland, a click that came without the desktop's leave
+    // to take the focus still brings the window forward, through KWin.
+    KWinActivation::installForThisDesktop(&app);
 
     ViewContext context;
     context.model = &model;
