@@ -41,7 +41,8 @@ TEST_F(ChoiceWidgetsTest, APopoverOpensBesideItsAnchorAndStaysOnTheScreen)
 }
 
 // Inside the anchor's window where it fits there (on one side of the
-// anchor or the other), else on the screen.
+// anchor or the other), else past it no further than it must, on the
+// screen.
 TEST_F(ChoiceWidgetsTest, APopoverStaysInsideItsWindowWhereItFits)
 {
     const QRect screen(0, 0, 1920, 1080);
@@ -57,7 +58,8 @@ TEST_F(ChoiceWidgetsTest, APopoverStaysInsideItsWindowWhereItFits)
         {"near the window's right edge: moved in", QRect(1000, 300, 60, 24), size, QPoint(1080 - 300, 330)},
         {"near its left edge: moved in", QRect(710, 300, 60, 24), size, QPoint(700, 330)},
         {"low in the window: above the anchor", QRect(850, 760, 60, 24), size, QPoint(730, 760 - 6 - 200)},
-        {"wider than the window: on the screen", QRect(1000, 300, 60, 24), QSize(500, 200), QPoint(780, 330)},
+        {"wider than the window: over it, past it no further than it must", QRect(1000, 300, 60, 24), QSize(500, 200),
+         QPoint(700, 330)},
     };
     for (const auto &c : cases) {
         const QPoint at = Popover::placement(c.anchor, c.size, window, screen, Qt::BottomEdge);
