@@ -77,6 +77,8 @@ void QuillmereApp::rescaleWindows()
         // A closed window is made anew when it opens again.
         if ((*slot)->isVisible()) {
             (*slot)->replaceContent(makePage(id));
+            if (QScreen *screen = (*slot)->screen())
+                giveWay(*slot, roomOn(screen));
             keepOnScreen(*slot);
         } else {
             PaperWindow *closed = *slot;
@@ -255,7 +257,29 @@ void QuillmereApp::setFrame(QWidget *window, const QRect &frame, const QMargins 
     window->setGeometry(inner);
 }
 
-void QuillmereApp::placeBesideMain(QWidget *window)
+QSize QuillmereApp::roomOn(const QScreen *screen) const
+{
+    const QMargins frame = decorations();
+    const QSize around(frame.left() + frame.right(), frame.top() + frame.bottom());
+    return (screen->availableGeometry().size() - around).expandedTo(QSize(1, 1));
+}
+
+void QuillmereApp::giveWay(PaperWindow *window, const QSize &room)
+{
+    // A page that asks for more than the screen has room for (the glossary's
+    // least height at the largest text on a laptop's screen) gives way to
+    // it and scrolls, rather than put the window's edge and its resize
+    // corner out of reach.
+    QWidget *page = window->content();
+    const QSize least = page->minimumSize();
+    if (least.boundedTo(room) == least)
+        return;
+    page->setMinimumSize(least.boundedTo(room));
+    if (QLayout *layout = window->layout())
+        layout->activate();
+}
+
+void QuillmereApp::placeBesideMain(PaperWindow *window)
 {
     QScreen *screen = m_main->isVisible() ? m_main->screen() : window->screen();
     if (!screen)
@@ -266,8 +290,16 @@ void QuillmereApp::placeBesideMain(QWidget *window)
     const QSize around(frame.left() + frame.right(), frame.top() + frame.bottom());
     // No larger than the screen has room for (the page scrolls).
     const QRect available = screen->availableGeometry();
-    const QSize room = (available.size() - around).expandedTo(QSize(1, 1));
-    const QSize size = window->size().expandedTo(window->minimumSizeHint()).boundedTo(room);
+    const QSize room = roomOn(screen);
+    giveWay(window, room);
+    QSize size = window->size().expandedTo(window->minimumSizeHint()).boundedTo(room);
+    const QRect main = m_main->isVisible() ? m_main->frameGeometry() : m_main->geometry().marginsAdded(frame);
+    // A little narrower where that lets it stand beside the main window.
+    if (placesWindows() && window->minimumSize() != window->maximumSize()) {
+        const int least = std::max(window->minimumSizeHint().width(), window->minimumWidth()) + around.width();
+        size.setWidth(WindowPlacement::besideWidth(main, size.width() + around.width(), least, available)
+                      - around.width());
+    }
     // Where the compositor places windows, the size is all.
     if (!placesWindows()) {
         if (window->minimumSize() == window->maximumSize())
@@ -281,7 +313,6 @@ void QuillmereApp::placeBesideMain(QWidget *window)
     for (const QPointer<PaperWindow> &other : {m_history, m_glossary, m_settings})
         if (other && other != window && other->isVisible())
             taken.append(other->frameGeometry().topLeft());
-    const QRect main = m_main->isVisible() ? m_main->frameGeometry() : m_main->geometry().marginsAdded(frame);
     const QPoint at = WindowPlacement::besideClear(main, size + around, available, taken);
     setFrame(window, QRect(at, size + around), frame);
     // Fitted again once the desktop has framed it, should its frame be

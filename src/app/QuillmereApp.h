@@ -18,6 +18,7 @@ class PaperWindow;
 class TrayController;
 class QMenu;
 class QuitGuard;
+class QScreen;
 class QSystemTrayIcon;
 class RootView;
 
@@ -79,7 +80,13 @@ private:
     // Builds the open windows' pages anew at the new text scale.
     void rescaleWindows();
     // Moves a window about to open beside the main window (WindowPlacement).
-    void placeBesideMain(QWidget *window);
+    void placeBesideMain(PaperWindow *window);
+    // The most a window's own rectangle may be on the screen, its frame
+    // around it.
+    QSize roomOn(const QScreen *screen) const;
+    // Lowers the least size of the window's page to `room` where it asks
+    // for more.
+    static void giveWay(PaperWindow *window, const QSize &room);
     // Moves a window that reaches past its screen's edge back within it.
     static void keepOnScreen(QWidget *window);
     // The frame the desktop draws around the program's windows: as it drew

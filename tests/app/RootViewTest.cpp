@@ -823,30 +823,42 @@ TEST_F(RootViewTest, ANewTextScaleReachesTheOtherWindows)
 }
 
 // A window at the screen's edge that a larger text scale makes larger is
-// moved back within the screen instead of growing past its edge.
+// moved back within the screen instead of growing past its edge, and one
+// opened at a larger scale opens within it.
 TEST_F(RootViewTest, AWindowGrownByANewTextScaleStaysOnTheScreen)
 {
     const auto owned = makeApp();
     QuillmereApp &app = *owned;
     app.openWindow(QStringLiteral("timer"));
-    app.openWindow(QStringLiteral("glossary"));
-    settle();
-    PaperWindow *glossary = app.window(QStringLiteral("glossary"));
-    ASSERT_NE(glossary, nullptr);
-    const QRect screen = glossary->screen()->availableGeometry();
-    const QSize before = glossary->frameGeometry().size();
-    glossary->move(screen.right() + 1 - before.width(), screen.bottom() + 1 - before.height());
-    settle();
+    for (const double scale : {1.25, 1.5, 1.6}) {
+        SCOPED_TRACE(scale);
+        app.openWindow(QStringLiteral("glossary"));
+        settle();
+        PaperWindow *glossary = app.window(QStringLiteral("glossary"));
+        ASSERT_NE(glossary, nullptr);
+        const QRect screen = glossary->screen()->availableGeometry();
+        const QSize before = glossary->frameGeometry().size();
+        glossary->move(screen.right() + 1 - before.width(), screen.bottom() + 1 - before.height());
+        settle();
 
-    rig->settings.setTextScale(1.5);
-    settle();
+        rig->settings.setTextScale(scale);
+        settle();
+        QRect frame = glossary->frameGeometry();
+        ASSERT_GT(frame.width(), before.width()) << "the larger page asks for a larger window";
+        EXPECT_TRUE(screen.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
 
-    const QRect frame = glossary->frameGeometry();
-    ASSERT_GT(frame.width(), before.width()) << "the larger page asks for a larger window";
-    EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-                                        << frame.height();
-    rig->settings.setTextScale(1.0);
-    settle();
+        glossary->close();
+        app.openWindow(QStringLiteral("glossary"));
+        settle();
+        glossary = app.window(QStringLiteral("glossary"));
+        frame = glossary->frameGeometry();
+        EXPECT_TRUE(screen.contains(frame)) << "opened at the scale: " << frame.x() << "," << frame.y() << " "
+                                            << frame.width() << "x" << frame.height();
+        glossary->close();
+        rig->settings.setTextScale(1.0);
+        settle();
+    }
 }
 
 } // namespace

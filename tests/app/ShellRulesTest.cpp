@@ -155,6 +155,15 @@ TEST(WindowPlacementTest, BesideTheMainWindowWhereThereIsRoomElseOverIt)
     }
     // Larger than the screen: its top-left corner stays on it.
     EXPECT_EQ(WindowPlacement::beside(QRect(0, 0, 380, 740), QSize(2000, 1200), screen), QPoint(0, 0));
+
+    // The history (460 wide, 420 at the least) where 450 are free at each
+    // side: narrowed to stand beside; one that cannot be as narrow, or
+    // needs not be, keeps its width.
+    const QRect centred(450, 0, 380, 720);
+    const QRect small(0, 0, 1280, 720);
+    EXPECT_EQ(WindowPlacement::besideWidth(centred, 462, 422, small), 450);
+    EXPECT_EQ(WindowPlacement::besideWidth(centred, 462, 452, small), 462);
+    EXPECT_EQ(WindowPlacement::besideWidth(centred, 442, 300, small), 442);
 }
 
 // The main window on the screens people have, its frame (a title bar of
@@ -204,8 +213,9 @@ TEST(WindowPlacementTest, AFrameIsBroughtWithinTheArea)
 }
 
 // The other windows opened one after another do not stand exactly over
-// one another: each steps down and right of one already there (as far as
-// the screen has room).
+// one another: one whose place is taken opens at the main window's other
+// side where that has room, else a step down and away from the main window
+// (as far as the screen has room, then up).
 TEST(WindowPlacementTest, WindowsOpenedTogetherStepClearOfOneAnother)
 {
     const QRect screen(0, 0, 1920, 1080);
@@ -214,13 +224,21 @@ TEST(WindowPlacementTest, WindowsOpenedTogetherStepClearOfOneAnother)
     const QPoint first = WindowPlacement::beside(main, window, screen);
     EXPECT_EQ(WindowPlacement::besideClear(main, window, screen, {}), first);
     const QPoint second = WindowPlacement::besideClear(main, window, screen, {first});
-    EXPECT_EQ(second, first + QPoint(WindowPlacement::kCascade, WindowPlacement::kCascade));
+    EXPECT_EQ(second, QPoint(760 - 12 - 440, 170)) << "the other side";
     const QPoint third = WindowPlacement::besideClear(main, window, screen, {first, second});
-    EXPECT_EQ(third, first + 2 * QPoint(WindowPlacement::kCascade, WindowPlacement::kCascade));
+    EXPECT_EQ(third, first + QPoint(WindowPlacement::kCascade, WindowPlacement::kCascade));
+    // One side only has room: the steps go down and away from the main
+    // window, here against the area's left edge.
+    const QRect central(450, 0, 380, 720);
+    const QRect small(0, 0, 1280, 720);
+    const QSize wide(460, 500);
+    const QPoint over = WindowPlacement::beside(central, wide, small);
+    EXPECT_EQ(over, QPoint(0, 0));
+    EXPECT_EQ(WindowPlacement::besideClear(central, wide, small, {over}), QPoint(0, WindowPlacement::kCascade));
     // No room below: it still steps clear of the first, within the screen.
     const QRect low(760, 1080 - 560, 400, 560);
     const QPoint lowFirst = WindowPlacement::beside(low, window, screen);
-    const QPoint lowSecond = WindowPlacement::besideClear(low, window, screen, {lowFirst});
+    const QPoint lowSecond = WindowPlacement::besideClear(low, window, screen, {lowFirst, QPoint(308, 520)});
     EXPECT_NE(lowSecond, lowFirst);
     EXPECT_TRUE(screen.contains(QRect(lowSecond, window)));
 }

@@ -73,9 +73,11 @@ QPoint placement(const QRect &anchor, const QSize &size, const QRect &window, co
         at = overBefore <= overAfter ? before : after;
     at = within(at, length, screenAlong);
 
-    // Across: centred on the anchor, within the window, then the screen.
+    // Across: centred on the anchor, within the window (kInset off its
+    // edges where it has room for that), then the screen.
     int cross = across.start + (across.end - across.start) / 2 - breadth / 2;
-    cross = within(cross, breadth, crossBounds);
+    const int inset = std::clamp((crossBounds.end - crossBounds.start - breadth) / 2, 0, kInset);
+    cross = within(cross, breadth, Span{crossBounds.start + inset, crossBounds.end - inset});
     cross = within(cross, breadth, screenAcross);
 
     return vertical ? QPoint(cross, at) : QPoint(at, cross);

@@ -15,12 +15,13 @@
 // anchor asked for where it fits within the window there, else on the
 // other side where it fits there; where it fits on neither, on the side
 // where it runs past the window by less. Across, it is centred on the
-// anchor, moved within the window, and where it is wider than the window
-// it covers the window and runs past its edges by no more than it must.
+// anchor, moved within the window and kept off its edges by the inset
+// where there is room for that; where it is wider than the window it
+// covers the window and runs past its edges by no more than it must.
 // Always within the screen.
 namespace PopoverFit {
 
-// The room kept between a narrowed sheet and its window's edges.
+// The room kept between a sheet and its window's edges.
 constexpr int kInset = 8;
 
 // The width of a sheet whose content wants `wanted` and can be no

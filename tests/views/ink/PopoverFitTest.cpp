@@ -46,7 +46,8 @@ TEST(PopoverFitTest, ASheetRunsPastItsWindowNoMoreThanItMust)
         Qt::Edge edge;
         QPoint at;
     } cases[] = {
-        {"below, centred, moved in", QRect(1000, 300, 60, 24), QSize(300, 200), Qt::BottomEdge, QPoint(780, 330)},
+        {"below, centred, moved in off the edge", QRect(1000, 300, 60, 24), QSize(300, 200), Qt::BottomEdge,
+         QPoint(1080 - kInset - 300, 330)},
         {"no room below in the window: above", QRect(850, 760, 60, 24), QSize(300, 200), Qt::BottomEdge,
          QPoint(730, 554)},
         {"room on neither side: below, past the window by 90", QRect(850, 400, 60, 24), QSize(300, 500), Qt::BottomEdge,
