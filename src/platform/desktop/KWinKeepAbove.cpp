@@ -7,19 +7,20 @@
 #include <QWindow>
 
 KWinKeepAbove::KWinKeepAbove(QObject *parent)
-    : KeepAbove(parent)
-    , m_kwin(new KWinScript(this))
+    : KWinKeepAbove(new KWinScript, parent)
 {
-    connect(m_kwin, &KWinScript::lost, this, [this] {
-        m_waiting.clear();
-        emit availabilityChanged();
-    });
 }
 
 KWinKeepAbove::KWinKeepAbove(const QDBusConnection &bus, const QString &folder, QObject *parent)
-    : KeepAbove(parent)
-    , m_kwin(new KWinScript(bus, folder, this))
+    : KWinKeepAbove(new KWinScript(bus, folder), parent)
 {
+}
+
+KWinKeepAbove::KWinKeepAbove(KWinScript *kwin, QObject *parent)
+    : KeepAbove(parent)
+    , m_kwin(kwin)
+{
+    m_kwin->setParent(this);
     connect(m_kwin, &KWinScript::lost, this, [this] {
         m_waiting.clear();
         emit availabilityChanged();

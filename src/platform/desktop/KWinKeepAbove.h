@@ -39,6 +39,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    KWinKeepAbove(KWinScript *kwin, QObject *parent);
     void send(const QString &title, bool above);
 
     KWinScript *m_kwin;
