@@ -14,20 +14,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-namespace {
-
-Qt::WindowFlags flagsUnder(const QWidget *parent)
-{
-    if (!parent)
-        return Qt::Window;
-    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-           | Qt::WindowCloseButtonHint;
-}
-
-} // namespace
-
-PaperWindow::PaperWindow(const QString &id, const QString &title, QWidget *content, Paper paper, QWidget *parent)
-    : QWidget(parent, flagsUnder(parent))
+PaperWindow::PaperWindow(const QString &id, const QString &title, QWidget *content, Paper paper)
+    : QWidget(nullptr, Qt::Window)
     , m_content(content)
 {
     // A window of its own to a reader (a frame, named by its title), not a
@@ -114,14 +102,13 @@ bool PaperWindow::focusNextPrevChild(bool next)
 
 void PaperWindow::bringForward(const QString &activationToken)
 {
+    const bool onScreen = isVisible();
     show();
     // Made active below, with the token when there is one.
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowActive));
     raise();
-    if (activationToken.isEmpty())
-        activateWindow();
-    else
-        WindowActivation::activate(windowHandle(), activationToken);
+    WindowActivation::activate(windowHandle(), activationToken,
+                               onScreen ? WindowActivation::Showing::onScreen : WindowActivation::Showing::justShown);
 }
 
 void PaperWindow::showEvent(QShowEvent *event)

@@ -7,10 +7,11 @@
 #include "core/L.h"
 #include "model/AppModel.h"
 #include "model/UnsavedChanges.h"
+#include "platform/desktop/KWinActivation.h"
 #include "platform/desktop/KeepAbove.h"
-#include "platform/desktop/PlatformChoice.h"
 #include "platform/desktop/PortalAppearance.h"
 #include "platform/desktop/SingleInstance.h"
+#include "platform/desktop/StartEnvironment.h"
 #include "platform/desktop/StartHeap.h"
 #include "platform/desktop/ToolkitTexts.h"
 #include "platform/desktop/WindowActivation.h"
@@ -42,15 +43,12 @@ int main(int argc, char **argv)
     qunsetenv(WindowActivation::kTokenVariable);
     // The heap the first window needs, mapped at once (see StartHeap.h).
     StartHeap::reserve();
-    // On X11 the windows' pictures go to the server over the connection, not
-    // through shared memory: with shared memory Qt waits for the server
-    // whenever it paints over what it last sent, a round trip and two
-    // wake-ups for every frame of a running face. The user's choice stands.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
-    // Natively on Wayland, or through XWayland under GNOME (see PlatformChoice).
-    PlatformChoice::apply(argc, argv);
+    // The platform plugin and the X connection as suit the session, for Qt
+    // to read as the application is made; then the user's own values again,
+    // for the programs opened from here.
+    StartEnvironment::prepare(argc, argv);
     QApplication app(argc, argv);
+    StartEnvironment::restore();
     XSendBuffer::widenForDisplay();
     if (const auto answer = CommandLine::check(QApplication::arguments()))
         return CommandLine::print(*answer);
@@ -99,6 +97,9 @@ int main(int argc, char **argv)
 
     // Keeping the main window on top, as this desktop allows.
     KeepAbove *keepAbove = KeepAbove::forThisDesktop(&app);
+    // Under KDE on Wayland, a click that came without the desktop's leave
+    // to take the focus still brings the window forward, through KWin.
+    KWinActivation::installForThisDesktop(&app);
 
     ViewContext context;
     context.model = &model;

@@ -5,6 +5,7 @@
 #include "platform/time/Clock.h"
 #include "views/ink/MenuPlace.h"
 #include "views/ink/ChipButton.h"
+#include "views/ink/FlowLayout.h"
 #include "views/ink/ElidedLabel.h"
 #include "views/ink/HairlineRule.h"
 #include "views/ink/InkButton.h"
@@ -92,8 +93,8 @@ TodoActionPanel::TodoActionPanel(TodoRow *row)
     auto *due = new QVBoxLayout;
     due->setSpacing(5);
     due->addLayout(headingLine(L(QStringLiteral("いつまでに")), QString()));
-    auto *chips = new QHBoxLayout;
-    chips->setSpacing(5);
+    // The chips wrap where a narrowed panel has no room for them in a line.
+    auto *chips = new FlowLayout(5);
     const auto addChip = [&](DueChip::Kind kind, const QString &name) {
         auto *chip = new ChipButton;
         chip->setObjectName(name);
@@ -129,7 +130,6 @@ TodoActionPanel::TodoActionPanel(TodoRow *row)
     addChip(DueChip::Kind::later, QStringLiteral("tasks.due.later"));
     addChip(DueChip::Kind::calendar, QStringLiteral("tasks.due.calendar"));
     addChip(DueChip::Kind::none, QStringLiteral("tasks.due.none"));
-    chips->addStretch(1);
     due->addLayout(chips);
     local->addLayout(due);
     column->addWidget(m_localPart);

@@ -8,6 +8,7 @@
 #include "views/ink/InkButton.h"
 #include "views/ink/PlainLineEdit.h"
 #include "views/ink/Popover.h"
+#include "views/ink/PopupPanel.h"
 #include "views/tasks/ClosedRow.h"
 #include "views/tasks/EditingTask.h"
 #include "views/tasks/MonthGrid.h"
@@ -589,4 +590,50 @@ TEST_F(TodoRowTest, ClosedRowShowsBringBackOnHoverAndRevivesTheTask)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&line, &leave);
     EXPECT_FALSE(revive->isVisible());
+}
+
+// At every text size and in every window from the least to a wide one, a
+// row's panel opens within the window (narrowed to it, its chips wrapping
+// rather than running past it), and its "More" menu opens clear of it.
+TEST_F(TodoRowTest, ThePanelStaysWithinItsWindowAndItsMenuClearOfIt)
+{
+    model->taskHub().add(QStringLiteral("Draft the spring letter with a long title"), at(3, 6, 9));
+    for (const double scale : {1.0, 1.25, 1.6}) {
+        for (const int width : {340, 380, 475}) {
+            SCOPED_TRACE(QStringLiteral("text %1, window %2").arg(scale).arg(width).toStdString());
+            Kiv::setScale(scale);
+            show();
+            host->resize(width, 600);
+            settle();
+            Popover *panel = openPanel(row(QStringLiteral("Draft the spring letter with a long title")));
+            ASSERT_NE(panel, nullptr);
+            settle();
+            const int room = PopupPanel::room(panel);
+            const QRect sheet = panel->geometry().adjusted(room, room, -room, -room);
+            const QRect window(host->mapToGlobal(QPoint(0, 0)), host->size());
+            EXPECT_GE(sheet.left(), window.left());
+            EXPECT_LE(sheet.right(), window.right());
+            for (auto *chip : panel->findChildren<ChipButton *>()) {
+                if (!chip->isVisibleTo(panel))
+                    continue;
+                const QRect shown(chip->mapToGlobal(QPoint(0, 0)), chip->size());
+                EXPECT_TRUE(sheet.contains(shown)) << chip->objectName().toStdString() << " whole on the panel";
+            }
+
+            auto *more = child<InkButton>(panel, "tasks.row.panel.more");
+            QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
+            settle();
+            auto *menu = panel->findChild<QMenu *>(QStringLiteral("tasks.row.panel.moreMenu"));
+            ASSERT_NE(menu, nullptr);
+            EXPECT_TRUE(menu->isVisible());
+            const int menuRoom = PopupPanel::room(menu);
+            EXPECT_FALSE(menu->geometry().adjusted(menuRoom, menuRoom, -menuRoom, -menuRoom).intersects(sheet))
+                << "the menu leaves the panel in sight";
+            menu->close();
+            panel->close();
+            host.reset();
+            settle();
+        }
+    }
+    Kiv::setScale(1.0);
 }
