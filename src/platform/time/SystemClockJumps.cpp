@@ -65,10 +65,12 @@ void SystemClockJumps::followZone(const QDBusConnection &systemBus)
         return;
     // Matched by path, whoever sends it: the service starts on demand and
     // quits when idle, and asking the bus for its owner would wait for an
-    // answer.
+    // answer. So any client of the bus may send on this path: only a signal
+    // of the property change's own signature reaches the slot (reading one
+    // of another shape into its arguments would crash).
     m_followsZone = QDBusConnection(systemBus).connect(
-        QString(), kPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"), this,
-        SLOT(onServiceChanged(QString, QVariantMap, QStringList)));
+        QString(), kPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"),
+        QStringLiteral("sa{sv}as"), this, SLOT(onServiceChanged(QString, QVariantMap, QStringList)));
 }
 
 void SystemClockJumps::onServiceChanged(const QString &interface, const QVariantMap &changed,

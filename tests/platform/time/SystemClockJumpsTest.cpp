@@ -2,6 +2,7 @@
 #include "support/PrivateBus.h"
 
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -46,6 +47,15 @@ TEST(SystemClockJumpsTest, ANewTimeZoneIsAJump)
     QSignalSpy jumped(&jumps, &ClockJumps::jumped);
     const QString timedate = QStringLiteral("org.freedesktop.timedate1");
 
+    // Values of another type than the service's (any client of the bus may
+    // send on this path) are no change, and harmless.
+    QDBusMessage mistyped = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/timedate1"),
+                                                       QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                       QStringLiteral("PropertiesChanged"));
+    mistyped.setArguments(
+        {timedate, QVariant::fromValue(QMap<QString, QString>{{"Timezone", "Asia/Tokyo"}}), QStringList()});
+    qDBusRegisterMetaType<QMap<QString, QString>>();
+    ASSERT_TRUE(service.send(mistyped));
     announce(service, timedate, {{QStringLiteral("NTP"), true}});
     announce(service, QStringLiteral("org.example.Other"), {{QStringLiteral("Timezone"), QStringLiteral("UTC")}});
     announce(service, timedate, {{QStringLiteral("Timezone"), QStringLiteral("Asia/Tokyo")}});
