@@ -17,6 +17,7 @@
 #include "platform/desktop/WindowActivation.h"
 #include "platform/desktop/XSendBuffer.h"
 #include "platform/notify/FreedesktopNotificationCenter.h"
+#include "platform/time/SystemClockJumps.h"
 #include "sound/Chime.h"
 #include "sources/NoticeRoute.h"
 #include "sources/Notifier.h"
@@ -26,6 +27,7 @@
 #include "views/ink/ThemeBinding.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFileInfo>
 #include <QSystemTrayIcon>
 #include <cstdio>
@@ -87,12 +89,17 @@ int main(int argc, char **argv)
     PortalAppearance appearance;
     ThemeBinding theme(&appearance);
 
+    // The day turns at midnight, and when waking from sleep, a set clock or a
+    // new time zone shows that it has.
+    SystemClockJumps clockJumps;
+
     // The one coordinator, with every collaborator its own or the shared one.
     AppModel::Parts parts;
     parts.version = QStringLiteral(QUILLMERE_VERSION);
     // The calendar folders are first read on a worker: the window does not
     // wait for them, and their events and reminders follow when read.
     parts.readCalendarsInBackground = true;
+    parts.clockJumps = &clockJumps;
     AppModel model(parts);
 
     // Keeping the main window on top, as this desktop allows.
@@ -113,11 +120,13 @@ int main(int argc, char **argv)
     shell.activateMain(activationToken);
     // What the first picture does not need follows it: the desktop's later
     // changes of light and dark, the icon, drawn at each size the windows
-    // offer the desktop, and the tray (following the portal and asking the
-    // desktop for a tray each take a round trip); without a tray, closing
+    // offer the desktop, the tray (following the portal and asking the
+    // desktop for a tray each take a round trip) and the time zone service
+    // (connecting to the system bus takes another); without a tray, closing
     // the last window quits.
-    AfterFirstPaint::run(shell.mainWindow(), [&app, &shell, &appearance] {
+    AfterFirstPaint::run(shell.mainWindow(), [&app, &shell, &appearance, &clockJumps] {
         appearance.follow();
+        clockJumps.followZone(QDBusConnection::systemBus());
         QApplication::setWindowIcon(AppIcon::icon());
         AppDelegate::trayKnown(app, QSystemTrayIcon::isSystemTrayAvailable());
         shell.showTray();

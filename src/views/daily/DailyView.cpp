@@ -139,6 +139,8 @@ DailyView::DailyView(const ViewContext &context, QWidget *parent)
         connect(&hub, &TaskHub::dailyItemsChanged, this, &DailyView::refresh);
         connect(&hub.local(), &StoreBase::changed, this, &DailyView::refresh);
         connect(&model->store(), &StoreBase::changed, this, &DailyView::refresh);
+        // Each card's today mark is about the new day once the date turns.
+        connect(model, &AppModel::dayChanged, this, &DailyView::refresh);
     }
     refresh();
 }

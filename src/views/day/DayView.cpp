@@ -166,6 +166,13 @@ DayView::DayView(const ViewContext &context, QWidget *parent)
         connect(&model->store(), &StoreBase::changed, this, [this] { deriveDeeds(); });
         connect(&model->calendarService(), &CalendarService::authorizationChanged, this, &DayView::scheduleRefresh);
         connect(model, &AppModel::sweepingChanged, this, &DayView::scheduleRefresh);
+        // The shown day stays when the date turns; whether it is today (the
+        // header, the banner, the line of now) follows at once. A page out
+        // of sight reads it all again when it appears.
+        connect(model, &AppModel::dayChanged, this, [this] {
+            if (isVisible())
+                tick();
+        });
         if (CalendarStore *calendars = model->calendarService().store())
             connect(calendars, &CalendarStore::changed, this, [this] {
                 if (isVisible())

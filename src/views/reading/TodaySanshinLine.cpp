@@ -1,6 +1,7 @@
 #include "views/reading/TodaySanshinLine.h"
 
 #include "core/Kiv.h"
+#include "model/AppModel.h"
 #include "platform/time/Clock.h"
 #include "views/ink/ElidedLabel.h"
 #include "views/ink/FocusRing.h"
@@ -39,6 +40,12 @@ TodaySanshinLine::TodaySanshinLine(const ViewContext &context, QWidget *parent)
             m_presenter->open(m_isshin);
     });
     display(Isshin::of(Clock::current().now()));
+    // Today's mind turns with the date, also while the line stands in view.
+    if (m_context.model && !m_context.snapshot)
+        connect(m_context.model, &AppModel::dayChanged, this, [this] {
+            if (!m_given)
+                display(Isshin::of(Clock::current().now()));
+        });
 }
 
 void TodaySanshinLine::setIsshin(Isshin isshin)

@@ -11,7 +11,8 @@ class SanshinNotePresenter;
 // The footer's line of today's mind ("今日の三心：{name} ・ {line}"): at
 // most two lines, wrapping within the width it is given. Pressing it (or
 // Space / Return on it) opens the note on the mind beside it. It shows the
-// mind of the present moment unless given one.
+// mind of the present moment unless given one, and follows the date as it
+// turns.
 class TodaySanshinLine : public QAbstractButton
 {
     Q_OBJECT

@@ -423,6 +423,8 @@ TodoListView::TodoListView(const ViewContext &context, QWidget *parent)
         connect(&hub.local(), &LocalTaskStore::changed, this, &TodoListView::scheduleReload);
         connect(&hub.reminders(), &RemindersTaskSource::authorizationChanged, this, &TodoListView::scheduleReload);
         connect(&model->days(), &DayNoteStore::changed, this, &TodoListView::scheduleReload);
+        // The groups, the rows' days and the sweep invitation count from today.
+        connect(model, &AppModel::dayChanged, this, &TodoListView::scheduleReload);
     }
     reload();
 }
