@@ -4,7 +4,7 @@
 // under each face and in the walks: at each height it stands still while
 // the clock ticks, a face shows at the default text, and pausing puts
 // Resume where Pause was (never Let go), and resuming Pause where Resume
-// was.
+// was. The preparation: its step row, hints and cancel button in view.
 #include "app/ShownApp.h"
 #include "core/PomodoroEngine.h"
 #include "model/AppModel.h"
@@ -139,6 +139,20 @@ struct TimerTabSweep : ShownApp, ::testing::WithParamInterface<std::tuple<double
             EXPECT_TRUE(faceShown()) << state << ": the face has gone at the default text";
         }
     }
+    // Whole in the window and in every scroll area around it, as it stands
+    // scrolled.
+    bool inView(QWidget *w) const
+    {
+        if (!w || !w->isVisibleTo(main()))
+            return false;
+        for (QWidget *up = w->parentWidget(); up; up = up->parentWidget()) {
+            auto *area = qobject_cast<QAbstractScrollArea *>(up->parentWidget());
+            if ((area && area->viewport() == up) || up == main())
+                if (!up->rect().contains(QRect(w->mapTo(up, QPoint(0, 0)), w->size())))
+                    return false;
+        }
+        return true;
+    }
     // How many checks have failed so far.
     static int failures()
     {
@@ -199,6 +213,36 @@ TEST_P(TimerTabSweep, EveryHeightStandsStillAndPauseStaysUnderThePointer)
         sweep(look, std::get<1>(GetParam()));
         if (HasFatalFailure())
             return;
+    }
+}
+
+TEST_P(TimerTabSweep, ThePreparationKeepsItsControlsInViewAtEveryHeight)
+{
+    Lang::setForTesting(false);
+    rig->settings.setTextScale(std::get<0>(GetParam()));
+    rig->settings.setPrepares(true);
+    open();
+    engine().setTaskTitle(QStringLiteral("Write the spring letter to the neighbours"));
+    rig->model->begin(Mode::quick);
+    pause(4500); // the breath step: the breathing circle takes its place
+    ASSERT_TRUE(rig->model->preparing());
+    ASSERT_EQ(rig->model->preparing()->step, Preparation::breath);
+    const int width = std::get<1>(GetParam());
+    for (int height = 760; height >= RootView::kMinimumSize.height(); --height) {
+        SCOPED_TRACE(
+            QStringLiteral("%1×%2, text %3").arg(width).arg(height).arg(std::get<0>(GetParam())).toStdString());
+        main()->resize(width, height);
+        settle();
+        ASSERT_EQ(main()->size(), QSize(width, height));
+        QStringList found = LayoutCheck::findings(main());
+        for (const char *name :
+             {"timer.preparation.mark.body", "timer.preparation.mark.breath", "timer.preparation.mark.mind",
+              "timer.preparation.hint", "timer.preparation.pressHint", "timer.preparation.cancel"})
+            if (!inView(find(name)))
+                found << QStringLiteral("%1 is out of view").arg(QLatin1String(name));
+        EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+        if (!found.isEmpty())
+            break;
     }
 }
 

@@ -37,6 +37,7 @@ protected:
 
 private:
     class StepWord;
+    class Shrinking;
 
     void refresh();
     void skip();
