@@ -784,10 +784,14 @@ void TimerView::showState()
     m_shownState = engine.state();
     // A change while the screen dissolves shows under its fade.
     const bool newLook = newState && !m_screenFade->isRunning();
-    if (newPhase)
+    if (newPhase) {
         m_screenFade->capture();
-    else if (newLook)
+        // The screen's fade holds the controls too: a fade of their own under
+        // way (a pause just before) ends under it.
+        m_controlsFade->stop();
+    } else if (newLook) {
         m_controlsFade->capture();
+    }
     m_panelBox->setMotion(newPhase ? kPhaseMs : kStateMs, Motion::easeInOut());
     m_phaseFadeTaken = newPhase;
     m_stateFadeTaken = newLook && !newPhase;
@@ -857,8 +861,10 @@ void TimerView::showState()
     m_encore->setText(k.encore.title);
     m_encoreLine->setText(kept.encoreLine);
     showRows();
-    if (s.showsPanel != m_panelBox->isShown())
+    if (newPhase)
+        m_panelBox->setShownNow(s.showsPanel); // the screen's fade shows the new look settled
+    else if (s.showsPanel != m_panelBox->isShown())
         m_panelBox->setShown(s.showsPanel);
-    else if (newPhase || newState)
+    else if (newState)
         m_panelBox->follow(); // what it holds changed with the run
 }
