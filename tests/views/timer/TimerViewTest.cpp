@@ -350,27 +350,12 @@ TEST_F(TimerViewTest, ANewPhaseFadesWhatChangesInPlaceNeverTwoLooksAtOnce)
 // paused round, in a window short enough that the column gives way.
 TEST_F(TimerViewTest, ANewPhaseFadesBetweenTwoSettledLooks)
 {
+    // How long the round stood paused before Next; none: the phase ends by itself.
     const struct
     {
         const char *name;
-        std::function<void(TimerViewTest &)> change;
-    } cases[] = {
-        {"natural end", [](TimerViewTest &t) { t.rig->finishPhase(); }},
-        {"next from paused",
-         [](TimerViewTest &t) {
-             t.click(t.button("timer.primaryButton"));
-             ManualMotion::advance(1000);
-             QCoreApplication::processEvents();
-             t.click(t.button("timer.nextButton"));
-         }},
-        {"next at once after pausing",
-         [](TimerViewTest &t) {
-             t.click(t.button("timer.primaryButton"));
-             ManualMotion::advance(100);
-             QCoreApplication::processEvents();
-             t.click(t.button("timer.nextButton"));
-         }},
-    };
+        std::optional<int> pausedMs;
+    } cases[] = {{"natural end", std::nullopt}, {"next from paused", 1000}, {"next at once after pausing", 100}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         engine().begin(Mode::quick, false, {});
@@ -378,7 +363,14 @@ TEST_F(TimerViewTest, ANewPhaseFadesBetweenTwoSettledLooks)
         window->resize(380, 560);
         advance(3000);
         ManualMotion motion;
-        c.change(*this);
+        if (c.pausedMs) {
+            click(button("timer.primaryButton"));
+            ManualMotion::advance(*c.pausedMs);
+            QCoreApplication::processEvents();
+            click(button("timer.nextButton"));
+        } else {
+            rig->finishPhase();
+        }
         ASSERT_EQ(engine().phase(), Phase::shortBreak);
         Crossfade *fade = view->screenFade();
         ASSERT_TRUE(fade->isRunning());
