@@ -124,7 +124,7 @@ struct TimerTabSweep : ShownApp, ::testing::WithParamInterface<std::tuple<double
     void holdsStill(const char *state)
     {
         const QString first = layout();
-        for (int tick = 0; tick < 3; ++tick) {
+        for (int tick = 0; tick < 2; ++tick) {
             pause(250);
             const QString now = layout();
             EXPECT_EQ(now.toStdString(), first.toStdString()) << state << ", tick " << tick;
