@@ -2,7 +2,8 @@
 // every height a user may give it (760 down to the least, 520, at the
 // widths 380 and 340), at text scales 1.0, 1.3 and 1.6. The running screen,
 // under each face and in the walks: at each height it stands still while
-// the clock ticks, a face shows at the default text, and pausing puts
+// the clock ticks and when dragged a little to and fro, a face shows at the
+// default text, and pausing puts
 // Resume where Pause was (never Let go), and resuming Pause where Resume
 // was. The preparation: its step row, hints and cancel button in view.
 #include "app/ShownApp.h"
@@ -180,6 +181,16 @@ struct TimerTabSweep : ShownApp, ::testing::WithParamInterface<std::tuple<double
             ASSERT_EQ(main()->size(), QSize(width, height));
             holdsStill("running");
             looksRight("running");
+            // Dragged a little taller and back, it stands as it stood (at
+            // every fourth height: each resize draws the window's paper anew).
+            if (height % 4 == 0) {
+                const QString stood = layout();
+                main()->resize(width, height + 3);
+                settle();
+                main()->resize(width, height);
+                settle();
+                EXPECT_EQ(layout().toStdString(), stood.toStdString()) << "after a drag to and fro";
+            }
 
             auto *primary = find<InkButton>("timer.primaryButton");
             const QPoint at = primary->mapTo(main(), primary->rect().center());

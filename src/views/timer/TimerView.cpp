@@ -661,28 +661,32 @@ void TimerView::fitColumn()
         m_levelLook = look;
         applyLayout(layout);
         m_body->setMinimumHeight(chrome + layout.height);
-        // Laid out now, not a layout at a time over the next turns of the
-        // event loop: the next picture of the screen shows it settled. The
-        // column's layouts run the innermost first, each telling the one
-        // around it its new sizes; then the scroll area sizes the column
-        // from what it asks.
-        QList<QPair<int, QLayout *>> layouts;
-        for (QWidget *w : m_body->findChildren<QWidget *>())
-            if (QLayout *inner = w->layout(); inner && !w->isHidden()) {
-                int depth = 0;
-                for (QWidget *up = w; up && up != m_body; up = up->parentWidget())
-                    ++depth;
-                layouts.append({depth, inner});
-            }
-        std::stable_sort(layouts.begin(), layouts.end(),
-                         [](const auto &a, const auto &b) { return a.first > b.first; });
-        for (const auto &[depth, inner] : layouts)
-            inner->activate();
-        m_body->layout()->activate();
+        settleColumn();
+    }
+    m_fitting = false;
+}
+
+void TimerView::settleColumn()
+{
+    // The column's layouts run the innermost first, each telling the one
+    // around it its new sizes; then the scroll area sizes the column from
+    // what it asks.
+    QList<QPair<int, QLayout *>> layouts;
+    for (QWidget *w : m_body->findChildren<QWidget *>())
+        if (QLayout *inner = w->layout(); inner && !w->isHidden()) {
+            int depth = 0;
+            for (QWidget *up = w; up && up != m_body; up = up->parentWidget())
+                ++depth;
+            layouts.append({depth, inner});
+        }
+    std::stable_sort(layouts.begin(), layouts.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (const auto &[depth, inner] : layouts)
+        inner->activate();
+    m_body->layout()->activate();
+    if (m_scroll) {
         QEvent request(QEvent::LayoutRequest);
         QCoreApplication::sendEvent(m_scroll, &request);
     }
-    m_fitting = false;
 }
 
 void TimerView::fitRingToClock(const QFont &font)
@@ -745,9 +749,12 @@ void TimerView::refresh()
 {
     showState();
     // What the column holds may have changed: it gives way anew, and the
-    // new look stands laid out whole before the fade compares it with the
-    // old one, so nothing moves under the fade.
+    // new look stands laid out whole (not a layout at a time over the next
+    // turns of the event loop) before the fade compares it with the old
+    // one, so nothing moves under the fade or after it.
     fitColumn();
+    if (m_refreshed && !m_stale && m_body->isVisible())
+        settleColumn();
     if (std::exchange(m_phaseFadeTaken, false))
         m_screenFade->play(kPhaseMs, Motion::easeInOut());
     else if (std::exchange(m_stateFadeTaken, false))

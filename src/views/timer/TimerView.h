@@ -89,6 +89,8 @@ private:
     void fitColumn();
     RunningFit::Column measureColumn(int width) const;
     void applyLayout(const RunningFit::Layout &layout);
+    // Lays the column out now, as it stands.
+    void settleColumn();
     // Shows or hides the rows that a look wants and the layout leaves.
     void showRows();
     // refresh() but for the column's fit and the fades it sets up.
