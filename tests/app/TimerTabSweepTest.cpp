@@ -23,17 +23,8 @@ enum class Look { incense, ring, walk, roundsWalk };
 
 const char *nameOf(Look look)
 {
-    switch (look) {
-    case Look::incense:
-        return "incense";
-    case Look::ring:
-        return "ring";
-    case Look::walk:
-        return "walk";
-    case Look::roundsWalk:
-        return "rounds walk";
-    }
-    return "";
+    static const char *const names[] = {"incense", "ring", "walk", "rounds walk"};
+    return names[int(look)];
 }
 
 // What a user sees of the screen: where each of its parts stands, and the
