@@ -38,6 +38,7 @@ protected:
 
 private:
     class StepWord;
+    class Shrinking;
 
     void refresh();
     // Tells a screen reader the step's instruction, once per step.
