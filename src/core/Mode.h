@@ -17,11 +17,6 @@ const QList<Mode> &allModes();
 namespace ModeInfo {
 // The display name through L: 任運 … (Ninnun … in English).
 QString title(Mode mode);
-// Every mode starts its next step at once.
-inline bool advancesAutomatically(Mode)
-{
-    return true;
-}
 // The pattern of phases shown for the mode; the argument changes nothing.
 QList<Phase> rhythm(Mode mode, int sessionsUntilLongBreak);
 // The one-line description through L; the argument changes nothing.

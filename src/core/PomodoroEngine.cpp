@@ -110,7 +110,8 @@ void PomodoroEngine::setStepIndex(int index)
 }
 void PomodoroEngine::setLeadsWithBreak(bool leads)
 {
-    assign(m_leadsWithBreak, leads, &PomodoroEngine::leadsWithBreakChanged);
+    // Only planIndex() reads it, which follows changed().
+    assign(m_leadsWithBreak, leads, nullptr);
 }
 void PomodoroEngine::setRounds(const QStringList &rounds)
 {
