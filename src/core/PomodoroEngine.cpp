@@ -211,7 +211,7 @@ std::optional<Phase> PomodoroEngine::phaseAt(int index, const QDateTime &at) con
     case Mode::chore:
     case Mode::quick:
     case Mode::hour: {
-        const QList<Phase> pattern = ModeInfo::rhythm(*m_mode, 0);
+        const QList<Phase> pattern = ModeInfo::rhythm(*m_mode);
         const int steps = int(pattern.size()) * (m_encores + 1);
         if (index < 0 || index >= steps)
             return std::nullopt;
