@@ -102,7 +102,7 @@ class AppModel : public QObject
     Q_PROPERTY(std::optional<AppModel::Sweeping> sweeping READ sweeping WRITE setSweeping NOTIFY sweepingChanged)
 
 public:
-    // Seconds after which a notice clears itself.
+    // Milliseconds after which a notice clears itself.
     static constexpr qint64 kNoticeMs = 4000;
     // A run begun within this many seconds of the last recorded phase skips the preparation.
     static constexpr qint64 kPreparationGapSeconds = 300;
