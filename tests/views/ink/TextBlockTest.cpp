@@ -23,6 +23,19 @@ QString withoutBlanks(const QString &text)
     return out;
 }
 
+// A text with a line limit, set at a width: a share of its width on one
+// line, plus pixels.
+struct Setting
+{
+    const char *what;
+    QString text;
+    int maxLines;
+    double share;
+    int plus;
+
+    int width(const QFont &font) const { return int(QFontMetricsF(font).horizontalAdvance(text) * share) + plus; }
+};
+
 std::unique_ptr<TextBlock> textBlock(const QString &text, int maxLines, const QFont &font = Kiv::font(12))
 {
     auto block = std::make_unique<TextBlock>(text, font, Tone{Kiv::Colour::inkFaint});
@@ -37,36 +50,38 @@ TEST_F(TextBlockTest, SetsItsLinesWithinItsLimit)
 {
     struct Case
     {
-        const char *what;
-        QString text;
-        int maxLines;
-        // The width: a share of the text's width on one line, plus pixels.
-        double share;
-        int plus;
+        Setting set;
         std::optional<QStringList> lines;
         qsizetype least, most;
         bool elided;
     };
     const QString twoLines = QStringLiteral("first line\nsecond line");
     const Case cases[] = {
-        {"a block keeps its line breaks, an empty line too", kNote, 0, 0, 2000,
+        {{"a block keeps its line breaks, an empty line too", kNote, 0, 0, 2000},
          QStringList{QStringLiteral("one"), QString(), QStringLiteral("two three four five six seven eight nine ten")},
-         3, 3, false},
-        {"a block wraps and cuts nothing", kNote, 0, 0, 80, std::nullopt, 5, 100, false},
-        {"a label that fits is one line", kSaying, 1, 1, 1, QStringList{kSaying}, 1, 1, false},
-        {"a label too narrow is cut", kSaying, 1, 0.5, 0, std::nullopt, 1, 1, true},
-        {"half the text per line fits in two", kSaying, 2, 0.5, 4, std::nullopt, 2, 2, false},
-        {"never more lines than the limit", kSaying, 2, 0.25, 0, std::nullopt, 2, 2, true},
-        {"a label's line break counts as a blank", twoLines, 1, 1, 20,
-         QStringList{QStringLiteral("first line second line")}, 1, 1, false},
-        {"a label of several lines does not keep line breaks either", twoLines, 3, 1, 20,
-         QStringList{QStringLiteral("first line second line")}, 1, 1, false},
+         3,
+         3,
+         false},
+        {{"a block wraps and cuts nothing", kNote, 0, 0, 80}, std::nullopt, 5, 100, false},
+        {{"a label that fits is one line", kSaying, 1, 1, 1}, QStringList{kSaying}, 1, 1, false},
+        {{"a label too narrow is cut", kSaying, 1, 0.5, 0}, std::nullopt, 1, 1, true},
+        {{"half the text per line fits in two", kSaying, 2, 0.5, 4}, std::nullopt, 2, 2, false},
+        {{"never more lines than the limit", kSaying, 2, 0.25, 0}, std::nullopt, 2, 2, true},
+        {{"a label's line break counts as a blank", twoLines, 1, 1, 20},
+         QStringList{QStringLiteral("first line second line")},
+         1,
+         1,
+         false},
+        {{"a label of several lines does not keep line breaks either", twoLines, 3, 1, 20},
+         QStringList{QStringLiteral("first line second line")},
+         1,
+         1,
+         false},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        const auto block = textBlock(c.text, c.maxLines);
-        const double full = QFontMetricsF(block->font()).horizontalAdvance(c.text);
-        const int width = int(full * c.share) + c.plus;
+        SCOPED_TRACE(c.set.what);
+        const auto block = textBlock(c.set.text, c.set.maxLines);
+        const int width = c.set.width(block->font());
         const QStringList lines = block->linesAt(width);
 
         if (c.lines) {
@@ -78,11 +93,11 @@ TEST_F(TextBlockTest, SetsItsLinesWithinItsLimit)
         if (c.elided) {
             EXPECT_TRUE(lines.constLast().endsWith(QChar(0x2026)));
         } else {
-            EXPECT_EQ(withoutBlanks(lines.join(QString())), withoutBlanks(c.text)) << "nothing is lost";
+            EXPECT_EQ(withoutBlanks(lines.join(QString())), withoutBlanks(c.set.text)) << "nothing is lost";
         }
         EXPECT_EQ(block->heightForWidth(width), int(std::ceil(Kiv::lineHeight(block->font()) * double(lines.size()))))
             << "as tall as its lines";
-        EXPECT_EQ(block->accessibleName(), c.text) << "assistive technology reads the whole text";
+        EXPECT_EQ(block->accessibleName(), c.set.text) << "assistive technology reads the whole text";
     }
 }
 
@@ -93,30 +108,25 @@ TEST_F(TextBlockTest, InAColumnItIsAsTallAsItsLines)
 {
     struct Case
     {
-        const char *what;
-        QString text;
-        int maxLines;
-        // The column's width: a share of the text's width on one line, plus pixels.
-        double share;
-        int plus;
+        Setting set;      // at the column's width
         qsizetype lines;  // -1: any
         int windowHeight; // 0: what the column asks for at its width
     };
     const Case cases[] = {
-        {"a block", kNote, 0, 0, 120, -1, 0},
-        {"a block in a window too short", kNote, 0, 0, 120, -1, 10},
-        {"a label of up to five lines", kSaying, 5, 1.0 / 3, 10, 3, 0},
+        {{"a block", kNote, 0, 0, 120}, -1, 0},
+        {{"a block in a window too short", kNote, 0, 0, 120}, -1, 10},
+        {{"a label of up to five lines", kSaying, 5, 1.0 / 3, 10}, 3, 0},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(c.set.what);
         QWidget window;
         auto *column = new QVBoxLayout(&window);
         column->setContentsMargins(0, 0, 0, 0);
-        auto *block = new TextBlock(c.text, Kiv::font(12), {Kiv::Colour::ink}, &window);
-        block->setMaxLines(c.maxLines);
+        auto *block = new TextBlock(c.set.text, Kiv::font(12), {Kiv::Colour::ink}, &window);
+        block->setMaxLines(c.set.maxLines);
         column->addWidget(block);
         column->addStretch();
-        const int width = int(QFontMetricsF(block->font()).horizontalAdvance(c.text) * c.share) + c.plus;
+        const int width = c.set.width(block->font());
         window.resize(width, c.windowHeight > 0 ? c.windowHeight : window.heightForWidth(width));
         window.show();
         QCoreApplication::processEvents();
