@@ -4,13 +4,13 @@
 #include "core/Kiv.h"
 #include "core/L.h"
 #include "views/ink/Crossfade.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkAccessible.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/LayoutRole.h"
 #include "views/ink/Motion.h"
 #include "views/ink/Reveal.h"
 #include "views/ink/SymbolPainter.h"
+#include "views/ink/TextBlock.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -100,7 +100,7 @@ TabMeaning::TabMeaning(RootTab tab, bool snapshot, QWidget *parent)
     auto *fold = new QVBoxLayout(m_fold);
     fold->setContentsMargins(24, 0, 24, 2);
     fold->setSpacing(6);
-    m_meaning = new ElidedLabel(QString(), Kiv::font(11), {Kiv::Colour::inkSoft}, m_fold);
+    m_meaning = TextBlock::label(QString(), Kiv::font(11), {Kiv::Colour::inkSoft}, m_fold);
     m_meaning->setObjectName(QStringLiteral("root.meaning.text"));
     m_meaning->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_meaning->setMaxLines(kMeaningLines);

@@ -6,7 +6,6 @@
 #include "core/PomodoroEngine.h"
 #include "stores/LocalTaskStore.h"
 #include "views/daily/TodayMark.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 #include "views/tasks/TodoListView.h"
@@ -87,12 +86,10 @@ struct DayTurnScreensTest : ShownApp, ::testing::WithParamInterface<std::tuple<S
 
     QString text(const char *name, QWidget *in = nullptr) const
     {
-        if (auto *label = find<ElidedLabel>(name, in))
-            return label->isVisible() ? label->text() : QString();
-        if (auto *button = find<InkButton>(name, in))
-            return button->isVisible() ? button->text() : QString();
         if (auto *block = find<TextBlock>(name, in))
             return block->isVisible() ? block->text() : QString();
+        if (auto *button = find<InkButton>(name, in))
+            return button->isVisible() ? button->text() : QString();
         return QStringLiteral("(no %1)").arg(QLatin1String(name));
     }
 
@@ -108,10 +105,10 @@ struct DayTurnScreensTest : ShownApp, ::testing::WithParamInterface<std::tuple<S
                 if (!w->isVisible())
                     continue;
                 if (w->objectName().startsWith(QStringLiteral("tasks.section")))
-                    out << QStringLiteral("# ") + w->findChild<ElidedLabel *>()->text();
+                    out << QStringLiteral("# ") + w->findChild<TextBlock *>()->text();
                 else if (auto *row = qobject_cast<TodoRow *>(w))
                     out << row->item().title + QStringLiteral(" / ")
-                               + row->findChild<ElidedLabel *>(QStringLiteral("tasks.row.subtitle"))->text();
+                               + row->findChild<TextBlock *>(QStringLiteral("tasks.row.subtitle"))->text();
             }
             if (find("tasks.sweepInvitation")->isVisible())
                 out << QStringLiteral("sweep invitation");

@@ -30,7 +30,7 @@
 #include "views/ink/Crossfade.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/Reveal.h"
-#include "views/ink/ElidedLabel.h"
+#include "views/ink/TextBlock.h"
 #include "views/reading/IntroView.h"
 
 #include <QAbstractScrollArea>
@@ -177,8 +177,8 @@ TEST_F(RootViewTest, TheWorkingInterfaceAsksTheFeedOnceAndShowsTheNews)
     settle();
     EXPECT_EQ(server.requests().size(), 1);
     EXPECT_TRUE(shows(QStringLiteral("root.version")));
-    EXPECT_EQ(find<ElidedLabel>(QStringLiteral("root.version.title"))->text(), L("新しい版があります（{0}）", "9.0"));
-    EXPECT_EQ(find<ElidedLabel>(QStringLiteral("root.version.note"))->text(), QStringLiteral("Softer bells"));
+    EXPECT_EQ(find<TextBlock>(QStringLiteral("root.version.title"))->text(), L("新しい版があります（{0}）", "9.0"));
+    EXPECT_EQ(find<TextBlock>(QStringLiteral("root.version.note"))->text(), QStringLiteral("Softer bells"));
 
     click(QStringLiteral("root.version.get"));
     EXPECT_EQ(desk.openedUrls(), (QList<QUrl>{QUrl(QStringLiteral("https://example.org/get"))}));
@@ -283,7 +283,7 @@ TEST_F(RootViewTest, TheGlossFoldsOpenClosesOnANewTabAndLeadsToTheGlossary)
     EXPECT_FALSE(shows(QStringLiteral("root.meaning.fold")));
     click(QStringLiteral("root.meaning.hint"));
     EXPECT_TRUE(shows(QStringLiteral("root.meaning.fold")));
-    EXPECT_EQ(find<ElidedLabel>(QStringLiteral("root.meaning.text"))->text(),
+    EXPECT_EQ(find<TextBlock>(QStringLiteral("root.meaning.text"))->text(),
               *TabMeaning::meaning(RootTab::pomodoro, false));
 
     click(TopTabs::labelName(RootTab::day));

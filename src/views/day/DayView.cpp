@@ -23,7 +23,6 @@
 #include "views/day/UntimedPlanRow.h"
 #include "views/ink/Announcer.h"
 #include "views/ink/Chance.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkAccessible.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/LayoutRole.h"
@@ -223,7 +222,7 @@ void DayView::buildTop(QVBoxLayout *column)
 
     auto *titleColumn = new QVBoxLayout;
     titleColumn->setSpacing(2);
-    m_title = new ElidedLabel(QString(), Kiv::tracked(Kiv::font(12), 2.0, 0.24), Tone{Kiv::Colour::ink}, m_top);
+    m_title = TextBlock::label(QString(), Kiv::tracked(Kiv::font(12), 2.0, 0.24), Tone{Kiv::Colour::ink}, m_top);
     m_title->setObjectName(QStringLiteral("day.title"));
     InkAccessible::setHeading(m_title); // the day's date heads the page
     m_title->setAlignment(Qt::AlignCenter);
@@ -232,7 +231,7 @@ void DayView::buildTop(QVBoxLayout *column)
                                  QStringLiteral("day.today"), m_top);
     connect(m_toToday, &InkButton::clicked, this, [this] { setDay(currentDate()); });
     m_keysHint =
-        new ElidedLabel(L(QStringLiteral("← → で日を送れます")), Kiv::font(9), Tone{Kiv::Colour::inkGhost}, m_top);
+        TextBlock::label(L(QStringLiteral("← → で日を送れます")), Kiv::font(9), Tone{Kiv::Colour::inkGhost}, m_top);
     m_keysHint->setObjectName(QStringLiteral("day.keysHint"));
     m_keysHint->setAlignment(Qt::AlignCenter);
     m_keysHint->setMinimumWidth(m_keysHint->sizeHint().width());
@@ -260,8 +259,8 @@ void DayView::buildTop(QVBoxLayout *column)
     auto *banner = new QHBoxLayout(m_banner);
     banner->setContentsMargins(16, 3, 16, 0);
     banner->setSpacing(8);
-    banner->addWidget(new ElidedLabel(L(QStringLiteral("標")), Kiv::font(11, Kiv::Design::serif),
-                                      Tone{Kiv::Colour::inkGhost}, m_banner));
+    banner->addWidget(TextBlock::label(L(QStringLiteral("標")), Kiv::font(11, Kiv::Design::serif),
+                                       Tone{Kiv::Colour::inkGhost}, m_banner));
     InkLook look = DayStyle::text(12, Kiv::Colour::indigo, 1.0, Kiv::Design::serif);
     m_bannerButton = DayStyle::button(QString(), look, QStringLiteral("day.sweepBanner"), m_banner);
     banner->addWidget(m_bannerButton);
@@ -444,7 +443,8 @@ void DayView::refreshStanding()
         auto *h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(8);
-        auto *mark = new ElidedLabel(L(line.mark), Kiv::font(11, Kiv::Design::serif), Tone{Kiv::Colour::inkGhost}, row);
+        auto *mark =
+            TextBlock::label(L(line.mark), Kiv::font(11, Kiv::Design::serif), Tone{Kiv::Colour::inkGhost}, row);
         mark->setMinimumWidth(mark->sizeHint().width()); // the mark stays whole; the text gives way
         h->addWidget(mark, 0, Qt::AlignBottom);
         const bool mind = line.mark == QStringLiteral("心");
@@ -471,7 +471,7 @@ void DayView::refreshStanding()
             connect(b, &InkButton::clicked, this, [this] { openMindNote(); });
         } else {
             auto *text =
-                new ElidedLabel(line.text, Kiv::font(12, Kiv::Design::serif), Tone{Kiv::Colour::inkFaint}, row);
+                TextBlock::label(line.text, Kiv::font(12, Kiv::Design::serif), Tone{Kiv::Colour::inkFaint}, row);
             text->setObjectName(line.mark == QStringLiteral("標") ? QStringLiteral("day.guideLine")
                                                                   : QStringLiteral("day.morningLine"));
             LayoutRole::setMayElide(text); // one line, cut at its tail
@@ -727,8 +727,8 @@ void DayView::askToRemove(const DayDeed &deed)
 {
     auto *sheet = new DaySheet(QStringLiteral("day.removeDeed"), 12, this);
     sheet->setWindowTitle(L(QStringLiteral("この記録を消しますか")));
-    sheet->column()->addWidget(new ElidedLabel(L(QStringLiteral("この記録を消しますか")),
-                                               Kiv::font(15, Kiv::Design::serif), Tone{Kiv::Colour::ink}, sheet));
+    sheet->column()->addWidget(TextBlock::label(L(QStringLiteral("この記録を消しますか")),
+                                                Kiv::font(15, Kiv::Design::serif), Tone{Kiv::Colour::ink}, sheet));
     sheet->column()->addWidget(
         new TextBlock(DayItemTexts::deleteMessage(deed), Kiv::font(12), Tone{Kiv::Colour::inkSoft}, sheet));
     auto *buttons = new QHBoxLayout;

@@ -15,10 +15,10 @@
 
 class ClockTimer;
 class DayCard;
-class ElidedLabel;
 class InkButton;
 class PlacePicker;
 class QScrollArea;
+class TextBlock;
 
 class QVBoxLayout;
 class DaySheet;
@@ -118,9 +118,9 @@ private:
     QWidget *m_top = nullptr;
     InkButton *m_back = nullptr;
     InkButton *m_forward = nullptr;
-    ElidedLabel *m_title = nullptr;
+    TextBlock *m_title = nullptr;
     InkButton *m_toToday = nullptr;
-    ElidedLabel *m_keysHint = nullptr;
+    TextBlock *m_keysHint = nullptr;
     QWidget *m_standingBox = nullptr;
     QPointer<SanshinNotePresenter> m_mindNote;
     QPointer<QWidget> m_mindRow;

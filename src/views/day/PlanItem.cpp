@@ -3,10 +3,10 @@
 #include "core/L.h"
 #include "views/day/DayItemTexts.h"
 #include "views/day/DayStyle.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkAccessible.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/Popover.h"
+#include "views/ink/TextBlock.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -39,7 +39,7 @@ void PlanItem::openActions()
     column->setContentsMargins(pad, pad, pad, pad);
     column->setSpacing(10);
     content->setMinimumWidth(int(220 * Kiv::scale()));
-    auto *title = new ElidedLabel(m_plan.title, Kiv::font(14, Kiv::Design::serif), Tone{Kiv::Colour::ink}, content);
+    auto *title = TextBlock::label(m_plan.title, Kiv::font(14, Kiv::Design::serif), Tone{Kiv::Colour::ink}, content);
     title->setMaxLines(2);
     column->addWidget(title);
     InkButton *begin = DayStyle::button(

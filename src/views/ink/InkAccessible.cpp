@@ -1,7 +1,6 @@
 #include "views/ink/InkAccessible.h"
 
 #include "views/ink/ComboAccessible.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/Pressable.h"
 #include "views/ink/PressableAccessible.h"
@@ -41,8 +40,6 @@ public:
             return w->accessibleName();
         if (const auto *block = qobject_cast<const TextBlock *>(w))
             return block->text();
-        if (const auto *label = qobject_cast<const ElidedLabel *>(w))
-            return label->text();
         // A widget that keeps its text in a "text" property (the clock).
         return w->property("text").toString();
     }
@@ -182,8 +179,7 @@ QAccessibleInterface *inkFactory(const QString &className, QObject *object)
         return new ComboAccessible(widget);
     const std::optional<QAccessible::Role> given = givenRole(object);
     if (given == QAccessible::StaticText || given == QAccessible::Heading || given == QAccessible::ListItem
-        || className == QLatin1String("TextBlock") || className == QLatin1String("ElidedLabel")
-        || className == QLatin1String("ClockDigits"))
+        || className == QLatin1String("TextBlock") || className == QLatin1String("ClockDigits"))
         return new TextAccessible(widget);
     if (dynamic_cast<Pressable *>(widget))
         return new PressableAccessible(widget);

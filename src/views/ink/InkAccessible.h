@@ -8,9 +8,9 @@ class QWidget;
 // What assistive technology (a screen reader over AT-SPI) is told about the
 // program's painted widgets, which Qt would otherwise present as nameless
 // fillers:
-// - texts (TextBlock, ElidedLabel, ClockDigits and any widget
-//   given a text role) are static text, read by their text; titles of pages
-//   and sections are headings;
+// - texts (TextBlock, ClockDigits and any widget given a text role) are
+//   static text, read by their text; titles of pages and sections are
+//   headings;
 // - the clock's text is there to be read when asked for, and changes
 //   without events, so a reader is not told every second;
 // - painted buttons (InkButton) say whether they toggle, and one of a group
@@ -55,8 +55,8 @@ public:
     static QWidget *labelOf(const QWidget *control);
     // A page or section title.
     static void setHeading(QWidget *text);
-    // A text read as it is (a widget that is no TextBlock or ElidedLabel,
-    // named by its accessible name).
+    // A text read as it is (a widget that is no TextBlock, named by its
+    // accessible name).
     static void setStaticText(QWidget *text);
     // One choice of a group of which one is chosen (a checkable button).
     static void setRadio(QAbstractButton *button);

@@ -3,7 +3,6 @@
 #include "core/Kiv.h"
 #include "core/L.h"
 #include "core/LineBreaker.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/FocusRing.h"
 #include "views/ink/InkAccessible.h"
 #include "views/ink/Motion.h"
@@ -193,9 +192,8 @@ GlossaryRow::GlossaryRow(const GlossaryEntry &entry, QWidget *parent)
     m_detailBlock->hide();
     column->addWidget(m_detailBlock);
 
-    m_hint = new ElidedLabel(L(QStringLiteral("由来を読む")), Kiv::font(10), {Kiv::Colour::indigo}, this);
+    m_hint = TextBlock::label(L(QStringLiteral("由来を読む")), Kiv::font(10), {Kiv::Colour::indigo}, this);
     m_hint->setObjectName(QStringLiteral("glossary.hint"));
-    m_hint->setContentsMargins(0, 2, 0, 0);
     column->addWidget(m_hint);
     place();
 }

@@ -6,7 +6,6 @@
 
 #include <QWidget>
 
-class ElidedLabel;
 class QVBoxLayout;
 class TextBlock;
 
@@ -29,7 +28,7 @@ public:
     void press() override { toggle(); }
 
     QWidget *detail() const { return m_detailBlock; }
-    ElidedLabel *hint() const { return m_hint; }
+    TextBlock *hint() const { return m_hint; }
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -46,6 +45,6 @@ private:
     bool m_keyboardFocus = false;
     QWidget *m_detailBlock = nullptr;
     TextBlock *m_detail = nullptr;
-    ElidedLabel *m_hint = nullptr;
+    TextBlock *m_hint = nullptr;
     Animation m_fade;
 };

@@ -2,7 +2,6 @@
 
 #include "core/Kiv.h"
 #include "core/L.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/HairlineRule.h"
 #include "views/ink/InkAccessible.h"
 #include "views/ink/KivBackground.h"
@@ -41,8 +40,8 @@ GlossaryView::GlossaryView(const ViewContext &context, const QList<Glossary::Sec
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *heading = new ElidedLabel(Glossary::heading(), Kiv::tracked(Kiv::font(13, Kiv::Design::serif), 3.0, 0.36),
-                                    {Kiv::Colour::inkSoft}, m_page);
+    auto *heading = TextBlock::label(Glossary::heading(), Kiv::tracked(Kiv::font(13, Kiv::Design::serif), 3.0, 0.36),
+                                     {Kiv::Colour::inkSoft}, m_page);
     heading->setObjectName(QStringLiteral("glossary.heading"));
     InkAccessible::setHeading(heading);
     auto *headingRow = new QHBoxLayout;
@@ -55,7 +54,7 @@ GlossaryView::GlossaryView(const ViewContext &context, const QList<Glossary::Sec
         header->setContentsMargins(kSide, 18, kSide, 6);
         header->setSpacing(8);
         auto *title =
-            new ElidedLabel(section.title, Kiv::tracked(Kiv::font(12), 2.0, 0.24), {Kiv::Colour::inkSoft}, m_page);
+            TextBlock::label(section.title, Kiv::tracked(Kiv::font(12), 2.0, 0.24), {Kiv::Colour::inkSoft}, m_page);
         title->setObjectName(QStringLiteral("glossary.section"));
         InkAccessible::setHeading(title);
         header->addWidget(title);

@@ -2,12 +2,12 @@
 
 #include "core/Kiv.h"
 #include "core/L.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/HairlineRule.h"
 #include "views/ink/InkAccessible.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/KivBackground.h"
 #include "views/ink/ScrollPage.h"
+#include "views/ink/TextBlock.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -62,8 +62,8 @@ HowToView::HowToView(const ViewContext &context, QList<HowTo::Section> sections,
     column->setContentsMargins(0, 0, 0, 24);
     column->setSpacing(0);
 
-    auto *heading = new ElidedLabel(HowTo::heading(), Kiv::tracked(Kiv::font(13, Kiv::Design::serif), 3.0, 0.36),
-                                    {Kiv::Colour::inkSoft}, page);
+    auto *heading = TextBlock::label(HowTo::heading(), Kiv::tracked(Kiv::font(13, Kiv::Design::serif), 3.0, 0.36),
+                                     {Kiv::Colour::inkSoft}, page);
     heading->setObjectName(QStringLiteral("howto.heading"));
     InkAccessible::setHeading(heading);
     auto *headingRow = new QHBoxLayout;
@@ -103,7 +103,7 @@ void HowToView::addSection(QVBoxLayout *column, const HowTo::Section &section)
     auto *header = new QHBoxLayout;
     header->setContentsMargins(kSide, 18, kSide, 6);
     header->setSpacing(8);
-    auto *title = new ElidedLabel(section.title, Kiv::tracked(Kiv::font(12), 2.0, 0.24), {Kiv::Colour::inkSoft}, page);
+    auto *title = TextBlock::label(section.title, Kiv::tracked(Kiv::font(12), 2.0, 0.24), {Kiv::Colour::inkSoft}, page);
     InkAccessible::setHeading(title);
     header->addWidget(title);
     header->addWidget(new HairlineRule(0.7, page), 1, Qt::AlignVCenter);
@@ -129,10 +129,10 @@ void HowToView::addSection(QVBoxLayout *column, const HowTo::Section &section)
         row->setSpacing(8);
         // The bullet shares the first line's baseline: same font, both at
         // the top of the row.
-        auto *bullet = new ElidedLabel(HowTo::bullet(), font, {Kiv::Colour::inkGhost}, item);
+        auto *bullet = TextBlock::label(HowTo::bullet(), font, {Kiv::Colour::inkGhost}, item);
         bullet->setFixedWidth(bullet->sizeHint().width());
         row->addWidget(bullet, 0, Qt::AlignTop);
-        auto *line = new ElidedLabel(text, font, {Kiv::Colour::ink}, item);
+        auto *line = TextBlock::label(text, font, {Kiv::Colour::ink}, item);
         line->setObjectName(QStringLiteral("howto.line"));
         line->setMaxLines(kMaxLines);
         line->setAlignment(Qt::AlignLeft | Qt::AlignTop);

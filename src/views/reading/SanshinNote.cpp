@@ -3,7 +3,6 @@
 #include "core/Glossary.h"
 #include "core/Kiv.h"
 #include "views/ink/InkAccessible.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/KivBackground.h"
 #include "views/ink/TextBlock.h"
@@ -82,7 +81,7 @@ SanshinNote::SanshinNote(const ViewContext &context, Isshin isshin, std::functio
     column->setContentsMargins(18, 18, 18, 18);
     column->setSpacing(10);
     auto *heading =
-        new ElidedLabel(Isshin::noteHeading(), Kiv::tracked(Kiv::font(12), 2, 0.24), {Kiv::Colour::inkFaint}, m_page);
+        TextBlock::label(Isshin::noteHeading(), Kiv::tracked(Kiv::font(12), 2, 0.24), {Kiv::Colour::inkFaint}, m_page);
     heading->setObjectName(QStringLiteral("sanshin.heading"));
     InkAccessible::setHeading(heading);
     column->addWidget(heading);

@@ -3,9 +3,9 @@
 #include "core/Kiv.h"
 #include "model/AppModel.h"
 #include "platform/time/Clock.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/FocusRing.h"
 #include "views/ink/LayoutRole.h"
+#include "views/ink/TextBlock.h"
 #include "views/reading/SanshinNotePresenter.h"
 
 #include <QFocusEvent>
@@ -24,7 +24,7 @@ TodaySanshinLine::TodaySanshinLine(const ViewContext &context, QWidget *parent)
     setAccessibleDescription(Isshin::accessibilityHint());
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 
-    m_label = new ElidedLabel(QString(), Kiv::font(12), {Kiv::Colour::inkSoft}, this);
+    m_label = TextBlock::label(QString(), Kiv::font(12), {Kiv::Colour::inkSoft}, this);
     m_label->setObjectName(QStringLiteral("footer.sanshinText"));
     m_label->setMaxLines(2);
     LayoutRole::setMayElide(m_label); // cut after its second line

@@ -3,10 +3,10 @@
 #include "core/Kiv.h"
 #include "core/L.h"
 #include "sources/TaskHub.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/PaperSheet.h"
 #include "views/ink/PlainLineEdit.h"
+#include "views/ink/TextBlock.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -44,7 +44,7 @@ NotePopover::NotePopover(QWidget *anchor, TaskHub &hub, const TodoItem &item)
     auto *footer = new QHBoxLayout;
     // Wraps where a narrowed panel has no room for it on one line.
     auto *kept =
-        new ElidedLabel(L(QStringLiteral("集中の積み上げは、別に残ります")), Kiv::font(10), {Kiv::Colour::inkFaint});
+        TextBlock::label(L(QStringLiteral("集中の積み上げは、別に残ります")), Kiv::font(10), {Kiv::Colour::inkFaint});
     kept->setMaxLines(2);
     footer->addWidget(kept, 1);
     m_done = new InkButton(L(QStringLiteral("決める")), InkLook::plain(Kiv::font(13, Kiv::Design::serif),

@@ -5,8 +5,8 @@
 #include "platform/time/Clock.h"
 #include "stores/DayNoteStore.h"
 #include "views/ink/ChipButton.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/FlowLayout.h"
+#include "views/ink/TextBlock.h"
 #include "views/tasks/PlaceChipLine.h"
 
 #include <QVBoxLayout>
@@ -24,9 +24,9 @@ PlaceDayChips::PlaceDayChips(const ViewContext &context, const LocalTask &task, 
     // The hint follows the heading on its line, or goes to the next and
     // wraps there where a narrowed panel has no room for both.
     auto *heading = new FlowLayout(6);
-    auto *title = new ElidedLabel(L(QStringLiteral("いつに置く")), Kiv::font(10), {Kiv::Colour::inkSoft});
-    auto *note = new ElidedLabel(hint.isEmpty() ? L(QStringLiteral("向き合う日。時刻は一日の頁で")) : hint,
-                                 Kiv::font(9), {Kiv::Colour::inkFaint});
+    auto *title = TextBlock::label(L(QStringLiteral("いつに置く")), Kiv::font(10), {Kiv::Colour::inkSoft});
+    auto *note = TextBlock::label(hint.isEmpty() ? L(QStringLiteral("向き合う日。時刻は一日の頁で")) : hint,
+                                  Kiv::font(9), {Kiv::Colour::inkFaint});
     note->setMaxLines(3);
     heading->addWidget(title);
     heading->addWidget(note);

@@ -7,7 +7,6 @@
 #include "stores/DayNoteStore.h"
 #include "views/ink/Announcer.h"
 #include "views/ink/MenuPlace.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/LayoutRole.h"
 #include "views/ink/Motion.h"
@@ -15,6 +14,7 @@
 #include "views/ink/PlainLineEdit.h"
 #include "views/ink/Reorderable.h"
 #include "views/ink/SymbolPainter.h"
+#include "views/ink/TextBlock.h"
 #include "views/tasks/CompletionCircle.h"
 #include "views/tasks/DuePopover.h"
 #include "views/tasks/EditingTask.h"
@@ -71,7 +71,7 @@ TodoRow::TodoRow(const ViewContext &context, EditingTask *editing, QWidget *pare
     nameBlock->setContentsMargins(0, 0, 0, 0);
     nameBlock->setSpacing(4);
     nameBlock->addStretch(1);
-    m_title = new ElidedLabel(QString(), Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::ink});
+    m_title = TextBlock::label(QString(), Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::ink});
     m_title->setObjectName(QStringLiteral("tasks.row.title"));
     LayoutRole::setMayElide(m_title); // the user's own title, on one line
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -82,7 +82,7 @@ TodoRow::TodoRow(const ViewContext &context, EditingTask *editing, QWidget *pare
     m_field->setAccessibleName(L(QStringLiteral("名前を変える")));
     m_field->hide();
     nameBlock->addWidget(m_field);
-    m_subtitle = new ElidedLabel(QString(), Kiv::font(12), {Kiv::Colour::inkFaint});
+    m_subtitle = TextBlock::label(QString(), Kiv::font(12), {Kiv::Colour::inkFaint});
     m_subtitle->setObjectName(QStringLiteral("tasks.row.subtitle"));
     m_subtitle->setAttribute(Qt::WA_TransparentForMouseEvents);
     nameBlock->addWidget(m_subtitle);

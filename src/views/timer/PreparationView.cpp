@@ -5,7 +5,6 @@
 #include "core/PomodoroEngine.h"
 #include "model/AppModel.h"
 #include "views/ink/Announcer.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/FocusFrame.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/LayoutRole.h"
@@ -174,7 +173,7 @@ PreparationView::PreparationView(const ViewContext &context, QWidget *parent)
     m_word->setObjectName(QStringLiteral("timer.preparation.word"));
     column->addWidget(m_word);
 
-    m_reading = new ElidedLabel(QString(), Kiv::tracked(Kiv::font(12), 3, 0.36), Tone{Kiv::Colour::inkFaint}, this);
+    m_reading = TextBlock::label(QString(), Kiv::tracked(Kiv::font(12), 3, 0.36), Tone{Kiv::Colour::inkFaint}, this);
     m_reading->setObjectName(QStringLiteral("timer.preparation.reading"));
     m_reading->setAlignment(Qt::AlignCenter);
     m_reading->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -193,7 +192,7 @@ PreparationView::PreparationView(const ViewContext &context, QWidget *parent)
     room(28);
     Padded::add(column, m_instruction, QMargins(32, 0, 32, 0));
 
-    m_title = new ElidedLabel(QString(), Kiv::font(13, Kiv::Design::serif), Tone{Kiv::Colour::inkFaint}, this);
+    m_title = TextBlock::label(QString(), Kiv::font(13, Kiv::Design::serif), Tone{Kiv::Colour::inkFaint}, this);
     m_title->setObjectName(QStringLiteral("timer.preparation.title"));
     LayoutRole::setMayElide(m_title); // the round's own title, cut to one line
     m_title->setAlignment(Qt::AlignCenter);
@@ -220,7 +219,7 @@ PreparationView::PreparationView(const ViewContext &context, QWidget *parent)
     column->addLayout(marks);
 
     auto *hint =
-        new ElidedLabel(L(QStringLiteral("そのままで、始まります")), Kiv::font(12), Tone{Kiv::Colour::inkFaint}, this);
+        TextBlock::label(L(QStringLiteral("そのままで、始まります")), Kiv::font(12), Tone{Kiv::Colour::inkFaint}, this);
     hint->setObjectName(QStringLiteral("timer.preparation.hint"));
     hint->setAlignment(Qt::AlignCenter);
     hint->setAttribute(Qt::WA_TransparentForMouseEvents);

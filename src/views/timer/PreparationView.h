@@ -7,7 +7,6 @@
 #include <optional>
 
 class BreathMark;
-class ElidedLabel;
 class StepMark;
 class InkButton;
 class TextBlock;
@@ -50,10 +49,10 @@ private:
     std::optional<Preparation> m_step;
     std::optional<Preparation> m_said; // the step last told, while shown
     StepWord *m_word = nullptr;
-    ElidedLabel *m_reading = nullptr;
+    TextBlock *m_reading = nullptr;
     BreathMark *m_breath = nullptr;
     TextBlock *m_instruction = nullptr;
-    ElidedLabel *m_title = nullptr;
+    TextBlock *m_title = nullptr;
     QWidget *m_titleLine = nullptr; // the title with its padding
     QList<StepMark *> m_marks;
     InkButton *m_beginNow = nullptr;

@@ -5,11 +5,11 @@
 #include "core/PomodoroEngine.h"
 #include "model/AppModel.h"
 #include "sources/TaskHub.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/Motion.h"
 #include "views/ink/PlainLineEdit.h"
 #include "views/ink/Popover.h"
+#include "views/ink/TextBlock.h"
 #include "views/timer/TaskPicker.h"
 
 #include <QEvent>
@@ -103,7 +103,7 @@ TaskTitleField::TaskTitleField(const ViewContext &context, const QString &placeh
 
     const QFont font = Kiv::font(14, Kiv::Design::serif);
     if (context.snapshot) {
-        m_still = new ElidedLabel(QString(), font, Tone{Kiv::Colour::ink}, this);
+        m_still = TextBlock::label(QString(), font, Tone{Kiv::Colour::ink}, this);
         m_still->setAlignment(Qt::AlignCenter);
         m_still->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         row->addWidget(m_still, 1);

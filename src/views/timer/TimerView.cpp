@@ -12,7 +12,6 @@
 #include "views/ink/Announcer.h"
 #include "views/ink/LiveDescription.h"
 #include "views/ink/Crossfade.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkAccessible.h"
 #include "views/ink/LayoutRole.h"
 #include "views/ink/Motion.h"
@@ -147,14 +146,14 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
     bar->setContentsMargins(14, 12, 14, 0);
     bar->setSpacing(4);
     m_back = new BackButton(m_header);
-    m_modeName = new ElidedLabel(QString(), Kiv::font(12), {Kiv::Colour::inkSoft}, m_header);
+    m_modeName = TextBlock::label(QString(), Kiv::font(12), {Kiv::Colour::inkSoft}, m_header);
     m_modeName->setObjectName(QStringLiteral("timer.modeName"));
     bar->addWidget(m_back);
     bar->addWidget(m_modeName);
     bar->addStretch();
     bar->addSpacing(26); // balances the back control
-    m_title = new ElidedLabel(QString(), Kiv::tracked(Kiv::font(13, Kiv::Design::serif), 6.0, 0.72),
-                              {Kiv::Colour::inkSoft}, m_header);
+    m_title = TextBlock::label(QString(), Kiv::tracked(Kiv::font(13, Kiv::Design::serif), 6.0, 0.72),
+                               {Kiv::Colour::inkSoft}, m_header);
     m_title->setObjectName(QStringLiteral("timer.headerTitle"));
     InkAccessible::setHeading(m_title); // the phase's name heads the screen
     m_title->setAlignment(Qt::AlignCenter);
@@ -192,7 +191,7 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
     clockStack->setSpacing(6);
     m_digits = new ClockDigits(largeClockFont(), {Kiv::Colour::ink}, m_clock);
     m_digits->setObjectName(QStringLiteral("timer.clockDigits"));
-    m_instruction = new ElidedLabel(QString(), Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::inkSoft}, m_clock);
+    m_instruction = TextBlock::label(QString(), Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::inkSoft}, m_clock);
     m_instruction->setObjectName(QStringLiteral("timer.breakInstruction"));
     m_instruction->setAlignment(Qt::AlignCenter);
     m_instruction->setMaxLines(3); // wraps in a narrow window at a large text scale

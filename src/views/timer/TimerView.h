@@ -17,7 +17,6 @@ class ClockDigits;
 class CompleteTaskButton;
 class CompletionView;
 class Crossfade;
-class ElidedLabel;
 class EncoreButton;
 class IncenseView;
 class KinhinView;
@@ -136,8 +135,8 @@ private:
     // Header.
     QWidget *m_header;
     BackButton *m_back;
-    ElidedLabel *m_modeName;
-    ElidedLabel *m_title;
+    TextBlock *m_modeName;
+    TextBlock *m_title;
 
     // The running column.
     QWidget *m_column;
@@ -148,7 +147,7 @@ private:
     QWidget *m_clock;
     QGridLayout *m_onRing;
     ClockDigits *m_digits;
-    ElidedLabel *m_instruction;
+    TextBlock *m_instruction;
     TextBlock *m_note;
     std::optional<TimerViewState::Face> m_placedFace;
     std::optional<bool> m_placedLarge;

@@ -7,7 +7,6 @@
 #include "views/daily/DailyView.h"
 #include "views/daily/TodayMark.h"
 #include "views/ink/ChipButton.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/PlainLineEdit.h"
 #include "views/ink/PopupPanel.h"

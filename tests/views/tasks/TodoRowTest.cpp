@@ -4,11 +4,11 @@
 #include "sources/RemindersTaskSource.h"
 #include "stores/DayNoteStore.h"
 #include "views/ink/ChipButton.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/PlainLineEdit.h"
 #include "views/ink/Popover.h"
 #include "views/ink/PopupPanel.h"
+#include "views/ink/TextBlock.h"
 #include "views/tasks/ClosedRow.h"
 #include "views/tasks/EditingTask.h"
 #include "views/tasks/MonthGrid.h"
@@ -91,13 +91,13 @@ TEST_F(TodoRowTest, SubtitleAndHelpFollowTheTaskAndItsPlacedDays)
     TodoRow *plain = row(QStringLiteral("Mend the gate"));
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->subtitle(), "");
-    EXPECT_FALSE(child<ElidedLabel>(plain, "tasks.row.subtitle")->isVisible()) << "no second line";
+    EXPECT_FALSE(child<TextBlock>(plain, "tasks.row.subtitle")->isVisible()) << "no second line";
     EXPECT_EQ(plain->helpText(), "押すと、始める・いつまでに・置く");
     EXPECT_EQ(child<QWidget>(plain, "tasks.row.name")->toolTip(), plain->helpText());
 
     TodoRow *rent = row(QStringLiteral("Pay the rent"));
     model->placeOnDay(*task(QStringLiteral("Pay the rent")), at(3, 6, 9));
-    EXPECT_EQ(child<ElidedLabel>(rent, "tasks.row.subtitle")->text(), "3月14日まで ・ 明日に置いた")
+    EXPECT_EQ(child<TextBlock>(rent, "tasks.row.subtitle")->text(), "3月14日まで ・ 明日に置いた")
         << "a placement shows at once";
     Q_UNUSED(due);
 
@@ -210,9 +210,9 @@ TEST_F(TodoRowTest, DueDatePopoverOpensAtTheDueDayAndStoresThePickedDay)
     EXPECT_EQ(r->pickedDate(), at(3, 5, 9)) << "today 09:00 without a due date";
     auto *calendar = child<MonthGrid>(r->datePopover(), "tasks.row.dueCalendar");
     ASSERT_NE(calendar, nullptr);
-    EXPECT_EQ(child<ElidedLabel>(calendar, "tasks.row.dueCalendar.month")->text(), "2025年3月")
+    EXPECT_EQ(child<TextBlock>(calendar, "tasks.row.dueCalendar.month")->text(), "2025年3月")
         << "the month is named in the interface language";
-    EXPECT_EQ(child<ElidedLabel>(calendar, "tasks.row.dueCalendar.weekday")->text(), "日") << "Sunday first";
+    EXPECT_EQ(child<TextBlock>(calendar, "tasks.row.dueCalendar.weekday")->text(), "日") << "Sunday first";
     InkButton *day = calendar->cellOf(QDate(2025, 3, 20));
     ASSERT_NE(day, nullptr);
     QTest::mouseClick(day, Qt::LeftButton, {}, day->rect().center());
@@ -330,10 +330,10 @@ TEST_F(TodoRowTest, CalendarShowsTheMonthGridAndPlacesFutureDaysOnly)
     auto *calendar = child<PlaceCalendar>(r->placePopover(), "tasks.placeCalendar");
     ASSERT_NE(calendar, nullptr);
 
-    EXPECT_EQ(child<ElidedLabel>(calendar, "tasks.placeCalendar.month")->text(), "2025年3月");
+    EXPECT_EQ(child<TextBlock>(calendar, "tasks.placeCalendar.month")->text(), "2025年3月");
     EXPECT_EQ(calendar->positionOf(QDate(2025, 3, 1)), QPoint(6, 0)) << "March 2025 begins on a Saturday";
     EXPECT_EQ(calendar->positionOf(QDate(2025, 3, 2)), QPoint(0, 1));
-    EXPECT_EQ(child<ElidedLabel>(calendar, "tasks.placeCalendar.count")->text(), "1日に置いています")
+    EXPECT_EQ(child<TextBlock>(calendar, "tasks.placeCalendar.count")->text(), "1日に置いています")
         << "a day of another month counts";
     auto *back = child<InkButton>(calendar, "tasks.placeCalendar.back");
     EXPECT_FALSE(back->isEnabled());
@@ -349,7 +349,7 @@ TEST_F(TodoRowTest, CalendarShowsTheMonthGridAndPlacesFutureDaysOnly)
     EXPECT_EQ(placed(QStringLiteral("Mend the gate")), (QList<QDateTime>{at(3, 12, 0), at(4, 2, 0)}));
     EXPECT_EQ(rig->days.note(at(3, 12, 12)).plans.size(), 1);
     EXPECT_EQ(day->accessibleDescription(), "置いています");
-    EXPECT_EQ(child<ElidedLabel>(calendar, "tasks.placeCalendar.count")->text(), "2日に置いています");
+    EXPECT_EQ(child<TextBlock>(calendar, "tasks.placeCalendar.count")->text(), "2日に置いています");
     QTest::mouseClick(day, Qt::LeftButton, {}, day->rect().center());
     EXPECT_EQ(placed(QStringLiteral("Mend the gate")), QList<QDateTime>{at(4, 2, 0)});
 
@@ -357,7 +357,7 @@ TEST_F(TodoRowTest, CalendarShowsTheMonthGridAndPlacesFutureDaysOnly)
     auto *forward = child<InkButton>(calendar, "tasks.placeCalendar.forward");
     for (int i = 0; i < 3; ++i)
         QTest::mouseClick(forward, Qt::LeftButton, {}, forward->rect().center());
-    EXPECT_EQ(child<ElidedLabel>(calendar, "tasks.placeCalendar.month")->text(), "2025年6月");
+    EXPECT_EQ(child<TextBlock>(calendar, "tasks.placeCalendar.month")->text(), "2025年6月");
     EXPECT_EQ(calendar->positionOf(QDate(2025, 6, 1)), QPoint(0, 0));
     EXPECT_TRUE(back->isEnabled());
     for (int i = 0; i < 3; ++i)
@@ -578,7 +578,7 @@ TEST_F(TodoRowTest, ClosedRowShowsBringBackOnHoverAndRevivesTheTask)
     settle();
     auto *revive = child<InkButton>(&line, "tasks.closedRow.revive");
     EXPECT_FALSE(revive->isVisible());
-    EXPECT_EQ(child<ElidedLabel>(&line, "tasks.closedRow.date")->text(), "3月5日");
+    EXPECT_EQ(child<TextBlock>(&line, "tasks.closedRow.date")->text(), "3月5日");
     hover(&line);
     EXPECT_TRUE(revive->isVisible());
     EXPECT_EQ(revive->text(), "手元へ戻す");

@@ -2,7 +2,6 @@
 
 #include "core/PomodoroEngine.h"
 #include "views/ManualMotion.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/PoolStarts.h"
 #include "views/ink/TextBlock.h"
 #include "views/timer/BreathMark.h"
@@ -91,7 +90,7 @@ TEST_F(PreparationViewTest, StepsFollowTheModelOnTheClock)
     EXPECT_DOUBLE_EQ(mark(Preparation::body)->trackWidth(), 34);
     EXPECT_DOUBLE_EQ(mark(Preparation::breath)->trackWidth(), 5);
     EXPECT_DOUBLE_EQ(mark(Preparation::breath)->fillWidth(), 0);
-    auto *title = view->findChild<ElidedLabel *>(QStringLiteral("timer.preparation.title"));
+    auto *title = view->findChild<TextBlock *>(QStringLiteral("timer.preparation.title"));
     EXPECT_TRUE(title->isVisible());
     EXPECT_EQ(title->text(), QStringLiteral("「Draft」"));
 
@@ -230,9 +229,9 @@ TEST_F(PreparationViewTest, EnglishWordsAnEmptyTitleAndTheScale)
     Kiv::setScale(1.6);
     prepare();
     EXPECT_EQ(word(), QStringLiteral("Chōshin"));
-    EXPECT_EQ(view->findChild<ElidedLabel *>(QStringLiteral("timer.preparation.reading"))->text(),
+    EXPECT_EQ(view->findChild<TextBlock *>(QStringLiteral("timer.preparation.reading"))->text(),
               QStringLiteral("調身"));
-    EXPECT_FALSE(view->findChild<ElidedLabel *>(QStringLiteral("timer.preparation.title"))->isVisible());
+    EXPECT_FALSE(view->findChild<TextBlock *>(QStringLiteral("timer.preparation.title"))->isVisible());
     EXPECT_DOUBLE_EQ(mark(Preparation::body)->trackWidth(), 34 * 1.6);
     EXPECT_DOUBLE_EQ(mark(Preparation::mind)->trackWidth(), 5 * 1.6);
 }

@@ -4,7 +4,6 @@
 #include "views/ink/Reveal.h"
 #include "sources/TaskHub.h"
 #include "stores/SessionStore.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/PlainLineEdit.h"
 #include "views/ink/Popover.h"
 #include "views/ink/TextBlock.h"
@@ -52,8 +51,6 @@ struct TimerViewTest : EndingsFixture
     }
     QString text(const char *name) const
     {
-        if (auto *label = window->findChild<ElidedLabel *>(QString::fromLatin1(name)))
-            return label->text();
         if (auto *block = window->findChild<TextBlock *>(QString::fromLatin1(name)))
             return block->text();
         return QStringLiteral("<missing>");
