@@ -42,6 +42,7 @@ struct SettingsTest : ::testing::Test
     void launch()
     {
         settings.reset();
+        prefs.reset(); // the run before ends first
         prefs = std::make_unique<Preferences>(QStringLiteral("settings-test"));
         settings = std::make_unique<AppSettings>(*prefs);
         settings->onChanged = [this] { ++changes; };

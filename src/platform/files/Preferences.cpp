@@ -2,11 +2,13 @@
 
 #include "platform/files/AppPaths.h"
 #include "platform/files/DataFile.h"
+#include "platform/time/Clock.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -133,6 +135,13 @@ Preferences::Preferences(const QString &name, QObject *parent)
     load();
 }
 
+Preferences::~Preferences()
+{
+    // Nobody is told any more: whoever listened may be going too.
+    const QSignalBlocker quiet(this);
+    flush();
+}
+
 Preferences &Preferences::standard()
 {
     if (!g_standard)
@@ -206,8 +215,46 @@ void Preferences::save()
         emit saveFailed(error);
 }
 
+void Preferences::writeSoon()
+{
+    const qint64 now = Clock::current().nowMSecs();
+    if (!m_writeDue) {
+        m_writeDue = true;
+        m_firstChangeMs = now;
+    }
+    m_lastChangeMs = now;
+    // Each change looks once more when it has had time to settle; the look
+    // writes only when no later change came meanwhile (or the first one has
+    // waited long enough). Nothing is armed while nothing waits, and no wait
+    // is ever cancelled, so none outlives the clock it was set on.
+    ClockTimer::singleShot(kSettleMs, this, [this] { settle(); });
+}
+
+void Preferences::settle()
+{
+    if (!m_writeDue)
+        return;
+    const qint64 now = Clock::current().nowMSecs();
+    const qint64 quiet = now - m_lastChangeMs;
+    const qint64 waited = now - m_firstChangeMs;
+    // A clock set back writes at once rather than waiting on a time gone.
+    if (quiet >= kSettleMs || waited >= kLongestWaitMs || quiet < 0 || waited < 0)
+        flush();
+}
+
+bool Preferences::flush()
+{
+    if (!m_writeDue)
+        return !m_unsaved;
+    m_writeDue = false;
+    save();
+    return !m_unsaved;
+}
+
 bool Preferences::retrySave()
 {
+    if (m_writeDue)
+        return flush();
     if (!m_unsaved)
         return true;
     QString error;
@@ -241,7 +288,7 @@ void Preferences::setValue(const QString &key, const QJsonValue &value)
     if (it != m_values.constEnd() && *it == value)
         return;
     m_values.insert(key, value);
-    save();
+    writeSoon();
     emit changed(key);
 }
 
@@ -250,7 +297,7 @@ void Preferences::remove(const QString &key)
     if (!m_values.contains(key))
         return;
     m_values.remove(key);
-    save();
+    writeSoon();
     emit changed(key);
 }
 
