@@ -3,7 +3,6 @@
 #include "core/KivJSON.h"
 #include "core/L.h"
 #include "platform/files/AppPaths.h"
-#include "platform/files/DataFile.h"
 #include "platform/files/Preferences.h"
 #include "platform/time/Clock.h"
 #include "stores/DayNoteStore.h"
@@ -12,8 +11,12 @@
 #include "sync/SyncMerge.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QPointer>
+
+#include <algorithm>
+#include <optional>
 
 UnsavedChanges::UnsavedChanges(SessionStore &sessions, LocalTaskStore &tasks, DayNoteStore *days,
                                QList<Preferences *> preferences, const QString &aside, QObject *parent)
@@ -123,19 +126,102 @@ void UnsavedChanges::refresh()
     emit changed();
 }
 
+QStringList UnsavedChanges::dataFolders() const
+{
+    QStringList folders;
+    for (const StoreBase *store : stores()) {
+        const QString folder = QFileInfo(store->filePath()).absolutePath();
+        if (!folders.contains(folder))
+            folders << folder;
+    }
+    return folders;
+}
+
+namespace {
+
+// Why a folder of copies is not used, for the user.
+QString refusalText(OwnFolder::Refusal refusal)
+{
+    switch (refusal) {
+    case OwnFolder::Refusal::link:
+        return L("リンクです");
+    case OwnFolder::Refusal::overlaps:
+        return L("データのフォルダと重なっています");
+    case OwnFolder::Refusal::notAFolder:
+        return L("フォルダではありません");
+    case OwnFolder::Refusal::none:
+    case OwnFolder::Refusal::missing:
+    case OwnFolder::Refusal::unopenable:
+        break;
+    }
+    return L("開けません");
+}
+
+// Why a copy is not read back, for the user; empty when it reads.
+QString unreadText(const OwnFolder::ReadResult &read)
+{
+    switch (read.status) {
+    case OwnFolder::ReadStatus::ok:
+    case OwnFolder::ReadStatus::missing:
+        return QString();
+    case OwnFolder::ReadStatus::link:
+        return L("ほかの場所を指すリンクです");
+    case OwnFolder::ReadStatus::notAFile:
+        return L("ふつうのファイルではありません");
+    case OwnFolder::ReadStatus::manyNames:
+        return L("ほかの場所にも名前のあるファイルです");
+    case OwnFolder::ReadStatus::tooLarge:
+        return L("{0} MB を超えています", UnsavedChanges::kLargestCopy / (1024 * 1024));
+    case OwnFolder::ReadStatus::unreadable:
+        break;
+    }
+    return L("読めません: {0}", read.error);
+}
+
+// Whether every kept item is already among the current ones, equal in every
+// field: one hash of the current items by key (equal items have equal keys),
+// then one look-up a kept item. Only where a key is held twice may the item
+// be further on; it is looked for through the whole list then, and the first
+// item not there ends the search.
+template<typename T, typename Key>
+bool allAlreadyThere(const QList<T> &kept, const QList<T> &current, Key key)
+{
+    using K = std::decay_t<decltype(key(current.first()))>;
+    QHash<K, qsizetype> at;
+    at.reserve(current.size());
+    for (qsizetype i = current.size() - 1; i >= 0; --i)
+        at.insert(key(current[i]), i); // the first of a key is the one kept
+    return std::all_of(kept.cbegin(), kept.cend(), [&](const T &item) {
+        const auto found = at.constFind(key(item));
+        if (found == at.cend())
+            return false;
+        return current[*found] == item || current.contains(item);
+    });
+}
+
+} // namespace
+
 UnsavedChanges::KeptAside UnsavedChanges::keepAside()
 {
     KeptAside out;
     out.folder = m_folder;
-    for (StoreBase *store : stores()) {
-        if (!store->hasUnsaved())
-            continue;
+    QList<StoreBase *> waitingStores;
+    for (StoreBase *store : stores())
+        if (store->hasUnsaved())
+            waitingStores << store;
+    std::optional<OwnFolder> folder;
+    if (!waitingStores.isEmpty()) {
+        AppPaths::ensureDir(m_folder);
+        folder.emplace(m_folder, dataFolders());
+    }
+    for (StoreBase *store : std::as_const(waitingStores)) {
         const QString name = QFileInfo(store->filePath()).fileName();
-        const QString path = QDir(m_folder).filePath(name);
         QString error;
-        if (DataFile::writeAtomically(path, store->contentText(), false, &error)) {
-            out.kept << path;
-        } else {
+        if (!folder->isOpen())
+            error = refusalText(folder->refusal());
+        else if (folder->writeAtomically(name, store->contentText(), &error))
+            out.kept << QDir(m_folder).filePath(name);
+        if (!error.isEmpty()) {
             out.failed << name;
             out.error = error;
         }
@@ -146,74 +232,103 @@ UnsavedChanges::KeptAside UnsavedChanges::keepAside()
     return out;
 }
 
-template<typename T, typename Decode, typename Merge, typename Assign>
-bool UnsavedChanges::takeBackInto(StoreBase &store, const QList<T> &current, Decode decode, Merge merge, Assign assign)
+template<typename T, typename Key, typename Merge, typename Assign>
+void UnsavedChanges::takeBackInto(const OwnFolder &folder, StoreBase &store, const KeptCopies::Copy<T> &copy,
+                                  const QList<T> &current, Key key, Merge merge, Assign assign, TakenBack &out)
 {
-    const QString path = QDir(m_folder).filePath(QFileInfo(store.filePath()).fileName());
-    const DataFile::ReadResult read = DataFile::read(path);
-    if (read.status == DataFile::ReadStatus::Missing)
-        return false;
-    QList<T> kept;
-    bool readable = read.status == DataFile::ReadStatus::Ok;
-    if (readable) {
-        try {
-            kept = decode(read.bytes);
-        } catch (const KivJSON::DecodeError &) {
-            readable = false;
-        }
+    if (copy.read.status == OwnFolder::ReadStatus::missing)
+        return;
+    const QString name = QFileInfo(store.filePath()).fileName();
+    if (!copy.readable()) {
+        const QString why = copy.decodeError ? copy.decodeError->message() : unreadText(copy.read);
+        // Never removed: what it holds may still be wanted by hand. Renamed
+        // within the folder, a link or a pipe moves as itself.
+        const QString aside = folder.setAside(name);
+        out.lines << (aside.isEmpty()
+                          ? L("{1} に残した {0} を取り込めませんでした（{2}）。そのまま置いています。", name, m_folder,
+                              why)
+                          : L("{1} に残した {0} を取り込めませんでした（{2}）。{3} として脇へ置いています。", name,
+                              m_folder, why, QFileInfo(aside).fileName()));
+        return;
     }
-    if (!readable) {
-        // Never removed: what it holds may still be wanted by hand.
-        DataFile::setAside(path);
-        return false;
+    out.lines << L("前回 {0} に保存できなかった変更を、{1} から取り込みました。", name, m_folder);
+    if (allAlreadyThere(copy.items, current, key)) {
+        m_copiesToRemove.insert(&store, copy.read.id);
+        forgetCopiesWritten();
+        return;
     }
-    const bool allThere =
-        std::all_of(kept.cbegin(), kept.cend(), [&current](const T &item) { return current.contains(item); });
-    if (!allThere) {
-        assign(merge(current, kept));
-        store.save();
-    }
-    m_copiesToRemove.insert(&store);
-    forgetCopiesWritten();
-    return !allThere;
+    out.taken << name;
+    assign(merge(current, copy.items));
+    // Written on a worker, so that a heavy user's history holds up no start;
+    // the copy goes once the merged content is on disk (or a later save put
+    // it there). Told like any save of the store, so that it is synced.
+    store.saveInBackground([self = QPointer<UnsavedChanges>(this), &store, id = copy.read.id] {
+        if (!self)
+            return;
+        self->m_copiesToRemove.insert(&store, id);
+        self->forgetCopiesWritten();
+        if (store.onChanged && !store.isApplyingRemote())
+            store.onChanged();
+    });
 }
 
 void UnsavedChanges::forgetCopiesWritten()
 {
+    if (m_copiesToRemove.isEmpty())
+        return;
+    std::optional<OwnFolder> folder;
     for (auto it = m_copiesToRemove.begin(); it != m_copiesToRemove.end();) {
-        StoreBase *store = *it;
+        StoreBase *store = it.key();
         if (store->hasUnsaved()) {
             ++it;
             continue;
         }
-        QFile::remove(QDir(m_folder).filePath(QFileInfo(store->filePath()).fileName()));
+        if (!folder)
+            folder.emplace(m_folder, dataFolders());
+        // Only the very file that was read, and only from the folder of its own.
+        folder->removeIfSame(QFileInfo(store->filePath()).fileName(), it.value());
         it = m_copiesToRemove.erase(it);
     }
 }
 
-QStringList UnsavedChanges::takeBack()
+void UnsavedChanges::useCopiesReadAhead(QFuture<std::shared_ptr<KeptCopies>> copies)
 {
-    if (!QFileInfo(m_folder).isDir())
-        return {};
-    QStringList taken;
-    if (takeBackInto<SessionRecord>(
-            m_sessions, m_sessions.allRecords(),
-            [](const QByteArray &bytes) {
-                return KivJSON::decodeArray<SessionRecord>(bytes, &SessionRecord::fromJson);
-            },
-            &SyncMerge::mergeRecords, [this](const QList<SessionRecord> &all) { m_sessions.setAllRecords(all); }))
-        taken << SessionStore::fileName;
-    if (takeBackInto<LocalTask>(
-            m_tasks, m_tasks.allTasks(),
-            [](const QByteArray &bytes) { return KivJSON::decodeArray<LocalTask>(bytes, &LocalTask::fromJson); },
-            &SyncMerge::mergeTasks, [this](const QList<LocalTask> &all) { m_tasks.setAllTasks(all); }))
-        taken << LocalTaskStore::fileName;
-    if (m_days
-        && takeBackInto<DayNote>(
-            *m_days, m_days->allNotes(),
-            [](const QByteArray &bytes) { return KivJSON::decodeArray<DayNote>(bytes, &DayNote::fromJson); },
-            &SyncMerge::mergeDays, [this](const QList<DayNote> &all) { m_days->setAllNotes(all); }))
-        taken << DayNoteStore::fileName;
+    m_copiesAhead = std::move(copies);
+}
+
+UnsavedChanges::TakenBack UnsavedChanges::takeBack()
+{
+    TakenBack out;
+    const QStringList apart = dataFolders();
+    std::shared_ptr<KeptCopies> copies;
+    if (m_copiesAhead.isValid()) {
+        // Waits for the reading under way, or reads here should it not have begun.
+        copies = m_copiesAhead.result();
+        m_copiesAhead = {};
+        if (copies && !copies->readFrom(m_folder, apart))
+            copies.reset();
+    }
+    if (!copies)
+        copies = std::make_shared<KeptCopies>(m_folder, apart, kLargestCopy);
+    const OwnFolder &folder = copies->folder();
+    if (folder.refusal() == OwnFolder::Refusal::missing)
+        return out;
+    if (!folder.isOpen()) {
+        // Nothing in it is read, moved or removed: it may be the user's data.
+        out.lines << L("控えのフォルダ {0} は使えません（{1}）。中のものには触れていません。", m_folder,
+                       refusalText(folder.refusal()));
+        return out;
+    }
+    takeBackInto(
+        folder, m_sessions, copies->sessions, m_sessions.allRecords(), [](const SessionRecord &r) { return r.id; },
+        &SyncMerge::mergeRecords, [this](const QList<SessionRecord> &all) { m_sessions.setAllRecords(all); }, out);
+    takeBackInto(
+        folder, m_tasks, copies->tasks, m_tasks.allTasks(), [](const LocalTask &t) { return t.id; },
+        &SyncMerge::mergeTasks, [this](const QList<LocalTask> &all) { m_tasks.setAllTasks(all); }, out);
+    if (m_days)
+        takeBackInto(
+            folder, *m_days, copies->days, m_days->allNotes(), [](const DayNote &n) { return n.day; },
+            &SyncMerge::mergeDays, [this](const QList<DayNote> &all) { m_days->setAllNotes(all); }, out);
     refresh();
-    return taken;
+    return out;
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "model/KeptCopies.h"
+#include "platform/files/OwnFolder.h"
+
+#include <QFuture>
+#include <QHash>
 #include <QList>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -25,11 +29,23 @@ class StoreBase;
 // by the merge rules of sync (so neither side is lost and newer data is never
 // overwritten) and removes each copy only once its store has written the
 // merged content into the data folder.
+//
+// That folder is trusted no more than any other (OwnFolder): it is used only
+// when it is a folder of its own apart from the data folder; a copy is read
+// only when it is a regular file there, no larger than kLargestCopy; one
+// that is not, or does not decode, is set aside beside itself (never
+// removed); and a copy is removed only while it is still the file that was
+// read. What was taken back and what was set aside is told once.
 class UnsavedChanges : public QObject
 {
     Q_OBJECT
 public:
     static constexpr qint64 kRetryMs = 20000;
+    // The largest copy read back. A heavy user's ten years (40,000 rounds)
+    // make a history of about 13 MB, their largest file: a copy five times
+    // that still reads; what is larger is no copy this program kept, and is
+    // set aside rather than read whole into memory.
+    static constexpr qint64 kLargestCopy = 64 * 1024 * 1024;
 
     // aside empty: defaultFolder(). days and preferences may be null.
     UnsavedChanges(SessionStore &sessions, LocalTaskStore &tasks, DayNoteStore *days, QList<Preferences *> preferences,
@@ -60,12 +76,26 @@ public:
         QString error;
     };
     // Writes a copy of each store that waits into folder(). Preferences are
-    // not copied: they are told as failed when they wait.
+    // not copied: they are told as failed when they wait. Nothing is kept
+    // in a folder that is not one of its own (a link, the data folder).
     KeptAside keepAside();
 
-    // Takes back the copies an earlier run kept aside. Returns the names of
-    // the files taken back into their stores.
-    QStringList takeBack();
+    struct TakenBack
+    {
+        // The files whose copy brought something into its store.
+        QStringList taken;
+        // One line for each copy taken back or set aside, and for a folder
+        // that could not be used, in the interface language.
+        QStringList lines;
+    };
+    // The copies to take back as read on a worker from the program's first
+    // moment (KeptCopies::readAhead); used when read from folder() apart
+    // from the stores' folders, else they are read again.
+    void useCopiesReadAhead(QFuture<std::shared_ptr<KeptCopies>> copies);
+    // Takes back the copies an earlier run kept aside. A store whose copy
+    // brought something is written on a worker; its copy goes once that
+    // is on disk.
+    TakenBack takeBack();
 
 signals:
     // waiting(), waitingFiles() or lines() changed.
@@ -75,8 +105,11 @@ private:
     QList<StoreBase *> stores() const;
     void retrySoon();
     void refresh();
-    template<typename T, typename Decode, typename Merge, typename Assign>
-    bool takeBackInto(StoreBase &store, const QList<T> &current, Decode decode, Merge merge, Assign assign);
+    // The folders the kept copies must stay apart from: the stores' own.
+    QStringList dataFolders() const;
+    template<typename T, typename Key, typename Merge, typename Assign>
+    void takeBackInto(const OwnFolder &folder, StoreBase &store, const KeptCopies::Copy<T> &copy,
+                      const QList<T> &current, Key key, Merge merge, Assign assign, TakenBack &out);
     void forgetCopiesWritten();
 
     SessionStore &m_sessions;
@@ -88,7 +121,9 @@ private:
     bool m_retrySoon = false;
     bool m_ending = false;
     QStringList m_lines;
-    // Stores holding a copy taken back that is not yet in the data folder:
-    // the copy goes once the store has written.
-    QSet<StoreBase *> m_copiesToRemove;
+    // Stores holding a copy taken back that is not yet in the data folder,
+    // with the copy's identity: the copy goes once the store has written,
+    // when it is still the file that was read.
+    QHash<StoreBase *, OwnFolder::FileId> m_copiesToRemove;
+    QFuture<std::shared_ptr<KeptCopies>> m_copiesAhead;
 };
