@@ -64,6 +64,13 @@ void ElidedLabel::setMaxLines(int lines)
     update();
 }
 
+void ElidedLabel::setKeepsLineBreaks(bool keeps)
+{
+    m_keepsLineBreaks = keeps;
+    updateGeometry();
+    update();
+}
+
 QStringList ElidedLabel::linesAt(double width) const
 {
     return layoutLines(width, nullptr);
@@ -84,6 +91,37 @@ QStringList ElidedLabel::layoutLines(double width, bool *elided) const
     QStringList lines;
     if (m_text.isEmpty())
         return lines;
+    const LineBreaker::Breaks breaks =
+        (m_alignment & Qt::AlignHCenter) ? LineBreaker::Breaks::phrases : LineBreaker::Breaks::anywhere;
+    if (m_keepsLineBreaks && m_maxLines > 1 && m_text.contains(QLatin1Char('\n'))) {
+        // Each line of the text set on its own; beside each line as set,
+        // the text from it to the end, which is cut into the last allowed line.
+        const QStringList paragraphs = m_text.split(QLatin1Char('\n'));
+        QStringList set;
+        QStringList rests;
+        for (qsizetype p = 0; p < paragraphs.size(); ++p) {
+            const QString &paragraph = paragraphs[p];
+            const QString after = paragraphs.mid(p + 1).join(QLatin1Char(' '));
+            const auto add = [&](const QString &line, const QString &rest) {
+                set << line;
+                rests << (after.isEmpty() ? rest : rest + QLatin1Char(' ') + after);
+            };
+            if (metrics.horizontalAdvance(paragraph) <= width) {
+                add(paragraph, paragraph);
+                continue;
+            }
+            for (const LineBreaker::Line &line : LineBreaker::wrap(paragraph, font(), width, breaks))
+                add(paragraph.mid(line.start, line.length), paragraph.mid(line.start).trimmed());
+        }
+        for (qsizetype i = 0; i < set.size(); ++i) {
+            if (lines.size() == m_maxLines - 1 && set.size() > m_maxLines) {
+                lines << cut(rests[i]);
+                break;
+            }
+            lines << set[i];
+        }
+        return lines;
+    }
     // A line break in the text counts as a blank.
     QString text = m_text;
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -94,9 +132,7 @@ QStringList ElidedLabel::layoutLines(double width, bool *elided) const
     // The lines as a text block sets them; what does not fit in the last
     // allowed line is cut there.
     // Centred lines end between phrases where they can.
-    const QList<LineBreaker::Line> set = LineBreaker::wrap(
-        text, font(), width,
-        (m_alignment & Qt::AlignHCenter) ? LineBreaker::Breaks::phrases : LineBreaker::Breaks::anywhere);
+    const QList<LineBreaker::Line> set = LineBreaker::wrap(text, font(), width, breaks);
     for (const LineBreaker::Line &line : set) {
         if (lines.size() == m_maxLines - 1 && set.size() > m_maxLines) {
             lines << cut(text.mid(line.start).trimmed());

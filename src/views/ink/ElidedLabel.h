@@ -26,6 +26,10 @@ public:
     Tone tone() const { return m_tone; }
     void setAlignment(Qt::Alignment alignment);
     void setMaxLines(int lines);
+    // With more than one line: each line of the text begins a line of its
+    // own (a notice that holds one line per file). Otherwise a line break
+    // counts as a blank.
+    void setKeepsLineBreaks(bool keeps);
 
     // The lines as drawn at a width (tests: elided when too narrow).
     QStringList linesAt(double width) const;
@@ -46,4 +50,5 @@ private:
     Tone m_tone{Kiv::Colour::ink};
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     int m_maxLines = 1;
+    bool m_keepsLineBreaks = false;
 };
