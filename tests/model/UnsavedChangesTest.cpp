@@ -7,6 +7,7 @@
 #include "platform/files/DataFile.h"
 #include "support/FakeHttpServer.h"
 #include "support/FileEvents.h"
+#include "support/FilesOnDisk.h"
 #include "support/LanguageFixtures.h"
 #include "support/ScopedTmpfs.h"
 
@@ -60,6 +61,19 @@ struct UnsavedChangesTest : InEnglish
         rig->model->begin(Mode::quick);
         rig->finishPhase();
         rig->engine().stop();
+    }
+
+    // A finished round of 25 minutes on a day of the rig's month.
+    static SessionRecord round(int day, int hour, const QString &title, std::optional<QDateTime> edited = std::nullopt)
+    {
+        SessionRecord r;
+        r.id = QUuid::createUuid();
+        r.title = title;
+        r.start = at(day, hour);
+        r.end = r.start.addSecs(1500);
+        r.completed = true;
+        r.editedAt = edited;
+        return r;
     }
 
     QString banner() const
@@ -163,14 +177,7 @@ TEST_F(UnsavedChangesTest, TakingBackKeepsBothSidesAndTheNewerEdit)
 {
     rig->model.reset();
     auto record = [](const QString &title, int hour, std::optional<QDateTime> edited) {
-        SessionRecord r;
-        r.id = QUuid::createUuid();
-        r.title = title;
-        r.start = at(3, hour);
-        r.end = r.start.addSecs(1500);
-        r.completed = true;
-        r.editedAt = edited;
-        return r;
+        return round(3, hour, title, edited);
     };
     SessionRecord onDiskNewer = record(QStringLiteral("Edited on disk"), 8, at(4, 9));
     SessionRecord keptNewer = record(QStringLiteral("Edited before the end"), 10, at(4, 12));
@@ -251,6 +258,10 @@ TEST_F(UnsavedChangesTest, ACopyThatDoesNotReadIsSetAsideNotRemoved)
 
 namespace {
 
+using FilesOnDisk::contents;
+using FilesOnDisk::link;
+using FilesOnDisk::write;
+
 // The folder of copies and the copies in it as a user's machine may hold
 // them: links, pipes, devices, files too large, files swapped meanwhile.
 struct TakingBackTest : UnsavedChangesTest
@@ -258,39 +269,13 @@ struct TakingBackTest : UnsavedChangesTest
     QString unsaved() const { return rig->dirs.stateDir() + QStringLiteral("/unsaved"); }
     QString elsewhere() const { return rig->dirs.root() + QStringLiteral("/elsewhere"); }
 
-    static SessionRecord round(int hour, const QString &title)
-    {
-        SessionRecord r;
-        r.id = QUuid::createUuid();
-        r.title = title;
-        r.start = at(4, hour);
-        r.end = r.start.addSecs(1500);
-        r.completed = true;
-        return r;
-    }
+    static SessionRecord round(int hour, const QString &title) { return UnsavedChangesTest::round(4, hour, title); }
     static QByteArray arrayOf(const QList<SessionRecord> &records)
     {
         QJsonArray array;
         for (const SessionRecord &r : records)
             array.append(r.toJson());
         return QJsonDocument(array).toJson();
-    }
-    static void write(const QString &path, const QByteArray &bytes)
-    {
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    static QByteArray contents(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    static void link(const QString &target, const QString &at)
-    {
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(at).absolutePath()));
-        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at).constData()), 0);
     }
     // Every file of a folder with what it holds.
     static QMap<QString, QByteArray> filesIn(const QString &folder)

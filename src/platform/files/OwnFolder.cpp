@@ -25,7 +25,7 @@ QString errorText(int error)
 // written: a folder not made yet still compares by where it would be.
 QString resolved(const QString &path)
 {
-    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     QString head = absolute;
     QString tail;
     for (;;) {

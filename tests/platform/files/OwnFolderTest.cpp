@@ -4,6 +4,7 @@
 // they were read. Nothing outside the folder is opened, moved or removed.
 #include "platform/files/OwnFolder.h"
 #include "support/FileEvents.h"
+#include "support/FilesOnDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,10 @@
 
 namespace {
 
+using FilesOnDisk::contents;
+using FilesOnDisk::link;
+using FilesOnDisk::write;
+
 struct OwnFolderTest : ::testing::Test
 {
     QTemporaryDir root;
@@ -28,21 +33,6 @@ struct OwnFolderTest : ::testing::Test
     {
         ASSERT_TRUE(QDir().mkpath(own()));
         ASSERT_TRUE(QDir().mkpath(elsewhere()));
-    }
-    static void write(const QString &path, const QByteArray &bytes)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    static QByteArray contents(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    static void link(const QString &target, const QString &at)
-    {
-        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at).constData()), 0);
     }
 };
 
