@@ -1,14 +1,14 @@
 // A heavy user's start (their history, tasks and day notes read into the
-// stores, and what an earlier run kept aside taken back) with a kept copy of
-// the history that holds one round more than the data folder, beside the
-// same start without a copy. The start ends where the model's start ends,
-// before the first window; the merged history is still being written then,
-// on a worker, and that write (and putting the copy back for the next
-// start) is out of the clock. The whole start, to the first window, with
-// and without such a copy: scripts/measure-startup over a home that
-// build/tools/heavy_data/heavy_data writes with and without --kept-copy.
+// stores, and the take-back of what an earlier run kept aside begun) with a
+// kept copy of the history that holds one round more than the data folder,
+// beside the same start without a copy. The start ends where the model's
+// start ends, before the first window: the copy is read, merged and written
+// on workers after that, out of the clock here (and so is putting the copy
+// back for the next start). What that work in the background takes, from
+// its beginning until the copy is gone, is timed on its own. The whole start,
+// to the first window, with and without such a copy:
+// bench/shell/take-back-start.
 #include "HeavyUser.h"
-#include "model/KeptCopies.h"
 #include "model/UnsavedChanges.h"
 #include "platform/files/DataFile.h"
 #include "stores/DayNoteStore.h"
@@ -58,73 +58,94 @@ Home &home()
     return *made;
 }
 
-// What the start holds once the window may show: the stores, with the
-// merged history still being written on a worker.
+// What the start holds once the window may show (the take-back goes first
+// when it is let go of).
 struct Started
 {
     std::unique_ptr<SessionStore> sessions;
     std::unique_ptr<LocalTaskStore> tasks;
     std::unique_ptr<DayNoteStore> days;
     std::unique_ptr<UnsavedChanges> unsaved;
+    void letGo()
+    {
+        unsaved.reset();
+        days.reset();
+        tasks.reset();
+        sessions.reset();
+    }
 };
 
-// As the model starts: the kept copies read ahead while the stores read
-// the data folder, then taken back.
-Started start(const Home &h)
+Started readStores(const Home &h)
 {
     Started s;
-    auto ahead = KeptCopies::readAhead(h.unsaved(), {h.data()}, UnsavedChanges::kLargestCopy);
     s.sessions = std::make_unique<SessionStore>(h.data());
     s.tasks = std::make_unique<LocalTaskStore>(h.data());
     s.days = std::make_unique<DayNoteStore>(h.data());
     s.unsaved =
         std::make_unique<UnsavedChanges>(*s.sessions, *s.tasks, s.days.get(), QList<Preferences *>(), h.unsaved());
-    s.unsaved->useCopiesReadAhead(ahead);
-    const UnsavedChanges::TakenBack taken = s.unsaved->takeBack();
-    benchmark::DoNotOptimize(taken);
     return s;
 }
 
-// Lets the writes on workers end (their copies go then), out of the clock.
-void finish(benchmark::State &state, Started started, const QString &copyPath)
+// Lets the work on workers end: the copy goes once it is taken back.
+bool takenBack(const QString &copyPath)
 {
-    state.PauseTiming();
     QDeadlineTimer deadline(30000);
     while (QFile::exists(copyPath) && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (QFile::exists(copyPath))
-        state.SkipWithError("the copy was not taken back");
-    started = {};
-    state.ResumeTiming();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return !QFile::exists(copyPath);
 }
 
-void BM_StartWithoutCopy(benchmark::State &state)
+// The data folder as it was before the run that kept the copy.
+bool putBack(const Home &h)
 {
-    const Home &h = home();
-    const QString copyPath = QDir(h.unsaved()).filePath(SessionStore::fileName);
-    for (auto _ : state)
-        finish(state, start(h), copyPath);
+    return DataFile::writeAtomically(QDir(h.data()).filePath(SessionStore::fileName), h.history)
+           && DataFile::writeAtomically(QDir(h.unsaved()).filePath(SessionStore::fileName), h.copy);
 }
 
-void BM_StartWithCopy(benchmark::State &state)
+template<bool withCopy>
+void BM_Start(benchmark::State &state)
 {
     const Home &h = home();
-    const QString historyPath = QDir(h.data()).filePath(SessionStore::fileName);
     const QString copyPath = QDir(h.unsaved()).filePath(SessionStore::fileName);
     for (auto _ : state) {
         state.PauseTiming();
-        // The data folder as it was before the run that kept the copy.
-        if (!DataFile::writeAtomically(historyPath, h.history) || !DataFile::writeAtomically(copyPath, h.copy))
+        if (withCopy && !putBack(h))
             state.SkipWithError("cannot put the files back");
         state.ResumeTiming();
-        finish(state, start(h), copyPath);
+        // As the model starts.
+        Started started = readStores(h);
+        started.unsaved->takeBackInBackground();
+        state.PauseTiming();
+        if (!takenBack(copyPath))
+            state.SkipWithError("the copy was not taken back");
+        started.letGo();
+        state.ResumeTiming();
     }
-    DataFile::writeAtomically(historyPath, h.history);
+}
+
+void BM_TakeBackInTheBackground(benchmark::State &state)
+{
+    const Home &h = home();
+    const QString copyPath = QDir(h.unsaved()).filePath(SessionStore::fileName);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!putBack(h))
+            state.SkipWithError("cannot put the files back");
+        Started started = readStores(h);
+        state.ResumeTiming();
+        started.unsaved->takeBackInBackground();
+        if (!takenBack(copyPath))
+            state.SkipWithError("the copy was not taken back");
+        state.PauseTiming();
+        started.letGo();
+        state.ResumeTiming();
+    }
 }
 
 } // namespace
 
-BENCHMARK(BM_StartWithoutCopy)->Name("Start/without-copy")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_StartWithCopy)->Name("Start/with-copy-40001")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Start<false>)->Name("Start/without-copy")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Start<true>)->Name("Start/with-copy-40001")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TakeBackInTheBackground)->Name("TakeBack/copy-40001")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #include "QtBenchmarkMain.h"

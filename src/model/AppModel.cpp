@@ -8,9 +8,7 @@
 #include "core/PomodoroEngine.h"
 #include "core/TaskTitle.h"
 #include "model/ClockText.h"
-#include "model/KeptCopies.h"
 #include "model/UnsavedChanges.h"
-#include "platform/files/AppPaths.h"
 #include "platform/time/Clock.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/files/Preferences.h"
@@ -58,12 +56,6 @@ bool sameFound(const std::optional<NewVersion::Found> &a, const std::optional<Ne
 AppModel::AppModel(const Parts &parts, QObject *parent)
     : QObject(parent)
 {
-    // What an earlier run kept aside is read on a worker while the stores
-    // read the data folder, and taken back at the end of the start.
-    const QString unsavedFolder = parts.unsavedFolder.isEmpty() ? UnsavedChanges::defaultFolder() : parts.unsavedFolder;
-    QFuture<std::shared_ptr<KeptCopies>> keptAhead =
-        KeptCopies::readAhead(unsavedFolder, {AppPaths::dataDir()}, UnsavedChanges::kLargestCopy);
-
     m_defaults = parts.defaults ? parts.defaults : &Preferences::standard();
     m_notifier = parts.notifier ? parts.notifier : &Notifier::shared();
     m_noticeRoute = parts.noticeRoute ? parts.noticeRoute : &NoticeRoute::shared();
@@ -132,8 +124,7 @@ AppModel::AppModel(const Parts &parts, QObject *parent)
     QList<Preferences *> domains{&m_settings->defaults()};
     if (m_defaults != domains.first())
         domains << m_defaults;
-    m_unsaved = std::make_unique<UnsavedChanges>(*m_store, m_taskHub->local(), m_days, domains, unsavedFolder);
-    m_unsaved->useCopiesReadAhead(std::move(keptAhead));
+    m_unsaved = std::make_unique<UnsavedChanges>(*m_store, m_taskHub->local(), m_days, domains, parts.unsavedFolder);
 
     m_preparationFlow = std::make_unique<ClockTimer>();
     m_preparationFlow->setSingleShot(true);
@@ -325,14 +316,17 @@ void AppModel::startUp()
             });
     };
 
-    // What an earlier run could not write and kept aside comes back now, and
-    // the user is told what came back and what was set aside, beside the
-    // files that did not read.
-    const UnsavedChanges::TakenBack takenBack = m_unsaved->takeBack();
-    if (!takenBack.lines.isEmpty()) {
-        m_keptAside << takenBack.lines;
+    // What an earlier run could not write and kept aside comes back, read
+    // and merged on workers so that it holds up no start; the user is then
+    // told what came back and what was set aside, beside the files that did
+    // not read.
+    connect(m_unsaved.get(), &UnsavedChanges::tookBack, this, [this](const UnsavedChanges::TakenBack &taken) {
+        if (taken.lines.isEmpty())
+            return;
+        m_keptAside << taken.lines;
         emit keptAsideChanged();
-    }
+    });
+    m_unsaved->takeBackInBackground();
 
     updatePlanNotices(now);
 

@@ -1,5 +1,6 @@
 #include "model/UnsavedChanges.h"
 
+#include "core/Background.h"
 #include "core/KivJSON.h"
 #include "core/L.h"
 #include "platform/files/AppPaths.h"
@@ -12,8 +13,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QHash>
 #include <QPointer>
+
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <optional>
@@ -101,6 +105,9 @@ bool UnsavedChanges::retry()
 
 bool UnsavedChanges::retryOnceMore()
 {
+    // What a copy taken back at the start still holds goes into its store
+    // now, so that it is written (or kept aside again) with the rest.
+    finishTakingBack();
     m_ending = true;
     m_timer->stop();
     return retry();
@@ -203,6 +210,7 @@ bool allAlreadyThere(const QList<T> &kept, const QList<T> &current, Key key)
 
 UnsavedChanges::KeptAside UnsavedChanges::keepAside()
 {
+    finishTakingBack();
     KeptAside out;
     out.folder = m_folder;
     QList<StoreBase *> waitingStores;
@@ -232,9 +240,9 @@ UnsavedChanges::KeptAside UnsavedChanges::keepAside()
     return out;
 }
 
-template<typename T, typename Key, typename Merge, typename Assign>
+template<typename T, typename Current, typename Key, typename Merge, typename Assign>
 void UnsavedChanges::takeBackInto(const OwnFolder &folder, StoreBase &store, const KeptCopies::Copy<T> &copy,
-                                  const QList<T> &current, Key key, Merge merge, Assign assign, TakenBack &out)
+                                  Current current, Key key, Merge merge, Assign assign, TakenBack &out)
 {
     if (copy.read.status == OwnFolder::ReadStatus::missing)
         return;
@@ -252,24 +260,66 @@ void UnsavedChanges::takeBackInto(const OwnFolder &folder, StoreBase &store, con
         return;
     }
     out.lines << L("前回 {0} に保存できなかった変更を、{1} から取り込みました。", name, m_folder);
-    if (allAlreadyThere(copy.items, current, key)) {
-        m_copiesToRemove.insert(&store, copy.read.id);
-        forgetCopiesWritten();
-        return;
-    }
     out.taken << name;
-    assign(merge(current, copy.items));
-    // Written on a worker, so that a heavy user's history holds up no start;
-    // the copy goes once the merged content is on disk (or a later save put
-    // it there). Told like any save of the store, so that it is synced.
-    store.saveInBackground([self = QPointer<UnsavedChanges>(this), &store, id = copy.read.id] {
-        if (!self)
-            return;
-        self->m_copiesToRemove.insert(&store, id);
-        self->forgetCopiesWritten();
-        if (store.onChanged && !store.isApplyingRemote())
-            store.onChanged();
+
+    // Whether everything of the copy is there, and the merge, run on a
+    // worker over the store's content as it is now; the result lands in the
+    // store on the main thread, merged again there should the store hold
+    // something else by then (a round finished, a sync written back).
+    using Merged = std::optional<QList<T>>;
+    const QList<T> kept = copy.items;
+    const auto mergedWith = [kept, key, merge](const QList<T> &content) {
+        return allAlreadyThere(kept, content, key) ? Merged() : Merged(merge(content, kept));
+    };
+    const auto land = [this, &store, current, mergedWith, assign,
+                       id = copy.read.id](Merged merged, const QList<T> &from, bool ending) {
+        m_takingBack.remove(&store);
+        if (!current().isSharedWith(from))
+            merged = mergedWith(current());
+        if (merged) {
+            assign(*merged);
+            if (!ending) {
+                // Written on a worker too; the copy goes once the merged
+                // content is on disk (or a later save put it there). Told
+                // like any save of the store, so that it is synced.
+                store.saveInBackground([self = QPointer<UnsavedChanges>(this), &store, id] {
+                    if (!self)
+                        return;
+                    self->m_copiesToRemove.insert(&store, id);
+                    self->forgetCopiesWritten();
+                    if (store.onChanged && !store.isApplyingRemote())
+                        store.onChanged();
+                });
+                return;
+            }
+            store.save();
+        }
+        m_copiesToRemove.insert(&store, id);
+        forgetCopiesWritten();
+    };
+    m_takingBack.insert(&store, [land, current, mergedWith] {
+        const QList<T> now = current();
+        land(mergedWith(now), now, true);
     });
+    const QList<T> before = current();
+    Background::run(
+        this, [before, mergedWith] { return mergedWith(before); },
+        [this, &store, land, before](const Merged &merged) {
+            if (m_takingBack.contains(&store))
+                land(merged, before, false);
+        });
+}
+
+void UnsavedChanges::finishTakingBack()
+{
+    // The copies still being read are taken back here and now, and what is
+    // still being merged is merged here: what they hold must be in the
+    // stores before anything is written or kept aside.
+    if (m_reading.isValid())
+        takeBack();
+    const QList<std::function<void()>> pending = m_takingBack.values();
+    for (const std::function<void()> &finish : pending)
+        finish();
 }
 
 void UnsavedChanges::forgetCopiesWritten()
@@ -291,26 +341,44 @@ void UnsavedChanges::forgetCopiesWritten()
     }
 }
 
-void UnsavedChanges::useCopiesReadAhead(QFuture<std::shared_ptr<KeptCopies>> copies)
+void UnsavedChanges::takeBackInBackground()
 {
-    m_copiesAhead = std::move(copies);
+    if (m_tookBack || m_reading.isValid())
+        return;
+    m_reading = QtConcurrent::run([folder = m_folder, apart = dataFolders()] {
+        return std::make_shared<KeptCopies>(folder, apart, kLargestCopy);
+    });
+    auto *watcher = new QFutureWatcher<std::shared_ptr<KeptCopies>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        // Taken back meanwhile, as the program ended: nothing more to do.
+        if (m_tookBack)
+            return;
+        const std::shared_ptr<KeptCopies> copies = m_reading.result();
+        m_reading = {};
+        m_tookBack = true;
+        emit tookBack(takeBackFrom(*copies));
+    });
+    watcher->setFuture(m_reading);
 }
 
 UnsavedChanges::TakenBack UnsavedChanges::takeBack()
 {
+    if (m_tookBack)
+        return {};
+    // A reading under way is waited for (or done here, should it not have
+    // begun); otherwise the copies are read now.
+    const std::shared_ptr<KeptCopies> copies =
+        m_reading.isValid() ? m_reading.result() : std::make_shared<KeptCopies>(m_folder, dataFolders(), kLargestCopy);
+    m_reading = {};
+    m_tookBack = true;
+    return takeBackFrom(*copies);
+}
+
+UnsavedChanges::TakenBack UnsavedChanges::takeBackFrom(const KeptCopies &copies)
+{
     TakenBack out;
-    const QStringList apart = dataFolders();
-    std::shared_ptr<KeptCopies> copies;
-    if (m_copiesAhead.isValid()) {
-        // Waits for the reading under way, or reads here should it not have begun.
-        copies = m_copiesAhead.result();
-        m_copiesAhead = {};
-        if (copies && !copies->readFrom(m_folder, apart))
-            copies.reset();
-    }
-    if (!copies)
-        copies = std::make_shared<KeptCopies>(m_folder, apart, kLargestCopy);
-    const OwnFolder &folder = copies->folder();
+    const OwnFolder &folder = copies.folder();
     if (folder.refusal() == OwnFolder::Refusal::missing)
         return out;
     if (!folder.isOpen()) {
@@ -320,14 +388,15 @@ UnsavedChanges::TakenBack UnsavedChanges::takeBack()
         return out;
     }
     takeBackInto(
-        folder, m_sessions, copies->sessions, m_sessions.allRecords(), [](const SessionRecord &r) { return r.id; },
-        &SyncMerge::mergeRecords, [this](const QList<SessionRecord> &all) { m_sessions.setAllRecords(all); }, out);
+        folder, m_sessions, copies.sessions, [this] { return m_sessions.allRecords(); },
+        [](const SessionRecord &r) { return r.id; }, &SyncMerge::mergeRecords,
+        [this](const QList<SessionRecord> &all) { m_sessions.setAllRecords(all); }, out);
     takeBackInto(
-        folder, m_tasks, copies->tasks, m_tasks.allTasks(), [](const LocalTask &t) { return t.id; },
+        folder, m_tasks, copies.tasks, [this] { return m_tasks.allTasks(); }, [](const LocalTask &t) { return t.id; },
         &SyncMerge::mergeTasks, [this](const QList<LocalTask> &all) { m_tasks.setAllTasks(all); }, out);
     if (m_days)
         takeBackInto(
-            folder, *m_days, copies->days, m_days->allNotes(), [](const DayNote &n) { return n.day; },
+            folder, *m_days, copies.days, [this] { return m_days->allNotes(); }, [](const DayNote &n) { return n.day; },
             &SyncMerge::mergeDays, [this](const QList<DayNote> &all) { m_days->setAllNotes(all); }, out);
     refresh();
     return out;

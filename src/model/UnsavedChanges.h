@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class ClockTimer;
@@ -28,7 +29,8 @@ class StoreBase;
 // each store's file. The next start takes those copies back into the stores
 // by the merge rules of sync (so neither side is lost and newer data is never
 // overwritten) and removes each copy only once its store has written the
-// merged content into the data folder.
+// merged content into the data folder. The copies are read, merged and
+// written on workers, so that a heavy user's history holds up no start.
 //
 // That folder is trusted no more than any other (OwnFolder): it is used only
 // when it is a folder of its own apart from the data folder; a copy is read
@@ -82,24 +84,31 @@ public:
 
     struct TakenBack
     {
-        // The files whose copy brought something into its store.
+        // The files whose copy read and is being taken back into its store.
         QStringList taken;
         // One line for each copy taken back or set aside, and for a folder
         // that could not be used, in the interface language.
         QStringList lines;
     };
-    // The copies to take back as read on a worker from the program's first
-    // moment (KeptCopies::readAhead); used when read from folder() apart
-    // from the stores' folders, else they are read again.
-    void useCopiesReadAhead(QFuture<std::shared_ptr<KeptCopies>> copies);
-    // Takes back the copies an earlier run kept aside. A store whose copy
-    // brought something is written on a worker; its copy goes once that
-    // is on disk.
+    // Takes back the copies an earlier run kept aside, without holding up
+    // the start: they are read and decoded on a worker, and then, on the
+    // main thread, a copy that does not read is set aside and tookBack()
+    // tells what came back and what was set aside. Whether a copy holds
+    // anything new, and its merge with the store, are worked out on a
+    // worker again; the merged content lands in the store on a later turn
+    // and is written on a worker, and the copy goes once that is on disk.
+    // Ending, or keeping aside, finishes what is still under way at once.
+    void takeBackInBackground();
+    // The same, the copies read here and now; gives what tookBack() tells.
     TakenBack takeBack();
+    // Whether copies are still being read or merged on a worker.
+    bool isTakingBack() const { return m_reading.isValid() || !m_takingBack.isEmpty(); }
 
 signals:
     // waiting(), waitingFiles() or lines() changed.
     void changed();
+    // The copies read in the background were taken back: what to tell.
+    void tookBack(const UnsavedChanges::TakenBack &taken);
 
 private:
     QList<StoreBase *> stores() const;
@@ -107,9 +116,11 @@ private:
     void refresh();
     // The folders the kept copies must stay apart from: the stores' own.
     QStringList dataFolders() const;
-    template<typename T, typename Key, typename Merge, typename Assign>
-    void takeBackInto(const OwnFolder &folder, StoreBase &store, const KeptCopies::Copy<T> &copy,
-                      const QList<T> &current, Key key, Merge merge, Assign assign, TakenBack &out);
+    TakenBack takeBackFrom(const KeptCopies &copies);
+    template<typename T, typename Current, typename Key, typename Merge, typename Assign>
+    void takeBackInto(const OwnFolder &folder, StoreBase &store, const KeptCopies::Copy<T> &copy, Current current,
+                      Key key, Merge merge, Assign assign, TakenBack &out);
+    void finishTakingBack();
     void forgetCopiesWritten();
 
     SessionStore &m_sessions;
@@ -125,5 +136,10 @@ private:
     // with the copy's identity: the copy goes once the store has written,
     // when it is still the file that was read.
     QHash<StoreBase *, OwnFolder::FileId> m_copiesToRemove;
-    QFuture<std::shared_ptr<KeptCopies>> m_copiesAhead;
+    // The copies being read in the background, until they are taken back.
+    QFuture<std::shared_ptr<KeptCopies>> m_reading;
+    bool m_tookBack = false;
+    // Stores whose copy is being merged on a worker, each with how to finish
+    // that merge here and now.
+    QHash<StoreBase *, std::function<void()>> m_takingBack;
 };

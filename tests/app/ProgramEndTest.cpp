@@ -209,11 +209,12 @@ TEST(ProgramEndRealProgram, ASignalOnAFullDiskKeepsTheRoundAsideForTheNextStart)
     QProcess second;
     program.launch(second);
     ASSERT_TRUE(program.waitUntilAnswering()) << "the program did not come up again";
+    // Merged and written on workers: the copy goes once the history is on disk.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(copy); }, 10000)) << "the copy stays";
     {
         SCOPED_TRACE("taken back at the start");
         expectTheRoundSoFar(program, firstRan);
     }
-    EXPECT_FALSE(QFile::exists(copy)) << "the copy stays after it was written";
     QTest::qWait(1500); // more than the second a record needs
     ::kill(pid_t(second.processId()), SIGTERM);
     ASSERT_TRUE(second.waitForFinished(15000));

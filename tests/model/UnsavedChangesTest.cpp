@@ -94,6 +94,13 @@ struct UnsavedChangesTest : InEnglish
         history = std::move(sessions);
         return *history;
     }
+    // What the start told of the copies it took back, once it is done with
+    // them (they are read and merged on workers).
+    QStringList toldAtStart() const
+    {
+        EXPECT_TRUE(spinUntil([this] { return !rig->model->unsaved().isTakingBack(); }));
+        return rig->model->keptAside();
+    }
 };
 
 TEST_F(UnsavedChangesTest, ARoundTheDiskRefusedIsWrittenAtTheNextChanceAndItsNoticeStaysUntilThen)
@@ -153,7 +160,7 @@ TEST_F(UnsavedChangesTest, ARoundStillRefusedAtTheEndIsKeptAsideAndTakenBackAtTh
     // Started again while the folder still refuses: the round is back in
     // memory, waits, and its copy stays.
     SessionStore *sessions = &restart();
-    EXPECT_EQ(sessions->allRecords(), round);
+    EXPECT_TRUE(spinUntil([&] { return sessions->allRecords() == round; })) << "merged on a worker";
     EXPECT_TRUE(spinUntil([&] { return rig->model->unsaved().waiting(); })) << "written on a worker, and refused";
     EXPECT_TRUE(QFile::exists(copyOf(SessionStore::fileName)));
 
@@ -296,6 +303,14 @@ struct TakingBackTest : UnsavedChangesTest
         disk.setAllRecords(records);
         disk.save();
     }
+    // Before a start: a history of one round on disk, and a copy kept aside
+    // that holds it and one round more.
+    void historyAndCopy(const SessionRecord &onDisk, const SessionRecord &kept)
+    {
+        rig->model.reset();
+        writeHistory({onDisk});
+        write(copyOf(SessionStore::fileName), arrayOf({onDisk, kept}));
+    }
 };
 
 } // namespace
@@ -353,8 +368,9 @@ TEST_F(TakingBackTest, AFolderThatIsALinkOrMeetsTheDataFolderIsLeftAlone)
         QList<SessionRecord> records;
         if (folder == unsaved()) {
             // Where the program looks, at a start.
-            records = restart().allRecords();
-            told = rig->model->keptAside();
+            SessionStore &sessions = restart();
+            told = toldAtStart();
+            records = sessions.allRecords();
             rig->model.reset();
         } else {
             SessionStore sessions(data());
@@ -430,7 +446,9 @@ TEST_F(TakingBackTest, ACopyThatIsNoFileOfItsOwnIsSetAsideWithWhyAndTheStartGoes
         FileEvents opened(outside, IN_OPEN | IN_ACCESS);
         ASSERT_TRUE(opened.isWatching());
 
-        EXPECT_EQ(restart().allRecords(), QList<SessionRecord>{onDisk}) << "the data folder alone";
+        SessionStore &sessions = restart();
+        const QStringList told = toldAtStart();
+        EXPECT_EQ(sessions.allRecords(), QList<SessionRecord>{onDisk}) << "the data folder alone";
         EXPECT_EQ(contents(data() + QStringLiteral("/sessions.json")), history);
         EXPECT_EQ(opened.take(), 0) << "the file out of the folder was opened";
         EXPECT_EQ(contents(outside), copyText);
@@ -439,7 +457,6 @@ TEST_F(TakingBackTest, ACopyThatIsNoFileOfItsOwnIsSetAsideWithWhyAndTheStartGoes
         const QStringList aside =
             QDir(unsaved()).entryList({QStringLiteral("sessions.json.unreadable-*")}, QDir::Files | QDir::System);
         ASSERT_EQ(aside.size(), 1);
-        const QStringList told = rig->model->keptAside();
         ASSERT_EQ(told.size(), 1);
         const QString prefix =
             QStringLiteral("Couldn’t take back sessions.json from ") + unsaved() + QStringLiteral(" (") + c.why;
@@ -462,7 +479,8 @@ TEST_F(TakingBackTest, ACopyAsLargeAsTheBoundIsTakenBack)
     QByteArray copy = arrayOf({onDisk, kept});
     copy += QByteArray(UnsavedChanges::kLargestCopy - copy.size(), ' ');
     write(copyOf(SessionStore::fileName), copy);
-    EXPECT_EQ(restart().allRecords(), (QList<SessionRecord>{onDisk, kept}));
+    SessionStore &sessions = restart();
+    EXPECT_TRUE(spinUntil([&] { return sessions.allRecords() == QList<SessionRecord>{onDisk, kept}; }));
     EXPECT_TRUE(spinUntil([&] { return !QFile::exists(copyOf(SessionStore::fileName)); }));
 }
 
@@ -473,9 +491,7 @@ TEST_F(TakingBackTest, WhatWasTakenBackAndWhatWasSetAsideAreToldOnce)
 {
     const SessionRecord onDisk = round(8, QStringLiteral("On disk"));
     const SessionRecord kept = round(10, QStringLiteral("Kept"));
-    rig->model.reset();
-    writeHistory({onDisk});
-    write(copyOf(SessionStore::fileName), arrayOf({onDisk, kept}));
+    historyAndCopy(onDisk, kept);
     ASSERT_EQ(::mkfifo(QFile::encodeName(copyOf(LocalTaskStore::fileName)).constData(), 0600), 0);
 
     SessionStore *sessions = &restart();
@@ -485,9 +501,9 @@ TEST_F(TakingBackTest, WhatWasTakenBackAndWhatWasSetAsideAreToldOnce)
         QStringLiteral("Couldn’t take back tasks.json from ") + unsaved()
             + QStringLiteral(" (not a regular file). It was set aside as tasks.json.unreadable-20250305-090000."),
     };
-    EXPECT_EQ(rig->model->keptAside(), told);
+    EXPECT_EQ(toldAtStart(), told);
     EXPECT_EQ(rig->model->noticeBanner(), (AppModel::NoticeBanner{told.join(QLatin1Char('\n')), true}));
-    EXPECT_EQ(sessions->allRecords(), (QList<SessionRecord>{onDisk, kept}));
+    EXPECT_TRUE(spinUntil([&] { return sessions->allRecords() == QList<SessionRecord>{onDisk, kept}; }));
     ASSERT_TRUE(spinUntil([&] { return !QFile::exists(copyOf(SessionStore::fileName)); }))
         << "the copy goes once the history is written";
     EXPECT_EQ(SessionStore(data()).allRecords(), (QList<SessionRecord>{onDisk, kept}));
@@ -498,7 +514,7 @@ TEST_F(TakingBackTest, WhatWasTakenBackAndWhatWasSetAsideAreToldOnce)
     rig->model->dismissKeptAside();
     EXPECT_FALSE(rig->model->noticeBanner());
     sessions = &restart();
-    EXPECT_TRUE(rig->model->keptAside().isEmpty());
+    EXPECT_TRUE(toldAtStart().isEmpty());
     EXPECT_EQ(sessions->allRecords(), (QList<SessionRecord>{onDisk, kept}));
 }
 
@@ -580,5 +596,61 @@ TEST_F(TakingBackTest, AnEndingKeepsNothingThroughALink)
         rig->store.setAllRecords({});
         rig->store.save();
         rig->build();
+    }
+}
+
+// A copy is merged on a worker; what comes before that merge lands is not
+// lost: a round finished meanwhile stays beside what the copy brought.
+TEST_F(TakingBackTest, ARoundFinishedBeforeTheMergeLandsStaysBesideIt)
+{
+    const SessionRecord onDisk = round(8, QStringLiteral("On disk"));
+    const SessionRecord kept = round(10, QStringLiteral("Kept"));
+    historyAndCopy(onDisk, kept);
+    SessionStore &sessions = restart();
+    finishARound();
+    ASSERT_EQ(sessions.allRecords().size(), 2) << "the merge landed before the round: nothing shown here";
+
+    ASSERT_TRUE(spinUntil([&] { return sessions.allRecords().size() == 3; }));
+    EXPECT_TRUE(sessions.allRecords().contains(kept));
+    EXPECT_TRUE(sessions.allRecords().contains(onDisk));
+    ASSERT_TRUE(spinUntil([&] { return !QFile::exists(copyOf(SessionStore::fileName)); }));
+    EXPECT_EQ(SessionStore(data()).allRecords(), sessions.allRecords());
+}
+
+// An end that comes before the merge lands merges at once: what the copy
+// holds is written with the rest, or kept aside again with it while the
+// data folder still refuses.
+TEST_F(TakingBackTest, AnEndBeforeTheMergeLandsKeepsWhatTheCopyHolds)
+{
+    const SessionRecord onDisk = round(8, QStringLiteral("On disk"));
+    const SessionRecord kept = round(10, QStringLiteral("Kept"));
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "the data folder refuses" : "room in the data folder");
+        rig->model.reset();
+        std::unique_ptr<ScopedTmpfs> readOnly;
+        if (refused) {
+            readOnly = refuseWrites();
+            if (!readOnly->mounted())
+                GTEST_SKIP() << readOnly->why().toStdString();
+        } else {
+            writeHistory({onDisk});
+        }
+        write(copyOf(SessionStore::fileName), arrayOf({onDisk, kept}));
+        SessionStore &sessions = restart();
+        ASSERT_FALSE(sessions.allRecords().contains(kept)) << "the merge landed first: nothing shown here";
+
+        rig->model->endForQuit();
+        EXPECT_EQ(sessions.allRecords(), (QList<SessionRecord>{onDisk, kept}));
+        if (refused) {
+            const UnsavedChanges::KeptAside aside = rig->model->unsaved().keepAside();
+            EXPECT_EQ(aside.kept, QStringList{copyOf(SessionStore::fileName)});
+            EXPECT_EQ(SessionStore(unsaved()).allRecords(), (QList<SessionRecord>{onDisk, kept}));
+        } else {
+            EXPECT_EQ(SessionStore(data()).allRecords(), (QList<SessionRecord>{onDisk, kept}));
+            EXPECT_FALSE(QFile::exists(copyOf(SessionStore::fileName)));
+        }
+        rig->model.reset();
+        readOnly.reset();
+        QDir(unsaved()).removeRecursively();
     }
 }

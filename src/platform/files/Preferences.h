@@ -61,8 +61,6 @@ public:
     // Whether values set or removed are not on disk yet because the last
     // save failed (a change waiting to settle does not count).
     bool hasUnsaved() const { return m_unsaved; }
-    // Whether a change waits to settle before it is written.
-    bool writeDue() const { return m_writeDue; }
     // Writes a change that waits to settle now, as its settled write would
     // (a failure is told through saveFailed). Returns whether nothing waits.
     bool flush();
