@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """Walks the running program over AT-SPI, as a screen reader would drive it:
-begin a mode, begin now, pause, let go, add a task, move it up, open the
-settings and list their headings. Each step is done through AT-SPI actions
+begin a mode, begin now (or go straight on where a round ended minutes ago
+and there is no preparation), pause, let go, add a task, move it up, open
+its panel and press "Begin with this" in it, add a practice and tick it,
+open the settings, set a drop-down and read its value, and list their
+headings. It can run again on the same program at once. Each step is done through AT-SPI actions
 (or keys sent to the focused control) and checked by reading the tree again.
 
 Run in a desktop session with the accessibility bus (Debian's at-spi2-core
@@ -75,19 +78,39 @@ def step(title, role, name):
     time.sleep(0.6)
 
 
+def first_of(role, names, tries=15):
+    """The first node of the role with one of the names, or None."""
+    for _ in range(tries):
+        for n in walk(app()):
+            if n.getRoleName() == role and n.name in names:
+                return n
+        time.sleep(0.2)
+    return None
+
+
+def type_text(text):
+    for c in text:
+        key("space" if c == " " else c)
+
+
 say("application:", app().name)
 skip = [n for n in walk(app()) if n.getRoleName() == "push button" and n.name == "Skip"]
 if skip:  # a fresh home shows the introduction first
     press(skip[0])
     say("introduction: push button 'Skip' -> Press")
     time.sleep(0.8)
+step("timer tab", "page tab", "Shikan")
 step("begin", "push button", "Begin Ichiza")
-find("label", "It will begin on its own")
-say("  preparation shown: label 'It will begin on its own'")
-step("begin now", "push button", "Tap to begin now")
+now = first_of("push button", ["Tap to begin now"], tries=10)
+if now is not None:
+    find("label", "It will begin on its own")
+    say("  preparation shown: label 'It will begin on its own'")
+    step("begin now", "push button", "Tap to begin now")
+else:
+    say("  no preparation: a round ended within five minutes, the round began at once")
 find("push button", "Pause")
-say("  running: push button 'Pause' present; clock label reads",
-    repr([n.name for n in walk(app()) if n.getRoleName() == "label" and ":" in (n.name or "")][:1]))
+say("  running: push button 'Pause' present; it reads the time left:",
+    repr(find("push button", "Pause").description))
 step("pause", "push button", "Pause")
 find("push button", "Resume")
 say("  paused: 'Resume', 'Choose again' and 'Back' are distinct:",
@@ -99,27 +122,109 @@ step("tasks tab", "page tab", "Samu")
 composer = find("text", "Write a task")
 composer.queryComponent().grabFocus()
 time.sleep(0.3)
-for text in ("Answer the letters", "Water the moss"):
-    for c in text:
-        key("space" if c == " " else c)
+# Names of this run's own, so that a second run finds its own rows.
+tag = time.strftime("%H%M%S")
+first, second = f"Answer the letters {tag}", f"Water the moss {tag}"
+for text in (first, second):
+    type_text(text)
     key("Return")
     time.sleep(0.5)
     find("text", "Write a task").queryComponent().grabFocus()
     time.sleep(0.3)
 time.sleep(0.8)
-row = find("push button", "Water the moss")
-say("add a task: typed into text 'Write a task', row 'Water the moss' present")
+row = find("push button", second)
+say(f"add a task: typed into text 'Write a task', row {second!r} present")
 titles = lambda: [n.name for n in walk(app()) if n.getRoleName() == "push button"
-                  and n.name in ("Water the moss", "Answer the letters")]
+                  and n.name in (first, second)]
 say("  order before:", titles())
 row.queryComponent().grabFocus()
 time.sleep(0.3)
 key("alt+Up")
 time.sleep(0.8)
 say("move it up: alt+Up on the focused row; order after:", titles())
+if titles() != [second, first]:
+    raise SystemExit("the row did not move up")
 notes = [n.name for n in walk(app()) if n.getRoleName() == "notification"]
 say("  announced:", notes)
+
+# The task's panel, a dialog among the program's windows, and its first button.
+press(find("push button", second))
+time.sleep(0.6)
+panel = find("dialog", second)
+say("open the task panel: dialog", repr(panel.name), "with",
+    [n.name for n in walk(panel) if n.getRoleName() == "push button"][:3])
+press(find("push button", "Begin with this", within=panel))
+time.sleep(0.8)
+field = first_of("text", ["e.g. write the draft"], 10)
+title_now = field.queryText().getText(0, -1) if field is not None else None
+say("  pressed 'Begin with this' through the tree; the round's title field reads:", repr(title_now))
+if title_now != second:
+    raise SystemExit("the task was not taken")
+
+# A practice, added and ticked; its tick says it is checked.
+step("practice tab", "page tab", "Gyōji")
+add = first_of("push button", ["Add a practice", "Add"], tries=10)
+if add is None:
+    raise SystemExit("no button to add a practice: " + repr(
+        [n.name for n in walk(app()) if n.getRoleName() == "push button"]))
+press(add)
+time.sleep(0.6)
+find("text", "Something you repeat").queryComponent().grabFocus()
+time.sleep(0.2)
+type_text("Sit")
+key("Return")
+time.sleep(0.8)
+tick = None
+for n in walk(app()):  # the card's tick: the check box named after it
+    if n.name == "Sit" and n.getRoleName() in ("check box", "toggle button"):
+        tick = n
+        break
+if tick is None:
+    raise SystemExit("no tick for the practice 'Sit'")
+before = tick.getState().contains(pyatspi.STATE_CHECKED)
+press(tick)
+time.sleep(0.6)
+after = tick.getState().contains(pyatspi.STATE_CHECKED)
+say("tick a practice:", tick.getRoleName(), repr(tick.name), "checked before:", before, "after:", after)
+if before == after:
+    say("  FAILED: the tick's checked state did not change over AT-SPI")
+
 step("open the settings", "push button", "Settings")
 time.sleep(0.8)
 headings = [n.name for n in walk(app()) if n.getRoleName() == "heading"]
 say("headings now shown:", headings)
+
+# A drop-down set from the keyboard, its new entry read back as its value.
+# A drop-down is named by its chosen entry and labelled by the text beside it.
+def labelled(role, label, tries=30):
+    for _ in range(tries):
+        for n in walk(app()):
+            if n.getRoleName() != role:
+                continue
+            for relation in n.getRelationSet():
+                if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY and any(
+                        relation.getTarget(i).name == label for i in range(relation.getNTargets())):
+                    return n
+        time.sleep(0.2)
+    raise SystemExit(f"no {role} labelled {label!r}")
+combo = labelled("combo box", "While sitting")
+def combo_value(node):
+    try:
+        return node.queryText().getText(0, -1)
+    except NotImplementedError:
+        return None
+was = combo_value(combo)
+combo.queryComponent().grabFocus()
+time.sleep(0.3)
+key("Down")
+time.sleep(0.6)
+combo = labelled("combo box", "While sitting")
+now_value = combo_value(combo)
+say("set a drop-down: combo box 'While sitting' value before:", repr(was), "after Down:", repr(now_value))
+if not now_value or now_value == was:
+    say("  FAILED: the drop-down tells no new value")
+key("Up")  # as it was, for the next run
+time.sleep(0.3)
+key("ctrl+w")
+time.sleep(0.5)
+say("walk done")

@@ -2,11 +2,9 @@
 
 #include "app/Pages.h"
 #include "app/SheetDialog.h"
-#include "core/Isshin.h"
 #include "core/Kiv.h"
 #include "core/L.h"
 #include "model/AppModel.h"
-#include "platform/time/Clock.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/Motion.h"
 #include "views/reading/HowToView.h"
@@ -62,7 +60,7 @@ void FooterBar::refresh()
     m_sanshinWanted = shows;
     if (shows && !m_sanshin) {
         // Today's mind, taken when the line comes (it changes at midnight).
-        m_sanshin = Pages::sanshinLine(m_context, Isshin::of(Clock::current().now()), this);
+        m_sanshin = Pages::sanshinLine(m_context, this);
         m_sanshin->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         // Drawn through the effect only while it fades.
         m_sanshinOpacity = new QGraphicsOpacityEffect(m_sanshin);

@@ -15,10 +15,8 @@ const QChar kIdeographicSpace(0x3000);
 std::function<void()> opening(const ShellActions &shell, const QString &window)
 {
     return [shell, window] {
-        if (shell.activate)
-            shell.activate();
         if (shell.openWindow)
-            shell.openWindow(window);
+            shell.openWindow(window, QString());
     };
 }
 

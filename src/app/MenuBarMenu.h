@@ -8,18 +8,17 @@
 
 class AppModel;
 
-// What the tray menu asks of the shell: bringing the program forward,
-// opening one of its windows by identifier ("timer", "history",
-// "glossary") and quitting.
+// What the tray item asks of the shell: bringing forward one of the
+// program's windows by identifier ("timer", "history", "glossary"), and
+// quitting.
 struct ShellActions
 {
-    std::function<void()> activate;
-    std::function<void(const QString &window)> openWindow;
+    // Opens the window, or brings it forward (restored where minimised),
+    // and only that window: the others stay as they are. activationToken:
+    // the tray host's leave to take the focus for the user's click, when
+    // it gave one.
+    std::function<void(const QString &window, const QString &activationToken)> openWindow;
     std::function<void()> quit;
-    // Brings the main window forward for a click on the tray item, with the
-    // tray host's leave to take the focus when it gave one; when empty,
-    // activate and openWindow("timer") do it.
-    std::function<void(const QString &activationToken)> activateMain;
 };
 
 // The tray (menu-bar) item's menu and tooltip. While the engine has a mode
@@ -38,7 +37,7 @@ namespace MenuBarMenu {
 //   tray.begin.<mode> × 6, each beginning the mode at once, then bringing
 //   the program forward on the timer window, showing the timer tab.
 // Then: divider; tray.openTimer, tray.openHistory, tray.openGlossary (each
-// activating first); divider; tray.quit Ctrl+Q.
+// bringing its window forward); divider; tray.quit Ctrl+Q.
 QList<MenuEntry> entries(AppModel &model, const ShellActions &shell);
 
 // The status line of a run under way.

@@ -2,10 +2,10 @@
 
 #include "core/Kiv.h"
 #include "core/L.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/LayoutRole.h"
 #include "views/ink/PaperSheet.h"
+#include "views/ink/TextBlock.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -29,7 +29,7 @@ NoticePill::NoticePill(QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(kPadX, kPadY, kPadX, kPadY);
     row->setSpacing(kCloseGap);
-    m_label = new ElidedLabel(QString(), Kiv::font(12), {Kiv::Colour::inkSoft}, this);
+    m_label = TextBlock::label(QString(), Kiv::font(12), {Kiv::Colour::inkSoft}, this);
     m_label->setObjectName(QStringLiteral("root.notice.text"));
     m_label->setMaxLines(kMaxLines);
     m_label->setKeepsLineBreaks(true);

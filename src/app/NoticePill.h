@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class ElidedLabel;
+class TextBlock;
 
 // The notice floating over the bottom of the main window: the text as the
 // model gives it (already in the user's language), wrapped, in a
@@ -30,6 +30,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    ElidedLabel *m_label = nullptr;
+    TextBlock *m_label = nullptr;
     class InkButton *m_close = nullptr;
 };

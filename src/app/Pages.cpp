@@ -65,11 +65,9 @@ QWidget *glossary(const ViewContext &context, QWidget *parent)
     return new GlossaryView(context, parent);
 }
 
-QWidget *sanshinLine(const ViewContext &context, Isshin mind, QWidget *parent)
+QWidget *sanshinLine(const ViewContext &context, QWidget *parent)
 {
-    auto *line = new TodaySanshinLine(context, parent);
-    line->setIsshin(mind);
-    return line;
+    return new TodaySanshinLine(context, parent);
 }
 
 } // namespace Pages

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/WindowActions.h"
-#include "core/Isshin.h"
 #include "views/ink/ViewContext.h"
 
 class QWidget;
@@ -27,7 +26,7 @@ QWidget *history(const ViewContext &context, QWidget *parent);
 // The glossary page: the glossary window and the main window's sheet (no
 // model needed).
 QWidget *glossary(const ViewContext &context, QWidget *parent);
-// The footer's line naming today's mind, with its note.
-QWidget *sanshinLine(const ViewContext &context, Isshin mind, QWidget *parent);
+// The footer's line naming today's mind, with its note; it follows the date.
+QWidget *sanshinLine(const ViewContext &context, QWidget *parent);
 
 } // namespace Pages

@@ -1,6 +1,7 @@
 #include "app/PaperWindow.h"
 
 #include "platform/desktop/WindowActivation.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/KivBackground.h"
 #include "views/ink/ReadingOrder.h"
 #include "views/ink/ThemeBinding.h"
@@ -13,22 +14,13 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-namespace {
-
-Qt::WindowFlags flagsUnder(const QWidget *parent)
-{
-    if (!parent)
-        return Qt::Window;
-    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-           | Qt::WindowCloseButtonHint;
-}
-
-} // namespace
-
-PaperWindow::PaperWindow(const QString &id, const QString &title, QWidget *content, Paper paper, QWidget *parent)
-    : QWidget(parent, flagsUnder(parent))
+PaperWindow::PaperWindow(const QString &id, const QString &title, QWidget *content, Paper paper)
+    : QWidget(nullptr, Qt::Window)
     , m_content(content)
 {
+    // A window of its own to a reader (a frame, named by its title), not a
+    // nameless pane of the desktop.
+    InkAccessible::setRole(this, QAccessible::Window);
     setObjectName(id);
     setWindowTitle(title);
     // The icon is the program's (QApplication::windowIcon), given once the
@@ -83,8 +75,12 @@ void PaperWindow::replaceContent(QWidget *content)
         bar->setValue(bar->minimum() + int(std::lround(down * (bar->maximum() - bar->minimum()))));
     }
     if (!focusName.isEmpty()) {
-        if (auto *again = content->findChild<QWidget *>(focusName); again && again->isVisibleTo(this))
+        if (auto *again = content->findChild<QWidget *>(focusName); again && again->isVisibleTo(this)) {
             again->setFocus(Qt::OtherFocusReason);
+            // The page is laid out anew (longer at a larger text): the
+            // control keeps the keyboard and stays in sight.
+            ReadingOrder::scrollIntoView(again);
+        }
     }
     if (m_paper)
         m_paper->lower();
@@ -106,14 +102,22 @@ bool PaperWindow::focusNextPrevChild(bool next)
 
 void PaperWindow::bringForward(const QString &activationToken)
 {
+    const bool onScreen = isVisible();
     show();
     // Made active below, with the token when there is one.
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowActive));
     raise();
-    if (activationToken.isEmpty())
-        activateWindow();
-    else
-        WindowActivation::activate(windowHandle(), activationToken);
+    WindowActivation::activate(windowHandle(), activationToken,
+                               onScreen ? WindowActivation::Showing::onScreen : WindowActivation::Showing::justShown);
+}
+
+void PaperWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Opened again, the window gives the keyboard back to the control that
+    // had it: the page shows it, wherever it was scrolled to meanwhile.
+    if (QWidget *focus = focusWidget(); focus && focus != this)
+        ReadingOrder::scrollIntoView(focus);
 }
 
 void PaperWindow::resizeEvent(QResizeEvent *event)

@@ -5,11 +5,9 @@
 class KivBackground;
 
 // A window of the program around one page: the paper behind it, the page
-// filling it. The main, history, glossary and settings windows are these.
-// A window made with a parent (history, glossary, settings over the main
-// window) is a dialog transient for it: the desktop places it over its
-// parent (on Wayland the program cannot place a window itself), keeps it
-// above its parent, and gives it no buttons to minimise or maximise.
+// filling it. The main, history, glossary and settings windows are these,
+// each a top-level window of its own (transient for none, so the desktop
+// minimises, raises and shows each by itself).
 // Tab goes in reading order (ReadingOrder); every window but the main one
 // closes on Escape (when nothing in it took the key) and Ctrl+W.
 class PaperWindow : public QWidget
@@ -22,8 +20,7 @@ public:
     enum class Paper { behindPage, ownedByPage };
 
     // id: the window's identifier, also its object name ("timer", "history").
-    PaperWindow(const QString &id, const QString &title, QWidget *content, Paper paper = Paper::behindPage,
-                QWidget *parent = nullptr);
+    PaperWindow(const QString &id, const QString &title, QWidget *content, Paper paper = Paper::behindPage);
 
     QWidget *content() const { return m_content; }
     // Puts a new page in place of the present one (built anew for a new
@@ -38,6 +35,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 

@@ -77,6 +77,8 @@ void QuillmereApp::rescaleWindows()
         // A closed window is made anew when it opens again.
         if ((*slot)->isVisible()) {
             (*slot)->replaceContent(makePage(id));
+            if (QScreen *screen = (*slot)->screen())
+                giveWay(*slot, roomOn(screen));
             keepOnScreen(*slot);
         } else {
             PaperWindow *closed = *slot;
@@ -105,16 +107,28 @@ PaperWindow *QuillmereApp::makeMain()
     // Centred on the screen it opens on, whole on it. Until it is shown the
     // desktop's frame is unknown: a title bar of the style's height is
     // reckoned with, and the window is fitted again once the frame is known.
-    // On Wayland the program learns neither its frame nor the panels (the
-    // screen's available area is the whole screen) and cannot place its
-    // window: a frame of KWin's or GNOME's height and a panel's are
-    // reckoned with instead.
-    const int titleBar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
-    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     m_main = window;
-    fitMain(QMargins(0, wayland ? kWaylandFrameAndPanel : std::max(titleBar, 24), 0, 0), true);
+    fitMain(decorations(), true);
     window->installEventFilter(this);
     return window;
+}
+
+bool QuillmereApp::placesWindows()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+QMargins QuillmereApp::decorations() const
+{
+    if (m_decorations)
+        return *m_decorations;
+    // On Wayland the program learns neither its frame nor the panels (the
+    // screen's available area is the whole screen): a frame of KWin's or
+    // GNOME's height and a panel's are reckoned with instead.
+    if (!placesWindows())
+        return QMargins(0, kWaylandFrameAndPanel, 0, 0);
+    const int titleBar = m_main->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, m_main);
+    return QMargins(0, std::max(titleBar, 24), 0, 0);
 }
 
 void QuillmereApp::fitMain(const QMargins &decorations, bool centre)
@@ -144,26 +158,33 @@ void QuillmereApp::fitMain(const QMargins &decorations, bool centre)
 
 bool QuillmereApp::eventFilter(QObject *watched, QEvent *event)
 {
-    // The desktop frames the main window once it is shown: with the frame
-    // known, the window is fitted to the screen again, once.
-    if (watched == m_main && m_mainFitPending && m_main->isVisible()
-        && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Show)
+        return QObject::eventFilter(watched, event);
+    // The desktop frames a window once it is shown: with the frame known,
+    // the window is fitted to the screen again, once for each showing.
+    if (watched == m_main && m_mainFitPending && m_main->isVisible()) {
         const QRect frame = m_main->frameGeometry();
         const QRect inner = m_main->geometry();
         if (frame != inner) {
             m_mainFitPending = false;
-            fitMain(QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                             frame.bottom() - inner.bottom()),
-                    false);
+            m_decorations = QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                                     frame.right() - inner.right(), frame.bottom() - inner.bottom());
+            fitMain(*m_decorations, false);
+        }
+    } else if (auto *window = qobject_cast<QWidget *>(watched); window && m_fitPending.contains(window)) {
+        if (window->isVisible() && window->frameGeometry() != window->geometry()) {
+            m_fitPending.removeAll(window);
+            fitFramed(window);
         }
     }
     return QObject::eventFilter(watched, event);
 }
 
-void QuillmereApp::openWindow(const QString &id)
+void QuillmereApp::openWindow(const QString &id, const QString &activationToken)
 {
     if (id == QLatin1String("timer")) {
-        m_main->bringForward();
+        m_main->bringForward(activationToken);
         return;
     }
     QPointer<PaperWindow> *slot = nullptr;
@@ -174,20 +195,22 @@ void QuillmereApp::openWindow(const QString &id)
     else
         return;
     if (!*slot) {
+        // A window of its own, not the main window's.
         PaperWindow *window = nullptr;
         if (slot == &m_history) {
-            window = new PaperWindow(id, L("記録"), makePage(id), PaperWindow::Paper::ownedByPage, m_main);
+            window = new PaperWindow(id, L("記録"), makePage(id), PaperWindow::Paper::ownedByPage);
             window->resize(kHistorySize);
         } else {
-            window = new PaperWindow(id, L("言葉のしおり"), makePage(id), PaperWindow::Paper::ownedByPage, m_main);
+            window = new PaperWindow(id, L("言葉のしおり"), makePage(id), PaperWindow::Paper::ownedByPage);
             window->resize(kGlossarySize);
         }
         m_commands->attach(window);
+        window->installEventFilter(this);
         *slot = window;
     }
     if (!(*slot)->isVisible())
         placeBesideMain(*slot);
-    (*slot)->bringForward();
+    (*slot)->bringForward(activationToken);
 }
 
 void QuillmereApp::activateMain(const QString &activationToken)
@@ -208,38 +231,105 @@ void QuillmereApp::keepOnScreen(QWidget *window)
         window->move(at);
 }
 
-void QuillmereApp::placeBesideMain(QWidget *window) const
+void QuillmereApp::fitFramed(QWidget *window)
+{
+    QScreen *screen = window->screen();
+    if (!screen || !placesWindows())
+        return;
+    const QRect frame = window->frameGeometry();
+    const QRect fitted = WindowPlacement::fitted(frame, screen->availableGeometry());
+    if (fitted == frame)
+        return;
+    const QRect inner = window->geometry();
+    setFrame(window, fitted,
+             QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                      frame.bottom() - inner.bottom()));
+}
+
+void QuillmereApp::setFrame(QWidget *window, const QRect &frame, const QMargins &decorations)
+{
+    // The window's own rectangle within the frame: unlike move(), whose
+    // point is the frame's or the window's depending on whether the
+    // window has been framed yet, this is the same on every platform.
+    const QRect inner = frame.marginsRemoved(decorations);
+    if (inner.size() != window->size() && window->minimumSize() == window->maximumSize())
+        window->setFixedSize(inner.size());
+    window->setGeometry(inner);
+}
+
+QSize QuillmereApp::roomOn(const QScreen *screen) const
+{
+    const QMargins frame = decorations();
+    const QSize around(frame.left() + frame.right(), frame.top() + frame.bottom());
+    return (screen->availableGeometry().size() - around).expandedTo(QSize(1, 1));
+}
+
+void QuillmereApp::giveWay(PaperWindow *window, const QSize &room)
+{
+    // A page that asks for more than the screen has room for (the glossary's
+    // least height at the largest text on a laptop's screen) gives way to
+    // it and scrolls, rather than put the window's edge and its resize
+    // corner out of reach.
+    QWidget *page = window->content();
+    const QSize least = page->minimumSize();
+    if (least.boundedTo(room) == least)
+        return;
+    page->setMinimumSize(least.boundedTo(room));
+    if (QLayout *layout = window->layout())
+        layout->activate();
+}
+
+void QuillmereApp::placeBesideMain(PaperWindow *window)
 {
     QScreen *screen = m_main->isVisible() ? m_main->screen() : window->screen();
     if (!screen)
         return;
     // The frame the window will have: its size and the main window's
     // decorations (the same window manager draws both).
-    const QRect main = m_main->frameGeometry();
-    const QSize decorations = m_main->isVisible() ? main.size() - m_main->size() : QSize(0, 0);
+    const QMargins frame = decorations();
+    const QSize around(frame.left() + frame.right(), frame.top() + frame.bottom());
     // No larger than the screen has room for (the page scrolls).
-    const QSize room = (screen->availableGeometry().size() - decorations).expandedTo(QSize(1, 1));
-    const QSize size = window->size().expandedTo(window->minimumSizeHint()).boundedTo(room);
-    if (window->minimumSize() == window->maximumSize())
-        window->setFixedSize(size);
-    else
-        window->resize(size);
-    const QSize frame = size + decorations;
+    const QRect available = screen->availableGeometry();
+    const QSize room = roomOn(screen);
+    giveWay(window, room);
+    QSize size = window->size().expandedTo(window->minimumSizeHint()).boundedTo(room);
+    const QRect main = m_main->isVisible() ? m_main->frameGeometry() : m_main->geometry().marginsAdded(frame);
+    // A little narrower where that lets it stand beside the main window.
+    if (placesWindows() && window->minimumSize() != window->maximumSize()) {
+        const int least = std::max(window->minimumSizeHint().width(), window->minimumWidth()) + around.width();
+        size.setWidth(WindowPlacement::besideWidth(main, size.width() + around.width(), least, available)
+                      - around.width());
+    }
+    // Where the compositor places windows, the size is all.
+    if (!placesWindows()) {
+        if (window->minimumSize() == window->maximumSize())
+            window->setFixedSize(size);
+        else
+            window->resize(size);
+        return;
+    }
     // Not exactly over another of the program's windows already open there.
     QList<QPoint> taken;
     for (const QPointer<PaperWindow> &other : {m_history, m_glossary, m_settings})
         if (other && other != window && other->isVisible())
             taken.append(other->frameGeometry().topLeft());
-    window->move(WindowPlacement::besideClear(main, frame, screen->availableGeometry(), taken));
+    const QPoint at = WindowPlacement::besideClear(main, size + around, available, taken);
+    setFrame(window, QRect(at, size + around), frame);
+    // Fitted again once the desktop has framed it, should its frame be
+    // other than reckoned.
+    if (!m_fitPending.contains(window))
+        m_fitPending.append(window);
 }
 
 void QuillmereApp::openSettings()
 {
     if (!m_settings) {
+        // A window of its own, not the main window's.
         m_settings = new PaperWindow(QStringLiteral("settings"), L("設定"), makePage(QStringLiteral("settings")),
-                                     PaperWindow::Paper::behindPage, m_main);
+                                     PaperWindow::Paper::behindPage);
         m_settings->setFixedSize(SettingsView::kWidth, SettingsView::kHeight);
         m_commands->attach(m_settings);
+        m_settings->installEventFilter(this);
     }
     if (!m_settings->isVisible())
         placeBesideMain(m_settings);
@@ -271,13 +361,7 @@ WindowActions QuillmereApp::windowActions()
 ShellActions QuillmereApp::shellActions()
 {
     ShellActions actions;
-    actions.activate = [this] {
-        if (!m_main->isVisible())
-            m_main->bringForward();
-        QApplication::setActiveWindow(m_main);
-    };
-    actions.openWindow = [this](const QString &id) { openWindow(id); };
-    actions.activateMain = [this](const QString &activationToken) { activateMain(activationToken); };
+    actions.openWindow = [this](const QString &id, const QString &activationToken) { openWindow(id, activationToken); };
     actions.quit = [] { QApplication::quit(); };
     return actions;
 }

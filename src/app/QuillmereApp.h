@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <optional>
 
 class AppModel;
 class CommandActions;
@@ -17,6 +18,7 @@ class PaperWindow;
 class TrayController;
 class QMenu;
 class QuitGuard;
+class QScreen;
 class QSystemTrayIcon;
 class RootView;
 
@@ -24,7 +26,11 @@ class RootView;
 // "timer" (the root view), the history window "history", the glossary
 // window "glossary", the settings window and the tray item. Each window
 // exists once: asking for one that is open brings it forward. The main
-// window opens at launch; the others when asked, beside the main window.
+// window opens at launch; the others when asked, beside the main window
+// (WindowPlacement) where the program may place windows (not on Wayland,
+// where the compositor places them). The others are windows of their own,
+// not the main window's: the desktop neither minimises, raises nor shows
+// them with it, and bringing one forward leaves the main window as it is.
 class QuillmereApp : public QObject
 {
     Q_OBJECT
@@ -41,7 +47,8 @@ public:
 
     // Opens (or brings forward) the window with this identifier: "timer",
     // "history" or "glossary". Other identifiers do nothing.
-    void openWindow(const QString &id);
+    // activationToken: as for activateMain().
+    void openWindow(const QString &id, const QString &activationToken = QString());
     void openSettings();
     // Brings the main window forward for a click the desktop saw elsewhere
     // (another launch, a notice, the tray), with the desktop's leave to take
@@ -73,9 +80,26 @@ private:
     // Builds the open windows' pages anew at the new text scale.
     void rescaleWindows();
     // Moves a window about to open beside the main window (WindowPlacement).
-    void placeBesideMain(QWidget *window) const;
+    void placeBesideMain(PaperWindow *window);
+    // The most a window's own rectangle may be on the screen, its frame
+    // around it.
+    QSize roomOn(const QScreen *screen) const;
+    // Lowers the least size of the window's page to `room` where it asks
+    // for more.
+    static void giveWay(PaperWindow *window, const QSize &room);
     // Moves a window that reaches past its screen's edge back within it.
     static void keepOnScreen(QWidget *window);
+    // The frame the desktop draws around the program's windows: as it drew
+    // the main window's once known, else a title bar of the style's height.
+    QMargins decorations() const;
+    // Brings a window wholly within its screen's available area, given the
+    // desktop's frame around it, when that frame has become known.
+    void fitFramed(QWidget *window);
+    // Gives a window the frame `frame`, the desktop's frame around it
+    // being `decorations`.
+    static void setFrame(QWidget *window, const QRect &frame, const QMargins &decorations);
+    // Whether the program places its windows itself (not on Wayland).
+    static bool placesWindows();
     // Sizes and places the main window whole on its screen's available
     // area, given the desktop's decorations around it (guessed until the
     // window is shown, then as the desktop reports them).
@@ -98,4 +122,8 @@ private:
     // Until the desktop has told the main window's decorations: the main
     // window is fitted again once they are known.
     bool m_mainFitPending = true;
+    // The frame around the main window, once the desktop has drawn it.
+    std::optional<QMargins> m_decorations;
+    // The other windows shown whose frame the desktop has not told yet.
+    QList<QPointer<QWidget>> m_fitPending;
 };

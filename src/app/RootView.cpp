@@ -5,6 +5,7 @@
 #include "core/AppSettings.h"
 #include "core/Kiv.h"
 #include "model/AppModel.h"
+#include "views/ink/ReadingOrder.h"
 #include "views/reading/IntroView.h"
 
 RootView::RootView(const ViewContext &context, WindowActions actions, QWidget *parent)
@@ -17,8 +18,17 @@ RootView::RootView(const ViewContext &context, WindowActions actions, QWidget *p
     AppSettings &settings = context.model->settings();
     connect(&settings, &AppSettings::hasSeenIntroChanged, this, [this] {
         const bool intro = RootPage::showsIntro(m_context.model->settings().hasSeenIntro(), m_context.snapshot);
-        if (intro != bool(m_intro))
-            rebuild();
+        if (intro == bool(m_intro))
+            return;
+        rebuild();
+        // Asked for again (from the settings), the introduction comes
+        // forward with the keyboard in it: what is pressed next turns its
+        // pages, not a control of the window the user asked from.
+        if (m_intro && isVisible()) {
+            window()->raise();
+            window()->activateWindow();
+            ReadingOrder::focusInto(m_intro);
+        }
     });
     connect(&settings, &AppSettings::textScaleChanged, this, [this] {
         // The setting tells its change before the theme has taken the new
@@ -33,6 +43,9 @@ RootView::RootView(const ViewContext &context, WindowActions actions, QWidget *p
 
 void RootView::rebuild()
 {
+    // The keyboard that was in the old content goes on in the new one (the
+    // introduction's last page gives way to the working interface).
+    const bool hadFocus = ReadingOrder::holdsFocus(this);
     // The old content may be the sender of the signal that got here: it
     // goes on a later turn.
     for (QWidget *old : {static_cast<QWidget *>(m_intro.data()), static_cast<QWidget *>(m_workspace.data())}) {
@@ -54,6 +67,8 @@ void RootView::rebuild()
     content->setGeometry(rect());
     content->show();
     updateGeometry();
+    if (hadFocus)
+        ReadingOrder::focusInto(content);
 }
 
 IntroView *RootView::intro() const

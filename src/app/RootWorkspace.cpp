@@ -83,10 +83,10 @@ RootWorkspace::RootWorkspace(const ViewContext &context, WindowActions actions, 
         refreshPage();
     });
     connect(&model.engine(), &PomodoroEngine::modeChanged, this, &RootWorkspace::refreshPage);
-    // Whether a sweep is due follows the tasks and the day notes (and the
-    // day, read again whenever the window comes back).
+    // Whether a sweep is due follows the tasks, the day notes and the date.
     connect(&model.taskHub().local(), &LocalTaskStore::changed, this, &RootWorkspace::refreshTabs);
     connect(&model.days(), &DayNoteStore::changed, this, &RootWorkspace::refreshTabs);
+    connect(&model, &AppModel::dayChanged, this, &RootWorkspace::refreshTabs);
     connect(&model, &AppModel::noticeChanged, this, &RootWorkspace::refreshNotice);
     connect(&model, &AppModel::keptAsideChanged, this, &RootWorkspace::refreshNotice);
     connect(&model, &AppModel::newVersionChanged, this, &RootWorkspace::refreshVersion);

@@ -4,12 +4,13 @@
 #include "core/Kiv.h"
 #include "core/L.h"
 #include "views/ink/Crossfade.h"
-#include "views/ink/ElidedLabel.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/LayoutRole.h"
 #include "views/ink/Motion.h"
 #include "views/ink/Reveal.h"
 #include "views/ink/SymbolPainter.h"
+#include "views/ink/TextBlock.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -42,6 +43,8 @@ public:
     void setOpen(bool open)
     {
         m_open = open;
+        // A reader hears whether the meaning is open.
+        InkAccessible::setExpanded(this, open);
         update();
     }
     // A gloss wider than the window at a large text scale is cut short with
@@ -97,7 +100,7 @@ TabMeaning::TabMeaning(RootTab tab, bool snapshot, QWidget *parent)
     auto *fold = new QVBoxLayout(m_fold);
     fold->setContentsMargins(24, 0, 24, 2);
     fold->setSpacing(6);
-    m_meaning = new ElidedLabel(QString(), Kiv::font(11), {Kiv::Colour::inkSoft}, m_fold);
+    m_meaning = TextBlock::label(QString(), Kiv::font(11), {Kiv::Colour::inkSoft}, m_fold);
     m_meaning->setObjectName(QStringLiteral("root.meaning.text"));
     m_meaning->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_meaning->setMaxLines(kMeaningLines);
@@ -161,5 +164,8 @@ void TabMeaning::refresh()
     const std::optional<QString> text = m_open ? meaning(m_tab, m_snapshot) : std::nullopt;
     if (text)
         m_meaning->setText(*text);
+    // Opened, the meaning is the button's description too: a reader is
+    // told it as it opens, where the focus stays.
+    m_hint->setAccessibleDescription(text.value_or(QString()));
     m_foldBox->setShown(text.has_value());
 }

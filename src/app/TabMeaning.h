@@ -5,10 +5,10 @@
 #include <QWidget>
 
 class Crossfade;
-class ElidedLabel;
 class HintButton;
 class InkButton;
 class Reveal;
+class TextBlock;
 
 // The line under the tab row: the selected tab's gloss with a chevron,
 // which folds open the glossary's explanation of the tab's name and a link
@@ -45,6 +45,6 @@ private:
     QWidget *m_fold = nullptr;
     Reveal *m_foldBox = nullptr;
     Crossfade *m_crossfade = nullptr;
-    ElidedLabel *m_meaning = nullptr;
+    TextBlock *m_meaning = nullptr;
     InkButton *m_more = nullptr;
 };

@@ -17,6 +17,13 @@ TrayController::TrayController(AppModel &model, ShellActions shell, QObject *par
     , m_model(model)
     , m_shell(std::move(shell))
 {
+    // The menu's windows come forward with the leave the host handed for
+    // the click on the item, where it handed one.
+    m_menuShell = m_shell;
+    m_menuShell.openWindow = [this](const QString &window, const QString &token) {
+        if (m_shell.openWindow)
+            m_shell.openWindow(window, token.isEmpty() ? takeActivationToken() : token);
+    };
     m_menu = new QMenu;
     m_menu->setObjectName(QStringLiteral("tray.menu"));
     // A new appearance reaches every window, this menu included: the icon
@@ -69,17 +76,8 @@ void TrayController::show()
     m_tray->setToolTip(m_toolTip);
     m_tray->setContextMenu(m_menu);
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
-            const QString token = m_item ? m_item->takeActivationToken() : QString();
-            if (m_shell.activateMain) {
-                m_shell.activateMain(token);
-                return;
-            }
-            if (m_shell.activate)
-                m_shell.activate();
-            if (m_shell.openWindow)
-                m_shell.openWindow(QStringLiteral("timer"));
-        }
+        if ((reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) && m_shell.openWindow)
+            m_shell.openWindow(QStringLiteral("timer"), takeActivationToken());
     });
     m_tray->show();
     m_item = TrayItemAdaptor::installOverQtItem();
@@ -88,13 +86,18 @@ void TrayController::show()
     showLabel();
 }
 
+QString TrayController::takeActivationToken()
+{
+    return m_item ? m_item->takeActivationToken() : QString();
+}
+
 void TrayController::fillMenu()
 {
     m_fillQueued = false;
     m_shownSecond = -1;
     // The same actions each time, updated: a tray host knows the items by
     // ids that must not change under it (see MenuFill::sync).
-    MenuFill::sync(m_menu, MenuBarMenu::entries(m_model, m_shell));
+    MenuFill::sync(m_menu, MenuBarMenu::entries(m_model, m_menuShell));
     // The status line, found once per filling rather than at every second.
     m_status = m_menu->findChild<QAction *>(QStringLiteral("tray.status"), Qt::FindDirectChildrenOnly);
 }

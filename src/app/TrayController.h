@@ -56,9 +56,13 @@ private:
     void followIcon(bool redraw);
     void followClock();
     void showLabel();
+    // The token the tray host handed for the user's latest click, once.
+    QString takeActivationToken();
 
     AppModel &m_model;
     ShellActions m_shell;
+    // The same, for the menu's entries.
+    ShellActions m_menuShell;
     QMenu *m_menu = nullptr;
     QSystemTrayIcon *m_tray = nullptr;
     // The item's D-Bus interface with the label and the host's activation

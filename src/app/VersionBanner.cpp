@@ -3,10 +3,10 @@
 #include "core/Kiv.h"
 #include "core/L.h"
 #include "platform/desktop/Desktop.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/LayoutRole.h"
 #include "views/ink/PaperSheet.h"
+#include "views/ink/TextBlock.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -48,11 +48,11 @@ VersionBanner::VersionBanner(const ViewContext &context, QWidget *parent)
 
     auto *column = new QVBoxLayout;
     column->setSpacing(1);
-    m_title = new ElidedLabel(QString(), Kiv::font(12), {Kiv::Colour::ink}, this);
+    m_title = TextBlock::label(QString(), Kiv::font(12), {Kiv::Colour::ink}, this);
     m_title->setObjectName(QStringLiteral("root.version.title"));
     // The title wraps (a large text scale); only the note keeps to one line.
     m_title->setMaxLines(4);
-    m_note = new ElidedLabel(QString(), Kiv::font(10), {Kiv::Colour::inkFaint}, this);
+    m_note = TextBlock::label(QString(), Kiv::font(10), {Kiv::Colour::inkFaint}, this);
     m_note->setObjectName(QStringLiteral("root.version.note"));
     m_note->setMaxLines(1);
     LayoutRole::setMayElide(m_note);

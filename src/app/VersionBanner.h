@@ -5,8 +5,8 @@
 
 #include <QWidget>
 
-class ElidedLabel;
 class InkButton;
+class TextBlock;
 
 // The news of a newer version, floating over the top of the main window: a
 // vermilion dot, the title with the version and, when there is one, its
@@ -33,8 +33,8 @@ protected:
 private:
     ViewContext m_context;
     QUrl m_url;
-    ElidedLabel *m_title = nullptr;
-    ElidedLabel *m_note = nullptr;
+    TextBlock *m_title = nullptr;
+    TextBlock *m_note = nullptr;
     InkButton *m_get = nullptr;
     InkButton *m_close = nullptr;
 };

@@ -7,15 +7,17 @@
 #include "core/L.h"
 #include "model/AppModel.h"
 #include "model/UnsavedChanges.h"
+#include "platform/desktop/KWinActivation.h"
 #include "platform/desktop/KeepAbove.h"
-#include "platform/desktop/PlatformChoice.h"
 #include "platform/desktop/PortalAppearance.h"
 #include "platform/desktop/SingleInstance.h"
+#include "platform/desktop/StartEnvironment.h"
 #include "platform/desktop/StartHeap.h"
 #include "platform/desktop/ToolkitTexts.h"
 #include "platform/desktop/WindowActivation.h"
 #include "platform/desktop/XSendBuffer.h"
 #include "platform/notify/FreedesktopNotificationCenter.h"
+#include "platform/time/SystemClockJumps.h"
 #include "sound/Chime.h"
 #include "sources/NoticeRoute.h"
 #include "sources/Notifier.h"
@@ -25,6 +27,7 @@
 #include "views/ink/ThemeBinding.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFileInfo>
 #include <QSystemTrayIcon>
 #include <cstdio>
@@ -42,15 +45,12 @@ int main(int argc, char **argv)
     qunsetenv(WindowActivation::kTokenVariable);
     // The heap the first window needs, mapped at once (see StartHeap.h).
     StartHeap::reserve();
-    // On X11 the windows' pictures go to the server over the connection, not
-    // through shared memory: with shared memory Qt waits for the server
-    // whenever it paints over what it last sent, a round trip and two
-    // wake-ups for every frame of a running face. The user's choice stands.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
-    // Natively on Wayland, or through XWayland under GNOME (see PlatformChoice).
-    PlatformChoice::apply(argc, argv);
+    // The platform plugin and the X connection as suit the session, for Qt
+    // to read as the application is made; then the user's own values again,
+    // for the programs opened from here.
+    StartEnvironment::prepare(argc, argv);
     QApplication app(argc, argv);
+    StartEnvironment::restore();
     XSendBuffer::widenForDisplay();
     if (const auto answer = CommandLine::check(QApplication::arguments()))
         return CommandLine::print(*answer);
@@ -89,16 +89,24 @@ int main(int argc, char **argv)
     PortalAppearance appearance;
     ThemeBinding theme(&appearance);
 
+    // The day turns at midnight, and when waking from sleep, a set clock or a
+    // new time zone shows that it has.
+    SystemClockJumps clockJumps;
+
     // The one coordinator, with every collaborator its own or the shared one.
     AppModel::Parts parts;
     parts.version = QStringLiteral(QUILLMERE_VERSION);
     // The calendar folders are first read on a worker: the window does not
     // wait for them, and their events and reminders follow when read.
     parts.readCalendarsInBackground = true;
+    parts.clockJumps = &clockJumps;
     AppModel model(parts);
 
     // Keeping the main window on top, as this desktop allows.
     KeepAbove *keepAbove = KeepAbove::forThisDesktop(&app);
+    // Under KDE on Wayland, a click that came without the desktop's leave
+    // to take the focus still brings the window forward, through KWin.
+    KWinActivation::installForThisDesktop(&app);
 
     ViewContext context;
     context.model = &model;
@@ -112,11 +120,13 @@ int main(int argc, char **argv)
     shell.activateMain(activationToken);
     // What the first picture does not need follows it: the desktop's later
     // changes of light and dark, the icon, drawn at each size the windows
-    // offer the desktop, and the tray (following the portal and asking the
-    // desktop for a tray each take a round trip); without a tray, closing
+    // offer the desktop, the tray (following the portal and asking the
+    // desktop for a tray each take a round trip) and the time zone service
+    // (connecting to the system bus takes another); without a tray, closing
     // the last window quits.
-    AfterFirstPaint::run(shell.mainWindow(), [&app, &shell, &appearance] {
+    AfterFirstPaint::run(shell.mainWindow(), [&app, &shell, &appearance, &clockJumps] {
         appearance.follow();
+        clockJumps.followZone(QDBusConnection::systemBus());
         QApplication::setWindowIcon(AppIcon::icon());
         AppDelegate::trayKnown(app, QSystemTrayIcon::isSystemTrayAvailable());
         shell.showTray();

@@ -8,6 +8,7 @@
 #include "core/PomodoroEngine.h"
 #include "core/TaskTitle.h"
 #include "model/ClockText.h"
+#include "model/DayTurn.h"
 #include "model/UnsavedChanges.h"
 #include "platform/time/Clock.h"
 #include "platform/notify/NotificationCenter.h"
@@ -147,6 +148,9 @@ AppModel::AppModel(const Parts &parts, QObject *parent)
         });
     });
 
+    m_dayTurn = std::make_unique<DayTurn>(parts.clockJumps);
+    connect(m_dayTurn.get(), &DayTurn::turned, this, &AppModel::onDayTurned);
+
     wireCallbacks();
     wireRoundEnds();
     wireDerivedSignals();
@@ -227,6 +231,20 @@ void AppModel::wireDerivedSignals()
         connect(m_settings, sig, m_engine.get(), &PomodoroEngine::applyDurationChangeIfIdle);
     for (auto sig : {&AppSettings::ambienceSceneChanged, &AppSettings::ambienceVolumeChanged})
         connect(m_settings, sig, this, [this] { updateAmbience(m_engine->phase(), m_engine->state()); });
+}
+
+QDate AppModel::today() const
+{
+    return m_dayTurn->today();
+}
+
+void AppModel::onDayTurned()
+{
+    // The tasks are ranked against the new day (what was due today is past
+    // due now), and the plan notices are those of the new day's plans.
+    m_taskHub->reload();
+    updatePlanNotices(Clock::current().now());
+    emit dayChanged();
 }
 
 void AppModel::readCalendarsWhenWanted()

@@ -24,8 +24,10 @@
 class Ambience;
 class AppSettings;
 class CalendarService;
+class ClockJumps;
 class ClockTimer;
 class DayNoteStore;
+class DayTurn;
 class GoogleAuth;
 class NoticeRoute;
 class Notifier;
@@ -53,10 +55,13 @@ struct AppModelParts
     // rounds go to a calendar or to-dos come from the calendar folders, else
     // when first asked for; tests read them at once.
     bool readCalendarsInBackground = false;
-    GoogleAuth *googleAuth = nullptr;        // built over the standard preferences
-    Preferences *defaults = nullptr;         // Preferences::standard(): "startTab", "startMode"
-    Notifier *notifier = nullptr;            // Notifier::shared()
-    NoticeRoute *noticeRoute = nullptr;      // NoticeRoute::shared()
+    GoogleAuth *googleAuth = nullptr;   // built over the standard preferences
+    Preferences *defaults = nullptr;    // Preferences::standard(): "startTab", "startMode"
+    Notifier *notifier = nullptr;       // Notifier::shared()
+    NoticeRoute *noticeRoute = nullptr; // NoticeRoute::shared()
+    // Where a wake from sleep, a set clock or a new time zone is told, so
+    // that the day turns then too; none: only at midnight by the timer.
+    ClockJumps *clockJumps = nullptr;
     Ambience *ambience = nullptr;            // Ambience::shared()
     std::function<void(ChimeBell)> ringBell; // Chime::shared().play
     std::function<void()> requestAttention;  // nothing
@@ -174,6 +179,11 @@ public:
     GoogleAuth &googleAuth() const { return *m_googleAuth; }
     // The changes of the stores and preferences not yet on disk.
     UnsavedChanges &unsaved() const { return *m_unsaved; }
+
+    // The local date; dayChanged() tells when it turns (at midnight, or
+    // found on waking or after the clock was set), once the model has
+    // ordered the tasks and scheduled the plan notices of the new day.
+    QDate today() const;
 
     // Observable state.
     std::optional<QString> notice() const { return m_notice; }
@@ -357,6 +367,7 @@ signals:
     void ambienceTitleChanged();
     void showsSanshinFooterChanged();
     void sweepingChanged();
+    void dayChanged();
 
 private:
     // Starts reading the calendars, now or when they are first asked for.
@@ -374,6 +385,7 @@ private:
     void later(std::function<void()> fn);
     void wireCallbacks();
     void wireDerivedSignals();
+    void onDayTurned();
 
     // A round's end (AppModelRoundEnds.cpp). The engine's end signals reach
     // these at once, inside the operation that ended the phase, in this order:
@@ -470,6 +482,7 @@ private:
     bool m_toldDisconnected = false;
 
     std::optional<Sweeping> m_sweeping;
+    std::unique_ptr<DayTurn> m_dayTurn;
     bool m_ending = false;
     std::unique_ptr<UnsavedChanges> m_unsaved;
     QStringList m_unsavedLines;

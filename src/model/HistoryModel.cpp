@@ -295,6 +295,9 @@ QVariant HistoryModel::dayHeaderData(const Day &day, int role) const
         return dateText(day.date);
     case TotalsTextRole:
         return L(QStringLiteral("{0}回 ・ {1}分"), day.focusCount, roundedMinutes(day.focusMs));
+    case Qt::AccessibleTextRole:
+        return spoken(
+            {dateText(day.date), L(QStringLiteral("{0}回 ・ {1}分"), day.focusCount, roundedMinutes(day.focusMs))});
     case FocusCountRole:
         return day.focusCount;
     case FocusMinutesRole:
@@ -326,9 +329,21 @@ QVariant HistoryModel::recordData(const SessionRecord &r, const Day &, int role)
         return r.completed;
     case HasCalendarEventRole:
         return r.calendarEventID.has_value();
+    case Qt::AccessibleTextRole:
+        return spoken({r.title, timeRange(r), L(QStringLiteral("{0}分"), roundedMinutes(r.start.msecsTo(r.end))),
+                       r.calendarEventID ? calendarIconTip() : QString()});
     default:
         return QVariant();
     }
+}
+
+QString HistoryModel::spoken(const QStringList &parts)
+{
+    QStringList shown;
+    for (const QString &part : parts)
+        if (!part.trimmed().isEmpty())
+            shown << part;
+    return shown.join(Lang::isJapanese() ? QStringLiteral("、") : QStringLiteral(", "));
 }
 
 QHash<int, QByteArray> HistoryModel::roleNames() const

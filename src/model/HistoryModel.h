@@ -92,6 +92,12 @@ public:
     // while the row is hovered and calendar access is full; else nothing.
     static CalendarElement calendarElement(bool hasEvent, bool hovering, CalendarAccess access);
 
+    // What a screen reader reads for a row (Qt::AccessibleTextRole): the
+    // texts the row shows, in the order shown, as one sentence. A day:
+    // its date and its totals; a record: its title, its time range, its
+    // length and, when it is in the calendar, that it is.
+    static QString spoken(const QStringList &parts);
+
     // The texts of the window that no row carries.
     static QString emptyTitle();       // "まだ記録はありません"
     static QString emptyLine();        // "ひと区切り終えると、ここに積まれていきます。"

@@ -26,6 +26,7 @@ struct Element
     QAccessible::State state;
     QStringList actions;
     QObject *object;
+    QString label; // the text that labels it (a drop-down's label)
 };
 
 bool isControl(QAccessible::Role role)
@@ -58,9 +59,12 @@ void walk(QAccessibleInterface *iface, QList<Element> &out, int depth = 0)
               iface->text(QAccessible::Value),
               state,
               {},
-              iface->object()};
+              iface->object(),
+              {}};
     if (QAccessibleActionInterface *actions = iface->actionInterface())
         e.actions = actions->actionNames();
+    if (const auto labels = iface->relations(QAccessible::Label); !labels.isEmpty())
+        e.label = labels.first().first->text(QAccessible::Name);
     out << e;
     for (int i = 0; i < iface->childCount(); ++i)
         walk(iface->child(i), out, depth + 1);
@@ -90,10 +94,12 @@ struct AccessibilityTest : ShownApp
         QObject::connect(Announcer::of(main()), &Announcer::announced, main(),
                          [this](const QString &text) { said << text; });
     }
+    // The element of this role named so, or labelled so (a drop-down is
+    // named by its chosen entry and labelled by the text beside it).
     static const Element *find(const QList<Element> &all, QAccessible::Role role, const QString &name)
     {
         for (const Element &e : all)
-            if (e.role == role && e.name == name)
+            if (e.role == role && (e.name == name || e.label == name))
                 return &e;
         return nullptr;
     }
@@ -183,7 +189,7 @@ TEST_F(AccessibilityTest, EveryPageNamesItsControlsAndHeadsItsSections)
             if (!isControl(e.role) || e.state.disabled)
                 continue;
             EXPECT_FALSE(e.name.trimmed().isEmpty()) << "a control without a name: " << what;
-            const QString key = e.name + QLatin1Char('|') + e.description;
+            const QString key = e.label + QLatin1Char('|') + e.name + QLatin1Char('|') + e.description;
             EXPECT_FALSE(seen.contains(key)) << "two controls read the same: " << what;
             seen.insert(key);
             if (e.role == R::Button || e.role == R::RadioButton || e.role == R::CheckBox) {

@@ -23,7 +23,6 @@
 #include "support/KeptInJapanese.h"
 #include "sync/SyncService.h"
 #include "views/ViewTest.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/TextBlock.h"
 #include "views/ink/Saying.h"
 #include "views/reading/HistoryList.h"
@@ -189,8 +188,6 @@ struct JourneyTest : ViewTest
                 texts << button->text();
             if (auto *edit = qobject_cast<QLineEdit *>(w))
                 texts << edit->placeholderText();
-            if (auto *label = qobject_cast<ElidedLabel *>(w))
-                texts << label->text();
             if (auto *block = qobject_cast<TextBlock *>(w))
                 texts << block->text();
             if (auto *list = qobject_cast<QAbstractItemView *>(w); list && list->model()) {
@@ -212,9 +209,15 @@ struct JourneyTest : ViewTest
         for (const SessionRecord &r : rig->store.records())
             stored << r.title;
         QStringList left;
-        for (const QString &text : visibleTexts(top))
-            if (hasJapanese(text) && !text.contains(kTask) && !stored.contains(text) && !keptInJapanese(text))
+        for (const QString &text : visibleTexts(top)) {
+            // A row that reads a record's title with its time reads it as stored.
+            QString rest = text;
+            for (const QString &title : std::as_const(stored))
+                if (!title.isEmpty())
+                    rest.remove(title);
+            if (hasJapanese(rest) && !text.contains(kTask) && !keptInJapanese(text))
                 left << where + QStringLiteral(": ") + text;
+        }
         left.removeDuplicates();
         return left;
     }

@@ -15,10 +15,9 @@ struct MenuBarMenuTest : InEnglish
     QStringList calls;
     ShellActions shell()
     {
-        return ShellActions{[this] { calls << QStringLiteral("activate"); },
-                            [this](const QString &window) { calls << QStringLiteral("open ") + window; },
-                            [this] { calls << QStringLiteral("quit"); },
-                            {}};
+        return ShellActions{
+            [this](const QString &window, const QString &) { calls << QStringLiteral("open ") + window; },
+            [this] { calls << QStringLiteral("quit"); }};
     }
 };
 
@@ -91,7 +90,7 @@ TEST_F(MenuBarMenuTest, ModeItemsBeginAtOnceAndBringTheTimerForward)
     EXPECT_EQ(rig.engine().mode(), Mode::quick);
     EXPECT_EQ(rig.engine().state(), RunState::running);
     EXPECT_FALSE(model.preparing());
-    EXPECT_EQ(calls, (QStringList{"activate", "open timer"}));
+    EXPECT_EQ(calls, (QStringList{"open timer"}));
     EXPECT_EQ(model.tab(), RootTab::pomodoro); // the window opens on the round
     rig.clock.advance(20000);
     EXPECT_EQ(rig.engine().mode(), Mode::quick); // no second run from the old preparation
@@ -100,8 +99,7 @@ TEST_F(MenuBarMenuTest, ModeItemsBeginAtOnceAndBringTheTimerForward)
     const QList<MenuEntry> running = MenuBarMenu::entries(model, shell());
     for (const char *id : {"tray.openHistory", "tray.openGlossary", "tray.openTimer", "tray.quit"})
         trigger(running, id);
-    EXPECT_EQ(calls,
-              (QStringList{"activate", "open history", "activate", "open glossary", "activate", "open timer", "quit"}));
+    EXPECT_EQ(calls, (QStringList{"open history", "open glossary", "open timer", "quit"}));
 
     trigger(running, "tray.chooseAgain");
     EXPECT_FALSE(rig.engine().mode());

@@ -14,6 +14,7 @@
 #include "app/SheetDialog.h"
 #include "app/TabMeaning.h"
 #include "app/TopTabs.h"
+#include "app/TrayController.h"
 #include "app/PaperWindow.h"
 #include "app/WindowPlacement.h"
 #include "core/AppSettings.h"
@@ -29,17 +30,20 @@
 #include "views/ink/Crossfade.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/Reveal.h"
-#include "views/ink/ElidedLabel.h"
+#include "views/ink/TextBlock.h"
 #include "views/reading/IntroView.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QMenu>
 #include <QApplication>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QFile>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 
 namespace {
@@ -173,8 +177,8 @@ TEST_F(RootViewTest, TheWorkingInterfaceAsksTheFeedOnceAndShowsTheNews)
     settle();
     EXPECT_EQ(server.requests().size(), 1);
     EXPECT_TRUE(shows(QStringLiteral("root.version")));
-    EXPECT_EQ(find<ElidedLabel>(QStringLiteral("root.version.title"))->text(), L("新しい版があります（{0}）", "9.0"));
-    EXPECT_EQ(find<ElidedLabel>(QStringLiteral("root.version.note"))->text(), QStringLiteral("Softer bells"));
+    EXPECT_EQ(find<TextBlock>(QStringLiteral("root.version.title"))->text(), L("新しい版があります（{0}）", "9.0"));
+    EXPECT_EQ(find<TextBlock>(QStringLiteral("root.version.note"))->text(), QStringLiteral("Softer bells"));
 
     click(QStringLiteral("root.version.get"));
     EXPECT_EQ(desk.openedUrls(), (QList<QUrl>{QUrl(QStringLiteral("https://example.org/get"))}));
@@ -279,7 +283,7 @@ TEST_F(RootViewTest, TheGlossFoldsOpenClosesOnANewTabAndLeadsToTheGlossary)
     EXPECT_FALSE(shows(QStringLiteral("root.meaning.fold")));
     click(QStringLiteral("root.meaning.hint"));
     EXPECT_TRUE(shows(QStringLiteral("root.meaning.fold")));
-    EXPECT_EQ(find<ElidedLabel>(QStringLiteral("root.meaning.text"))->text(),
+    EXPECT_EQ(find<TextBlock>(QStringLiteral("root.meaning.text"))->text(),
               *TabMeaning::meaning(RootTab::pomodoro, false));
 
     click(TopTabs::labelName(RootTab::day));
@@ -626,37 +630,98 @@ TEST_F(RootViewTest, AtTheLargestTextScaleNoPageWidensTheWindow)
     rig->settings.setTextScale(1.0);
 }
 
-// The history, the glossary and the settings open at the main window's side
-// (or on it) and on its screen, not wherever the window system puts them.
-TEST_F(RootViewTest, TheOtherWindowsOpenBesideTheMainWindow)
+// The history, the glossary and the settings are windows of their own:
+// transient for none (so the desktop neither minimises, raises nor shows
+// them with the main window), opened from the tray without the main window,
+// and placed by the program beside the main window where the screen has
+// room, else over it on the side with more room, never exactly over one
+// another and never past the screen's available area.
+TEST_F(RootViewTest, TheOtherWindowsAreTheirOwnAndOpenBesideTheMainWindow)
 {
     const auto owned = makeApp();
     QuillmereApp &app = *owned;
+    app.showTray();
     app.openWindow(QStringLiteral("timer"));
     PaperWindow *main = app.mainWindow();
     const QRect screen = main->screen()->availableGeometry();
     main->move(screen.topLeft());
     settle();
-    app.openWindow(QStringLiteral("history"));
-    app.openSettings();
-    app.openWindow(QStringLiteral("glossary"));
+    auto tray = [&app](const char *id) {
+        QAction *action = app.trayController()->menu()->findChild<QAction *>(QString::fromLatin1(id));
+        ASSERT_NE(action, nullptr) << id;
+        action->trigger();
+        settle();
+    };
+
+    // Closed, the main window stays closed; minimised, it stays minimised.
+    main->close();
+    tray("tray.openHistory");
+    PaperWindow *history = app.window(QStringLiteral("history"));
+    ASSERT_NE(history, nullptr);
+    EXPECT_TRUE(history->isVisible());
+    EXPECT_FALSE(main->isVisible()) << "the history came forward alone";
+    app.openWindow(QStringLiteral("timer"));
+    main->showMinimized();
     settle();
-    QList<QPoint> corners;
-    for (const QString &id : {QStringLiteral("history"), QStringLiteral("settings"), QStringLiteral("glossary")}) {
+    tray("tray.openGlossary");
+    app.openSettings();
+    settle();
+    EXPECT_TRUE(main->windowState().testFlag(Qt::WindowMinimized));
+    for (const QString &id : {QStringLiteral("history"), QStringLiteral("glossary"), QStringLiteral("settings")}) {
         SCOPED_TRACE(id.toStdString());
-        const PaperWindow *window = app.window(id);
+        PaperWindow *window = app.window(id);
         ASSERT_NE(window, nullptr);
-        const QRect frame = window->frameGeometry();
-        // The first where it belongs; the later ones a step clear of those
-        // open before them, never exactly over one.
-        EXPECT_EQ(frame.topLeft(), WindowPlacement::besideClear(main->frameGeometry(), frame.size(), screen, corners));
-        EXPECT_FALSE(corners.contains(frame.topLeft()));
-        EXPECT_TRUE(screen.contains(frame));
-        corners.append(frame.topLeft());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->parentWidget(), nullptr);
+        EXPECT_EQ(window->windowType(), Qt::Window);
+        ASSERT_NE(window->windowHandle(), nullptr);
+        EXPECT_EQ(window->windowHandle()->transientParent(), nullptr);
+        window->close();
     }
-    EXPECT_EQ(corners.first(),
-              WindowPlacement::beside(main->frameGeometry(),
-                                      app.window(QStringLiteral("history"))->frameGeometry().size(), screen));
+    main->showNormal();
+    settle();
+
+    // Where they open: the main window as narrow as it goes at the
+    // screen's left edge, where all three have room at its right (each a
+    // step clear of the one before), then at its usual width in the middle,
+    // where none has room at either side. The user has made the history
+    // narrower meanwhile.
+    history->resize(history->minimumSizeHint().width(), 400);
+    for (const bool middle : {false, true}) {
+        SCOPED_TRACE(middle ? "in the middle" : "at the left edge");
+        main->resize(middle ? RootView::kIdealSize.width() : main->minimumWidth(), main->height());
+        main->move(middle ? screen.center().x() - main->frameGeometry().width() / 2 : screen.left(), screen.top());
+        settle();
+        const QRect mainFrame = main->frameGeometry();
+        const int roomRight = screen.right() - mainFrame.right();
+        const int roomLeft = mainFrame.left() - screen.left();
+        app.openWindow(QStringLiteral("history"));
+        app.openWindow(QStringLiteral("glossary"));
+        app.openSettings();
+        settle();
+        QList<QPoint> corners;
+        for (const QString &id : {QStringLiteral("history"), QStringLiteral("glossary"), QStringLiteral("settings")}) {
+            SCOPED_TRACE(id.toStdString());
+            PaperWindow *window = app.window(id);
+            const QRect frame = window->frameGeometry();
+            EXPECT_TRUE(screen.contains(frame));
+            EXPECT_GE(frame.top(), mainFrame.top());
+            EXPECT_EQ((frame.top() - mainFrame.top()) % WindowPlacement::kCascade, 0) << "level, or stepped";
+            const bool room = frame.width() <= std::max(roomRight, roomLeft);
+            EXPECT_EQ(room, !middle);
+            if (room)
+                EXPECT_FALSE(frame.intersects(mainFrame)) << "beside it";
+            else if (roomRight > roomLeft)
+                EXPECT_EQ(frame.right(), screen.right()) << "over it, as little as the screen allows";
+            else
+                EXPECT_EQ(frame.left(), screen.left()) << "over its left, away from its pin and buttons";
+            for (const QPoint &other : corners)
+                EXPECT_GE((frame.topLeft() - other).manhattanLength(), WindowPlacement::kCascade / 2)
+                    << "not exactly over another";
+            corners.append(frame.topLeft());
+            window->close();
+        }
+    }
 }
 
 // The program's windows: each one once, brought forward when asked again.
@@ -729,7 +794,10 @@ TEST_F(RootViewTest, ANewTextScaleReachesTheOtherWindows)
     const QString largestName = QStringLiteral("settings.appearance.textSize3");
     auto *largest = oldSettings->findChild<InkButton *>(largestName);
     ASSERT_NE(largest, nullptr);
-    oldBar->setValue(oldBar->maximum() / 2);
+    // The user has scrolled to the sizes and goes there with the keyboard.
+    oldSettings->findChild<QScrollArea *>()->ensureWidgetVisible(largest);
+    const double oldShare = double(oldBar->value()) / oldBar->maximum();
+    ASSERT_GT(oldShare, 0.05);
     const double oldFont = Kiv::pixelSize(largest->look().font);
     QApplication::setActiveWindow(settings);
     largest->setFocus(Qt::TabFocusReason);
@@ -749,7 +817,12 @@ TEST_F(RootViewTest, ANewTextScaleReachesTheOtherWindows)
     EXPECT_EQ(QApplication::focusWidget(), again) << "the focus stays on the choice";
     const QScrollBar *bar = settings->content()->findChild<QAbstractScrollArea *>()->verticalScrollBar();
     EXPECT_GT(bar->maximum(), oldRange) << "the larger text makes a longer page";
-    EXPECT_NEAR(double(bar->value()) / bar->maximum(), 0.5, 0.02) << "as far down as before";
+    // Laid out anew, the page keeps its place, moved on just enough to
+    // keep the chosen size in sight.
+    EXPECT_GE(double(bar->value()) / bar->maximum(), oldShare - 0.02) << "as far down as before";
+    QWidget *viewport = settings->content()->findChild<QScrollArea *>()->viewport();
+    EXPECT_TRUE(viewport->rect().contains(QRect(again->mapTo(viewport, QPoint()), again->size())))
+        << "the chosen size is out of sight";
 
     app.openWindow(QStringLiteral("glossary"));
     ASSERT_NE(app.window(QStringLiteral("glossary")), nullptr);
@@ -759,30 +832,42 @@ TEST_F(RootViewTest, ANewTextScaleReachesTheOtherWindows)
 }
 
 // A window at the screen's edge that a larger text scale makes larger is
-// moved back within the screen instead of growing past its edge.
+// moved back within the screen instead of growing past its edge, and one
+// opened at a larger scale opens within it.
 TEST_F(RootViewTest, AWindowGrownByANewTextScaleStaysOnTheScreen)
 {
     const auto owned = makeApp();
     QuillmereApp &app = *owned;
     app.openWindow(QStringLiteral("timer"));
-    app.openWindow(QStringLiteral("glossary"));
-    settle();
-    PaperWindow *glossary = app.window(QStringLiteral("glossary"));
-    ASSERT_NE(glossary, nullptr);
-    const QRect screen = glossary->screen()->availableGeometry();
-    const QSize before = glossary->frameGeometry().size();
-    glossary->move(screen.right() + 1 - before.width(), screen.bottom() + 1 - before.height());
-    settle();
+    for (const double scale : {1.25, 1.5, 1.6}) {
+        SCOPED_TRACE(scale);
+        app.openWindow(QStringLiteral("glossary"));
+        settle();
+        PaperWindow *glossary = app.window(QStringLiteral("glossary"));
+        ASSERT_NE(glossary, nullptr);
+        const QRect screen = glossary->screen()->availableGeometry();
+        const QSize before = glossary->frameGeometry().size();
+        glossary->move(screen.right() + 1 - before.width(), screen.bottom() + 1 - before.height());
+        settle();
 
-    rig->settings.setTextScale(1.5);
-    settle();
+        rig->settings.setTextScale(scale);
+        settle();
+        QRect frame = glossary->frameGeometry();
+        ASSERT_GT(frame.width(), before.width()) << "the larger page asks for a larger window";
+        EXPECT_TRUE(screen.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
 
-    const QRect frame = glossary->frameGeometry();
-    ASSERT_GT(frame.width(), before.width()) << "the larger page asks for a larger window";
-    EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-                                        << frame.height();
-    rig->settings.setTextScale(1.0);
-    settle();
+        glossary->close();
+        app.openWindow(QStringLiteral("glossary"));
+        settle();
+        glossary = app.window(QStringLiteral("glossary"));
+        frame = glossary->frameGeometry();
+        EXPECT_TRUE(screen.contains(frame)) << "opened at the scale: " << frame.x() << "," << frame.y() << " "
+                                            << frame.width() << "x" << frame.height();
+        glossary->close();
+        rig->settings.setTextScale(1.0);
+        settle();
+    }
 }
 
 } // namespace

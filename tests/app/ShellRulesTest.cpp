@@ -11,6 +11,7 @@
 #include "core/L.h"
 
 #include <QUrl>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -103,32 +104,66 @@ TEST(SheetDialogTest, SheetsFitTheScreen)
     EXPECT_EQ(SheetDialog::fit(QSize(460, 620), QRect()), QSize(460, 620));
 }
 
-// The other windows open at the main window's side, to its right where
-// there is room, else to its left, else centred on it, and never off the
-// screen.
-TEST(WindowPlacementTest, BesideTheMainWindowWithinTheScreen)
+// The other windows open beside the main window on the side with more
+// room, the gap giving way where the room is short; where neither side has
+// room they open over it, against the area's edge on the side with more
+// room (its left on a tie), covering as little of it as they can; and never
+// past the area (the screen less its panels, frames included).
+TEST(WindowPlacementTest, BesideTheMainWindowWhereThereIsRoomElseOverIt)
 {
     const QRect screen(0, 0, 1920, 1080);
-    const QSize settings(440, 560);
+    // Settings' frame: 440 × 560 within an X11 frame of 1 + 1 across and a
+    // title bar of 28.
+    const QSize settings(442, 589);
     const struct
     {
         const char *what;
         QRect main;
         QRect available;
+        QSize window;
         QPoint at;
     } cases[] = {
-        {"room at the right", QRect(760, 170, 400, 780), screen, QPoint(1160 + 12, 170)},
-        {"at the right edge: the left side", QRect(1500, 170, 400, 780), screen, QPoint(1500 - 12 - 440, 170)},
-        {"no room at either side: centred on it", QRect(300, 100, 400, 780), QRect(0, 0, 1000, 1080),
-         QPoint(500 - 220, 490 - 280)},
-        {"low on the screen: lifted into it", QRect(760, 700, 400, 780), screen, QPoint(1172, 1080 - 560)},
-        {"a screen beside another", QRect(1920 + 100, 50, 400, 780), QRect(1920, 0, 1280, 1024),
+        {"1920×1080 at 1.5: 450 free at each side, the gap gives way", QRect(450, 0, 380, 720), QRect(0, 0, 1280, 720),
+         settings, QPoint(830 + 8, 0)},
+        {"room at both sides, more at the right", QRect(760, 170, 400, 780), screen, settings, QPoint(1160 + 12, 170)},
+        {"more room at the left", QRect(1300, 100, 380, 740), screen, settings, QPoint(1300 - 12 - 442, 100)},
+        {"the room exactly: no gap", QRect(442, 0, 380, 720), QRect(0, 0, 1264, 720), settings, QPoint(822, 0)},
+        {"1280×800 at 1.25 under a top panel: no room, over its left at the area's edge", QRect(322, 32, 380, 608),
+         QRect(0, 32, 1024, 608), settings, QPoint(0, 32)},
+        {"no room, more at the right: over its right at the area's edge", QRect(100, 50, 380, 500),
+         QRect(0, 0, 1024, 640), QSize(600, 400), QPoint(1024 - 600, 50)},
+        {"low on the screen: lifted into it", QRect(760, 700, 400, 780), screen, QSize(440, 560),
+         QPoint(1172, 1080 - 560)},
+        {"a panel at the right: a window too wide to go beside stops at it", QRect(50, 100, 380, 740),
+         QRect(0, 0, 1872, 1080), QSize(1500, 600), QPoint(1872 - 1500, 100)},
+        {"a screen beside another", QRect(1920 + 100, 50, 400, 780), QRect(1920, 0, 1280, 1024), QSize(440, 560),
          QPoint(1920 + 100 + 400 + 12, 50)},
+        {"taller than the area: its top at the area's top", QRect(322, 32, 380, 608), QRect(0, 32, 1024, 608),
+         QSize(600, 900), QPoint(0, 32)},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(WindowPlacement::beside(c.main, settings, c.available), c.at) << c.what;
+    for (const auto &c : cases) {
+        const QPoint at = WindowPlacement::beside(c.main, c.window, c.available);
+        EXPECT_EQ(at, c.at) << c.what;
+        const QRect frame(at, c.window);
+        if (c.window.height() <= c.available.height()) {
+            EXPECT_TRUE(c.available.contains(frame)) << c.what;
+        }
+        // Beside where a side has room: the main window stays in sight.
+        const bool room =
+            c.window.width() <= std::max(c.available.right() - c.main.right(), c.main.left() - c.available.left());
+        EXPECT_EQ(frame.intersects(c.main), !room) << c.what;
+    }
     // Larger than the screen: its top-left corner stays on it.
     EXPECT_EQ(WindowPlacement::beside(QRect(0, 0, 380, 740), QSize(2000, 1200), screen), QPoint(0, 0));
+
+    // The history (460 wide, 420 at the least) where 450 are free at each
+    // side: narrowed to stand beside; one that cannot be as narrow, or
+    // needs not be, keeps its width.
+    const QRect centred(450, 0, 380, 720);
+    const QRect small(0, 0, 1280, 720);
+    EXPECT_EQ(WindowPlacement::besideWidth(centred, 462, 422, small), 450);
+    EXPECT_EQ(WindowPlacement::besideWidth(centred, 462, 452, small), 462);
+    EXPECT_EQ(WindowPlacement::besideWidth(centred, 442, 300, small), 442);
 }
 
 // The main window on the screens people have, its frame (a title bar of
@@ -178,8 +213,9 @@ TEST(WindowPlacementTest, AFrameIsBroughtWithinTheArea)
 }
 
 // The other windows opened one after another do not stand exactly over
-// one another: each steps down and right of one already there (as far as
-// the screen has room).
+// one another: one whose place is taken opens at the main window's other
+// side where that has room, else a step down and away from the main window
+// (as far as the screen has room, then up).
 TEST(WindowPlacementTest, WindowsOpenedTogetherStepClearOfOneAnother)
 {
     const QRect screen(0, 0, 1920, 1080);
@@ -188,13 +224,21 @@ TEST(WindowPlacementTest, WindowsOpenedTogetherStepClearOfOneAnother)
     const QPoint first = WindowPlacement::beside(main, window, screen);
     EXPECT_EQ(WindowPlacement::besideClear(main, window, screen, {}), first);
     const QPoint second = WindowPlacement::besideClear(main, window, screen, {first});
-    EXPECT_EQ(second, first + QPoint(WindowPlacement::kCascade, WindowPlacement::kCascade));
+    EXPECT_EQ(second, QPoint(760 - 12 - 440, 170)) << "the other side";
     const QPoint third = WindowPlacement::besideClear(main, window, screen, {first, second});
-    EXPECT_EQ(third, first + 2 * QPoint(WindowPlacement::kCascade, WindowPlacement::kCascade));
+    EXPECT_EQ(third, first + QPoint(WindowPlacement::kCascade, WindowPlacement::kCascade));
+    // One side only has room: the steps go down and away from the main
+    // window, here against the area's left edge.
+    const QRect central(450, 0, 380, 720);
+    const QRect small(0, 0, 1280, 720);
+    const QSize wide(460, 500);
+    const QPoint over = WindowPlacement::beside(central, wide, small);
+    EXPECT_EQ(over, QPoint(0, 0));
+    EXPECT_EQ(WindowPlacement::besideClear(central, wide, small, {over}), QPoint(0, WindowPlacement::kCascade));
     // No room below: it still steps clear of the first, within the screen.
     const QRect low(760, 1080 - 560, 400, 560);
     const QPoint lowFirst = WindowPlacement::beside(low, window, screen);
-    const QPoint lowSecond = WindowPlacement::besideClear(low, window, screen, {lowFirst});
+    const QPoint lowSecond = WindowPlacement::besideClear(low, window, screen, {lowFirst, QPoint(308, 520)});
     EXPECT_NE(lowSecond, lowFirst);
     EXPECT_TRUE(screen.contains(QRect(lowSecond, window)));
 }

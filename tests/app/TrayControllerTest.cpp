@@ -31,10 +31,8 @@ struct TrayControllerTest : ViewTest
         Lang::setForTesting(false);
         rig.settings.setShowSecondsInMenuBar(true);
         model = &rig.build();
-        ShellActions shell{[this] { calls << QStringLiteral("activate"); },
-                           [this](const QString &id) { calls << QStringLiteral("open ") + id; },
-                           [this] { calls << QStringLiteral("quit"); },
-                           {}};
+        ShellActions shell{[this](const QString &id, const QString &) { calls << QStringLiteral("open ") + id; },
+                           [this] { calls << QStringLiteral("quit"); }};
         tray = std::make_unique<TrayController>(*model, shell);
         QObject::connect(tray.get(), &TrayController::iconChanged, [this] { ++iconChanges; });
     }
@@ -77,7 +75,7 @@ TEST_F(TrayControllerTest, MenuFollowsTheRunAndItsOwnItems)
     // controls (its own clicked item is not pulled from under it).
     item("tray.begin.quick")->trigger();
     EXPECT_EQ(engine().mode(), Mode::quick);
-    EXPECT_EQ(calls, (QStringList{"activate", "open timer"}));
+    EXPECT_EQ(calls, (QStringList{"open timer"}));
     EXPECT_EQ(items(), controls + kWindows);
     EXPECT_EQ(item("tray.status")->text(), QStringLiteral("Ichiza　Savor　25:00"));
     EXPECT_EQ(item("tray.startPause")->text(), QStringLiteral("Pause"));
@@ -112,7 +110,7 @@ TEST_F(TrayControllerTest, MenuFollowsTheRunAndItsOwnItems)
     calls.clear();
     item("tray.openHistory")->trigger();
     item("tray.quit")->trigger();
-    EXPECT_EQ(calls, (QStringList{"activate", "open history", "quit"}));
+    EXPECT_EQ(calls, (QStringList{"open history", "quit"}));
 }
 
 // A tray host shows the menu from its layout and clicks its items by the
@@ -149,7 +147,7 @@ TEST_F(TrayControllerTest, TheMenuKeepsItsItemsAcrossEveryChange)
     }
     calls.clear();
     history->trigger();
-    EXPECT_EQ(calls, (QStringList{"activate", "open history"}));
+    EXPECT_EQ(calls, (QStringList{"open history"}));
     // An item hidden meanwhile, clicked from an older layout, does its work.
     quick->trigger();
     EXPECT_EQ(engine().mode(), Mode::quick);

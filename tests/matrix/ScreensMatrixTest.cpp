@@ -74,19 +74,22 @@ struct Open
 };
 const char *const kBelowLeast = "a 1366×768 screen at a ratio of 2 leaves the main window 683×354, below its least "
                                 "height: at text scale 1.5 and 1.6 this screen is squeezed there instead of scrolling";
+const char *const kScrollsBelowLeast =
+    "a 1366×768 screen at a ratio of 2 leaves the main window 683×354, below its least height: at text scale 1.5 "
+    "and 1.6 the running column has given way as far as it can and scrolls, Let go or the encore below the fold";
 const Open kOpen[] = {
     {"root-tasks", 2, "laptop", kBelowLeast},
-    {"root-running", 2, "laptop", kBelowLeast},
-    {"root-rounds-walk", 2, "laptop", kBelowLeast},
+    {"root-running", 2, "laptop", kScrollsBelowLeast},
+    {"root-rounds-walk", 2, "laptop", kScrollsBelowLeast},
     {"root-sweep-finished", 2, "laptop", kBelowLeast},
     {"root-notice-pinned", 2, "laptop", kBelowLeast},
     {"root-rounds-picker", 2, "",
      "at a ratio of 2 the rounds picker's summary is cut with an ellipsis beside its buttons at text scale 1.5 and "
      "1.6"},
-    {"root-running-incense-paused", 1.25, "laptop",
-     "paused at text scale 1.6 in a 1092×584 window the column is left squeezed instead of giving way"},
-    {"root-running-ring-paused", 1.25, "laptop",
-     "paused at text scale 1.6 in a 1092×584 window the column is left squeezed instead of giving way"},
+    {"root-rounds-walk", 1.5, "laptop",
+     "a 1366×768 screen at a ratio of 1.5 leaves the main window 910×482, below its least height: at text scale "
+     "1.6 the walk between rounds keeps its next round's line and stay button, and its column scrolls with Let go "
+     "below the fold"},
 };
 
 const Open *openFault(const std::string &screen)

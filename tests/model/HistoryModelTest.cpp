@@ -112,6 +112,20 @@ TEST_F(HistoryModelTest, RowTextsInJapanese)
     EXPECT_EQ(letGo.data(HistoryModel::MinutesTextRole).toString(), QStringLiteral("25分"));
     EXPECT_FALSE(letGo.data(HistoryModel::CompletedRole).toBool());
     EXPECT_EQ(HistoryModel::mark(Phase::longBreak), QStringLiteral("‥"));
+
+    // A screen reader reads what each row shows, in the order shown: a
+    // day its date and totals; a record its title (none when it has none),
+    // its time and its length, and that it is in the calendar.
+    SessionRecord written = rec("返信", at(1, 5, 7, 0), 10 * 60);
+    written.calendarEventID = QStringLiteral("e1");
+    store.append(written);
+    const QModelIndex writtenRow = model.index(3);
+    ASSERT_EQ(writtenRow.data(HistoryModel::TitleRole).toString(), QStringLiteral("返信"));
+    EXPECT_EQ(model.index(0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("2025年1月5日、2回 ・ 35分"));
+    EXPECT_EQ(breakRow.data(Qt::AccessibleTextRole).toString(), QStringLiteral("21:30 – 21:35、5分"));
+    EXPECT_EQ(letGo.data(Qt::AccessibleTextRole).toString(), QStringLiteral("手紙、9:05 – 9:30（手を離した）、25分"));
+    EXPECT_EQ(writtenRow.data(Qt::AccessibleTextRole).toString(),
+              QStringLiteral("返信、7:00 – 7:10、10分、") + HistoryModel::calendarIconTip());
 }
 
 class HistoryModelInEnglish : public InEnglish

@@ -7,6 +7,7 @@
 #include "platform/fakes/FakeClock.h"
 #include "platform/fakes/FakeAudioOutput.h"
 #include "platform/fakes/FakeCalendarStore.h"
+#include "platform/fakes/FakeClockJumps.h"
 #include "platform/fakes/FakeNotificationCenter.h"
 #include "platform/files/Preferences.h"
 #include "sound/Ambience.h"
@@ -53,6 +54,8 @@ struct Rig
     std::unique_ptr<CalendarService> calendarService;
     FakeNotificationCenter center;
     Notifier notifier{&center};
+    // A wake from sleep: move the clock with clock.setNow(), then jump().
+    FakeClockJumps clockJumps;
     NoticeRoute route;
     FakeAudioOutput *audio = new FakeAudioOutput();
     Ambience ambience{std::unique_ptr<AudioOutput>(audio), nullptr};
@@ -137,6 +140,7 @@ struct Rig
         parts.readCalendarsInBackground = readCalendarsInBackground;
         parts.notifier = &notifier;
         parts.noticeRoute = &route;
+        parts.clockJumps = &clockJumps;
         parts.ambience = &ambience;
         parts.ringBell = [this](ChimeBell bell) {
             bells << bell;

@@ -1,6 +1,5 @@
 #include "support/LayoutCheck.h"
 
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/KivBackground.h"
 #include "views/ink/LayoutRole.h"
@@ -40,8 +39,6 @@ QString name(const QWidget *w)
     QString text;
     if (auto *label = qobject_cast<const QLabel *>(w))
         text = label->text();
-    else if (auto *elided = qobject_cast<const ElidedLabel *>(w))
-        text = elided->text();
     else if (auto *block = qobject_cast<const TextBlock *>(w))
         text = block->text();
     else if (auto *button = qobject_cast<const InkButton *>(w))
@@ -295,12 +292,11 @@ private:
                             .arg(std::ceil(metrics.horizontalAdvance(line))));
                     break;
                 }
-        } else if (auto *elided = qobject_cast<ElidedLabel *>(w)) {
-            if (!LayoutRole::mayElide(w) && elided->isElidedAt(size.width()))
+            if (!LayoutRole::mayElide(w) && block->isElidedAt(size.width()))
                 add(QStringLiteral("cut with an ellipsis: %1, %2 wide, wants %3")
                         .arg(LayoutCheck::path(w))
                         .arg(size.width())
-                        .arg(elided->sizeHint().width()));
+                        .arg(block->sizeHint().width()));
         } else if (auto *button = qobject_cast<InkButton *>(w)) {
             // A painted button whose label is wider than the room its frame
             // leaves draws it cut with an ellipsis.

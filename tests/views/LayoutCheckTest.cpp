@@ -1,6 +1,5 @@
 // The layout check on small windows whose faults are known.
 #include "support/LayoutCheck.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/KivBackground.h"
 #include "views/ink/LayoutRole.h"
@@ -105,11 +104,11 @@ TEST_F(LayoutCheckTest, TextsCutShortUnlessTheyMayElide)
     block->setWordWrap(true);
     block->setObjectName(QStringLiteral("wraps"));
     block->setFixedHeight(16); // one line of room for three
-    auto *title = new ElidedLabel(QStringLiteral("A name far too long for the width it has here"), Kiv::font(12),
-                                  {Kiv::Colour::ink});
+    auto *title = TextBlock::label(QStringLiteral("A name far too long for the width it has here"), Kiv::font(12),
+                                   {Kiv::Colour::ink});
     title->setObjectName(QStringLiteral("elides"));
-    auto *own = new ElidedLabel(QStringLiteral("The user's own title, long as it is written down"), Kiv::font(12),
-                                {Kiv::Colour::ink});
+    auto *own = TextBlock::label(QStringLiteral("The user's own title, long as it is written down"), Kiv::font(12),
+                                 {Kiv::Colour::ink});
     own->setObjectName(QStringLiteral("ownTitle"));
     LayoutRole::setMayElide(own);
     auto *label = new QLabel(QStringLiteral("A plain label that cannot wrap"));

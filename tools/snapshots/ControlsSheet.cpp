@@ -3,7 +3,6 @@
 #include "core/Kiv.h"
 #include "core/L.h"
 #include "views/day/MinuteField.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkStyle.h"
 #include "views/ink/Popover.h"
 #include "views/ink/SegmentedControl.h"
@@ -37,9 +36,9 @@ QImage picture(QWidget *widget, QSize size)
     return image;
 }
 
-ElidedLabel *caption(const QString &text)
+TextBlock *caption(const QString &text)
 {
-    return new ElidedLabel(text, Kiv::font(10), {Kiv::Colour::inkFaint});
+    return TextBlock::label(text, Kiv::font(10), {Kiv::Colour::inkFaint});
 }
 
 QStringList scenes()
@@ -165,7 +164,7 @@ ControlsSheet::ControlsSheet()
     auto *column = new QVBoxLayout(content);
     const int pad = int(14 * Kiv::scale());
     column->setContentsMargins(pad, pad, pad, pad);
-    column->addWidget(new ElidedLabel(L(QStringLiteral("いつまでに")), Kiv::font(12), {Kiv::Colour::inkSoft}));
+    column->addWidget(TextBlock::label(L(QStringLiteral("いつまでに")), Kiv::font(12), {Kiv::Colour::inkSoft}));
     column->addWidget(new TextBlock(L(QStringLiteral("押すと置き、もう一度押すと外します。時刻は一日の頁で。")),
                                     Kiv::font(12), {Kiv::Colour::ink}));
     content->setFixedWidth(int(220 * Kiv::scale()));

@@ -23,15 +23,13 @@ QByteArray preferred(const Session &session, bool platformArgument)
     return {};
 }
 
-void apply(int argc, char **argv)
+bool platformArgument(int argc, char **argv)
 {
-    bool platformArgument = false;
     for (int i = 1; i < argc && argv[i]; ++i)
-        platformArgument = platformArgument || std::strcmp(argv[i], "-platform") == 0
-                           || std::strncmp(argv[i], "-platform=", 10) == 0 || std::strcmp(argv[i], "--platform") == 0;
-    const QByteArray plugin = preferred(Session::fromEnvironment(), platformArgument);
-    if (!plugin.isEmpty())
-        qputenv("QT_QPA_PLATFORM", plugin);
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strncmp(argv[i], "-platform=", 10) == 0
+            || std::strcmp(argv[i], "--platform") == 0)
+            return true;
+    return false;
 }
 
 } // namespace PlatformChoice

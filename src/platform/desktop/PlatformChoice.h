@@ -31,8 +31,7 @@ struct Session
 // The plugin to ask for ("xcb"), or empty to leave the choice to Qt.
 QByteArray preferred(const Session &session, bool platformArgument);
 
-// Asks for the preferred plugin (through QT_QPA_PLATFORM) before the
-// application is made; argc and argv are the program's arguments.
-void apply(int argc, char **argv);
+// Whether the program's arguments (argc, argv) choose a plugin (-platform).
+bool platformArgument(int argc, char **argv);
 
 } // namespace PlatformChoice

@@ -1,17 +1,26 @@
 #include "platform/desktop/WindowActivation.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QWindow>
 
 namespace {
 
-std::function<void(QWindow *)> g_request;
+WindowActivation::Requests g_testing;
+std::function<bool(QWindow *)> g_withoutToken;
+
+bool tokenOnly()
+{
+    if (g_testing.tokenOnly)
+        return *g_testing.tokenOnly;
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 void request(QWindow *window)
 {
-    if (g_request)
-        g_request(window);
+    if (g_testing.activate)
+        g_testing.activate(window);
     else
         window->requestActivate();
 }
@@ -25,6 +34,24 @@ void requestWithToken(QWindow *window, const QString &token)
     // from here.
     if (qEnvironmentVariable(WindowActivation::kTokenVariable) == token)
         qunsetenv(WindowActivation::kTokenVariable);
+}
+
+void askForAttention(QWindow *window)
+{
+    if (g_testing.attention) {
+        g_testing.attention(window);
+        return;
+    }
+    // Urgency on X11; on Wayland (from Qt 6.5) a token asked for without a
+    // click, which the compositor answers by marking the window.
+    window->alert(0);
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    // Qt's Wayland plugin asks nothing on alert() before 6.5. An activation
+    // on a token the compositor never gave is refused, and KWin marks the
+    // window as asking for attention instead.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        requestWithToken(window, QStringLiteral("quillmere-no-token"));
+#endif
 }
 
 // Waits for the window's first exposure, then asks with the token, once.
@@ -64,34 +91,60 @@ private:
     QString m_token;
 };
 
-} // namespace
-
-namespace WindowActivation {
-
-void activate(QWindow *window, const QString &token)
+// Drops a token still waiting for the window's first exposure; true when
+// there was one (the window is not on screen yet).
+bool dropWaiting(QWindow *window)
 {
-    if (!window)
-        return;
-    if (token.isEmpty()) {
-        request(window);
-        return;
-    }
-    // A newer token replaces one still waiting.
+    bool waited = false;
     for (QObject *child : window->children()) {
         if (auto *waiting = dynamic_cast<OnExposure *>(child)) {
             window->removeEventFilter(waiting);
             waiting->deleteLater();
+            waited = true;
         }
     }
-    if (window->isExposed())
-        requestWithToken(window, token);
-    else
-        new OnExposure(window, token);
+    return waited;
 }
 
-void setRequestForTesting(std::function<void(QWindow *)> request)
+} // namespace
+
+namespace WindowActivation {
+
+void activate(QWindow *window, const QString &token, Showing showing)
 {
-    g_request = std::move(request);
+    if (!window)
+        return;
+    const bool waiting = dropWaiting(window);
+    const bool notYetOnScreen = (waiting || showing == Showing::justShown) && !window->isExposed();
+    if (!token.isEmpty()) {
+        // A newer token replaces one still waiting.
+        if (notYetOnScreen)
+            new OnExposure(window, token);
+        else
+            requestWithToken(window, token);
+        return;
+    }
+    // Without a token: the plain request, where the desktop needs none (X11),
+    // for a window it meets for the first time (it decides whether a new
+    // window takes the focus), or while the program has the focus (Qt's
+    // plugin then asks for a token itself).
+    if (!tokenOnly() || notYetOnScreen || QGuiApplication::focusWindow()) {
+        request(window);
+        return;
+    }
+    if (g_withoutToken && g_withoutToken(window))
+        return;
+    askForAttention(window);
+}
+
+void setWithoutToken(std::function<bool(QWindow *)> way)
+{
+    g_withoutToken = std::move(way);
+}
+
+void setRequestsForTesting(Requests requests)
+{
+    g_testing = std::move(requests);
 }
 
 } // namespace WindowActivation

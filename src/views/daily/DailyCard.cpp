@@ -11,10 +11,10 @@
 #include "views/daily/DailyNotePanel.h"
 #include "views/daily/PracticeShelf.h"
 #include "views/daily/TodayMark.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/PaperSheet.h"
 #include "views/ink/PlainLineEdit.h"
 #include "views/ink/Popover.h"
+#include "views/ink/TextBlock.h"
 #include "views/tasks/PlaceCalendar.h"
 
 #include <QAbstractButton>
@@ -45,7 +45,7 @@ public:
     {
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
-        m_label = new ElidedLabel(QString(), Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::ink}, this);
+        m_label = TextBlock::label(QString(), Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::ink}, this);
         m_label->setMaxLines(2);
         m_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -88,7 +88,7 @@ protected:
     }
 
 private:
-    ElidedLabel *m_label = nullptr;
+    TextBlock *m_label = nullptr;
 };
 
 } // namespace
@@ -128,7 +128,7 @@ DailyCard::DailyCard(const ViewContext &context, const TodoItem &item, std::func
     tallyRow->setSpacing(0);
     m_tallyIndent = new QSpacerItem(kMarkSide, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
     tallyRow->addSpacerItem(m_tallyIndent);
-    m_tally = new ElidedLabel(QString(), Kiv::font(12), {Kiv::Colour::inkFaint}, this);
+    m_tally = TextBlock::label(QString(), Kiv::font(12), {Kiv::Colour::inkFaint}, this);
     m_tally->setObjectName(QStringLiteral("daily.card.tally"));
     tallyRow->addWidget(m_tally, 1);
     column->addLayout(tallyRow);

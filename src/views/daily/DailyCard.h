@@ -11,13 +11,13 @@
 
 class DailyCardPanel;
 class DailyNotePanel;
-class ElidedLabel;
 class PlaceCalendar;
 class PlainLineEdit;
 class Popover;
 class QAbstractButton;
 class QMenu;
 class QSpacerItem;
+class TextBlock;
 class TodayMark;
 
 // One practice on the shelf: a rounded card with the today mark (for every-
@@ -79,7 +79,7 @@ private:
     TodayMark *m_mark = nullptr;
     QAbstractButton *m_title = nullptr;
     PlainLineEdit *m_field = nullptr;
-    ElidedLabel *m_tally = nullptr;
+    TextBlock *m_tally = nullptr;
     QSpacerItem *m_tallyIndent = nullptr;
     QPointer<Popover> m_panel;
     QPointer<Popover> m_places;

@@ -3,9 +3,9 @@
 
 #include "core/L.h"
 #include "views/daily/DailyCard.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/HairlineRule.h"
 #include "views/ink/InkButton.h"
+#include "views/ink/TextBlock.h"
 #include "views/tasks/PlaceDayChips.h"
 
 #include <QHBoxLayout>
@@ -37,7 +37,7 @@ DailyCardPanel::DailyCardPanel(const ViewContext &context, const TodoItem &item,
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
 
-    auto *title = new ElidedLabel(item.title, Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::ink}, this);
+    auto *title = TextBlock::label(item.title, Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::ink}, this);
     title->setMaxLines(2);
     column->addWidget(title);
 

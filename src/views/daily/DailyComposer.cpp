@@ -2,7 +2,6 @@
 
 #include "core/L.h"
 #include "views/daily/PracticeShelf.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/PlainLineEdit.h"
 #include "views/ink/SegmentedControl.h"
@@ -21,7 +20,7 @@ DailyComposer::DailyComposer(QWidget *parent)
     column->setContentsMargins(14, 14, 14, 14);
     column->setSpacing(10);
     column->addWidget(
-        new ElidedLabel(L("くり返すこと"), Kiv::tracked(Kiv::font(12), 2, 0.24), {Kiv::Colour::inkSoft}, this));
+        TextBlock::label(L("くり返すこと"), Kiv::tracked(Kiv::font(12), 2, 0.24), {Kiv::Colour::inkSoft}, this));
     m_field = new PlainLineEdit(this);
     m_field->setObjectName(QStringLiteral("daily.composer.title"));
     m_field->setFont(Kiv::font(13));

@@ -1,10 +1,10 @@
 #include "views/daily/DailyNotePanel.h"
 
 #include "core/L.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/PaperSheet.h"
 #include "views/ink/PlainLineEdit.h"
+#include "views/ink/TextBlock.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -24,7 +24,7 @@ DailyNotePanel::DailyNotePanel(const QString &text, QWidget *parent)
     column->setContentsMargins(pad, pad, pad, pad);
     column->setSpacing(10);
     column->addWidget(
-        new ElidedLabel(L("覚え書き"), Kiv::tracked(Kiv::font(12), 2, 0.24), {Kiv::Colour::inkSoft}, this));
+        TextBlock::label(L("覚え書き"), Kiv::tracked(Kiv::font(12), 2, 0.24), {Kiv::Colour::inkSoft}, this));
 
     auto *sheet = new PaperSheet(8, this);
     sheet->setFixedHeight(int(std::ceil(120 * s)));

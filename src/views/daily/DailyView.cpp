@@ -9,7 +9,7 @@
 #include "views/daily/DailyCard.h"
 #include "views/daily/DailyComposer.h"
 #include "views/daily/PracticeShelf.h"
-#include "views/ink/ElidedLabel.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/EnsoMark.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/KivBackground.h"
@@ -34,7 +34,9 @@ QWidget *heading(const QString &title, QWidget *parent)
     auto *row = new QWidget(parent);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(14, 6, 14, 0);
-    layout->addWidget(new ElidedLabel(title, Kiv::tracked(Kiv::font(10), 2, 0.24), {Kiv::Colour::inkFaint}, row));
+    auto *label = TextBlock::label(title, Kiv::tracked(Kiv::font(10), 2, 0.24), {Kiv::Colour::inkFaint}, row);
+    InkAccessible::setHeading(label);
+    layout->addWidget(label);
     layout->addStretch(1);
     return row;
 }
@@ -61,8 +63,8 @@ DailyView::DailyView(const ViewContext &context, QWidget *parent)
     auto *enso = new EnsoMark(56, 0.45, std::nullopt, m_empty);
     empty->addWidget(enso, 0, Qt::AlignHCenter);
     empty->addSpacing(4);
-    auto *none = new ElidedLabel(L("行持は、まだありません"), Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::inkSoft},
-                                 m_empty);
+    auto *none = TextBlock::label(L("行持は、まだありません"), Kiv::font(14, Kiv::Design::serif),
+                                  {Kiv::Colour::inkSoft}, m_empty);
     none->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     empty->addWidget(none);
     auto *hint = new TextBlock(L("坐禅、日記、素振り。日々くり返す行いを置くと、\n続き具合が見えるようになります。"),
@@ -100,6 +102,8 @@ DailyView::DailyView(const ViewContext &context, QWidget *parent)
         m_scroll = new QScrollArea(this);
         m_scroll->setObjectName(QStringLiteral("daily.scroll"));
         m_scroll->setAccessibleName(L(titleKey(RootTab::daily)));
+        // No Tab stop of its own: Tab goes from card to card.
+        m_scroll->setFocusPolicy(Qt::NoFocus);
         m_scroll->setFrameShape(QFrame::NoFrame);
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_scroll->setWidgetResizable(true);
@@ -134,6 +138,8 @@ DailyView::DailyView(const ViewContext &context, QWidget *parent)
         connect(&hub, &TaskHub::dailyItemsChanged, this, &DailyView::refresh);
         connect(&hub.local(), &StoreBase::changed, this, &DailyView::refresh);
         connect(&model->store(), &StoreBase::changed, this, &DailyView::refresh);
+        // Each card's today mark is about the new day once the date turns.
+        connect(model, &AppModel::dayChanged, this, &DailyView::refresh);
     }
     refresh();
 }

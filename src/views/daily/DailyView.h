@@ -7,12 +7,12 @@
 
 class DailyCard;
 class DailyComposer;
-class ElidedLabel;
 class InkButton;
 class KivBackground;
 class Popover;
 class QScrollArea;
 class QVBoxLayout;
+class TextBlock;
 
 // The practice shelf of the "daily" tab: the practices asked every day
 // (日々) and those done now and then (折々), one card each, under their

@@ -1,7 +1,7 @@
 #include "views/daily/LookbackRow.h"
 
 #include "views/daily/SweepFlow.h"
-#include "views/ink/ElidedLabel.h"
+#include "views/ink/TextBlock.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -42,7 +42,7 @@ LookbackRow::LookbackRow(const Lookback::Line &line, int totalMinutes, QWidget *
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    auto *title = new ElidedLabel(line.title, Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::ink}, this);
+    auto *title = TextBlock::label(line.title, Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::ink}, this);
     column->addWidget(title);
     m_bar = new Bar(this, this);
     column->addWidget(m_bar);

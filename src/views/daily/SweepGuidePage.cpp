@@ -3,7 +3,6 @@
 #include "core/L.h"
 #include "views/daily/SweepFlow.h"
 #include "views/daily/SweepParts.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/GrowingTextField.h"
 #include "views/ink/HairlineRule.h"
 #include "views/ink/InkButton.h"

@@ -2,7 +2,7 @@
 
 #include "stores/Totonoe.h"
 #include "views/daily/SweepFlow.h"
-#include "views/ink/ElidedLabel.h"
+#include "views/ink/TextBlock.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -19,7 +19,7 @@ SweepHeadings::SweepHeadings(int current, QWidget *parent)
     row->setSpacing(14);
     for (int i = 0; i < int(Totonoe::labels().size()); ++i) {
         const Tone tone{i == current ? Kiv::Colour::ink : Kiv::Colour::inkGhost};
-        auto *label = new ElidedLabel(SweepFlow::heading(i), Kiv::font(10), tone, this);
+        auto *label = TextBlock::label(SweepFlow::heading(i), Kiv::font(10), tone, this);
         // Whole on one line where there is room; in a narrow window each
         // heading takes a second line rather than being cut.
         label->setMaxLines(2);

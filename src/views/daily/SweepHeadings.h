@@ -3,7 +3,7 @@
 #include <QList>
 #include <QWidget>
 
-class ElidedLabel;
+class TextBlock;
 
 // The row of the three things put in order (一 what one carries, 二 one's
 // surroundings, 三 oneself), the current one in ink, the others as ghosts.
@@ -14,9 +14,9 @@ public:
     SweepHeadings(int current, QWidget *parent = nullptr);
 
     int current() const { return m_current; }
-    const QList<ElidedLabel *> &labels() const { return m_labels; }
+    const QList<TextBlock *> &labels() const { return m_labels; }
 
 private:
     int m_current;
-    QList<ElidedLabel *> m_labels;
+    QList<TextBlock *> m_labels;
 };

@@ -8,7 +8,6 @@
 #include "views/daily/LookbackRow.h"
 #include "views/daily/SweepFlow.h"
 #include "views/daily/SweepParts.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 
@@ -64,7 +63,7 @@ void addWordLine(QVBoxLayout *entry, const QString &mark, const QString &text)
     const QFont textFont = Kiv::font(14, Kiv::Design::serif);
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
-    auto *markLabel = new ElidedLabel(mark, markFont, {Kiv::Colour::inkGhost}, parent);
+    auto *markLabel = TextBlock::label(mark, markFont, {Kiv::Colour::inkGhost}, parent);
     markLabel->setMinimumWidth(markLabel->sizeHint().width());
     markLabel->setAccessibleName(QString());
     // Lower the mark so its baseline meets the first line of the text.
@@ -136,7 +135,7 @@ SweepLookbackPage::SweepLookbackPage(const ViewContext &context, QWidget *parent
                    {Kiv::Colour::inkFaint}, 0);
     m_empty->setObjectName(QStringLiteral("sweep.noRounds"));
     m_empty->setContentsMargins(0, 12, 0, 0);
-    m_empty->setFixedHeight(m_empty->sizeHint().height() + 12);
+    m_empty->setFixedHeight(m_empty->sizeHint().height());
     m_empty->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     m_lines = bounded(column, 0);
     m_lines->setObjectName(QStringLiteral("sweep.lines"));
@@ -163,7 +162,7 @@ void SweepLookbackPage::refresh()
         auto *entry = new QVBoxLayout;
         entry->setSpacing(3);
         list->addLayout(entry);
-        auto *label = new ElidedLabel(day.label(), Kiv::font(10), {Kiv::Colour::inkFaint}, m_wordsList);
+        auto *label = TextBlock::label(day.label(), Kiv::font(10), {Kiv::Colour::inkFaint}, m_wordsList);
         label->setObjectName(QStringLiteral("sweep.dayLabel"));
         entry->addWidget(label);
         if (day.morning)

@@ -4,10 +4,10 @@
 
 #include <QWidget>
 
-class ElidedLabel;
 class InkButton;
 class QScrollArea;
 class QVBoxLayout;
+class TextBlock;
 
 // The look-back of a sweep: the morning and evening words of the days since
 // the last sweep (when any were written), then the titles the rounds went
@@ -34,7 +34,7 @@ private:
     QWidget *m_words = nullptr;     // the whole words block
     QWidget *m_wordsList = nullptr; // the days, in or out of the scroll area
     QScrollArea *m_scroll = nullptr;
-    ElidedLabel *m_empty = nullptr;
+    TextBlock *m_empty = nullptr;
     QWidget *m_lines = nullptr;
     InkButton *m_next = nullptr;
 };

@@ -3,7 +3,6 @@
 #include "core/L.h"
 #include "stores/Shikunichi.h"
 #include "views/daily/SweepParts.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 

@@ -4,7 +4,6 @@
 
 #include <QWidget>
 
-class ElidedLabel;
 class InkButton;
 class TextBlock;
 
@@ -24,6 +23,6 @@ signals:
 
 private:
     TextBlock *m_text = nullptr;
-    ElidedLabel *m_count = nullptr;
+    TextBlock *m_count = nullptr;
     InkButton *m_begin = nullptr;
 };

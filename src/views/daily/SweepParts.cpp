@@ -1,6 +1,5 @@
 #include "views/daily/SweepParts.h"
 
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 
@@ -14,11 +13,11 @@ namespace {
 // A centred text that wraps at its words (up to four lines) and, where one
 // word alone is wider than the page (the large heading of a narrow window
 // at a large text scale), is drawn smaller, just as far as that word needs.
-class WrappedLine : public ElidedLabel
+class WrappedLine : public TextBlock
 {
 public:
     WrappedLine(const QString &text, const QFont &font, Tone tone, QWidget *parent)
-        : ElidedLabel(text, font, tone, parent)
+        : TextBlock(text, font, tone, parent)
         , m_font(font)
     {
         setMaxLines(4);
@@ -28,7 +27,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override
     {
-        ElidedLabel::resizeEvent(event);
+        TextBlock::resizeEvent(event);
         if (event->size().width() == event->oldSize().width())
             return;
         double widest = 0;
@@ -73,7 +72,7 @@ void gap(QBoxLayout *column, int points)
         column->addSpacing(points);
 }
 
-ElidedLabel *line(QBoxLayout *column, const QString &text, const QFont &font, Tone tone, int top)
+TextBlock *line(QBoxLayout *column, const QString &text, const QFont &font, Tone tone, int top)
 {
     gap(column, top);
     auto *label = new WrappedLine(text, font, tone, column->parentWidget());

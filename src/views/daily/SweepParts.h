@@ -5,7 +5,6 @@
 #include <QFont>
 #include <QString>
 
-class ElidedLabel;
 class InkButton;
 class QBoxLayout;
 class QWidget;
@@ -21,7 +20,7 @@ constexpr int kSide = 32;
 
 // One centred text, added to the column with `top` points above it: it
 // wraps at its words, and a word wider than the page is drawn smaller.
-ElidedLabel *line(QBoxLayout *column, const QString &text, const QFont &font, Tone tone, int top);
+TextBlock *line(QBoxLayout *column, const QString &text, const QFont &font, Tone tone, int top);
 // A wrapped text with centred lines, 32 points in from both sides.
 TextBlock *block(QBoxLayout *column, const QString &text, const QFont &font, Tone tone, int top);
 // A plain text button, centred.

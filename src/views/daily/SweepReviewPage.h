@@ -4,7 +4,6 @@
 
 #include <QWidget>
 
-class ElidedLabel;
 class InkButton;
 class TextBlock;
 
@@ -26,6 +25,6 @@ signals:
 private:
     QWidget *m_content = nullptr;
     TextBlock *m_title = nullptr;
-    ElidedLabel *m_reason = nullptr;
-    ElidedLabel *m_position = nullptr;
+    TextBlock *m_reason = nullptr;
+    TextBlock *m_position = nullptr;
 };

@@ -4,7 +4,6 @@
 #include "views/daily/FadingText.h"
 #include "views/daily/SweepHeadings.h"
 #include "views/daily/SweepParts.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 

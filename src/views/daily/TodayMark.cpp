@@ -18,6 +18,9 @@ TodayMark::TodayMark(QWidget *parent)
     look.fixedSize = QSizeF(kSide, kSide);
     look.hoverMs = 0;
     setLook(look);
+    // A tick to a reader: it says whether today is done, and a change of it
+    // is told as the change of its checked state.
+    setCheckable(true);
     setAccessibleDescription(L("押すと、今日の分の印が変わります"));
     set(QString(), false);
 }
@@ -25,6 +28,8 @@ TodayMark::TodayMark(QWidget *parent)
 void TodayMark::set(const QString &title, bool done)
 {
     m_done = done;
+    if (isChecked() != done)
+        setChecked(done);
     setAccessibleName(title);
     setWhatsThis(done ? L("今日は済ませました") : L("今日はまだ"));
     setToolTip(done ? L("今日は済ませています") : L("今日の分を済ませる"));

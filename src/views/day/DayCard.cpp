@@ -1,7 +1,7 @@
 #include "views/day/DayCard.h"
 
 #include "core/Kiv.h"
-#include "views/ink/ElidedLabel.h"
+#include "views/ink/TextBlock.h"
 
 #include <QHBoxLayout>
 #include <QMimeData>
@@ -23,10 +23,10 @@ DayCard::DayCard(const QString &name, const QString &mark, const QString &questi
     column->setSpacing(8);
     auto *header = new QHBoxLayout;
     header->setSpacing(10);
-    m_mark = new ElidedLabel(mark, Kiv::font(20, Kiv::Design::serif), Tone{Kiv::Colour::ink}, this);
+    m_mark = TextBlock::label(mark, Kiv::font(20, Kiv::Design::serif), Tone{Kiv::Colour::ink}, this);
     m_mark->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     header->addWidget(m_mark, 0, Qt::AlignBottom);
-    auto *q = new ElidedLabel(question, Kiv::font(12), Tone{Kiv::Colour::inkSoft}, this);
+    auto *q = TextBlock::label(question, Kiv::font(12), Tone{Kiv::Colour::inkSoft}, this);
     q->setMaxLines(3); // the question wraps beside a wide mark ("Morning" at a large text scale)
     header->addWidget(q, 1, Qt::AlignBottom);
     column->addLayout(header);

@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-class ElidedLabel;
+class TextBlock;
 
 // The text field of a card: one to four lines; a pasted line break is kept
 // for the card to see (it drops it and ends the entry).
@@ -47,7 +47,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    ElidedLabel *m_mark = nullptr;
+    TextBlock *m_mark = nullptr;
     CardField *m_field = nullptr;
     DayPageRules::CardLook m_look;
 };

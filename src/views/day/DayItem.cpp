@@ -1,7 +1,10 @@
 #include "views/day/DayItem.h"
 
 #include "core/LineBreaker.h"
+#include "views/ink/FocusRing.h"
+#include "views/ink/InkAccessible.h"
 
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
@@ -22,8 +25,16 @@ DayItem::DayItem(Kiv::Colour colour, const QString &title, const QString &meta, 
     , m_metaFont(Kiv::font(10))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Read as its title and meta line; an item that acts says it is a
+    // button. (Given before the name: naming it makes its interface.)
+    InkAccessible::setStaticText(this);
     setAccessibleName(title);
     setAccessibleDescription(meta);
+}
+
+void DayItem::makeReachable()
+{
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 QSize DayItem::sizeHint() const
@@ -91,4 +102,24 @@ void DayItem::paintEvent(QPaintEvent *)
         p.drawText(QPointF(x, Kiv::baselineFor(m_metaFont, y + metaLine / 2)), line);
         y += metaLine;
     }
+    if (m_keyboardFocus && hasFocus()) {
+        p.setPen(QPen(Kiv::indigo(0.6), 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+    }
+}
+
+void DayItem::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    m_keyboardFocus = FocusRing::shows(event, m_keyboardFocus);
+    update();
+}
+
+void DayItem::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        m_keyboardFocus = false;
+    update();
 }

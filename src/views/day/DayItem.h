@@ -10,7 +10,9 @@
 // dimmed) and the meta line in the item's colour under it. Painted in one
 // piece (no child widgets), so a day of many entries lays out quickly. The
 // meta line is never cut (an event's calendar name stands at its end): where
-// it does not fit it wraps, and the item's height follows its width.
+// it does not fit it wraps, and the item's height follows its width. An
+// item that takes the focus shows it as an indigo ring while the user works
+// with the keyboard (FocusRing).
 class DayItem : public QWidget
 {
     Q_OBJECT
@@ -32,9 +34,15 @@ public:
     // The meta line as set at a width of the whole item.
     QStringList metaLinesAt(int width) const;
 
+    // An entry that takes no click (a calendar's event, its copy of a
+    // deed) is still reached by Tab, to be read.
+    void makeReachable();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     Kiv::Colour m_colour;
@@ -46,4 +54,5 @@ private:
     mutable int m_metaWidth = -1; // the width m_metaLines were set at
     mutable QStringList m_metaLines;
     int m_laidOutHeight = -1;
+    bool m_keyboardFocus = false;
 };

@@ -1,6 +1,7 @@
 #include "views/day/DayItemTexts.h"
 
 #include "core/L.h"
+#include "model/AppModel.h"
 #include "model/DayClock.h"
 
 namespace DayItemTexts {
@@ -26,6 +27,12 @@ QString deed(const DayDeed &deed)
 QString deleteMessage(const DayDeed &deed)
 {
     return L(QStringLiteral("「{0}」{1}から{2}分"), deed.title, DayClock::text(deed.startMinutes), deed.minutes);
+}
+
+QString placed(const DayPlan &plan, const QDateTime &day)
+{
+    return L(QStringLiteral("{0}に置いた"),
+             plan.timed ? DayClock::text(plan.startMinutes) : AppModel::nearDayLabel(day));
 }
 
 } // namespace DayItemTexts

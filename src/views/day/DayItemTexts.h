@@ -3,6 +3,7 @@
 #include "stores/DayEvent.h"
 #include "stores/DayPlan.h"
 
+#include <QDateTime>
 #include <QString>
 
 // The meta lines of the timeline entries and the delete question's message.
@@ -16,5 +17,8 @@ QString event(const DayEvent &event);
 QString deed(const DayDeed &deed);
 // "「title」9:05から25分".
 QString deleteMessage(const DayDeed &deed);
+// What a screen reader is told when a plan is placed: "9:05に置いた"
+// ("Placed: 9:05"); a plan without a time names its day ("今日に置いた").
+QString placed(const DayPlan &plan, const QDateTime &day);
 
 } // namespace DayItemTexts

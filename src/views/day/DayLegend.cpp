@@ -2,7 +2,7 @@
 
 #include "core/Kiv.h"
 #include "core/L.h"
-#include "views/ink/ElidedLabel.h"
+#include "views/ink/TextBlock.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -45,7 +45,7 @@ DayLegend::DayLegend(QWidget *parent)
         auto *pair = new QHBoxLayout;
         pair->setSpacing(5);
         pair->addWidget(new Bar(colour, this), 0, Qt::AlignVCenter);
-        pair->addWidget(new ElidedLabel(label, Kiv::font(10), Tone{Kiv::Colour::inkFaint}, this), 0, Qt::AlignVCenter);
+        pair->addWidget(TextBlock::label(label, Kiv::font(10), Tone{Kiv::Colour::inkFaint}, this), 0, Qt::AlignVCenter);
         row->addLayout(pair);
     };
     mark(Kiv::Colour::planned, L(QStringLiteral("予定")));

@@ -6,7 +6,8 @@
 #include "views/day/DayStyle.h"
 #include "views/day/SlotRow.h"
 #include "views/day/UntimedPlanRow.h"
-#include "views/ink/ElidedLabel.h"
+#include "views/ink/FocusFrame.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 
@@ -30,8 +31,10 @@ DayTimeline::DayTimeline(bool snapshot, QWidget *parent)
 
     auto *header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 4);
-    auto *heading = new ElidedLabel(L(QStringLiteral("今日のならび")), Kiv::font(13), Tone{Kiv::Colour::inkSoft}, this);
+    auto *heading =
+        TextBlock::label(L(QStringLiteral("今日のならび")), Kiv::font(13), Tone{Kiv::Colour::inkSoft}, this);
     heading->setMaxLines(2); // beside the calendar button in a narrow page
+    InkAccessible::setHeading(heading);
     // No narrower than its longest word, so that its two lines hold it.
     double widest = 0;
     for (const QString &word : heading->text().split(QLatin1Char(' ')))
@@ -83,7 +86,7 @@ DayTimeline::DayTimeline(bool snapshot, QWidget *parent)
     const QFont headFont = Kiv::tracked(Kiv::font(13, Kiv::Design::serif), 4, 0.48);
     for (const auto &[key, tone] : {std::pair{QStringLiteral("予定"), Kiv::Colour::planned},
                                     std::pair{QStringLiteral("したこと"), Kiv::Colour::actual}}) {
-        auto *head = new ElidedLabel(L(key), headFont, Tone{tone}, m_columnHeader);
+        auto *head = TextBlock::label(L(key), headFont, Tone{tone}, m_columnHeader);
         head->setMaximumWidth(SlotHalf::columnWidthMax());
         heads->addWidget(head, 1);
     }
@@ -256,11 +259,16 @@ void DayTimeline::rebuildLists()
             continue;
         auto *line = new QWidget(m_lists);
         line->setObjectName(QStringLiteral("day.allDay"));
+        // Reached by Tab as the timed events are, and read as one line.
+        line->setFocusPolicy(Qt::StrongFocus);
+        FocusFrame::attach(line);
+        InkAccessible::setStaticText(line);
+        line->setAccessibleName(L(QStringLiteral("終日")) + QLatin1Char(' ') + e.title);
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 4);
         row->setSpacing(8);
-        row->addWidget(new ElidedLabel(L(QStringLiteral("終日")), Kiv::font(10), Tone{Kiv::Colour::inkFaint}, line));
-        row->addWidget(new ElidedLabel(e.title, Kiv::font(12), Tone{Kiv::Colour::inkSoft}, line), 1);
+        row->addWidget(TextBlock::label(L(QStringLiteral("終日")), Kiv::font(10), Tone{Kiv::Colour::inkFaint}, line));
+        row->addWidget(TextBlock::label(e.title, Kiv::font(12), Tone{Kiv::Colour::inkSoft}, line), 1);
         m_listsLayout->addWidget(line);
         showNow(line);
     }

@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class ElidedLabel;
 class InkButton;
 class QVBoxLayout;
 class SlotRow;

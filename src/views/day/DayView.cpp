@@ -15,14 +15,19 @@
 #include "views/day/DayItemTexts.h"
 #include "views/day/DayStyle.h"
 #include "views/day/DeedEditor.h"
+#include "views/day/DeedItem.h"
 #include "views/day/PlacePicker.h"
 #include "views/day/PlanEditor.h"
+#include "views/day/PlanItem.h"
 #include "views/day/SlotRow.h"
+#include "views/day/UntimedPlanRow.h"
+#include "views/ink/Announcer.h"
 #include "views/ink/Chance.h"
-#include "views/ink/ElidedLabel.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/LayoutRole.h"
 #include "views/ink/Popover.h"
+#include "views/ink/ReadingOrder.h"
 #include "views/ink/SymbolLabel.h"
 #include "views/ink/TextBlock.h"
 #include "views/reading/SanshinNotePresenter.h"
@@ -121,12 +126,14 @@ DayView::DayView(const ViewContext &context, QWidget *parent)
     } else {
         m_scroll = new QScrollArea(this);
         m_scroll->setObjectName(QStringLiteral("day.scroll"));
-        // The page scrolls by keys when focused; it bears the name of its tab.
+        // The page scrolls by keys (and the arrows step the days) once a
+        // click or the program gave it the focus; it is no Tab stop (Tab
+        // goes from item to item); it bears the name of its tab.
         m_scroll->setAccessibleName(L(titleKey(RootTab::day)));
         m_scroll->setFrameShape(QFrame::NoFrame);
         m_scroll->setWidgetResizable(true);
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_scroll->setFocusPolicy(Qt::StrongFocus);
+        m_scroll->setFocusPolicy(Qt::ClickFocus);
         m_scroll->setWidget(content);
         m_scroll->viewport()->setAutoFillBackground(false);
         content->setAutoFillBackground(false);
@@ -158,6 +165,13 @@ DayView::DayView(const ViewContext &context, QWidget *parent)
         connect(&model->store(), &StoreBase::changed, this, [this] { deriveDeeds(); });
         connect(&model->calendarService(), &CalendarService::authorizationChanged, this, &DayView::scheduleRefresh);
         connect(model, &AppModel::sweepingChanged, this, &DayView::scheduleRefresh);
+        // The shown day stays when the date turns; whether it is today (the
+        // header, the banner, the line of now) follows at once. A page out
+        // of sight reads it all again when it appears.
+        connect(model, &AppModel::dayChanged, this, [this] {
+            if (isVisible())
+                tick();
+        });
         if (CalendarStore *calendars = model->calendarService().store())
             connect(calendars, &CalendarStore::changed, this, [this] {
                 if (isVisible())
@@ -208,15 +222,16 @@ void DayView::buildTop(QVBoxLayout *column)
 
     auto *titleColumn = new QVBoxLayout;
     titleColumn->setSpacing(2);
-    m_title = new ElidedLabel(QString(), Kiv::tracked(Kiv::font(12), 2.0, 0.24), Tone{Kiv::Colour::ink}, m_top);
+    m_title = TextBlock::label(QString(), Kiv::tracked(Kiv::font(12), 2.0, 0.24), Tone{Kiv::Colour::ink}, m_top);
     m_title->setObjectName(QStringLiteral("day.title"));
+    InkAccessible::setHeading(m_title); // the day's date heads the page
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setMinimumWidth(int(120 * Kiv::scale()));
     m_toToday = DayStyle::button(L(QStringLiteral("今日へ")), DayStyle::text(10, Kiv::Colour::indigo),
                                  QStringLiteral("day.today"), m_top);
     connect(m_toToday, &InkButton::clicked, this, [this] { setDay(currentDate()); });
     m_keysHint =
-        new ElidedLabel(L(QStringLiteral("← → で日を送れます")), Kiv::font(9), Tone{Kiv::Colour::inkGhost}, m_top);
+        TextBlock::label(L(QStringLiteral("← → で日を送れます")), Kiv::font(9), Tone{Kiv::Colour::inkGhost}, m_top);
     m_keysHint->setObjectName(QStringLiteral("day.keysHint"));
     m_keysHint->setAlignment(Qt::AlignCenter);
     m_keysHint->setMinimumWidth(m_keysHint->sizeHint().width());
@@ -244,8 +259,8 @@ void DayView::buildTop(QVBoxLayout *column)
     auto *banner = new QHBoxLayout(m_banner);
     banner->setContentsMargins(16, 3, 16, 0);
     banner->setSpacing(8);
-    banner->addWidget(new ElidedLabel(L(QStringLiteral("標")), Kiv::font(11, Kiv::Design::serif),
-                                      Tone{Kiv::Colour::inkGhost}, m_banner));
+    banner->addWidget(TextBlock::label(L(QStringLiteral("標")), Kiv::font(11, Kiv::Design::serif),
+                                       Tone{Kiv::Colour::inkGhost}, m_banner));
     InkLook look = DayStyle::text(12, Kiv::Colour::indigo, 1.0, Kiv::Design::serif);
     m_bannerButton = DayStyle::button(QString(), look, QStringLiteral("day.sweepBanner"), m_banner);
     banner->addWidget(m_bannerButton);
@@ -428,7 +443,8 @@ void DayView::refreshStanding()
         auto *h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(8);
-        auto *mark = new ElidedLabel(L(line.mark), Kiv::font(11, Kiv::Design::serif), Tone{Kiv::Colour::inkGhost}, row);
+        auto *mark =
+            TextBlock::label(L(line.mark), Kiv::font(11, Kiv::Design::serif), Tone{Kiv::Colour::inkGhost}, row);
         mark->setMinimumWidth(mark->sizeHint().width()); // the mark stays whole; the text gives way
         h->addWidget(mark, 0, Qt::AlignBottom);
         const bool mind = line.mark == QStringLiteral("心");
@@ -455,7 +471,7 @@ void DayView::refreshStanding()
             connect(b, &InkButton::clicked, this, [this] { openMindNote(); });
         } else {
             auto *text =
-                new ElidedLabel(line.text, Kiv::font(12, Kiv::Design::serif), Tone{Kiv::Colour::inkFaint}, row);
+                TextBlock::label(line.text, Kiv::font(12, Kiv::Design::serif), Tone{Kiv::Colour::inkFaint}, row);
             text->setObjectName(line.mark == QStringLiteral("標") ? QStringLiteral("day.guideLine")
                                                                   : QStringLiteral("day.morningLine"));
             LayoutRole::setMayElide(text); // one line, cut at its tail
@@ -586,14 +602,68 @@ void DayView::showSheet(DaySheet *sheet)
     // anew meanwhile, and the focus would fall to the window's first stop.
     // Looked at once the page has redrawn what the sheet changed.
     const QPointer<QWidget> opener = window()->focusWidget();
-    connect(
-        sheet, &QDialog::finished, this,
-        [this, opener] {
-            if (m_scroll && (!opener || !opener->isVisible()))
-                m_scroll->setFocus(Qt::OtherFocusReason);
-        },
-        Qt::QueuedConnection);
+    // What the sheet places on the day is new when it closes: the keyboard
+    // goes on from it, in sight.
+    QList<QUuid> before;
+    for (const DayPlan &plan : m_context.model->days().note(dayMoment()).plans)
+        before << plan.id;
+    for (const DayDeed &deed : std::as_const(m_deeds))
+        before << deed.id;
+    connect(sheet, &QDialog::finished, this, [this, opener, before] {
+        // At once, before the window takes the keyboard back: it gives it
+        // to the new entry, not first to the opening that it filled.
+        if (m_refreshQueued)
+            refresh();
+        if (focusPlaced(before))
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, opener] {
+                if (m_scroll && (!opener || !opener->isVisible()))
+                    m_scroll->setFocus(Qt::OtherFocusReason);
+            },
+            Qt::QueuedConnection);
+    });
     sheet->open();
+}
+
+bool DayView::focusPlaced(const QList<QUuid> &before)
+{
+    for (const DayPlan &plan : m_context.model->days().note(dayMoment()).plans) {
+        if (before.contains(plan.id))
+            continue;
+        QWidget *target = nullptr;
+        for (PlanItem *item : m_line->findChildren<PlanItem *>())
+            if (item->plan().id == plan.id)
+                target = item;
+        for (UntimedPlanRow *row : m_line->findChildren<UntimedPlanRow *>())
+            if (row->plan().id == plan.id) {
+                // Its first button ("Begin with this").
+                const QList<QWidget *> stops = ReadingOrder::stops(row);
+                target = stops.value(0);
+            }
+        if (!target)
+            return false;
+        target->setFocus(Qt::OtherFocusReason);
+        scrollTo(target);
+        // The sheet closed with no word of what it did: a reader is told.
+        Announcer::of(this)->announce(DayItemTexts::placed(plan, dayMoment()));
+        return true;
+    }
+    for (DeedItem *item : m_line->findChildren<DeedItem *>())
+        if (item->opens() && !before.contains(item->deed().id)) {
+            item->setFocus(Qt::OtherFocusReason);
+            scrollTo(item);
+            return true;
+        }
+    return false;
+}
+
+void DayView::scrollTo(QWidget *entry)
+{
+    // Where an entry drawn just now stands is known once the page is laid out.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ReadingOrder::scrollIntoView(entry);
 }
 
 void DayView::openPicker(DayLine::Opening gap, bool asDeed)
@@ -657,8 +727,8 @@ void DayView::askToRemove(const DayDeed &deed)
 {
     auto *sheet = new DaySheet(QStringLiteral("day.removeDeed"), 12, this);
     sheet->setWindowTitle(L(QStringLiteral("この記録を消しますか")));
-    sheet->column()->addWidget(new ElidedLabel(L(QStringLiteral("この記録を消しますか")),
-                                               Kiv::font(15, Kiv::Design::serif), Tone{Kiv::Colour::ink}, sheet));
+    sheet->column()->addWidget(TextBlock::label(L(QStringLiteral("この記録を消しますか")),
+                                                Kiv::font(15, Kiv::Design::serif), Tone{Kiv::Colour::ink}, sheet));
     sheet->column()->addWidget(
         new TextBlock(DayItemTexts::deleteMessage(deed), Kiv::font(12), Tone{Kiv::Colour::inkSoft}, sheet));
     auto *buttons = new QHBoxLayout;

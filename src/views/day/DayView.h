@@ -15,10 +15,10 @@
 
 class ClockTimer;
 class DayCard;
-class ElidedLabel;
 class InkButton;
 class PlacePicker;
 class QScrollArea;
+class TextBlock;
 
 class QVBoxLayout;
 class DaySheet;
@@ -91,6 +91,11 @@ private:
     QDateTime dayMoment() const;
     std::optional<int> nowForSheets() const;
     void showSheet(DaySheet *sheet);
+    // Gives the keyboard to the first plan (else deed) of the day that is
+    // not among `before`, in sight, and tells a reader of a plan placed;
+    // false when there is none.
+    bool focusPlaced(const QList<QUuid> &before);
+    void scrollTo(QWidget *entry);
     void askToRemove(const DayDeed &deed);
 
     ViewContext m_context;
@@ -114,9 +119,9 @@ private:
     QWidget *m_top = nullptr;
     InkButton *m_back = nullptr;
     InkButton *m_forward = nullptr;
-    ElidedLabel *m_title = nullptr;
+    TextBlock *m_title = nullptr;
     InkButton *m_toToday = nullptr;
-    ElidedLabel *m_keysHint = nullptr;
+    TextBlock *m_keysHint = nullptr;
     QWidget *m_standingBox = nullptr;
     QPointer<SanshinNotePresenter> m_mindNote;
     QPointer<QWidget> m_mindRow;

@@ -4,9 +4,9 @@
 #include "views/day/DayPageRules.h"
 #include "views/day/DayStyle.h"
 #include "views/day/TimeAndLength.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/PlainLineEdit.h"
+#include "views/ink/TextBlock.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -39,7 +39,7 @@ DeedEditor::DeedEditor(const DayDeed &deed, Save save, std::function<void()> rem
 {
     setWindowTitle(L(QStringLiteral("したことを直す")));
     column()->addWidget(
-        new ElidedLabel(L(QStringLiteral("したことを直す")), Kiv::font(10), Tone{Kiv::Colour::actual}, this));
+        TextBlock::label(L(QStringLiteral("したことを直す")), Kiv::font(10), Tone{Kiv::Colour::actual}, this));
 
     auto *frame = new FieldFrame(this);
     auto *frameLayout = new QHBoxLayout(frame);

@@ -2,12 +2,10 @@
 
 #include "core/L.h"
 #include "views/day/DayItemTexts.h"
-#include "views/ink/FocusRing.h"
+#include "views/ink/InkAccessible.h"
 
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 
 DeedItem::DeedItem(const DayDeed &deed, bool enabled, std::function<void()> open, QWidget *parent)
     : DayItem(Kiv::Colour::actual, deed.title, DayItemTexts::deed(deed), false, parent)
@@ -16,13 +14,23 @@ DeedItem::DeedItem(const DayDeed &deed, bool enabled, std::function<void()> open
     , m_open(std::move(open))
 {
     setObjectName(deed.fromCalendar ? QStringLiteral("day.calendarDeed") : QStringLiteral("day.deed"));
+    if (enabled)
+        InkAccessible::setRole(this, QAccessible::Button);
     setAccessibleName(deed.title);
     setAccessibleDescription(DayItemTexts::deed(deed));
     if (enabled) {
         setToolTip(L(QStringLiteral("押すと、直す・消す")));
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
+    } else {
+        makeReachable();
     }
+}
+
+void DeedItem::press()
+{
+    if (m_enabled)
+        m_open();
 }
 
 void DeedItem::mousePressEvent(QMouseEvent *event)
@@ -36,7 +44,7 @@ void DeedItem::mousePressEvent(QMouseEvent *event)
 void DeedItem::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_enabled && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        m_open();
+        press();
     else
         DayItem::mouseReleaseEvent(event);
 }
@@ -45,35 +53,8 @@ void DeedItem::keyPressEvent(QKeyEvent *event)
 {
     if (m_enabled
         && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        m_open();
+        press();
         return;
     }
     DayItem::keyPressEvent(event);
-}
-
-void DeedItem::focusInEvent(QFocusEvent *event)
-{
-    DayItem::focusInEvent(event);
-    m_keyboardFocus = FocusRing::shows(event, m_keyboardFocus);
-    update();
-}
-
-void DeedItem::focusOutEvent(QFocusEvent *event)
-{
-    DayItem::focusOutEvent(event);
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
-        m_keyboardFocus = false;
-    update();
-}
-
-void DeedItem::paintEvent(QPaintEvent *event)
-{
-    DayItem::paintEvent(event);
-    if (!m_keyboardFocus || !hasFocus())
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Kiv::indigo(0.6), 1.5));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
 }

@@ -10,7 +10,7 @@
 #include "views/day/DayStyle.h"
 #include "views/day/PlacePickerRules.h"
 #include "views/day/TimeAndLength.h"
-#include "views/ink/ElidedLabel.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/HairlineRule.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/PlainLineEdit.h"
@@ -105,7 +105,7 @@ PlacePicker::PlacePicker(const ViewContext &context, DayLine::Opening gap, const
     m_mode->setCurrentIndex(m_asDeed ? 1 : 0);
     column()->addWidget(m_mode, 0, Qt::AlignLeft);
 
-    m_title = new ElidedLabel(QString(), Kiv::font(16, Kiv::Design::serif), Tone{Kiv::Colour::ink}, this);
+    m_title = TextBlock::label(QString(), Kiv::font(16, Kiv::Design::serif), Tone{Kiv::Colour::ink}, this);
     m_title->setObjectName(QStringLiteral("place.title"));
     column()->addWidget(m_title);
 
@@ -283,8 +283,8 @@ void PlacePicker::addSection(QVBoxLayout *into, QWidget *parent, const QString &
     if (tasks.isEmpty())
         return;
     if (!title.isEmpty()) {
-        auto *heading = new ElidedLabel(title, Kiv::font(10), Tone{Kiv::Colour::inkFaint}, parent);
-        heading->setContentsMargins(0, 8, 0, 2);
+        auto *heading = TextBlock::label(title, Kiv::font(10), Tone{Kiv::Colour::inkFaint}, parent);
+        InkAccessible::setHeading(heading);
         into->addWidget(heading);
     }
     for (const LocalTask &task : tasks) {

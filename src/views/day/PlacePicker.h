@@ -9,7 +9,6 @@
 #include <functional>
 #include <optional>
 
-class ElidedLabel;
 class InkButton;
 class PlainLineEdit;
 class QScrollArea;
@@ -56,7 +55,7 @@ private:
     bool m_showsUndated = false;
 
     SegmentedControl *m_mode = nullptr;
-    ElidedLabel *m_title = nullptr;
+    TextBlock *m_title = nullptr;
     SegmentedControl *m_timing = nullptr;
     TextBlock *m_dayOnlyNote = nullptr;
     TimeAndLength *m_chooser = nullptr;

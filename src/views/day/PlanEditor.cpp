@@ -4,7 +4,6 @@
 #include "views/day/DayPageRules.h"
 #include "views/day/DayStyle.h"
 #include "views/day/TimeAndLength.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 
@@ -15,7 +14,7 @@ PlanEditor::PlanEditor(const DayPlan &plan, int limit, std::optional<int> now, M
     : DaySheet(QStringLiteral("day.planEditor"), 14, parent)
 {
     setWindowTitle(L(QStringLiteral("時刻を直す")));
-    auto *title = new ElidedLabel(plan.title, Kiv::font(16, Kiv::Design::serif), Tone{Kiv::Colour::ink}, this);
+    auto *title = TextBlock::label(plan.title, Kiv::font(16, Kiv::Design::serif), Tone{Kiv::Colour::ink}, this);
     title->setMaxLines(2);
     column()->addWidget(title);
     if (!plan.timed) {

@@ -3,15 +3,15 @@
 #include "core/L.h"
 #include "views/day/DayItemTexts.h"
 #include "views/day/DayStyle.h"
-#include "views/ink/ElidedLabel.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/Popover.h"
+#include "views/ink/TextBlock.h"
 
 #include <QApplication>
 #include <QDrag>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QPainter>
 #include <QVBoxLayout>
 
 PlanItem::PlanItem(const DayPlan &plan, std::function<void()> start, std::function<void()> edit, QWidget *parent)
@@ -21,6 +21,7 @@ PlanItem::PlanItem(const DayPlan &plan, std::function<void()> start, std::functi
     , m_edit(std::move(edit))
 {
     setObjectName(QStringLiteral("day.plan"));
+    InkAccessible::setRole(this, QAccessible::Button);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(plan.title);
@@ -38,7 +39,7 @@ void PlanItem::openActions()
     column->setContentsMargins(pad, pad, pad, pad);
     column->setSpacing(10);
     content->setMinimumWidth(int(220 * Kiv::scale()));
-    auto *title = new ElidedLabel(m_plan.title, Kiv::font(14, Kiv::Design::serif), Tone{Kiv::Colour::ink}, content);
+    auto *title = TextBlock::label(m_plan.title, Kiv::font(14, Kiv::Design::serif), Tone{Kiv::Colour::ink}, content);
     title->setMaxLines(2);
     column->addWidget(title);
     InkButton *begin = DayStyle::button(
@@ -101,15 +102,4 @@ void PlanItem::keyPressEvent(QKeyEvent *event)
         return;
     }
     DayItem::keyPressEvent(event);
-}
-
-void PlanItem::paintEvent(QPaintEvent *event)
-{
-    DayItem::paintEvent(event);
-    if (hasFocus()) {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Kiv::indigo(0.6), 1.5));
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
-    }
 }

@@ -3,6 +3,7 @@
 #include "stores/DayPlan.h"
 #include "views/day/DayItem.h"
 #include "views/ink/Popover.h"
+#include "views/ink/Pressable.h"
 
 #include <QPointer>
 #include <functional>
@@ -10,7 +11,7 @@
 // A timed plan on the timeline. A click (or Space, Return) opens a small
 // popover with "これで始める" and "時刻を直す"; either closes it before its
 // action runs. Changes no data itself.
-class PlanItem : public DayItem
+class PlanItem : public DayItem, public Pressable
 {
     Q_OBJECT
 public:
@@ -20,6 +21,7 @@ public:
     // The open popover, if any.
     Popover *actions() const { return m_popover; }
     void openActions();
+    void press() override { openActions(); }
     // Dragged, it carries the plan's id as text (not in still pictures).
     void setDraggable(bool on) { m_draggable = on; }
 
@@ -28,7 +30,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     DayPlan m_plan;

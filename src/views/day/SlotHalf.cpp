@@ -16,6 +16,8 @@ namespace {
 
 constexpr double kSpine = 4;     // the spine's frame
 constexpr double kSpineGap = 10; // between the spine and the entries
+// The dynamic property that tells an entry drawn anew from the one before.
+constexpr const char *kEntryKey = "dayEntry";
 
 void segments(QPainter &p, const QList<DayLine::Span> &spans, const QColor &colour, double height, double offset)
 {
@@ -154,19 +156,31 @@ void SlotHalf::build(const SlotRowModel &model, bool twoColumns, const DayLineAc
         return;
     m_built = true;
     m_entries = entries;
+    // The entries are drawn anew (a plan that got its calendar event, a
+    // deed renamed): the keyboard stays on the entry it was on.
+    QString focusedEntry;
+    if (QWidget *focus = window()->focusWidget(); focus && isAncestorOf(focus))
+        focusedEntry = focus->property(kEntryKey).toString();
     clear(m_planned);
     clear(m_done);
     QVBoxLayout *done = twoColumns ? m_done : m_planned;
+    QList<QWidget *> made;
     for (const DayEvent &e : entries.events) {
         auto *item = new DayItem(Kiv::Colour::planned, e.title, DayItemTexts::event(e), false, this);
         item->setObjectName(QStringLiteral("day.event"));
+        item->setProperty(kEntryKey,
+                          QStringLiteral("event:") + e.id + QLatin1Char('@') + QString::number(e.startMinutes));
+        item->makeReachable();
         m_planned->addWidget(item);
+        made << item;
     }
     for (const DayPlan &plan : entries.plans) {
         auto *item = new PlanItem(
             plan, [actions, plan] { actions->start(plan); }, [actions, plan] { actions->edit(plan); }, this);
+        item->setProperty(kEntryKey, QStringLiteral("plan:") + plan.id.toString());
         item->setDraggable(!m_snapshot);
         m_planned->addWidget(item);
+        made << item;
     }
     for (const DayDeed &deed : entries.deeds) {
         auto *item = new DeedItem(
@@ -178,8 +192,22 @@ void SlotHalf::build(const SlotRowModel &model, bool twoColumns, const DayLineAc
                     actions->askToRemove(deed);
             },
             this);
+        item->setProperty(kEntryKey, QStringLiteral("deed:") + deed.id.toString());
         done->addWidget(item);
+        made << item;
     }
+    // Shown at once, not at the layout's queued show, so that an entry can
+    // take the keyboard as soon as it is there.
+    if (isVisible())
+        for (QWidget *item : std::as_const(made))
+            item->show();
+    if (focusedEntry.isEmpty())
+        return;
+    for (QWidget *item : std::as_const(made))
+        if (item->property(kEntryKey).toString() == focusedEntry) {
+            item->setFocus(Qt::OtherFocusReason);
+            return;
+        }
 }
 
 void SlotHalf::drawSpine(QPainter &p, double height, const SlotRowModel &model, bool upper)

@@ -3,8 +3,8 @@
 #include "core/L.h"
 #include "views/day/DayStyle.h"
 #include "views/day/MinuteField.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
+#include "views/ink/TextBlock.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -29,7 +29,7 @@ InkLook chipLook(bool chosen, bool enabled)
 
 QWidget *label(const QString &text, QWidget *parent)
 {
-    auto *l = new ElidedLabel(text, Kiv::font(12), Tone{Kiv::Colour::inkSoft}, parent);
+    auto *l = TextBlock::label(text, Kiv::font(12), Tone{Kiv::Colour::inkSoft}, parent);
     l->setFixedWidth(int(40 * Kiv::scale()));
     return l;
 }
@@ -68,7 +68,7 @@ TimeAndLength::TimeAndLength(const QString &name, QWidget *parent)
 
     auto *lengthRow = new QHBoxLayout;
     lengthRow->setSpacing(8);
-    lengthRow->addWidget(new ElidedLabel(L(QStringLiteral("長さ")), Kiv::font(12), Tone{Kiv::Colour::inkSoft}, this));
+    lengthRow->addWidget(TextBlock::label(L(QStringLiteral("長さ")), Kiv::font(12), Tone{Kiv::Colour::inkSoft}, this));
     auto *chips = new QHBoxLayout;
     chips->setSpacing(5);
     for (int n : TimeAndLengthRules::chips()) {
@@ -83,7 +83,7 @@ TimeAndLength::TimeAndLength(const QString &name, QWidget *parent)
     lengthRow->addStretch(1);
     column->addLayout(lengthRow);
 
-    m_summary = new ElidedLabel(QString(), Kiv::font(12), Tone{Kiv::Colour::inkSoft}, this);
+    m_summary = TextBlock::label(QString(), Kiv::font(12), Tone{Kiv::Colour::inkSoft}, this);
     m_summary->setObjectName(name + QStringLiteral(".summary"));
     column->addWidget(m_summary);
 

@@ -9,7 +9,7 @@
 class InkButton;
 class MinuteField;
 class QLabel;
-class ElidedLabel;
+class TextBlock;
 
 // The start, end and length chooser of the place picker and the editors:
 // a start row and an end row (a time field, −15 and +15), the length chips
@@ -43,5 +43,5 @@ private:
     InkButton *m_endBack = nullptr;
     InkButton *m_endForward = nullptr;
     QList<InkButton *> m_chips;
-    ElidedLabel *m_summary = nullptr;
+    TextBlock *m_summary = nullptr;
 };

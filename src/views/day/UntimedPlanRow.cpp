@@ -2,9 +2,9 @@
 
 #include "core/L.h"
 #include "views/day/DayStyle.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/LayoutRole.h"
+#include "views/ink/TextBlock.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -28,7 +28,7 @@ UntimedPlanRow::UntimedPlanRow(const DayPlan &plan, std::function<void()> start,
     column->setSpacing(6);
     m_top = new QHBoxLayout;
     m_top->setSpacing(10);
-    m_title = new ElidedLabel(plan.title, Kiv::font(13, Kiv::Design::serif), Tone{Kiv::Colour::ink}, this);
+    m_title = TextBlock::label(plan.title, Kiv::font(13, Kiv::Design::serif), Tone{Kiv::Colour::ink}, this);
     m_title->setMaxLines(2);
     LayoutRole::setMayElide(m_title); // the task's own title, in two lines at most
     m_top->addWidget(m_title, 1);

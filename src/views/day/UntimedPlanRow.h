@@ -9,9 +9,9 @@
 // and, always in view, "これで始める" and "時刻を決める", on a faint dashed
 // card in the plan colour (the buttons under the title in a narrow page).
 // The row itself takes no clicks.
-class ElidedLabel;
 class QBoxLayout;
 class QHBoxLayout;
+class TextBlock;
 
 class UntimedPlanRow : public QWidget
 {
@@ -30,7 +30,7 @@ protected:
 
 private:
     DayPlan m_plan;
-    ElidedLabel *m_title = nullptr;
+    TextBlock *m_title = nullptr;
     QHBoxLayout *m_top = nullptr;
     QWidget *m_buttons = nullptr;
     QBoxLayout *m_buttonRow = nullptr;

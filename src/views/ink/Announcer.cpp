@@ -21,9 +21,9 @@ Announcer *Announcer::of(QWidget *widget)
     QWidget *window = widget->window();
     if (auto *found = window->findChild<Announcer *>(QStringLiteral("announcer"), Qt::FindDirectChildrenOnly))
         return found;
-    auto *made = new Announcer(window);
-    made->show();
-    return made;
+    // Made unseen: it appears with its first sentence (announce()), so that
+    // a reader hears that sentence once, not once as it appears and again.
+    return new Announcer(window);
 }
 
 void Announcer::announce(const QString &text)
@@ -32,8 +32,12 @@ void Announcer::announce(const QString &text)
         return;
     m_text = text;
     setAccessibleName(text); // the name-changed event
-    QAccessibleEvent shown(this, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
+    if (isHidden()) {
+        show(); // appearing is the showing event
+    } else {
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
     QAccessibleEvent alert(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
     emit announced(text);

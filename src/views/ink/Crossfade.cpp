@@ -11,13 +11,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
-// The looks are compared in squares of this many logical pixels; a square
-// with any pixel that differs fades whole.
+// The looks are compared in squares of this many logical pixels.
 constexpr int kTile = 8;
-// A difference below this (in any channel) is the same look.
-constexpr int kSame = 10;
+// A difference above this (in any channel) is a change of look: the same
+// drawing gives the same pixels, and a faint tint that changes (a hovered
+// button's fill in another colour) is a change too.
+constexpr int kSame = 2;
+// How far the paper's grain strays from its colour, in any channel.
+constexpr int kGrain = 6;
 
 bool differs(QRgb a, QRgb b)
 {
@@ -74,10 +80,12 @@ private:
         if (opacity <= 0)
             return;
         painter.setOpacity(opacity);
-        if (m_owner->m_paper.isNull())
-            painter.fillRect(rect(), Kiv::paper());
+        if (!m_owner->m_between.isNull())
+            painter.drawPixmap(QPointF(0, 0), m_owner->m_between);
+        else if (!m_owner->m_paper.isNull())
+            painter.drawImage(QPointF(0, 0), m_owner->m_paper);
         else
-            painter.drawPixmap(QPointF(0, 0), m_owner->m_paper);
+            painter.fillRect(rect(), Kiv::paper());
     }
 
     Crossfade *m_owner;
@@ -137,43 +145,128 @@ bool Crossfade::capture()
     return !m_picture.isNull();
 }
 
+QRegion Crossfade::changedAreas(const QImage &now, const QImage &old)
+{
+    if (now.size() != old.size())
+        return QRegion(QRect(QPoint(0, 0), (QSizeF(now.size()) / now.devicePixelRatio()).toSize()));
+    const QImage a = now.convertToFormat(QImage::Format_RGB32);
+    const QImage b = old.convertToFormat(QImage::Format_RGB32);
+    const double dpr = now.devicePixelRatio();
+    const int tile = std::max(1, int(std::lround(kTile * dpr)));
+    const int columns = (a.width() + tile - 1) / tile, rows = (a.height() + tile - 1) / tile;
+    // The squares where anything differs.
+    std::vector<char> changed(std::size_t(columns) * std::size_t(rows), 0);
+    auto at = [columns](int c, int r) { return std::size_t(r) * std::size_t(columns) + std::size_t(c); };
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            for (int y = r * tile; y < std::min((r + 1) * tile, a.height()) && !changed[at(c, r)]; ++y) {
+                const auto *p = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+                const auto *q = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+                for (int x = c * tile; x < std::min((c + 1) * tile, a.width()); ++x)
+                    if (differs(p[x], q[x])) {
+                        changed[at(c, r)] = 1;
+                        break;
+                    }
+            }
+    // Each group of touching squares fades as one rectangle round it, so no
+    // square of a changed thing stands out from its neighbours.
+    QRegion areas;
+    std::vector<std::pair<int, int>> stack;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            if (changed[at(c, r)] != 1)
+                continue;
+            int left = c, right = c, top = r, bottom = r;
+            changed[at(c, r)] = 2;
+            stack.assign(1, {c, r});
+            while (!stack.empty()) {
+                const auto [x, y] = stack.back();
+                stack.pop_back();
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (y + dy >= 0 && y + dy < rows && x + dx >= 0 && x + dx < columns
+                            && changed[at(x + dx, y + dy)] == 1) {
+                            changed[at(x + dx, y + dy)] = 2;
+                            stack.push_back({x + dx, y + dy});
+                        }
+            }
+            // A little round it, for the soft edges of what it holds.
+            areas += QRect(
+                QPoint(int(left * tile / dpr) - 2, int(top * tile / dpr) - 2),
+                QPoint(int(std::ceil((right + 1) * tile / dpr)) + 1, int(std::ceil((bottom + 1) * tile / dpr)) + 1));
+        }
+    return areas;
+}
+
+QImage Crossfade::between(const QImage &old, const QImage &now, const QImage &paper, const QRegion &areas)
+{
+    if (old.size() != now.size() || (!paper.isNull() && paper.size() != now.size()))
+        return {};
+    const double dpr = now.devicePixelRatio();
+    QImage out =
+        paper.isNull() ? QImage(now.size(), QImage::Format_RGB32) : paper.convertToFormat(QImage::Format_RGB32);
+    if (paper.isNull())
+        out.fill(Kiv::paper());
+    const QImage a = old.convertToFormat(QImage::Format_RGB32);
+    const QImage b = now.convertToFormat(QImage::Format_RGB32);
+    const QRect whole(QPoint(0, 0), now.size());
+    std::unordered_map<quint32, std::pair<int, QRgb>> counts;
+    for (const QRect &logical : areas) {
+        const QRect area = QRect((QPointF(logical.topLeft()) * dpr).toPoint(), (QSizeF(logical.size()) * dpr).toSize())
+                               .intersected(whole);
+        if (area.isEmpty())
+            continue;
+        // The colour most of the area has in the two looks: where it is not
+        // the paper (a button's faint fill under a label that changes), the
+        // looks go through it, evenly; else through the paper itself.
+        counts.clear();
+        for (const QImage *image : {&a, &b})
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                const auto *line = reinterpret_cast<const QRgb *>(image->constScanLine(y));
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    auto &[count, colour] = counts[(line[x] >> 3) & 0x1f1f1f];
+                    if (count++ == 0)
+                        colour = line[x];
+                }
+            }
+        const auto most = std::max_element(
+            counts.begin(), counts.end(), [](const auto &l, const auto &r) { return l.second.first < r.second.first; });
+        const QRgb common = most->second.second;
+        // The paper's grain varies by a few levels.
+        const QRgb paperThere = out.pixel(area.center());
+        if (std::abs(qRed(common) - qRed(paperThere)) <= kGrain
+            && std::abs(qGreen(common) - qGreen(paperThere)) <= kGrain
+            && std::abs(qBlue(common) - qBlue(paperThere)) <= kGrain)
+            continue;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+            std::fill(line + area.left(), line + area.right() + 1, common);
+        }
+    }
+    out.setDevicePixelRatio(dpr);
+    return out;
+}
+
 void Crossfade::compare()
 {
     // The new look once the layouts have followed the change.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const QImage now = grabNow(false).convertToFormat(QImage::Format_RGB32);
-    const QImage old = m_picture.toImage().convertToFormat(QImage::Format_RGB32);
-    if (now.size() != old.size()) {
-        m_changed = QRegion(m_target->rect());
-        return;
-    }
-    const double dpr = now.devicePixelRatio();
-    const int tile = std::max(1, int(std::lround(kTile * dpr)));
-    for (int ty = 0; ty < now.height(); ty += tile)
-        for (int tx = 0; tx < now.width(); tx += tile) {
-            bool moved = false;
-            for (int y = ty; y < std::min(ty + tile, now.height()) && !moved; ++y) {
-                const auto *a = reinterpret_cast<const QRgb *>(now.constScanLine(y));
-                const auto *b = reinterpret_cast<const QRgb *>(old.constScanLine(y));
-                for (int x = tx; x < std::min(tx + tile, now.width()); ++x)
-                    if (differs(a[x], b[x])) {
-                        moved = true;
-                        break;
-                    }
-            }
-            // The square and a little around it, for the soft edges of
-            // what it holds.
-            if (moved)
-                m_changed += QRect(int(tx / dpr) - 2, int(ty / dpr) - 2, kTile + 4, kTile + 4);
-        }
+    const QImage now = grabNow(false);
+    const QImage old = m_picture.toImage();
+    m_changed += changedAreas(now, old);
+    const QImage common = between(old, now, m_paper, m_changed);
+    m_between = common.isNull() ? QPixmap() : QPixmap::fromImage(common);
 }
 
 void Crossfade::play(int durationMs, const QEasingCurve &curve)
 {
     if (m_picture.isNull())
         return;
-    const QImage paper = paperUnder();
-    m_paper = paper.isNull() ? QPixmap() : QPixmap::fromImage(paper);
+    m_paper = paperUnder();
     m_changed = QRegion();
     compare();
     m_comparedAtMiddle = false;
@@ -198,7 +291,8 @@ void Crossfade::play(int durationMs, const QEasingCurve &curve)
             }
             // The last step: the picture goes and the cover with it.
             m_picture = QPixmap();
-            m_paper = QPixmap();
+            m_paper = QImage();
+            m_between = QPixmap();
             if (m_cover)
                 m_cover->hide();
         },

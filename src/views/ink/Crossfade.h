@@ -11,17 +11,18 @@
 class QEasingCurve;
 
 // A change of a widget's look, faded in place: what changed fades out to
-// the paper, then its new look fades in from the paper, so the old and the
-// new never show at once (no clock over a clock, no two rows of buttons);
-// what stayed the same stands still throughout.
+// what lies under it (the paper, a button's faint fill), then its new look
+// fades in from there, so the old and the new never show at once (no clock
+// over a clock, no two rows of buttons); what stayed the same stands still
+// throughout, and each changed thing fades whole.
 //
 // capture() takes a picture of the widget as it stands on screen (the
 // paper under it and everything over it), the caller changes the widget,
 // and play() compares the new look with the picture: where they differ a
-// cover over the widget shows the old picture going to the paper for the
-// first half of the time, then the paper lifting off the new look. The
-// cover lets every click through to the widget under it, and goes when
-// the fade ends.
+// cover over the widget shows the old picture going to what the two looks
+// have under them for the first half of the time, then that lifting off
+// the new look. The cover lets every click through to the widget under
+// it, and goes when the fade ends.
 //
 // A capture during a fade takes what is on screen, so a change that follows
 // another continues from what the user sees. The picture stands centred
@@ -52,6 +53,19 @@ public:
     // (the whole widget until the new look is known).
     QRegion changed() const { return m_changed; }
 
+    // Where two pictures of one widget differ, in its logical coordinates:
+    // the squares of 8 logical pixels with any pixel changed, in groups of
+    // touching squares, each group as the rectangle round it (so that a
+    // thing fades whole, none of its squares beside covered ones); the
+    // whole picture where their sizes differ.
+    static QRegion changedAreas(const QImage &now, const QImage &old);
+    // What the looks go through between them, in `areas` (logical
+    // coordinates): the paper (`paper`, or the plain paper colour), except
+    // where most of an area, in both looks, is another colour (a button's
+    // faint fill under a label that changes), which it then is evenly.
+    // Nothing where the pictures' sizes differ.
+    static QImage between(const QImage &old, const QImage &now, const QImage &paper, const QRegion &areas);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -68,7 +82,8 @@ private:
     QWidget *m_target;
     QPointer<Cover> m_cover;
     QPixmap m_picture;
-    QPixmap m_paper;
+    QImage m_paper;
+    QPixmap m_between; // what the looks go through, once the new one is known
     QRegion m_changed;
     bool m_comparedAtMiddle = false;
     bool m_seen = false; // painted since it was last taken, or shown

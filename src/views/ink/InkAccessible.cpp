@@ -1,12 +1,15 @@
 #include "views/ink/InkAccessible.h"
 
-#include "views/ink/ElidedLabel.h"
+#include "views/ink/ComboAccessible.h"
 #include "views/ink/InkButton.h"
+#include "views/ink/Pressable.h"
+#include "views/ink/PressableAccessible.h"
+#include "views/ink/ReadOnlyText.h"
+#include "views/ink/LiveDescription.h"
+#include "views/ink/PopoverAccessible.h"
 #include "views/ink/TextBlock.h"
 
-#include <QAbstractItemView>
 #include <QAccessibleWidget>
-#include <QComboBox>
 #include <QVariant>
 
 namespace {
@@ -18,38 +21,6 @@ std::optional<QAccessible::Role> givenRole(const QObject *object)
         return std::nullopt;
     return QAccessible::Role(role.toInt());
 }
-
-// A read-only text: the whole text is one run, no caret, no selection.
-class ReadOnlyText : public QAccessibleTextInterface
-{
-public:
-    virtual QString wholeText() const = 0;
-
-    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override { }
-    void removeSelection(int) override { }
-    void setSelection(int, int, int) override { }
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override { }
-    QString text(int startOffset, int endOffset) const override
-    {
-        const QString all = wholeText();
-        startOffset = std::clamp(startOffset, 0, int(all.size()));
-        endOffset = endOffset < 0 ? int(all.size()) : std::clamp(endOffset, startOffset, int(all.size()));
-        return all.mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return int(wholeText().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint &) const override { return -1; }
-    void scrollToSubstring(int, int) override { }
-    QString attributes(int, int *startOffset, int *endOffset) const override
-    {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return {};
-    }
-};
 
 // A painted text: static text or a heading, named by its text.
 class TextAccessible : public QAccessibleWidget, public ReadOnlyText
@@ -69,8 +40,6 @@ public:
             return w->accessibleName();
         if (const auto *block = qobject_cast<const TextBlock *>(w))
             return block->text();
-        if (const auto *label = qobject_cast<const ElidedLabel *>(w))
-            return label->text();
         // A widget that keeps its text in a "text" property (the clock).
         return w->property("text").toString();
     }
@@ -82,6 +51,13 @@ public:
         return QAccessibleWidget::text(t);
     }
     using ReadOnlyText::text;
+
+    // A text is one element: what it is laid out of (a list item's bullet
+    // and line) is read in it, not again beside it.
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
 
     QAccessible::State state() const override
     {
@@ -124,6 +100,9 @@ public:
             const QString name = widget()->accessibleName();
             return name.isEmpty() ? button()->text() : name;
         }
+        if (t == QAccessible::Description)
+            if (const std::optional<QString> live = LiveDescription::of(widget()))
+                return *live;
         return QAccessibleWidget::text(t);
     }
 
@@ -166,6 +145,7 @@ public:
             s.selectable = true;
             s.selected = selected.toBool();
         }
+        InkAccessible::addFoldState(widget(), s);
         return s;
     }
 
@@ -188,53 +168,6 @@ public:
     }
 };
 
-// A drop-down named by its label, its chosen entry as its value.
-class ComboAccessible : public QAccessibleWidget
-{
-public:
-    explicit ComboAccessible(QWidget *widget)
-        : QAccessibleWidget(widget, QAccessible::ComboBox)
-    {
-    }
-
-    QComboBox *combo() const { return static_cast<QComboBox *>(widget()); }
-
-    QString text(QAccessible::Text t) const override
-    {
-        switch (t) {
-        case QAccessible::Name: {
-            const QString name = widget()->accessibleName();
-            return name.isEmpty() ? combo()->currentText() : name;
-        }
-        case QAccessible::Value:
-            return combo()->currentText();
-        default:
-            return QAccessibleWidget::text(t);
-        }
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.expandable = true;
-        s.expanded = combo()->view() && combo()->view()->isVisible();
-        return s;
-    }
-
-    QStringList actionNames() const override
-    {
-        return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
-    }
-
-    void doAction(const QString &actionName) override
-    {
-        if (actionName == showMenuAction() || actionName == pressAction())
-            combo()->showPopup();
-        else
-            QAccessibleWidget::doAction(actionName);
-    }
-};
-
 QAccessibleInterface *inkFactory(const QString &className, QObject *object)
 {
     if (!object || !object->isWidgetType())
@@ -245,9 +178,11 @@ QAccessibleInterface *inkFactory(const QString &className, QObject *object)
     if (className == QLatin1String("QComboBox"))
         return new ComboAccessible(widget);
     const std::optional<QAccessible::Role> given = givenRole(object);
-    if (given == QAccessible::StaticText || given == QAccessible::Heading || className == QLatin1String("TextBlock")
-        || className == QLatin1String("ElidedLabel") || className == QLatin1String("ClockDigits"))
+    if (given == QAccessible::StaticText || given == QAccessible::Heading || given == QAccessible::ListItem
+        || className == QLatin1String("TextBlock") || className == QLatin1String("ClockDigits"))
         return new TextAccessible(widget);
+    if (dynamic_cast<Pressable *>(widget))
+        return new PressableAccessible(widget);
     // Any other role given to a plain widget: a group of choices, a
     // notification.
     if (given)
@@ -264,6 +199,7 @@ void InkAccessible::install()
         return;
     installed = true;
     QAccessible::installFactory(inkFactory);
+    PopoverAccessible::install();
 }
 
 void InkAccessible::setRole(QWidget *widget, QAccessible::Role role)
@@ -283,6 +219,45 @@ void InkAccessible::setSelected(QWidget *tab, bool selected)
     changed.selected = true;
     QAccessibleStateChangeEvent event(tab, changed);
     QAccessible::updateAccessibility(&event);
+}
+
+void InkAccessible::setExpanded(QWidget *fold, bool expanded)
+{
+    const QVariant was = fold->property(kExpanded);
+    if (was.isValid() && was.toBool() == expanded)
+        return;
+    fold->setProperty(kExpanded, expanded);
+    if (!was.isValid() || !QAccessible::isActive())
+        return;
+    QAccessible::State changed;
+    changed.expanded = true;
+    QAccessibleStateChangeEvent event(fold, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+void InkAccessible::addFoldState(const QWidget *widget, QAccessible::State &state)
+{
+    const QVariant expanded = widget->property(kExpanded);
+    if (!expanded.isValid())
+        return;
+    state.expandable = true;
+    state.expanded = expanded.toBool();
+    state.collapsed = !expanded.toBool();
+}
+
+void InkAccessible::setLabel(QWidget *control, QWidget *label)
+{
+    control->setProperty(kLabel, QVariant::fromValue(static_cast<QObject *>(label)));
+}
+
+QWidget *InkAccessible::labelOf(const QWidget *control)
+{
+    auto *label = control->property(kLabel).value<QObject *>();
+    // Only a label still beside the control (never one already gone).
+    const QWidget *parent = control->parentWidget();
+    if (!label || !parent || !parent->children().contains(label))
+        return nullptr;
+    return static_cast<QWidget *>(label);
 }
 
 void InkAccessible::setHeading(QWidget *text)

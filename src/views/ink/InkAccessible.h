@@ -8,17 +8,22 @@ class QWidget;
 // What assistive technology (a screen reader over AT-SPI) is told about the
 // program's painted widgets, which Qt would otherwise present as nameless
 // fillers:
-// - texts (TextBlock, ElidedLabel, ClockDigits and any widget
-//   given a text role) are static text, read by their text; titles of pages
-//   and sections are headings;
+// - texts (TextBlock, ClockDigits and any widget given a text role) are
+//   static text, read by their text; titles of pages and sections are
+//   headings;
 // - the clock's text is there to be read when asked for, and changes
 //   without events, so a reader is not told every second;
 // - painted buttons (InkButton) say whether they toggle, and one of a group
 //   of choices says it is a radio button;
-// - a drop-down is named by its label (its accessible name) and carries its
-//   chosen entry as its value (Qt on Linux names it by the entry).
+// - a drop-down tells its chosen entry (ComboAccessible), labelled by the
+//   text beside it;
+// - a painted widget that acts as a button (Pressable) is a button, and one
+//   that folds something open says whether it is open;
+// - a text made of pieces (a list item's bullet and line) is one text.
 // install() adds the factory once, before the first window; the program's
-// main and the widget tests' environment call it.
+// main and the widget tests' environment call it. Qt keeps the interface it
+// made for a widget (for each class the widget has been), and naming a
+// widget makes it: give a role before the accessible name.
 class InkAccessible
 {
 public:
@@ -29,16 +34,29 @@ public:
     static constexpr const char *kRole = "inkAccessibleRole";
     // The dynamic property that says a tab is the selected one (bool).
     static constexpr const char *kSelected = "inkAccessibleSelected";
+    // The dynamic property that says a fold is open (bool; none: no fold).
+    static constexpr const char *kExpanded = "inkAccessibleExpanded";
+    // The dynamic property that holds the text labelling a control.
+    static constexpr const char *kLabel = "inkAccessibleLabel";
 
     // Any other role (a page's tab).
     static void setRole(QWidget *widget, QAccessible::Role role);
     // Whether one of a set of tabs is the one shown; a reader is told when
     // it changes.
     static void setSelected(QWidget *tab, bool selected);
+    // Whether what the widget folds open (a glossary entry's origin, a
+    // word's meaning) is open; a reader is told when it changes.
+    static void setExpanded(QWidget *fold, bool expanded);
+    // The fold's expandable and expanded states, for an interface that shows them.
+    static void addFoldState(const QWidget *widget, QAccessible::State &state);
+    // The text beside a control that says what it is (a drop-down's label):
+    // the control's labelled-by relation. It must be the control's sibling.
+    static void setLabel(QWidget *control, QWidget *label);
+    static QWidget *labelOf(const QWidget *control);
     // A page or section title.
     static void setHeading(QWidget *text);
-    // A text read as it is (a widget that is no TextBlock or ElidedLabel,
-    // named by its accessible name).
+    // A text read as it is (a widget that is no TextBlock, named by its
+    // accessible name).
     static void setStaticText(QWidget *text);
     // One choice of a group of which one is chosen (a checkable button).
     static void setRadio(QAbstractButton *button);

@@ -1,10 +1,13 @@
 #include "views/ink/InkButton.h"
 
+#include <QApplication>
+
 #include "core/Kiv.h"
 #include "views/ink/FocusRing.h"
 #include "views/ink/Motion.h"
 #include "views/ink/SymbolPainter.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
@@ -235,7 +238,11 @@ void InkButton::focusInEvent(QFocusEvent *event)
 
 void InkButton::focusOutEvent(QFocusEvent *event)
 {
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+    // The focus gone to another window or into a popup (a popover opened
+    // from here) comes back as it was.
+    const QWidget *popup = QApplication::activePopupWidget();
+    const bool intoPopup = popup && popup != window();
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason && !intoPopup) {
         m_keyboardFocus = false;
         m_focusFell = false;
     }

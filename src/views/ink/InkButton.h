@@ -35,6 +35,8 @@ public:
     QColor foregroundNow() const;
     QColor fillNow() const;
     QColor strokeNow() const;
+    // The focus came from the keyboard, so the focus ring shows.
+    bool showsFocusRing() const { return m_keyboardFocus && hasFocus(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -48,9 +50,6 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool hitButton(const QPoint &pos) const override;
-
-    // The focus came from the keyboard, so the focus ring shows.
-    bool showsFocusRing() const { return m_keyboardFocus && hasFocus(); }
 
     // Draws the label (symbol and text) in `rect` in `colour`; subclasses
     // with a label of their own override it.

@@ -1,5 +1,7 @@
 #include "views/ink/MenuPlace.h"
 
+#include "views/ink/PopupPanel.h"
+
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
@@ -23,6 +25,31 @@ QPoint within(QPoint at, int flipAt, const QSize &size, const QRect &window, con
     return {x, y};
 }
 
+QPoint clearOf(QPoint at, const QSize &size, const QRect &panel, const QRect &window, const QRect &screen)
+{
+    const QPoint sides[] = {
+        {at.x(), panel.bottom() + 1},
+        {at.x(), panel.top() - size.height()},
+        {panel.right() + 1, at.y()},
+        {panel.left() - size.width(), at.y()},
+    };
+    for (const QRect &bounds : {window & screen, screen}) {
+        if (bounds.isEmpty())
+            continue;
+        for (int side = 0; side < 4; ++side) {
+            // Along the panel's edge the menu may move to stay within bounds.
+            QPoint p = sides[side];
+            if (side < 2)
+                p.setX(std::max(bounds.left(), std::min(p.x(), bounds.right() + 1 - size.width())));
+            else
+                p.setY(std::max(bounds.top(), std::min(p.y(), bounds.bottom() + 1 - size.height())));
+            if (bounds.contains(QRect(p, size)))
+                return p;
+        }
+    }
+    return within(at, at.y(), size, window, screen);
+}
+
 namespace {
 
 QRect windowOf(const QWidget *widget)
@@ -44,6 +71,18 @@ QRect screenOf(const QWidget *widget, QPoint near)
 QPoint under(QMenu *menu, QWidget *anchor)
 {
     const QPoint top = anchor->mapToGlobal(QPoint(0, 0));
+    // On a panel: clear of the panel's sheet (its shadow's room aside),
+    // within the window it opened from.
+    const QWidget *panel = anchor->window();
+    if (panel->windowType() == Qt::Popup || panel->windowType() == Qt::ToolTip) {
+        if (const QWidget *owner = panel->parentWidget()) {
+            const int room = PopupPanel::room(panel);
+            const QRect sheet =
+                QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size()).adjusted(room, room, -room, -room);
+            return clearOf(QPoint(top.x(), top.y() + anchor->height()), menu->sizeHint(), sheet, windowOf(owner),
+                           screenOf(anchor, top));
+        }
+    }
     return within(QPoint(top.x(), top.y() + anchor->height()), top.y(), menu->sizeHint(), windowOf(anchor),
                   screenOf(anchor, top));
 }

@@ -1,5 +1,6 @@
 #include "views/ink/Popover.h"
 
+#include "views/ink/PopoverFit.h"
 #include "views/ink/PopupPanel.h"
 #include "views/ink/ReadingOrder.h"
 
@@ -7,7 +8,9 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 Popover::Popover(QWidget *anchor)
     : QFrame(anchor, Qt::Popup | Qt::FramelessWindowHint)
@@ -33,59 +36,13 @@ void Popover::setContent(QWidget *content)
 
 QPoint Popover::placement(const QRect &anchor, const QSize &size, const QRect &screen, Qt::Edge edge, int gap)
 {
-    const int w = size.width(), h = size.height();
-    int x = 0, y = 0;
-    switch (edge) {
-    case Qt::BottomEdge:
-    case Qt::TopEdge: {
-        x = anchor.left() + anchor.width() / 2 - w / 2;
-        const int below = anchor.bottom() + 1 + gap;
-        const int above = anchor.top() - gap - h;
-        const bool roomBelow = below + h <= screen.bottom() + 1;
-        const bool roomAbove = above >= screen.top();
-        if (edge == Qt::BottomEdge)
-            y = roomBelow || !roomAbove ? below : above;
-        else
-            y = roomAbove || !roomBelow ? above : below;
-        break;
-    }
-    case Qt::LeftEdge:
-    case Qt::RightEdge: {
-        y = anchor.top() + anchor.height() / 2 - h / 2;
-        const int right = anchor.right() + 1 + gap;
-        const int left = anchor.left() - gap - w;
-        const bool roomRight = right + w <= screen.right() + 1;
-        const bool roomLeft = left >= screen.left();
-        if (edge == Qt::RightEdge)
-            x = roomRight || !roomLeft ? right : left;
-        else
-            x = roomLeft || !roomRight ? left : right;
-        break;
-    }
-    }
-    x = std::max(screen.left(), std::min(x, screen.right() + 1 - w));
-    y = std::max(screen.top(), std::min(y, screen.bottom() + 1 - h));
-    return {x, y};
-}
-
-bool Popover::fitsBeside(const QRect &anchor, const QSize &size, const QRect &bounds, Qt::Edge edge, int gap)
-{
-    if (edge == Qt::BottomEdge || edge == Qt::TopEdge)
-        return size.width() <= bounds.width()
-               && (anchor.bottom() + 1 + gap + size.height() <= bounds.bottom() + 1
-                   || anchor.top() - gap - size.height() >= bounds.top());
-    return size.height() <= bounds.height()
-           && (anchor.right() + 1 + gap + size.width() <= bounds.right() + 1
-               || anchor.left() - gap - size.width() >= bounds.left());
+    return PopoverFit::placement(anchor, size, screen, screen, edge, gap);
 }
 
 QPoint Popover::placement(const QRect &anchor, const QSize &size, const QRect &window, const QRect &screen,
                           Qt::Edge edge, int gap)
 {
-    const QRect inWindow = window & screen;
-    if (!inWindow.isEmpty() && fitsBeside(anchor, size, inWindow, edge, gap))
-        return placement(anchor, size, inWindow, edge, gap);
-    return placement(anchor, size, screen, edge, gap);
+    return PopoverFit::placement(anchor, size, window, screen, edge, gap);
 }
 
 namespace {
@@ -93,7 +50,7 @@ namespace {
 QPointer<Popover> g_aside;
 } // namespace
 
-void Popover::open(Qt::Edge edge)
+void Popover::open(Qt::Edge edge, QWidget *first)
 {
     if (m_aside) {
         // Shown aside already: shown again as a popover that takes the keys.
@@ -105,7 +62,13 @@ void Popover::open(Qt::Edge edge)
     place(edge);
     show();
     watchAnchor(true);
-    if (m_content)
+    // The keyboard on a control, not on the paper: a reader says where it
+    // is, within the popover named by its title.
+    if (first && isAncestorOf(first))
+        first->setFocus(Qt::OtherFocusReason);
+    else if (m_content)
+        ReadingOrder::focusInto(m_content);
+    if (m_content && !ReadingOrder::holdsFocus(this))
         m_content->setFocus(Qt::PopupFocusReason);
 }
 
@@ -209,7 +172,6 @@ bool Popover::eventFilter(QObject *watched, QEvent *event)
 void Popover::place(Qt::Edge edge)
 {
     m_edge = edge;
-    adjustSize();
     QRect anchorRect;
     QRect windowRect;
     QScreen *screen = nullptr;
@@ -220,12 +182,35 @@ void Popover::place(Qt::Edge edge)
         screen = m_anchor->screen();
     }
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 16, 1 << 16);
+    fitWidth(windowRect, area);
+    adjustSize();
     // The sheet is placed; the window around it keeps room for the shadow.
     const int room = PopupPanel::room(this);
     const QSize sheet = size() - QSize(2 * room, 2 * room);
     const QPoint at = placement(anchorRect, sheet, windowRect, area, edge) - QPoint(room, room);
     if (at != pos())
         move(at);
+}
+
+void Popover::fitWidth(const QRect &window, const QRect &screen)
+{
+    if (!m_content)
+        return;
+    if (m_ownWidths) {
+        m_content->setMinimumWidth(m_ownWidths->first);
+        m_content->setMaximumWidth(m_ownWidths->second);
+        m_ownWidths.reset();
+    }
+    // The sheet's edge around the content (its shadow's room aside).
+    const int edge = 2 * (layout()->contentsMargins().left() - PopupPanel::room(this));
+    const int wanted =
+        std::clamp(m_content->sizeHint().width(), m_content->minimumWidth(), m_content->maximumWidth()) + edge;
+    const int least = std::max(m_content->minimumSizeHint().width(), 0) + edge;
+    const int width = PopoverFit::width(wanted, least, window, screen);
+    if (width >= wanted)
+        return;
+    m_ownWidths = std::pair(m_content->minimumWidth(), m_content->maximumWidth());
+    m_content->setFixedWidth(width - edge);
 }
 
 void Popover::paintEvent(QPaintEvent *)
@@ -262,6 +247,26 @@ void Popover::hideEvent(QHideEvent *event)
         watchAnchor(false);
     if (m_aside)
         qApp->removeEventFilter(this);
-    if (!m_switching)
+    if (!m_switching) {
+        // Once the closing is over (the popover may go with it).
+        if (!m_aside && m_anchor)
+            QTimer::singleShot(0, m_anchor, [anchor = m_anchor] { handBackFocus(anchor); });
         emit dismissed();
+    }
+}
+
+void Popover::handBackFocus(QWidget *anchor)
+{
+    // The keyboard was in the popover; where nothing else took it (what was
+    // chosen may have hidden the control it came from), it goes back to the
+    // control that opened it, as a move of the program's.
+    QWidget *target = anchor;
+    while (target && target->focusProxy())
+        target = target->focusProxy();
+    if (!target || !target->isVisible() || !target->isEnabled() || target->focusPolicy() == Qt::NoFocus)
+        return;
+    if (QWidget *focus = QApplication::focusWidget(); focus && focus->isVisible())
+        return;
+    target->setFocus(Qt::OtherFocusReason);
+    ReadingOrder::scrollIntoView(target);
 }

@@ -3,6 +3,8 @@
 #include <QFrame>
 #include <QList>
 #include <QPointer>
+#include <optional>
+#include <utility>
 
 // A small window of paper (rounded, with a soft shadow: PopupPanel) that
 // opens beside a control (below it unless told otherwise) and closes on a
@@ -10,7 +12,8 @@
 // It holds one content widget; it belongs to its anchor, so it goes when
 // the anchor goes. Escape and a click outside close it; dismissed() tells
 // the owner, however it closed. Ctrl+W closes it too; Tab goes in reading
-// order.
+// order. A screen reader finds it among the program's windows as a dialog
+// named by its title (PopoverAccessible).
 class Popover : public QFrame
 {
     Q_OBJECT
@@ -24,10 +27,16 @@ public:
     // Opens on the given side of the anchor: Qt::BottomEdge below it,
     // Qt::TopEdge above, Qt::LeftEdge / Qt::RightEdge beside it; it moves
     // to the other side when there is no room, and stays inside the
-    // anchor's window where it fits there, else on the screen. While open
+    // anchor's window where it fits there, else runs past it as little as
+    // it must, on the screen. Content wider than the window has room for
+    // is narrowed to it (as far as the content's least width allows), and
+    // wraps there (PopoverFit). While open
     // it follows its anchor when the anchor moves (a list re-sorted, a page
     // scrolled) and closes when the anchor is hidden or scrolled away.
-    void open(Qt::Edge edge = Qt::BottomEdge);
+    // The keyboard goes to `first`, else to the first control inside in
+    // reading order. When it closes, the keyboard goes back to the anchor
+    // unless it went somewhere in the window on its own.
+    void open(Qt::Edge edge = Qt::BottomEdge, QWidget *first = nullptr);
     // Opens in the same place without taking the keyboard: what the user
     // types still goes where it went. Its buttons take clicks; a click or
     // the wheel elsewhere, Escape in the anchor's window, another popover
@@ -41,12 +50,9 @@ public:
     static QPoint placement(const QRect &anchor, const QSize &size, const QRect &screen, Qt::Edge edge, int gap = 6);
     // The same inside `window` (the anchor's window, global coordinates)
     // where it fits there on one side of the anchor or the other, else
-    // within `screen`.
+    // running past it as little as it must, within `screen` (PopoverFit).
     static QPoint placement(const QRect &anchor, const QSize &size, const QRect &window, const QRect &screen,
                             Qt::Edge edge, int gap = 6);
-    // Whether a window of `size` fits within `bounds` on one side of the
-    // anchor or the other (for the edge given), and across.
-    static bool fitsBeside(const QRect &anchor, const QSize &size, const QRect &bounds, Qt::Edge edge, int gap = 6);
 
 signals:
     void dismissed();
@@ -61,10 +67,15 @@ protected:
 
 private:
     void place(Qt::Edge edge);
+    // Narrows the content to the room the window has (PopoverFit::width),
+    // or gives it back its own width where the window has room again.
+    void fitWidth(const QRect &window, const QRect &screen);
     void setAside(bool aside);
     // Watches the anchor and what holds it while open.
     void watchAnchor(bool watch);
     bool isAnchorOrAbove(QObject *object) const;
+    // After it closed: the keyboard back on the anchor where it was lost.
+    static void handBackFocus(QWidget *anchor);
 
     QPointer<QWidget> m_anchor;
     QWidget *m_content = nullptr;
@@ -72,4 +83,6 @@ private:
     bool m_switching = false;
     Qt::Edge m_edge = Qt::BottomEdge;
     QList<QPointer<QWidget>> m_watched;
+    // The content's own width limits while fitWidth() has narrowed it.
+    std::optional<std::pair<int, int>> m_ownWidths;
 };

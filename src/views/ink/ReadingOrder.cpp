@@ -76,16 +76,16 @@ struct Visit
     }
 };
 
+} // namespace
+
+namespace ReadingOrder {
+
 void scrollIntoView(QWidget *widget)
 {
     for (QWidget *w = widget->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
         if (auto *area = qobject_cast<QScrollArea *>(w))
             area->ensureWidgetVisible(widget);
 }
-
-} // namespace
-
-namespace ReadingOrder {
 
 QList<QWidget *> stops(QWidget *root)
 {

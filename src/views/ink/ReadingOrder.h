@@ -30,6 +30,9 @@ QList<QWidget *> stops(QWidget *root);
 // click (FocusRing::Falling). False when the window has no stop.
 bool focusNext(QWidget *window, bool forward);
 
+// Scrolls every scroll area the widget is in so that it is in sight.
+void scrollIntoView(QWidget *widget);
+
 // Whether the focus is on `widget` or a widget inside it.
 bool holdsFocus(const QWidget *widget);
 

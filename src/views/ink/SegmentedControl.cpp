@@ -1,5 +1,6 @@
 #include "views/ink/SegmentedControl.h"
 
+#include "views/ink/InkAccessible.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/PaperSheet.h"
 
@@ -26,6 +27,8 @@ InkLook segmentLook(bool chosen)
 SegmentedControl::SegmentedControl(const QStringList &segments, QWidget *parent)
     : QWidget(parent)
 {
+    // Either/or to a reader: a group of radio buttons, one of them chosen.
+    InkAccessible::setRole(this, QAccessible::Grouping);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
@@ -33,6 +36,7 @@ SegmentedControl::SegmentedControl(const QStringList &segments, QWidget *parent)
     for (const QString &text : segments) {
         auto *button = new InkButton(text, segmentLook(false), this);
         button->setCheckable(true);
+        InkAccessible::setRadio(button);
         button->installEventFilter(this);
         m_group.addButton(button, int(m_segments.size()));
         m_segments << button;

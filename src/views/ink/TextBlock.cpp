@@ -22,6 +22,14 @@ TextBlock::TextBlock(const QString &text, const QFont &font, Tone tone, QWidget 
     setText(text);
 }
 
+TextBlock *TextBlock::label(const QString &text, const QFont &font, Tone tone, QWidget *parent)
+{
+    auto *label = new TextBlock(text, font, tone, parent);
+    label->setMaxLines(1);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
 void TextBlock::setText(const QString &text)
 {
     if (text == m_text)
@@ -75,14 +83,34 @@ void TextBlock::setLineSpacing(double spacing)
     update();
 }
 
+void TextBlock::setMaxLines(int lines)
+{
+    m_maxLines = std::max(0, lines);
+    m_setValid = false;
+    // One line is as tall as its font; more lines take the height their
+    // width needs, which a fixed policy would cap at one line in a layout.
+    QSizePolicy policy = sizePolicy();
+    policy.setVerticalPolicy(m_maxLines == 1 ? QSizePolicy::Fixed : QSizePolicy::Preferred);
+    policy.setHeightForWidth(m_maxLines != 1);
+    setSizePolicy(policy);
+    updateGeometry();
+    update();
+}
+
+void TextBlock::setKeepsLineBreaks(bool keeps)
+{
+    m_keepsLineBreaks = keeps;
+    m_setValid = false;
+    updateGeometry();
+    update();
+}
+
 QStringList TextBlock::linesAt(double width) const
 {
     // Asked for again and again at one width (size hints, height for width,
     // painting): set once per text, font and width.
     if (!m_setValid || m_setWidth != width || m_setFont != font()) {
-        const bool byPhrase = m_byPhrase || (m_alignment & Qt::AlignHCenter);
-        m_setLines = LineBreaker::lines(m_text, font(), width,
-                                        byPhrase ? LineBreaker::Breaks::phrases : LineBreaker::Breaks::anywhere);
+        m_setLines = setLines(width, nullptr);
         m_setWidth = width;
         m_setFont = font();
         m_setValid = true;
@@ -90,31 +118,115 @@ QStringList TextBlock::linesAt(double width) const
     return m_setLines;
 }
 
+bool TextBlock::isElidedAt(double width) const
+{
+    bool elided = false;
+    setLines(width, &elided);
+    return elided;
+}
+
+QStringList TextBlock::setLines(double width, bool *elided) const
+{
+    if (elided)
+        *elided = false;
+    const LineBreaker::Breaks breaks =
+        (m_byPhrase || (m_alignment & Qt::AlignHCenter)) ? LineBreaker::Breaks::phrases : LineBreaker::Breaks::anywhere;
+    if (m_maxLines == 0)
+        return LineBreaker::lines(m_text, font(), width, breaks);
+
+    const QFontMetricsF metrics(font());
+    auto cut = [&](const QString &line) {
+        if (metrics.horizontalAdvance(line) <= width)
+            return line;
+        if (elided)
+            *elided = true;
+        return metrics.elidedText(line, Qt::ElideRight, width);
+    };
+    QStringList lines;
+    if (m_text.isEmpty())
+        return lines;
+    if (m_keepsLineBreaks && m_maxLines > 1 && m_text.contains(QLatin1Char('\n'))) {
+        // Each line of the text set on its own; beside each line as set,
+        // the text from it to the end, which is cut into the last allowed
+        // line.
+        const QStringList paragraphs = m_text.split(QLatin1Char('\n'));
+        QStringList set;
+        QStringList rests;
+        for (qsizetype p = 0; p < paragraphs.size(); ++p) {
+            const QString &paragraph = paragraphs[p];
+            const QString after = paragraphs.mid(p + 1).join(QLatin1Char(' '));
+            const auto add = [&](const QString &line, const QString &rest) {
+                set << line;
+                rests << (after.isEmpty() ? rest : rest + QLatin1Char(' ') + after);
+            };
+            if (metrics.horizontalAdvance(paragraph) <= width) {
+                add(paragraph, paragraph);
+                continue;
+            }
+            for (const LineBreaker::Line &line : LineBreaker::wrap(paragraph, font(), width, breaks))
+                add(paragraph.mid(line.start, line.length), paragraph.mid(line.start).trimmed());
+        }
+        for (qsizetype i = 0; i < set.size(); ++i) {
+            if (lines.size() == m_maxLines - 1 && set.size() > m_maxLines) {
+                lines << cut(rests[i]);
+                break;
+            }
+            lines << set[i];
+        }
+        return lines;
+    }
+    // A label is one paragraph: a line break in its text counts as a blank.
+    QString text = m_text;
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (m_maxLines == 1 || metrics.horizontalAdvance(text) <= width) {
+        lines << cut(text);
+        return lines;
+    }
+    // What does not fit in the last allowed line is cut there.
+    const QList<LineBreaker::Line> set = LineBreaker::wrap(text, font(), width, breaks);
+    for (const LineBreaker::Line &line : set) {
+        if (lines.size() == m_maxLines - 1 && set.size() > m_maxLines) {
+            lines << cut(text.mid(line.start).trimmed());
+            break;
+        }
+        lines << text.mid(line.start, line.length);
+    }
+    return lines;
+}
+
 QSize TextBlock::sizeHint() const
 {
-    // As wide as the longest line unwrapped, up to a reading width.
     const QFontMetricsF metrics(font());
+    const QMargins m = contentsMargins();
+    // A label asks for its whole text on one line.
+    if (m_maxLines > 0)
+        return QSize(int(std::ceil(metrics.horizontalAdvance(m_text))) + m.left() + m.right(),
+                     int(std::ceil(Kiv::lineHeight(font()))) + m.top() + m.bottom());
+    // A block is as wide as its longest line unwrapped, up to a reading
+    // width.
     double widest = 0;
     for (const QString &paragraph : m_text.split(QLatin1Char('\n')))
         widest = std::max(widest, metrics.horizontalAdvance(paragraph));
-    const QMargins m = contentsMargins();
     const int width = int(std::ceil(std::min(widest, 360.0))) + m.left() + m.right();
     return QSize(width, heightForWidth(width));
 }
 
 QSize TextBlock::minimumSizeHint() const
 {
-    // Never narrower than its widest word, so that a row short of room
-    // wraps between words instead of tearing one; a very long word (a
-    // path, an address) may still be broken, past a modest width.
+    const QMargins m = contentsMargins();
+    const int height = int(std::ceil(Kiv::lineHeight(font()))) + m.top() + m.bottom();
+    // A label may be cut, down to nothing.
+    if (m_maxLines > 0)
+        return QSize(m.left() + m.right(), height);
+    // A block is never narrower than its widest word, so that a row short
+    // of room wraps between words instead of tearing one; a very long word
+    // (a path, an address) may still be broken, past a modest width.
     if (!m_pieceValid || m_pieceFont != font()) {
         m_piece = std::min(160.0, LineBreaker::widestPiece(m_text, font()));
         m_pieceFont = font();
         m_pieceValid = true;
     }
-    const QMargins m = contentsMargins();
-    return QSize(int(std::ceil(m_piece)) + m.left() + m.right(),
-                 int(std::ceil(Kiv::lineHeight(font()))) + m.top() + m.bottom());
+    return QSize(int(std::ceil(m_piece)) + m.left() + m.right(), height);
 }
 
 int TextBlock::heightForWidth(int width) const
@@ -128,8 +240,11 @@ int TextBlock::heightForWidth(int width) const
 void TextBlock::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // Layouts without height-for-width support learn the height this
-    // width needs through the minimum height.
+    // A block is never cut: layouts without height-for-width support learn
+    // the height this width needs through the minimum height. A label may
+    // lose lines instead.
+    if (m_maxLines > 0)
+        return;
     const int needed = heightForWidth(width());
     if (needed != m_laidOutHeight) {
         m_laidOutHeight = needed;
@@ -145,13 +260,22 @@ void TextBlock::paintEvent(QPaintEvent *)
     painter.setPen(m_tone.resolve());
     const double lineHeight = Kiv::lineHeight(font());
     const QRect area = contentsRect();
+    const QStringList lines = linesAt(area.width());
+    const double total =
+        lineHeight * double(lines.size()) + m_lineSpacing * double(std::max<qsizetype>(0, lines.size() - 1));
     double y = area.top();
+    if (m_alignment & Qt::AlignVCenter)
+        y += (area.height() - total) / 2;
+    else if (m_alignment & Qt::AlignBottom)
+        y += area.height() - total;
     const QFontMetricsF metrics(font());
-    for (const QString &line : linesAt(area.width())) {
+    for (const QString &line : lines) {
         if (!line.isEmpty()) {
             double x = area.left();
             if (m_alignment & Qt::AlignHCenter)
                 x += (area.width() - metrics.horizontalAdvance(line)) / 2;
+            else if (m_alignment & Qt::AlignRight)
+                x += area.width() - metrics.horizontalAdvance(line);
             painter.drawText(QPointF(x, Kiv::baselineFor(font(), y + lineHeight / 2)), line);
         }
         y += lineHeight + m_lineSpacing;

@@ -3,8 +3,8 @@
 #include "core/Kiv.h"
 #include "core/L.h"
 #include "core/LineBreaker.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/FocusRing.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/Motion.h"
 #include "views/ink/TextBlock.h"
 
@@ -35,6 +35,11 @@ public:
         , m_smallFont(Kiv::font(10))
     {
         setObjectName(QStringLiteral("glossary.term"));
+        // Read as the line it paints, less the reading: the word's sound in
+        // kana, or in English the Japanese word itself, which a reader's
+        // voice says no better than the term.
+        InkAccessible::setStaticText(this);
+        setAccessibleName(QStringList{m_term, m_place}.join(QLatin1Char(' ')).simplified());
         QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
@@ -169,7 +174,6 @@ GlossaryRow::GlossaryRow(const GlossaryEntry &entry, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(entry.term);
-    setAccessibleDescription(entry.meaning);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(22, 7, 22, 7);
@@ -188,9 +192,8 @@ GlossaryRow::GlossaryRow(const GlossaryEntry &entry, QWidget *parent)
     m_detailBlock->hide();
     column->addWidget(m_detailBlock);
 
-    m_hint = new ElidedLabel(L(QStringLiteral("由来を読む")), Kiv::font(10), {Kiv::Colour::indigo}, this);
+    m_hint = TextBlock::label(L(QStringLiteral("由来を読む")), Kiv::font(10), {Kiv::Colour::indigo}, this);
     m_hint->setObjectName(QStringLiteral("glossary.hint"));
-    m_hint->setContentsMargins(0, 2, 0, 0);
     column->addWidget(m_hint);
     place();
 }
@@ -212,6 +215,10 @@ void GlossaryRow::place()
 {
     m_detailBlock->setVisible(m_open);
     m_hint->setVisible(!m_open && !m_entry.detail.isEmpty());
+    // Opened, the reader is told the detail as the description changes.
+    setAccessibleDescription(m_open && !m_entry.detail.isEmpty() ? m_entry.meaning + QLatin1Char('\n') + m_entry.detail
+                                                                 : m_entry.meaning);
+    InkAccessible::setExpanded(this, m_open);
     if (!m_open)
         m_detail->setTone({Kiv::Colour::inkSoft, 1.0});
 }

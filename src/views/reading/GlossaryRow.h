@@ -2,10 +2,10 @@
 
 #include "core/GlossaryEntry.h"
 #include "views/ink/Animation.h"
+#include "views/ink/Pressable.h"
 
 #include <QWidget>
 
-class ElidedLabel;
 class QVBoxLayout;
 class TextBlock;
 
@@ -13,8 +13,10 @@ class TextBlock;
 // at the right end of the line, the meaning below, and either the hint
 // "由来を読む" or, once opened, the detail beside a hairline. A click
 // anywhere on the row (or Space / Return when it has the keyboard's focus)
-// opens or closes it; the detail fades in over 0.22 s.
-class GlossaryRow : public QWidget
+// opens or closes it; the detail fades in over 0.22 s. A reader meets it
+// as a button named by the term that says whether it is open; open, its
+// description holds the detail too, so that opening it reads the detail.
+class GlossaryRow : public QWidget, public Pressable
 {
     Q_OBJECT
 public:
@@ -23,9 +25,10 @@ public:
     const GlossaryEntry &entry() const { return m_entry; }
     bool isOpen() const { return m_open; }
     void toggle();
+    void press() override { toggle(); }
 
     QWidget *detail() const { return m_detailBlock; }
-    ElidedLabel *hint() const { return m_hint; }
+    TextBlock *hint() const { return m_hint; }
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -42,6 +45,6 @@ private:
     bool m_keyboardFocus = false;
     QWidget *m_detailBlock = nullptr;
     TextBlock *m_detail = nullptr;
-    ElidedLabel *m_hint = nullptr;
+    TextBlock *m_hint = nullptr;
     Animation m_fade;
 };

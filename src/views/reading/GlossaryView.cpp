@@ -2,8 +2,8 @@
 
 #include "core/Kiv.h"
 #include "core/L.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/HairlineRule.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/KivBackground.h"
 #include "views/ink/TextBlock.h"
 #include "views/reading/GlossaryRow.h"
@@ -40,9 +40,10 @@ GlossaryView::GlossaryView(const ViewContext &context, const QList<Glossary::Sec
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *heading = new ElidedLabel(Glossary::heading(), Kiv::tracked(Kiv::font(13, Kiv::Design::serif), 3.0, 0.36),
-                                    {Kiv::Colour::inkSoft}, m_page);
+    auto *heading = TextBlock::label(Glossary::heading(), Kiv::tracked(Kiv::font(13, Kiv::Design::serif), 3.0, 0.36),
+                                     {Kiv::Colour::inkSoft}, m_page);
     heading->setObjectName(QStringLiteral("glossary.heading"));
+    InkAccessible::setHeading(heading);
     auto *headingRow = new QHBoxLayout;
     headingRow->setContentsMargins(kSide, 20, kSide, 4);
     headingRow->addWidget(heading);
@@ -53,8 +54,9 @@ GlossaryView::GlossaryView(const ViewContext &context, const QList<Glossary::Sec
         header->setContentsMargins(kSide, 18, kSide, 6);
         header->setSpacing(8);
         auto *title =
-            new ElidedLabel(section.title, Kiv::tracked(Kiv::font(12), 2.0, 0.24), {Kiv::Colour::inkSoft}, m_page);
+            TextBlock::label(section.title, Kiv::tracked(Kiv::font(12), 2.0, 0.24), {Kiv::Colour::inkSoft}, m_page);
         title->setObjectName(QStringLiteral("glossary.section"));
+        InkAccessible::setHeading(title);
         header->addWidget(title);
         header->addWidget(new HairlineRule(0.7, m_page), 1, Qt::AlignVCenter);
         column->addLayout(header);

@@ -3,9 +3,9 @@
 #include "core/Kiv.h"
 #include "model/AppModel.h"
 #include "model/HistoryModel.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/EnsoMark.h"
 #include "views/ink/KivBackground.h"
+#include "views/ink/TextBlock.h"
 #include "views/reading/HistoryList.h"
 
 #include <QStackedLayout>
@@ -30,12 +30,12 @@ HistoryView::HistoryView(const ViewContext &context, QWidget *parent)
     auto *enso = new EnsoMark(56, 0.45, std::nullopt, m_empty);
     column->addWidget(enso, 0, Qt::AlignHCenter);
     column->addSpacing(6);
-    auto *title =
-        new ElidedLabel(HistoryModel::emptyTitle(), Kiv::font(15, Kiv::Design::serif), {Kiv::Colour::inkSoft}, m_empty);
+    auto *title = TextBlock::label(HistoryModel::emptyTitle(), Kiv::font(15, Kiv::Design::serif),
+                                   {Kiv::Colour::inkSoft}, m_empty);
     title->setObjectName(QStringLiteral("history.emptyTitle"));
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
-    auto *line = new ElidedLabel(HistoryModel::emptyLine(), Kiv::font(12), {Kiv::Colour::inkSoft}, m_empty);
+    auto *line = TextBlock::label(HistoryModel::emptyLine(), Kiv::font(12), {Kiv::Colour::inkSoft}, m_empty);
     line->setObjectName(QStringLiteral("history.emptyLine"));
     line->setAlignment(Qt::AlignCenter);
     line->setMaxLines(3);

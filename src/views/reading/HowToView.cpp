@@ -2,11 +2,12 @@
 
 #include "core/Kiv.h"
 #include "core/L.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/HairlineRule.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/KivBackground.h"
 #include "views/ink/ScrollPage.h"
+#include "views/ink/TextBlock.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -61,9 +62,10 @@ HowToView::HowToView(const ViewContext &context, QList<HowTo::Section> sections,
     column->setContentsMargins(0, 0, 0, 24);
     column->setSpacing(0);
 
-    auto *heading = new ElidedLabel(HowTo::heading(), Kiv::tracked(Kiv::font(13, Kiv::Design::serif), 3.0, 0.36),
-                                    {Kiv::Colour::inkSoft}, page);
+    auto *heading = TextBlock::label(HowTo::heading(), Kiv::tracked(Kiv::font(13, Kiv::Design::serif), 3.0, 0.36),
+                                     {Kiv::Colour::inkSoft}, page);
     heading->setObjectName(QStringLiteral("howto.heading"));
+    InkAccessible::setHeading(heading);
     auto *headingRow = new QHBoxLayout;
     headingRow->setContentsMargins(kSide, 20, kSide, 4);
     headingRow->addWidget(heading);
@@ -101,32 +103,43 @@ void HowToView::addSection(QVBoxLayout *column, const HowTo::Section &section)
     auto *header = new QHBoxLayout;
     header->setContentsMargins(kSide, 18, kSide, 6);
     header->setSpacing(8);
-    header->addWidget(
-        new ElidedLabel(section.title, Kiv::tracked(Kiv::font(12), 2.0, 0.24), {Kiv::Colour::inkSoft}, page));
+    auto *title = TextBlock::label(section.title, Kiv::tracked(Kiv::font(12), 2.0, 0.24), {Kiv::Colour::inkSoft}, page);
+    InkAccessible::setHeading(title);
+    header->addWidget(title);
     header->addWidget(new HairlineRule(0.7, page), 1, Qt::AlignVCenter);
     column->addLayout(header);
 
-    auto *lines = new QVBoxLayout;
+    // The lines are a list to a reader: one item per line, read as its
+    // text, the bullet not read at all.
+    auto *list = new QWidget(page);
+    list->setObjectName(QStringLiteral("howto.lines"));
+    InkAccessible::setRole(list, QAccessible::List);
+    list->setAccessibleName(section.title);
+    auto *lines = new QVBoxLayout(list);
     lines->setContentsMargins(kSide, 0, kSide, 0);
     lines->setSpacing(6);
     const QFont font = Kiv::font(13, Kiv::Design::serif);
     for (const QString &text : HowTo::shownLines(section)) {
-        auto *row = new QHBoxLayout;
+        auto *item = new QWidget(list);
+        item->setObjectName(QStringLiteral("howto.item"));
+        InkAccessible::setRole(item, QAccessible::ListItem);
+        item->setAccessibleName(text);
+        auto *row = new QHBoxLayout(item);
+        row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
         // The bullet shares the first line's baseline: same font, both at
         // the top of the row.
-        auto *bullet = new ElidedLabel(HowTo::bullet(), font, {Kiv::Colour::inkGhost}, page);
+        auto *bullet = TextBlock::label(HowTo::bullet(), font, {Kiv::Colour::inkGhost}, item);
         bullet->setFixedWidth(bullet->sizeHint().width());
-        bullet->setAccessibleName(QString());
         row->addWidget(bullet, 0, Qt::AlignTop);
-        auto *line = new ElidedLabel(text, font, {Kiv::Colour::ink}, page);
+        auto *line = TextBlock::label(text, font, {Kiv::Colour::ink}, item);
         line->setObjectName(QStringLiteral("howto.line"));
         line->setMaxLines(kMaxLines);
         line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         row->addWidget(line, 1);
-        lines->addLayout(row);
+        lines->addWidget(item);
     }
-    column->addLayout(lines);
+    column->addWidget(list);
 
     // The site button only where the build names a web page.
     if (section.web && !HowTo::siteURL().isEmpty()) {

@@ -4,6 +4,7 @@
 #include "core/Kiv.h"
 #include "model/AppModel.h"
 #include "views/ink/AfterFirstPaint.h"
+#include "views/ink/Announcer.h"
 #include "views/ink/Animation.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/KivBackground.h"
@@ -231,8 +232,15 @@ void IntroView::apply(const std::function<void(IntroPager &)> &input)
     m_finishAsked = false;
     const int before = m_pager.current();
     input(m_pager);
-    if (m_pager.current() != before)
+    if (m_pager.current() != before) {
         refresh(true);
+        // Turned from Next or Back, the page changed where the focus is
+        // not: a reader is told the new page once, its heading, then its
+        // text. (On the page itself, its new name is read as it changes.)
+        if (!m_body->hasFocus())
+            Announcer::of(this)->announce(m_body->accessibleName() + QLatin1Char('\n')
+                                          + m_body->accessibleDescription());
+    }
     if (m_finishAsked)
         finish();
 }

@@ -2,7 +2,7 @@
 
 #include "core/Glossary.h"
 #include "core/Kiv.h"
-#include "views/ink/ElidedLabel.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/KivBackground.h"
 #include "views/ink/TextBlock.h"
@@ -81,8 +81,9 @@ SanshinNote::SanshinNote(const ViewContext &context, Isshin isshin, std::functio
     column->setContentsMargins(18, 18, 18, 18);
     column->setSpacing(10);
     auto *heading =
-        new ElidedLabel(Isshin::noteHeading(), Kiv::tracked(Kiv::font(12), 2, 0.24), {Kiv::Colour::inkFaint}, m_page);
+        TextBlock::label(Isshin::noteHeading(), Kiv::tracked(Kiv::font(12), 2, 0.24), {Kiv::Colour::inkFaint}, m_page);
     heading->setObjectName(QStringLiteral("sanshin.heading"));
+    InkAccessible::setHeading(heading);
     column->addWidget(heading);
     column->addWidget(new NameRow(isshin, m_page));
     auto *line = new TextBlock(isshin.line(), Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::inkSoft}, m_page);

@@ -1,10 +1,11 @@
 #include "views/reading/TodaySanshinLine.h"
 
 #include "core/Kiv.h"
+#include "model/AppModel.h"
 #include "platform/time/Clock.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/FocusRing.h"
 #include "views/ink/LayoutRole.h"
+#include "views/ink/TextBlock.h"
 #include "views/reading/SanshinNotePresenter.h"
 
 #include <QFocusEvent>
@@ -23,7 +24,7 @@ TodaySanshinLine::TodaySanshinLine(const ViewContext &context, QWidget *parent)
     setAccessibleDescription(Isshin::accessibilityHint());
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 
-    m_label = new ElidedLabel(QString(), Kiv::font(12), {Kiv::Colour::inkSoft}, this);
+    m_label = TextBlock::label(QString(), Kiv::font(12), {Kiv::Colour::inkSoft}, this);
     m_label->setObjectName(QStringLiteral("footer.sanshinText"));
     m_label->setMaxLines(2);
     LayoutRole::setMayElide(m_label); // cut after its second line
@@ -39,6 +40,12 @@ TodaySanshinLine::TodaySanshinLine(const ViewContext &context, QWidget *parent)
             m_presenter->open(m_isshin);
     });
     display(Isshin::of(Clock::current().now()));
+    // Today's mind turns with the date, also while the line stands in view.
+    if (m_context.model && !m_context.snapshot)
+        connect(m_context.model, &AppModel::dayChanged, this, [this] {
+            if (!m_given)
+                display(Isshin::of(Clock::current().now()));
+        });
 }
 
 void TodaySanshinLine::setIsshin(Isshin isshin)

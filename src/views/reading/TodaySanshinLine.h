@@ -5,13 +5,14 @@
 
 #include <QAbstractButton>
 
-class ElidedLabel;
 class SanshinNotePresenter;
+class TextBlock;
 
 // The footer's line of today's mind ("今日の三心：{name} ・ {line}"): at
 // most two lines, wrapping within the width it is given. Pressing it (or
 // Space / Return on it) opens the note on the mind beside it. It shows the
-// mind of the present moment unless given one.
+// mind of the present moment unless given one, and follows the date as it
+// turns.
 class TodaySanshinLine : public QAbstractButton
 {
     Q_OBJECT
@@ -21,7 +22,7 @@ public:
     void setIsshin(Isshin isshin);
     Isshin isshin() const { return m_isshin; }
     SanshinNotePresenter *presenter() const { return m_presenter; }
-    ElidedLabel *label() const { return m_label; }
+    TextBlock *label() const { return m_label; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -41,6 +42,6 @@ private:
     Isshin m_isshin = Isshin::kishin;
     bool m_given = false;
     bool m_keyboardFocus = false;
-    ElidedLabel *m_label = nullptr;
+    TextBlock *m_label = nullptr;
     SanshinNotePresenter *m_presenter = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "views/settings/PickerRow.h"
 
+#include "views/ink/InkAccessible.h"
 #include "views/ink/TextBlock.h"
 #include "views/settings/SettingsStyle.h"
 
@@ -35,6 +36,8 @@ PickerRow::PickerRow(const QString &label, QWidget *parent)
     m_combo->setMinimumContentsLength(6);
     m_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_combo->setAccessibleName(label);
+    // A reader says the label, then the chosen entry.
+    InkAccessible::setLabel(m_combo, m_label);
     connect(m_combo, &QComboBox::activated, this, [this](int index) {
         if (index >= 0 && index < m_options.size())
             emit chosen(m_options.at(index).first);

@@ -27,6 +27,9 @@ SweepSection::SweepSection(const ViewContext &context, const QString &header, QW
     m_hint = SettingsStyle::caption(QString());
     m_hint->setObjectName(QStringLiteral("settings.sweep.hint"));
     column->addWidget(m_hint);
+    // The next sweep day counts from today, which turns at midnight.
+    if (m_context.model && !m_context.snapshot)
+        connect(m_context.model, &AppModel::dayChanged, this, &SweepSection::refresh);
     refresh();
 }
 

@@ -7,7 +7,8 @@ class TextBlock;
 
 // The sweep rows: "Clear today" begins the sweep on any day and closes the
 // settings window (the main window shows the sweep); the hint names the
-// next sweep day, read afresh whenever the section is shown.
+// next sweep day, read afresh whenever the section is shown and when the
+// day turns.
 class SweepSection : public SettingsSection
 {
     Q_OBJECT

@@ -5,11 +5,11 @@
 #include "sources/LocalTaskSource.h"
 #include "sources/TaskHub.h"
 #include "stores/LocalTaskStore.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/FocusRing.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/LayoutRole.h"
 #include "views/ink/SymbolLabel.h"
+#include "views/ink/TextBlock.h"
 #include "views/tasks/PlaceDay.h"
 
 #include <QEvent>
@@ -21,20 +21,23 @@
 namespace {
 
 // The title of a finished task, struck through with a line of ghost ink.
-class StruckTitle : public ElidedLabel
+class StruckTitle : public TextBlock
 {
 public:
     StruckTitle(const QString &text, bool struck)
-        : ElidedLabel(text, Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::inkSoft})
+        : TextBlock(text, Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::inkSoft})
         , m_struck(struck)
     {
+        // One line, cut, centred in its height: the strike runs through its middle.
+        setMaxLines(1);
+        setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     bool isStruck() const { return m_struck; }
 
 protected:
     void paintEvent(QPaintEvent *event) override
     {
-        ElidedLabel::paintEvent(event);
+        TextBlock::paintEvent(event);
         if (!m_struck)
             return;
         const QStringList lines = linesAt(width());
@@ -90,7 +93,7 @@ ClosedRow::ClosedRow(const ViewContext &context, const LocalTask &task, QWidget 
     title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     row->addWidget(title);
     if (!look.date.isEmpty()) {
-        auto *date = new ElidedLabel(look.date, Kiv::font(10), {Kiv::Colour::inkFaint});
+        auto *date = TextBlock::label(look.date, Kiv::font(10), {Kiv::Colour::inkFaint});
         date->setObjectName(QStringLiteral("tasks.closedRow.date"));
         date->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         row->addWidget(date);

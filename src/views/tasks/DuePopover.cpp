@@ -5,8 +5,8 @@
 #include "platform/time/Clock.h"
 #include "sources/TaskHub.h"
 #include "stores/DayMath.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
+#include "views/ink/TextBlock.h"
 #include "views/tasks/MonthGrid.h"
 #include "views/tasks/PlaceDay.h"
 

@@ -1,9 +1,9 @@
 #include "views/tasks/MonthGrid.h"
 
 #include "core/L.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/SymbolPainter.h"
+#include "views/ink/TextBlock.h"
 #include "views/tasks/PlaceDay.h"
 #include "views/tasks/PlaceMonth.h"
 
@@ -126,7 +126,7 @@ MonthGrid::MonthGrid(const QString &name, QWidget *parent)
     m_forward = new MonthArrow(Symbol::chevronRight);
     m_forward->setObjectName(name + QStringLiteral(".forward"));
     m_forward->setName(L(QStringLiteral("次の月")));
-    m_title = new ElidedLabel(QString(), Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::ink});
+    m_title = TextBlock::label(QString(), Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::ink});
     m_title->setObjectName(name + QStringLiteral(".month"));
     m_title->setAlignment(Qt::AlignCenter);
     monthRow->addWidget(m_back);
@@ -141,7 +141,7 @@ MonthGrid::MonthGrid(const QString &name, QWidget *parent)
     m_grid->setVerticalSpacing(4);
     const QStringList weekdays = PlaceMonth::weekdays();
     for (int i = 0; i < weekdays.size() && i < 7; ++i) {
-        auto *label = new ElidedLabel(weekdays[i], Kiv::font(10), {Kiv::Colour::inkFaint});
+        auto *label = TextBlock::label(weekdays[i], Kiv::font(10), {Kiv::Colour::inkFaint});
         label->setAlignment(Qt::AlignCenter);
         label->setObjectName(name + QStringLiteral(".weekday"));
         m_grid->addWidget(label, 0, i);

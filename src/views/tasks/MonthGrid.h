@@ -5,9 +5,9 @@
 #include <QWidget>
 #include <optional>
 
-class ElidedLabel;
 class InkButton;
 class QGridLayout;
+class TextBlock;
 
 // One month of days, Sunday first, under the month's name and arrows to
 // the months around it, in the interface language: the grid of the
@@ -69,7 +69,7 @@ private:
     std::optional<QDate> m_earliest;
     QList<QDate> m_marked;
     QString m_markedDescription;
-    ElidedLabel *m_title = nullptr;
+    TextBlock *m_title = nullptr;
     InkButton *m_back = nullptr;
     InkButton *m_forward = nullptr;
     QGridLayout *m_grid = nullptr;

@@ -3,10 +3,10 @@
 #include "core/Kiv.h"
 #include "core/L.h"
 #include "sources/TaskHub.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/PaperSheet.h"
 #include "views/ink/PlainLineEdit.h"
+#include "views/ink/TextBlock.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -42,9 +42,11 @@ NotePopover::NotePopover(QWidget *anchor, TaskHub &hub, const TodoItem &item)
     layout->addWidget(sheet);
 
     auto *footer = new QHBoxLayout;
-    footer->addWidget(
-        new ElidedLabel(L(QStringLiteral("集中の積み上げは、別に残ります")), Kiv::font(10), {Kiv::Colour::inkFaint}),
-        1);
+    // Wraps where a narrowed panel has no room for it on one line.
+    auto *kept =
+        TextBlock::label(L(QStringLiteral("集中の積み上げは、別に残ります")), Kiv::font(10), {Kiv::Colour::inkFaint});
+    kept->setMaxLines(2);
+    footer->addWidget(kept, 1);
     m_done = new InkButton(L(QStringLiteral("決める")), InkLook::plain(Kiv::font(13, Kiv::Design::serif),
                                                                        {Kiv::Colour::indigo}, {Kiv::Colour::indigo}));
     m_done->setObjectName(QStringLiteral("tasks.row.noteDone"));

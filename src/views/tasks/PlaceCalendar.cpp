@@ -5,7 +5,6 @@
 #include "platform/time/Clock.h"
 #include "stores/DayMath.h"
 #include "stores/DayNoteStore.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 #include "views/tasks/MonthGrid.h"
@@ -27,9 +26,9 @@ PlaceCalendar::PlaceCalendar(const ViewContext &context, const LocalTask &task, 
     column->setSpacing(10);
 
     auto *heading = new QHBoxLayout;
-    auto *title = new ElidedLabel(L(QStringLiteral("どの日に置く")), Kiv::tracked(Kiv::font(12), 2.0, 0.24),
-                                  {Kiv::Colour::inkSoft});
-    m_count = new ElidedLabel(QString(), Kiv::font(10), {Kiv::Colour::inkFaint});
+    auto *title = TextBlock::label(L(QStringLiteral("どの日に置く")), Kiv::tracked(Kiv::font(12), 2.0, 0.24),
+                                   {Kiv::Colour::inkSoft});
+    m_count = TextBlock::label(QString(), Kiv::font(10), {Kiv::Colour::inkFaint});
     m_count->setObjectName(QStringLiteral("tasks.placeCalendar.count"));
     m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     heading->addWidget(title, 1);

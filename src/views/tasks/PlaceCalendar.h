@@ -8,9 +8,9 @@
 #include <QList>
 #include <QWidget>
 
-class ElidedLabel;
 class InkButton;
 class MonthGrid;
+class TextBlock;
 
 // A month grid on which one local task is put on any number of days from
 // today on, one click per day, and taken off again with a second click.
@@ -47,6 +47,6 @@ private:
 
     ViewContext m_context;
     LocalTask m_task;
-    ElidedLabel *m_count = nullptr;
+    TextBlock *m_count = nullptr;
     MonthGrid *m_grid = nullptr;
 };

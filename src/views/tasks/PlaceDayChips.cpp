@@ -5,10 +5,10 @@
 #include "platform/time/Clock.h"
 #include "stores/DayNoteStore.h"
 #include "views/ink/ChipButton.h"
-#include "views/ink/ElidedLabel.h"
+#include "views/ink/FlowLayout.h"
+#include "views/ink/TextBlock.h"
 #include "views/tasks/PlaceChipLine.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 PlaceDayChips::PlaceDayChips(const ViewContext &context, const LocalTask &task, const QString &hint, QWidget *parent)
@@ -21,18 +21,19 @@ PlaceDayChips::PlaceDayChips(const ViewContext &context, const LocalTask &task, 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(5);
 
-    auto *heading = new QHBoxLayout;
-    heading->setSpacing(6);
-    auto *title = new ElidedLabel(L(QStringLiteral("いつに置く")), Kiv::font(10), {Kiv::Colour::inkSoft});
-    auto *note = new ElidedLabel(hint.isEmpty() ? L(QStringLiteral("向き合う日。時刻は一日の頁で")) : hint,
-                                 Kiv::font(9), {Kiv::Colour::inkFaint});
-    title->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    heading->addWidget(title, 0, Qt::AlignBottom);
-    heading->addWidget(note, 1, Qt::AlignBottom);
+    // The hint follows the heading on its line, or goes to the next and
+    // wraps there where a narrowed panel has no room for both.
+    auto *heading = new FlowLayout(6);
+    auto *title = TextBlock::label(L(QStringLiteral("いつに置く")), Kiv::font(10), {Kiv::Colour::inkSoft});
+    auto *note = TextBlock::label(hint.isEmpty() ? L(QStringLiteral("向き合う日。時刻は一日の頁で")) : hint,
+                                  Kiv::font(9), {Kiv::Colour::inkFaint});
+    note->setMaxLines(3);
+    heading->addWidget(title);
+    heading->addWidget(note);
     column->addLayout(heading);
 
-    auto *chips = new QHBoxLayout;
-    chips->setSpacing(5);
+    // The chips wrap where a narrowed panel has no room for them in a line.
+    auto *chips = new FlowLayout(5);
     m_today = new ChipButton;
     m_today->setObjectName(QStringLiteral("tasks.place.today"));
     m_tomorrow = new ChipButton;
@@ -45,7 +46,6 @@ PlaceDayChips::PlaceDayChips(const ViewContext &context, const LocalTask &task, 
     m_calendar->setName(L(QStringLiteral("暦から日を選ぶ")));
     for (ChipButton *chip : {m_today, m_tomorrow, m_other, m_calendar})
         chips->addWidget(chip);
-    chips->addStretch(1);
     column->addLayout(chips);
 
     connect(m_today, &ChipButton::clicked, this, [this] { tapToday(false); });

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 class ChipButton;
-class ElidedLabel;
+class TextBlock;
 
 // Puts one local task on today, tomorrow or its other days, or takes it
 // off again: a heading with a hint, then the today and tomorrow chips (lit

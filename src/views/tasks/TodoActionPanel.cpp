@@ -5,10 +5,11 @@
 #include "platform/time/Clock.h"
 #include "views/ink/MenuPlace.h"
 #include "views/ink/ChipButton.h"
-#include "views/ink/ElidedLabel.h"
+#include "views/ink/FlowLayout.h"
 #include "views/ink/HairlineRule.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/LayoutRole.h"
+#include "views/ink/TextBlock.h"
 #include "views/tasks/PlaceDay.h"
 #include "views/tasks/PlaceDayChips.h"
 #include "views/tasks/TodoRow.h"
@@ -41,11 +42,11 @@ QLayout *headingLine(const QString &heading, const QString &hint)
 {
     auto *line = new QHBoxLayout;
     line->setSpacing(6);
-    auto *title = new ElidedLabel(heading, Kiv::font(10), {Kiv::Colour::inkSoft});
+    auto *title = TextBlock::label(heading, Kiv::font(10), {Kiv::Colour::inkSoft});
     title->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     line->addWidget(title, 0, Qt::AlignBottom);
     if (!hint.isEmpty())
-        line->addWidget(new ElidedLabel(hint, Kiv::font(9), {Kiv::Colour::inkFaint}), 1, Qt::AlignBottom);
+        line->addWidget(TextBlock::label(hint, Kiv::font(9), {Kiv::Colour::inkFaint}), 1, Qt::AlignBottom);
     else
         line->addStretch(1);
     return line;
@@ -61,7 +62,7 @@ TodoActionPanel::TodoActionPanel(TodoRow *row)
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
 
-    m_title = new ElidedLabel(QString(), Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::ink});
+    m_title = TextBlock::label(QString(), Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::ink});
     m_title->setObjectName(QStringLiteral("tasks.row.panel.title"));
     m_title->setMaxLines(2);
     LayoutRole::setMayElide(m_title);
@@ -92,8 +93,8 @@ TodoActionPanel::TodoActionPanel(TodoRow *row)
     auto *due = new QVBoxLayout;
     due->setSpacing(5);
     due->addLayout(headingLine(L(QStringLiteral("いつまでに")), QString()));
-    auto *chips = new QHBoxLayout;
-    chips->setSpacing(5);
+    // The chips wrap where a narrowed panel has no room for them in a line.
+    auto *chips = new FlowLayout(5);
     const auto addChip = [&](DueChip::Kind kind, const QString &name) {
         auto *chip = new ChipButton;
         chip->setObjectName(name);
@@ -129,7 +130,6 @@ TodoActionPanel::TodoActionPanel(TodoRow *row)
     addChip(DueChip::Kind::later, QStringLiteral("tasks.due.later"));
     addChip(DueChip::Kind::calendar, QStringLiteral("tasks.due.calendar"));
     addChip(DueChip::Kind::none, QStringLiteral("tasks.due.none"));
-    chips->addStretch(1);
     due->addLayout(chips);
     local->addLayout(due);
     column->addWidget(m_localPart);

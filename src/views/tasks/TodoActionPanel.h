@@ -7,10 +7,10 @@
 #include <QWidget>
 
 class ChipButton;
-class ElidedLabel;
 class InkButton;
 class PlaceDayChips;
 class QMenu;
+class TextBlock;
 class TodoRow;
 
 // The content of a task row's action panel: the title, "begin with this",
@@ -29,7 +29,7 @@ private:
     void openMore();
 
     TodoRow *m_row;
-    ElidedLabel *m_title = nullptr;
+    TextBlock *m_title = nullptr;
     QWidget *m_localPart = nullptr;
     QWidget *m_placeHolder = nullptr;
     PlaceDayChips *m_place = nullptr;

@@ -8,7 +8,7 @@
 #include "sources/TodoOrder.h"
 #include "stores/DayNoteStore.h"
 #include "stores/LocalTaskStore.h"
-#include "views/ink/ElidedLabel.h"
+#include "views/ink/Announcer.h"
 #include "views/ink/EnsoMark.h"
 #include "views/ink/HairlineRule.h"
 #include "views/ink/InkButton.h"
@@ -75,8 +75,8 @@ QWidget *sectionTitle(int rank)
     row->setSpacing(8);
     // The group titles of the task order, read in the language of the moment.
     static const char *const titles[] = {"日を過ぎたもの", "今日のうちに", "これから", "日を決めない"};
-    auto *text = new ElidedLabel(L(QString::fromUtf8(titles[std::clamp(rank, 0, 3)])),
-                                 Kiv::tracked(Kiv::font(12), 2.0, 0.24), {Kiv::Colour::inkSoft});
+    auto *text = TextBlock::label(L(QString::fromUtf8(titles[std::clamp(rank, 0, 3)])),
+                                  Kiv::tracked(Kiv::font(12), 2.0, 0.24), {Kiv::Colour::inkSoft});
     text->setObjectName(QStringLiteral("tasks.sectionTitle"));
     text->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->addWidget(text);
@@ -260,7 +260,7 @@ TodoListView::TodoListView(const ViewContext &context, QWidget *parent)
     composer->addWidget(plus);
     const QString placeholder = L(QStringLiteral("なすことを書く"));
     if (m_context.snapshot) {
-        auto *still = new ElidedLabel(placeholder, Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::inkFaint});
+        auto *still = TextBlock::label(placeholder, Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::inkFaint});
         still->setObjectName(QStringLiteral("tasks.composer"));
         composer->addWidget(still, 1);
     } else {
@@ -303,16 +303,16 @@ TodoListView::TodoListView(const ViewContext &context, QWidget *parent)
     auto *sweepText = new QVBoxLayout;
     sweepText->setSpacing(1);
     // Both lines wrap in a narrow window at a large text scale.
-    for (ElidedLabel *line :
-         {new ElidedLabel(L(QStringLiteral("今日は四九日（しくにち）")), Kiv::font(13, Kiv::Design::serif),
-                          {Kiv::Colour::ink}),
-          new ElidedLabel(L(QStringLiteral("作務を払う日です")), Kiv::font(10), {Kiv::Colour::inkFaint})}) {
+    for (TextBlock *line :
+         {TextBlock::label(L(QStringLiteral("今日は四九日（しくにち）")), Kiv::font(13, Kiv::Design::serif),
+                           {Kiv::Colour::ink}),
+          TextBlock::label(L(QStringLiteral("作務を払う日です")), Kiv::font(10), {Kiv::Colour::inkFaint})}) {
         line->setMaxLines(3);
         sweepText->addWidget(line);
     }
     sweepRow->addLayout(sweepText, 1);
     sweepRow->addSpacing(6);
-    sweepRow->addWidget(new ElidedLabel(L(QStringLiteral("払う")), Kiv::font(12), {Kiv::Colour::indigo}));
+    sweepRow->addWidget(TextBlock::label(L(QStringLiteral("払う")), Kiv::font(12), {Kiv::Colour::indigo}));
     for (QWidget *w : sweep->findChildren<QWidget *>())
         w->setAttribute(Qt::WA_TransparentForMouseEvents);
     sweep->setFocusPolicy(Qt::StrongFocus);
@@ -337,18 +337,18 @@ TodoListView::TodoListView(const ViewContext &context, QWidget *parent)
     empty->addStretch(1);
     empty->addWidget(new EnsoMark(52, 0.4), 0, Qt::AlignHCenter);
     empty->addSpacing(4);
-    const auto centred = [](ElidedLabel *label) {
+    const auto centred = [](TextBlock *label) {
         label->setAlignment(Qt::AlignCenter);
         label->setMaxLines(3); // the lines wrap in a narrow window
         return label;
     };
-    empty->addWidget(centred(new ElidedLabel(L(QStringLiteral("作務は、まだありません")),
-                                             Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::inkSoft})));
-    empty->addWidget(centred(new ElidedLabel(L(QStringLiteral("上の欄に書くと、ここに並びます。")), Kiv::font(12),
-                                             {Kiv::Colour::inkFaint})));
+    empty->addWidget(centred(TextBlock::label(L(QStringLiteral("作務は、まだありません")),
+                                              Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::inkSoft})));
+    empty->addWidget(centred(TextBlock::label(L(QStringLiteral("上の欄に書くと、ここに並びます。")), Kiv::font(12),
+                                              {Kiv::Colour::inkFaint})));
     empty->addSpacing(4);
     empty->addWidget(centred(
-        new ElidedLabel(L(QStringLiteral("日々くり返す行いは「行持」へ。")), Kiv::font(12), {Kiv::Colour::inkFaint})));
+        TextBlock::label(L(QStringLiteral("日々くり返す行いは「行持」へ。")), Kiv::font(12), {Kiv::Colour::inkFaint})));
     empty->addStretch(1);
     m_pages->addWidget(m_empty);
 
@@ -356,6 +356,9 @@ TodoListView::TodoListView(const ViewContext &context, QWidget *parent)
     m_scroll = new QScrollArea;
     m_scroll->setObjectName(QStringLiteral("tasks.scroll"));
     m_scroll->setAccessibleName(L(titleKey(RootTab::tasks)));
+    // No Tab stop of its own: Tab goes from row to row, each scrolled into
+    // view as it takes the focus (which builds the row after it).
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -389,7 +392,7 @@ TodoListView::TodoListView(const ViewContext &context, QWidget *parent)
     hint->setContentsMargins(18, 16, 18, 0);
     hint->setSpacing(6);
     auto *hintText =
-        new ElidedLabel(L(QStringLiteral("外の todo とも繋げます")), Kiv::font(12), {Kiv::Colour::inkFaint});
+        TextBlock::label(L(QStringLiteral("外の todo とも繋げます")), Kiv::font(12), {Kiv::Colour::inkFaint});
     hintText->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     hint->addWidget(hintText);
     auto *settings = new InkButton(L(QStringLiteral("設定へ")),
@@ -419,6 +422,8 @@ TodoListView::TodoListView(const ViewContext &context, QWidget *parent)
         connect(&hub.local(), &LocalTaskStore::changed, this, &TodoListView::scheduleReload);
         connect(&hub.reminders(), &RemindersTaskSource::authorizationChanged, this, &TodoListView::scheduleReload);
         connect(&model->days(), &DayNoteStore::changed, this, &TodoListView::scheduleReload);
+        // The groups, the rows' days and the sweep invitation count from today.
+        connect(model, &AppModel::dayChanged, this, &TodoListView::scheduleReload);
     }
     reload();
 }
@@ -607,6 +612,9 @@ void TodoListView::commitDraft()
     if (!item)
         return;
     m_composer->clear();
+    // The field stays with the user for the next task; a reader hears the
+    // task went in.
+    Announcer::of(this)->announce(L(QStringLiteral("「{0}」を書き入れました。"), item->title));
     m_justAdded = item->ref;
     m_scrollPending = true;
     if (m_justAddedWait)

@@ -14,6 +14,9 @@ public:
     TodoNameArea();
     QSize sizeHint() const override { return QSize(100, height()); }
     QSize minimumSizeHint() const override { return QSize(20, height()); }
+    // The focus came from the keyboard (or the program moved it while the
+    // keyboard is in use), so the ring shows.
+    bool showsFocusRing() const { return m_keyboard && hasFocus(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,7 +1,7 @@
 #include "views/tasks/TodoPopover.h"
 
 #include "core/Kiv.h"
-#include "views/ink/ElidedLabel.h"
+#include "views/ink/TextBlock.h"
 
 #include <QVBoxLayout>
 #include <cmath>
@@ -24,7 +24,7 @@ QWidget *TodoPopover::padded(QWidget *content, std::optional<double> width)
     return box;
 }
 
-ElidedLabel *TodoPopover::heading(const QString &text)
+TextBlock *TodoPopover::heading(const QString &text)
 {
-    return new ElidedLabel(text, Kiv::tracked(Kiv::font(12), 2.0, 0.24), {Kiv::Colour::inkSoft});
+    return TextBlock::label(text, Kiv::tracked(Kiv::font(12), 2.0, 0.24), {Kiv::Colour::inkSoft});
 }

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-class ElidedLabel;
+class TextBlock;
 
 // The ground of a task row's popovers (note, due day, placement): their
 // content stands on the same padding, under a heading of one look.
@@ -22,5 +22,5 @@ protected:
     // the padded box's width.
     static QWidget *padded(QWidget *content, std::optional<double> width);
     // A popover's heading in soft ink.
-    static ElidedLabel *heading(const QString &text);
+    static TextBlock *heading(const QString &text);
 };

@@ -5,8 +5,8 @@
 #include "platform/desktop/Desktop.h"
 #include "sources/TaskHub.h"
 #include "stores/DayNoteStore.h"
+#include "views/ink/Announcer.h"
 #include "views/ink/MenuPlace.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/LayoutRole.h"
 #include "views/ink/Motion.h"
@@ -14,6 +14,7 @@
 #include "views/ink/PlainLineEdit.h"
 #include "views/ink/Reorderable.h"
 #include "views/ink/SymbolPainter.h"
+#include "views/ink/TextBlock.h"
 #include "views/tasks/CompletionCircle.h"
 #include "views/tasks/DuePopover.h"
 #include "views/tasks/EditingTask.h"
@@ -70,7 +71,7 @@ TodoRow::TodoRow(const ViewContext &context, EditingTask *editing, QWidget *pare
     nameBlock->setContentsMargins(0, 0, 0, 0);
     nameBlock->setSpacing(4);
     nameBlock->addStretch(1);
-    m_title = new ElidedLabel(QString(), Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::ink});
+    m_title = TextBlock::label(QString(), Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::ink});
     m_title->setObjectName(QStringLiteral("tasks.row.title"));
     LayoutRole::setMayElide(m_title); // the user's own title, on one line
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -81,7 +82,7 @@ TodoRow::TodoRow(const ViewContext &context, EditingTask *editing, QWidget *pare
     m_field->setAccessibleName(L(QStringLiteral("名前を変える")));
     m_field->hide();
     nameBlock->addWidget(m_field);
-    m_subtitle = new ElidedLabel(QString(), Kiv::font(12), {Kiv::Colour::inkFaint});
+    m_subtitle = TextBlock::label(QString(), Kiv::font(12), {Kiv::Colour::inkFaint});
     m_subtitle->setObjectName(QStringLiteral("tasks.row.subtitle"));
     m_subtitle->setAttribute(Qt::WA_TransparentForMouseEvents);
     nameBlock->addWidget(m_subtitle);
@@ -266,13 +267,15 @@ void TodoRow::refresh()
     } else if (!editing && !m_field->isHidden()) {
         m_field->hide();
     }
-    const QString facts = subtitle();
+    const QList<QDateTime> placed = placedDays();
+    const QDateTime now = Clock::current().now();
+    const QString facts = TodoRowText::subtitle(m_item, placed, now);
     m_subtitle->setText(facts);
     m_subtitle->setVisible(!facts.isEmpty());
     m_subtitle->setTone(m_overdue ? Tone{Kiv::Colour::vermilion, 0.9} : Tone{Kiv::Colour::inkFaint});
     m_nameArea->setToolTip(helpText());
     m_nameArea->setAccessibleName(m_item.title);
-    m_nameArea->setAccessibleDescription(helpText());
+    m_nameArea->setAccessibleDescription(TodoRowText::readOut(m_item, placed, now));
     m_completion->setAccessibleDescription(L(QStringLiteral("{0} を終えたことにします"), m_item.title));
     m_dot->setVisible(isSelected());
 
@@ -359,9 +362,14 @@ void TodoRow::complete()
     // Every click sends its own completion; a failure is told by the model,
     // which outlives the row.
     QPointer<AppModel> guard(model);
-    model->taskHub().complete(m_item.ref, [guard](bool ok) {
+    QPointer<QWidget> window(this->window());
+    const QString title = m_item.title;
+    model->taskHub().complete(m_item.ref, [guard, window, title](bool ok) {
         if (!ok && guard)
             guard->showNotice(L(QStringLiteral("完了にできませんでした。")));
+        // The row goes; a reader hears why.
+        if (ok && window)
+            Announcer::of(window)->announce(L(QStringLiteral("「{0}」を完了にしました。"), title));
     });
 }
 

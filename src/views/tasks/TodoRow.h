@@ -15,7 +15,6 @@
 class CompletionCircle;
 class DuePopover;
 class EditingTask;
-class ElidedLabel;
 class InkButton;
 class NotePopover;
 class PlacePopover;
@@ -23,6 +22,7 @@ class PlainLineEdit;
 class Popover;
 class QMenu;
 class Reorderable;
+class TextBlock;
 class TodoActionPanel;
 class TodoNameArea;
 
@@ -147,9 +147,9 @@ private:
 
     CompletionCircle *m_completion = nullptr;
     TodoNameArea *m_nameArea = nullptr;
-    ElidedLabel *m_title = nullptr;
+    TextBlock *m_title = nullptr;
     PlainLineEdit *m_field = nullptr;
-    ElidedLabel *m_subtitle = nullptr;
+    TextBlock *m_subtitle = nullptr;
     QWidget *m_dot = nullptr;
     InkButton *m_noteButton = nullptr;
     InkButton *m_beginButton = nullptr;

@@ -22,6 +22,20 @@ QString subtitle(const TodoItem &item, const QList<QDateTime> &placedDays, const
     return parts.join(QStringLiteral(" ・ "));
 }
 
+QString readOut(const TodoItem &item, const QList<QDateTime> &placedDays, const QDateTime &now)
+{
+    QStringList lines;
+    if (!isLocal(item.ref))
+        lines << (item.listName.isEmpty() ? L(QStringLiteral("リマインダーから"))
+                                          : L(QStringLiteral("リマインダー「{0}」から"), item.listName));
+    if (item.due)
+        lines << L(QStringLiteral("{0}まで"), PlaceDay::monthDay(*item.due));
+    if (!placedDays.isEmpty())
+        lines << L(QStringLiteral("{0}に置いた"), PlaceDay::dayLabel(placedDays.first(), now));
+    lines << helpText(item);
+    return lines.join(QLatin1Char('\n'));
+}
+
 bool hasUserNote(const TodoItem &item)
 {
     return !ProgressNote::userText(item.notes).isEmpty();

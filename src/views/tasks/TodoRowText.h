@@ -16,6 +16,10 @@ namespace TodoRowText {
 QString subtitle(const TodoItem &item, const QList<QDateTime> &placedDays, const QDateTime &now);
 // What a click on the name offers, and the user's note under it.
 QString helpText(const TodoItem &item);
+// What a screen reader reads after the name: what the facts line shows, in
+// words (the reminders list a task came from, its due day, the first day
+// it is placed on), one to a line, then the help text.
+QString readOut(const TodoItem &item, const QList<QDateTime> &placedDays, const QDateTime &now);
 // The hover help of the note button: write a note, or edit the one there.
 QString noteHelp(const TodoItem &item);
 bool hasUserNote(const TodoItem &item);

@@ -12,8 +12,12 @@ namespace {
 
 constexpr double kSmall = 0.3;
 constexpr double kPen = 1.2;
-// The circle's width at its fullest, before the text scale.
+// The circle's width at its fullest, before the text scale, in a band this
+// high; in a short window the band gives up height down to its least, and
+// the circle is drawn smaller to stay within it.
 constexpr double kSide = 96;
+constexpr double kBand = 100;
+constexpr double kLeastBand = 32;
 
 } // namespace
 
@@ -21,15 +25,25 @@ BreathMark::BreathMark(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFixedHeight(int(std::ceil(100 * Kiv::scale())));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_in.setValue(kSmall);
     m_out.setValue(kSmall);
 }
 
 QSize BreathMark::sizeHint() const
 {
-    return QSize(int(std::ceil(100 * Kiv::scale())), int(std::ceil(100 * Kiv::scale())));
+    return QSize(int(std::ceil(kBand * Kiv::scale())), int(std::ceil(kBand * Kiv::scale())));
+}
+
+QSize BreathMark::minimumSizeHint() const
+{
+    return QSize(int(std::ceil(kLeastBand * Kiv::scale())), int(std::ceil(kLeastBand * Kiv::scale())));
+}
+
+double BreathMark::fullSide() const
+{
+    // As large as the band holds it, with the room its own size leaves.
+    return std::min(kSide * Kiv::scale(), height() - (kBand - kSide) * Kiv::scale());
 }
 
 void BreathMark::setActive(bool active, double seconds)
@@ -88,7 +102,7 @@ QRect BreathMark::markRect() const
 {
     // The circle at its full size, with its pen and a pixel of the
     // antialiased edge.
-    const double half = kSide * Kiv::scale() / 2 + kPen + 1;
+    const double half = fullSide() / 2 + kPen + 1;
     const QPointF centre = QRectF(rect()).center();
     return QRectF(centre - QPointF(half, half), centre + QPointF(half, half)).toAlignedRect() & rect();
 }
@@ -106,7 +120,7 @@ void BreathMark::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double side = kSide * Kiv::scale() * swell();
+    const double side = fullSide() * swell();
     const QPointF centre = QRectF(rect()).center();
     // The faint ink, faded by the mark's showing, over the paper at the
     // circle's middle, as one opaque colour. Qt's raster engine splits an

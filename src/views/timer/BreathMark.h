@@ -6,9 +6,11 @@
 
 // The breathing circle of the preparation's breath step: a thin circle,
 // 96 wide in a band 100 high (both following the text scale) that keeps its
-// place while hidden. Made active it shows and draws one breath: it grows
-// from 0.3 to full size over 0.4 of the breath (ease-in-out), then shrinks
-// back over the remaining 0.6. Made inactive it hides and its swell resets.
+// place while hidden; in a short window the band gives up height, down to
+// 32, and the circle is drawn smaller within it. Made active it shows and
+// draws one breath: it grows from 0.3 to full size over 0.4 of the breath
+// (ease-in-out), then shrinks back over the remaining 0.6. Made inactive it
+// hides and its swell resets.
 class BreathMark : public QWidget
 {
     Q_OBJECT
@@ -23,6 +25,9 @@ public:
     bool isBreathing() const { return m_in.isRunning() || m_out.isRunning(); }
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // The circle's width at its fullest in the band as it stands.
+    double fullSide() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -4,8 +4,8 @@
 #include "model/AppModel.h"
 #include "model/RunControls.h"
 #include "sources/TaskHub.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/EnsoMark.h"
+#include "views/ink/TextBlock.h"
 #include "views/timer/AgainButton.h"
 #include "views/timer/CompleteTaskButton.h"
 #include "views/timer/CompletionContent.h"
@@ -20,10 +20,10 @@ CompletionView::CompletionView(const ViewContext &context, QWidget *parent)
     , m_context(context)
     , m_mark(new EnsoMark(84, 1.0, Tone{Kiv::Colour::indigo}))
     , m_thanks(
-          new ElidedLabel(QString(), Kiv::tracked(Kiv::font(16, Kiv::Design::serif), 2.0, 0.24), {Kiv::Colour::ink}))
-    , m_title(new ElidedLabel(QString(), Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::inkSoft}))
+          TextBlock::label(QString(), Kiv::tracked(Kiv::font(16, Kiv::Design::serif), 2.0, 0.24), {Kiv::Colour::ink}))
+    , m_title(TextBlock::label(QString(), Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::inkSoft}))
     , m_rounds(new RoundsDwellList(context))
-    , m_mode(new ElidedLabel(QString(), Kiv::font(12), {Kiv::Colour::inkFaint}))
+    , m_mode(TextBlock::label(QString(), Kiv::font(12), {Kiv::Colour::inkFaint}))
     , m_again(new AgainButton)
     , m_putDown(new PutDownButton)
     , m_complete(new CompleteTaskButton)
@@ -32,7 +32,7 @@ CompletionView::CompletionView(const ViewContext &context, QWidget *parent)
     m_thanks->setObjectName(QStringLiteral("timer.completionThanks"));
     m_title->setObjectName(QStringLiteral("timer.completionTitle"));
     m_mode->setObjectName(QStringLiteral("timer.completionMode"));
-    for (ElidedLabel *label : {m_thanks, m_title, m_mode})
+    for (TextBlock *label : {m_thanks, m_title, m_mode})
         label->setAlignment(Qt::AlignCenter);
 
     // The title line keeps 24 px from the sides.

@@ -6,10 +6,10 @@
 
 class AgainButton;
 class CompleteTaskButton;
-class ElidedLabel;
 class EnsoMark;
 class PutDownButton;
 class RoundsDwellList;
+class TextBlock;
 
 // The close of a finished run, in place of the face and controls: the
 // brush circle, a word of thanks, what was worked on (after a rounds run,
@@ -29,11 +29,11 @@ public:
 private:
     ViewContext m_context;
     EnsoMark *m_mark;
-    ElidedLabel *m_thanks;
-    ElidedLabel *m_title;
+    TextBlock *m_thanks;
+    TextBlock *m_title;
     QWidget *m_titleRow = nullptr;
     RoundsDwellList *m_rounds;
-    ElidedLabel *m_mode;
+    TextBlock *m_mode;
     AgainButton *m_again;
     PutDownButton *m_putDown;
     CompleteTaskButton *m_complete;

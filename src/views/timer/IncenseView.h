@@ -21,8 +21,11 @@ class IncenseView : public QWidget
 public:
     static constexpr int kWidth = 190;
     static constexpr int kHeight = 268;
-    // In a short window the face is drawn shorter, down to this height.
+    // In a short window the face is drawn shorter, down to this height;
+    // where the screen's asides have gone to make room, shorter still,
+    // down to the smallest.
     static constexpr int kLeastHeight = 160;
+    static constexpr int kSmallestHeight = 100;
     static constexpr int kFrameMs = 50;
 
     explicit IncenseView(QWidget *parent = nullptr);

@@ -1,6 +1,7 @@
 #include "views/timer/IsshinView.h"
 
 #include "core/Kiv.h"
+#include "model/AppModel.h"
 #include "platform/time/Clock.h"
 
 #include <QPainter>
@@ -29,6 +30,9 @@ IsshinView::IsshinView(const ViewContext &context, QWidget *parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setIsshin(m_isshin);
     m_given = false;
+    // A focus under way at midnight shows the new day's mind from then on.
+    if (m_context.model && !m_context.snapshot)
+        connect(m_context.model, &AppModel::dayChanged, this, &IsshinView::followToday);
 }
 
 void IsshinView::setIsshin(Isshin isshin)
@@ -45,10 +49,16 @@ void IsshinView::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     // The mind of the present moment is worked out again each time the card
     // appears (a focus may begin on another date than the last one).
-    if (!m_given && !m_context.snapshot) {
-        setIsshin(Isshin::of(Clock::current().now()));
-        m_given = false;
-    }
+    if (!m_context.snapshot)
+        followToday();
+}
+
+void IsshinView::followToday()
+{
+    if (m_given)
+        return;
+    setIsshin(Isshin::of(Clock::current().now()));
+    m_given = false;
 }
 
 QSize IsshinView::sizeHint() const

@@ -9,7 +9,7 @@
 // during focus: the mind's name and reading on one baseline, its line
 // below, centred, each text on one line and cut short when too long. One
 // accessible element reads all three. It shows the mind of the present
-// moment unless given one (setIsshin).
+// moment, turning with the date, unless given one (setIsshin).
 class IsshinView : public QWidget
 {
     Q_OBJECT
@@ -30,6 +30,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The mind of the present moment, unless one was given.
+    void followToday();
+
     ViewContext m_context;
     Isshin m_isshin = Isshin::kishin;
     bool m_given = false;

@@ -1,7 +1,6 @@
 #include "views/timer/ModeRow.h"
 
 #include "core/Kiv.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/Motion.h"
 #include "views/ink/RhythmView.h"
 #include "views/ink/SoftShadow.h"
@@ -28,8 +27,8 @@ ModeRow::ModeRow(const ModeCard &card, QWidget *parent)
 
     auto *first = new QHBoxLayout;
     first->setSpacing(12);
-    m_name = new ElidedLabel(QString(), Kiv::tracked(Kiv::font(16, Kiv::Design::serif), 1.0, 0.12),
-                             Tone{Kiv::Colour::ink}, this);
+    m_name = TextBlock::label(QString(), Kiv::tracked(Kiv::font(16, Kiv::Design::serif), 1.0, 0.12),
+                              Tone{Kiv::Colour::ink}, this);
     m_name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     first->addWidget(m_name);
     m_strip = new RhythmView(this);
@@ -37,7 +36,7 @@ ModeRow::ModeRow(const ModeCard &card, QWidget *parent)
     // At least 8 between the strip and the span.
     first->addSpacing(8);
     first->addStretch(1);
-    m_span = new ElidedLabel(QString(), Kiv::font(12, Kiv::Design::serif), Tone{Kiv::Colour::inkSoft}, this);
+    m_span = TextBlock::label(QString(), Kiv::font(12, Kiv::Design::serif), Tone{Kiv::Colour::inkSoft}, this);
     // In a narrow card at a large text scale the span takes a second line
     // rather than cutting the name or itself.
     m_span->setMaxLines(2);

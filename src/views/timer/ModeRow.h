@@ -4,7 +4,6 @@
 #include "views/ink/PaintCache.h"
 #include "views/timer/ModeCard.h"
 
-class ElidedLabel;
 class RhythmView;
 class TextBlock;
 
@@ -36,9 +35,9 @@ protected:
 
 private:
     ModeCard m_card;
-    ElidedLabel *m_name;
+    TextBlock *m_name;
     RhythmView *m_strip;
-    ElidedLabel *m_span;
+    TextBlock *m_span;
     TextBlock *m_detail;
     // The blurred shadow, kept while the hover stands still.
     PaintCache m_shadow;

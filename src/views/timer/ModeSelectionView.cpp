@@ -5,11 +5,11 @@
 #include "core/L.h"
 #include "model/AppModel.h"
 #include "model/RootTab.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkAccessible.h"
 #include "views/ink/InkDialog.h"
 #include "views/ink/KaresansuiView.h"
 #include "views/ink/SayingView.h"
+#include "views/ink/TextBlock.h"
 #include "views/timer/ModeCard.h"
 #include "views/timer/ModeRow.h"
 #include "views/timer/Padded.h"
@@ -26,10 +26,10 @@
 
 namespace {
 
-ElidedLabel *heading(const QString &text, QWidget *parent)
+TextBlock *heading(const QString &text, QWidget *parent)
 {
-    auto *label = new ElidedLabel(text, Kiv::tracked(Kiv::font(13, Kiv::Design::serif), 6, 0.72),
-                                  Tone{Kiv::Colour::inkSoft}, parent);
+    auto *label = TextBlock::label(text, Kiv::tracked(Kiv::font(13, Kiv::Design::serif), 6, 0.72),
+                                   Tone{Kiv::Colour::inkSoft}, parent);
     label->setAlignment(Qt::AlignCenter);
     InkAccessible::setHeading(label);
     return label;
@@ -55,6 +55,9 @@ ModeSelectionView::ModeSelectionView(const ViewContext &context, QWidget *parent
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("timer.modeSelection.scroll"));
     scroll->setAccessibleName(L(titleKey(RootTab::pomodoro)));
+    // No Tab stop of its own (its ring would go round the whole page): Tab
+    // goes from card to card and the page scrolls to the one with the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -3,7 +3,7 @@
 #include "core/L.h"
 #include "core/PomodoroEngine.h"
 #include "model/AppModel.h"
-#include "views/ink/ElidedLabel.h"
+#include "views/ink/TextBlock.h"
 #include "views/timer/TimerViewState.h"
 
 #include <QVBoxLayout>
@@ -11,9 +11,9 @@
 NextRoundLine::NextRoundLine(const ViewContext &context, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
-    , m_caption(new ElidedLabel(L(QStringLiteral("次の作務")), Kiv::tracked(Kiv::font(12), 2.0, 0.24),
-                                {Kiv::Colour::inkFaint}))
-    , m_title(new ElidedLabel(QString(), Kiv::font(15, Kiv::Design::serif), {Kiv::Colour::ink}))
+    , m_caption(TextBlock::label(L(QStringLiteral("次の作務")), Kiv::tracked(Kiv::font(12), 2.0, 0.24),
+                                 {Kiv::Colour::inkFaint}))
+    , m_title(TextBlock::label(QString(), Kiv::font(15, Kiv::Design::serif), {Kiv::Colour::ink}))
 {
     setObjectName(QStringLiteral("timer.nextRoundLine"));
     m_caption->setObjectName(QStringLiteral("timer.nextRoundCaption"));
@@ -21,7 +21,7 @@ NextRoundLine::NextRoundLine(const ViewContext &context, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    for (ElidedLabel *label : {m_caption, m_title}) {
+    for (TextBlock *label : {m_caption, m_title}) {
         label->setAlignment(Qt::AlignCenter);
         column->addWidget(label);
     }

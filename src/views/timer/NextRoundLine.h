@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class ElidedLabel;
+class TextBlock;
 
 // In the walking break of a rounds run, what comes next: the caption
 // "Next task" over the next round's title (the user's own text, one line).
@@ -21,6 +21,6 @@ public:
 
 private:
     ViewContext m_context;
-    ElidedLabel *m_caption;
-    ElidedLabel *m_title;
+    TextBlock *m_caption;
+    TextBlock *m_title;
 };

@@ -37,6 +37,12 @@ PreparationText PreparationText::of(Preparation step)
     return text;
 }
 
+QString PreparationText::spoken(Preparation step, bool first)
+{
+    const QString instruction = of(step).instruction;
+    return first ? instruction + QLatin1Char('\n') + L(QStringLiteral("そのままで、始まります")) : instruction;
+}
+
 std::optional<QString> PreparationText::titleLine(const QString &title)
 {
     // A title of blanks alone names nothing either.

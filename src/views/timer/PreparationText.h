@@ -20,6 +20,9 @@ struct PreparationText
     static PreparationText of(Preparation step);
     // The length of a step: 6 s for the breath, 4 s for the others.
     static double secondsOf(Preparation step);
+    // What a screen reader is told as a step comes: its instruction, and
+    // with the first step of a preparation that it begins on its own.
+    static QString spoken(Preparation step, bool first);
     // The title line: "“{title}”", nothing for an empty (or blank) title.
     static std::optional<QString> titleLine(const QString &title);
 };

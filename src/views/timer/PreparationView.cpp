@@ -4,7 +4,7 @@
 #include "core/L.h"
 #include "core/PomodoroEngine.h"
 #include "model/AppModel.h"
-#include "views/ink/ElidedLabel.h"
+#include "views/ink/Announcer.h"
 #include "views/ink/FocusFrame.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/LayoutRole.h"
@@ -31,18 +31,22 @@ constexpr int kLeastGap = 8;
 } // namespace
 
 // The step's large word, cross-fading from the previous step's word over
-// 0.35 s (ease-in-out).
+// 0.35 s (ease-in-out). In a short window it gives up height, down to
+// kLeastShare of its line, and is drawn smaller to fit.
 class PreparationView::StepWord : public QWidget
 {
 public:
+    static constexpr double kLeastShare = 0.45;
+
     explicit StepWord(QWidget *parent)
         : QWidget(parent)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setFixedHeight(int(std::ceil(Kiv::lineHeight(wordFont()))));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         m_fade.setValue(1);
     }
+    QSize sizeHint() const override { return {0, int(std::ceil(Kiv::lineHeight(wordFont())))}; }
+    QSize minimumSizeHint() const override { return {0, int(std::ceil(kLeastShare * Kiv::lineHeight(wordFont())))}; }
     void setWord(const QString &word)
     {
         if (word == m_word)
@@ -81,12 +85,13 @@ private:
         const double width = metrics.horizontalAdvance(text) - painter.font().letterSpacing();
         painter.save();
         painter.setOpacity(opacity);
-        // A word wider than the window (English at a large text scale) is
-        // drawn smaller, about its centre, rather than cut.
+        // A word wider than the window (English at a large text scale), or
+        // taller than the line a short window leaves it, is drawn smaller,
+        // about its centre, rather than cut.
         const double room = this->width() - 16.0;
         const QPointF centre(this->width() / 2.0, height() / 2.0);
-        if (width > room && room > 0) {
-            const double f = room / width;
+        const double f = std::min(room > 0 ? room / width : 1.0, height() / Kiv::lineHeight(painter.font()));
+        if (f < 1) {
             painter.translate(centre);
             painter.scale(f, f);
             painter.translate(-centre);
@@ -100,6 +105,20 @@ private:
     Animation m_fade;
 };
 
+// The part above the step row as its scroll area sees it: it asks for the
+// least height that holds it at a width, not the height it would like, so
+// that in a short window the word and the breathing circle give up height
+// before it scrolls.
+class PreparationView::Shrinking : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    int heightForWidth(int width) const override
+    {
+        return layout() ? layout()->totalMinimumHeightForWidth(width) : QWidget::heightForWidth(width);
+    }
+};
+
 PreparationView::PreparationView(const ViewContext &context, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
@@ -107,12 +126,18 @@ PreparationView::PreparationView(const ViewContext &context, QWidget *parent)
     setObjectName(QStringLiteral("timer.preparation"));
     setFocusPolicy(Qt::StrongFocus);
     FocusFrame::attach(this);
-    // The steps' column; in a window too short for it, it scrolls (the
-    // scroll area leaves clicks and keys to the screen).
-    auto *body = new QWidget(this);
+    // The step's word and what goes with it, over the step row, the hints
+    // and the cancel button, which stand at the foot whatever the window's
+    // size. In a short window the word, the breathing circle and the room
+    // between them give up height first; only then does the part above the
+    // step row scroll (the scroll area leaves clicks and keys to the screen).
+    auto *body = new Shrinking(this);
     body->setObjectName(QStringLiteral("timer.preparation.body"));
+    auto *foot = new QWidget(this);
+    foot->setObjectName(QStringLiteral("timer.preparation.foot"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
     if (context.snapshot) {
         outer->addWidget(body);
     } else {
@@ -127,38 +152,47 @@ PreparationView::PreparationView(const ViewContext &context, QWidget *parent)
         body->setAutoFillBackground(false);
         outer->addWidget(scroll);
     }
+    outer->addWidget(foot);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     // The two flexible gaps share the free height, and keep a little of it
     // when there is none: in a short window (or at a large text scale) the
-    // column then scrolls instead of setting the step row against the title.
+    // part above the step row then scrolls instead of setting the title
+    // against the step row.
     const auto gap = [column] {
-        column->addSpacerItem(new QSpacerItem(0, kLeastGap, QSizePolicy::Minimum, QSizePolicy::Expanding));
+        column->addSpacerItem(new QSpacerItem(0, kLeastGap, QSizePolicy::Minimum, QSizePolicy::MinimumExpanding));
     };
     gap();
+    // The room above a line, which a short window may take.
+    const auto room = [column](int height) {
+        column->addSpacerItem(new QSpacerItem(0, height, QSizePolicy::Minimum, QSizePolicy::Preferred));
+    };
 
     m_word = new StepWord(this);
     m_word->setObjectName(QStringLiteral("timer.preparation.word"));
     column->addWidget(m_word);
 
-    m_reading = new ElidedLabel(QString(), Kiv::tracked(Kiv::font(12), 3, 0.36), Tone{Kiv::Colour::inkFaint}, this);
+    m_reading = TextBlock::label(QString(), Kiv::tracked(Kiv::font(12), 3, 0.36), Tone{Kiv::Colour::inkFaint}, this);
     m_reading->setObjectName(QStringLiteral("timer.preparation.reading"));
     m_reading->setAlignment(Qt::AlignCenter);
     m_reading->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Padded::add(column, m_reading, QMargins(0, 6, 0, 0));
+    room(6);
+    column->addWidget(m_reading);
 
     m_breath = new BreathMark(this);
     m_breath->setObjectName(QStringLiteral("timer.preparation.breath"));
-    Padded::add(column, m_breath, QMargins(0, 18, 0, 0));
+    room(18);
+    column->addWidget(m_breath);
 
     m_instruction = new TextBlock(QString(), Kiv::font(14, Kiv::Design::serif), Tone{Kiv::Colour::inkSoft}, this);
     m_instruction->setObjectName(QStringLiteral("timer.preparation.instruction"));
     m_instruction->setAlignment(Qt::AlignHCenter);
     m_instruction->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Padded::add(column, m_instruction, QMargins(32, 28, 32, 0));
+    room(28);
+    Padded::add(column, m_instruction, QMargins(32, 0, 32, 0));
 
-    m_title = new ElidedLabel(QString(), Kiv::font(13, Kiv::Design::serif), Tone{Kiv::Colour::inkFaint}, this);
+    m_title = TextBlock::label(QString(), Kiv::font(13, Kiv::Design::serif), Tone{Kiv::Colour::inkFaint}, this);
     m_title->setObjectName(QStringLiteral("timer.preparation.title"));
     LayoutRole::setMayElide(m_title); // the round's own title, cut to one line
     m_title->setAlignment(Qt::AlignCenter);
@@ -168,6 +202,9 @@ PreparationView::PreparationView(const ViewContext &context, QWidget *parent)
 
     gap();
 
+    column = new QVBoxLayout(foot);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
     auto *marks = new QHBoxLayout;
     marks->setSpacing(8);
     marks->setContentsMargins(0, 0, 0, 14);
@@ -182,7 +219,7 @@ PreparationView::PreparationView(const ViewContext &context, QWidget *parent)
     column->addLayout(marks);
 
     auto *hint =
-        new ElidedLabel(L(QStringLiteral("そのままで、始まります")), Kiv::font(12), Tone{Kiv::Colour::inkFaint}, this);
+        TextBlock::label(L(QStringLiteral("そのままで、始まります")), Kiv::font(12), Tone{Kiv::Colour::inkFaint}, this);
     hint->setObjectName(QStringLiteral("timer.preparation.hint"));
     hint->setAlignment(Qt::AlignCenter);
     hint->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -203,6 +240,12 @@ PreparationView::PreparationView(const ViewContext &context, QWidget *parent)
     m_cancel->setObjectName(QStringLiteral("timer.preparation.cancel"));
     Padded::add(column, m_cancel, QMargins(0, 0, 0, 18), Qt::AlignHCenter);
     connect(m_cancel, &QAbstractButton::clicked, this, &PreparationView::cancel);
+    // What the screen offers stays in view whatever the window's size.
+    for (QWidget *w :
+         {static_cast<QWidget *>(hint), static_cast<QWidget *>(m_beginNow), static_cast<QWidget *>(m_cancel)})
+        LayoutRole::setPrimaryControl(w);
+    for (StepMark *mark : std::as_const(m_marks))
+        LayoutRole::setPrimaryControl(mark);
 
     if (m_context.model) {
         connect(m_context.model, &AppModel::preparingChanged, this, &PreparationView::refresh);
@@ -233,6 +276,21 @@ void PreparationView::refresh()
     const QList<Preparation> &steps = allPreparations();
     for (int i = 0; i < m_marks.size(); ++i)
         m_marks.at(i)->setActive(steps.at(i) == step, PreparationText::secondsOf(steps.at(i)));
+    sayStep();
+}
+
+void PreparationView::sayStep()
+{
+    // The step's word is the screen's name, which a reader says as it
+    // changes; the instruction is said once each step, while shown.
+    if (m_context.snapshot || !isVisible() || !m_context.model || !m_context.model->preparing())
+        return;
+    const Preparation step = m_context.model->preparing()->step;
+    if (m_said == step)
+        return;
+    const bool first = !m_said.has_value();
+    m_said = step;
+    Announcer::of(this)->announce(PreparationText::spoken(step, first));
 }
 
 void PreparationView::showEvent(QShowEvent *event)
@@ -240,6 +298,13 @@ void PreparationView::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_context.snapshot)
         setFocus(Qt::OtherFocusReason);
+    sayStep();
+}
+
+void PreparationView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_said.reset(); // a preparation shown again is told from its start
 }
 
 void PreparationView::mouseReleaseEvent(QMouseEvent *event)

@@ -7,7 +7,6 @@
 #include <optional>
 
 class BreathMark;
-class ElidedLabel;
 class StepMark;
 class InkButton;
 class TextBlock;
@@ -32,23 +31,28 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     class StepWord;
+    class Shrinking;
 
     void refresh();
+    // Tells a screen reader the step's instruction, once per step.
+    void sayStep();
     void skip();
     void cancel();
 
     ViewContext m_context;
     std::optional<Preparation> m_step;
+    std::optional<Preparation> m_said; // the step last told, while shown
     StepWord *m_word = nullptr;
-    ElidedLabel *m_reading = nullptr;
+    TextBlock *m_reading = nullptr;
     BreathMark *m_breath = nullptr;
     TextBlock *m_instruction = nullptr;
-    ElidedLabel *m_title = nullptr;
+    TextBlock *m_title = nullptr;
     QWidget *m_titleLine = nullptr; // the title with its padding
     QList<StepMark *> m_marks;
     InkButton *m_beginNow = nullptr;

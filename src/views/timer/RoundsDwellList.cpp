@@ -3,7 +3,7 @@
 #include "core/PomodoroEngine.h"
 #include "model/AppModel.h"
 #include "sources/TaskHub.h"
-#include "views/ink/ElidedLabel.h"
+#include "views/ink/TextBlock.h"
 #include "views/timer/DwellButton.h"
 #include "views/timer/DwellChoices.h"
 
@@ -12,15 +12,15 @@
 RoundsDwellList::RoundsDwellList(const ViewContext &context, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
-    , m_heading(new ElidedLabel(QString(), Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::ink}))
-    , m_question(new ElidedLabel(QString(), Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::inkSoft}))
+    , m_heading(TextBlock::label(QString(), Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::ink}))
+    , m_question(TextBlock::label(QString(), Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::inkSoft}))
     , m_buttons(new QWidget)
     , m_buttonsLayout(new QVBoxLayout(m_buttons))
 {
     setObjectName(QStringLiteral("timer.roundsDwellList"));
     m_heading->setObjectName(QStringLiteral("timer.roundsHeading"));
     m_question->setObjectName(QStringLiteral("timer.roundsQuestion"));
-    for (ElidedLabel *label : {m_heading, m_question}) {
+    for (TextBlock *label : {m_heading, m_question}) {
         label->setAlignment(Qt::AlignCenter);
         label->setMaxLines(3);
     }

@@ -6,8 +6,8 @@
 #include <QWidget>
 
 class DwellButton;
-class ElidedLabel;
 class QVBoxLayout;
+class TextBlock;
 
 // The end of a rounds run on the completion view: "One round complete."
 // and, while some of the run's tasks are still open, a question and one
@@ -28,8 +28,8 @@ private:
     void rebuild(const QStringList &titles);
 
     ViewContext m_context;
-    ElidedLabel *m_heading;
-    ElidedLabel *m_question;
+    TextBlock *m_heading;
+    TextBlock *m_question;
     QWidget *m_buttons;
     QVBoxLayout *m_buttonsLayout;
     QStringList m_titles;

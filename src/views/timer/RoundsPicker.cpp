@@ -4,7 +4,6 @@
 #include "core/L.h"
 #include "model/AppModel.h"
 #include "sources/TaskHub.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 #include "views/ink/HairlineRule.h"
@@ -28,8 +27,8 @@ RoundsPicker::RoundsPicker(const ViewContext &context, QWidget *parent)
     column->setSpacing(0);
 
     auto *title =
-        new ElidedLabel(L(QStringLiteral("どれを回りますか")), Kiv::tracked(Kiv::font(14, Kiv::Design::serif), 2, 0.24),
-                        Tone{Kiv::Colour::ink}, this);
+        TextBlock::label(L(QStringLiteral("どれを回りますか")),
+                         Kiv::tracked(Kiv::font(14, Kiv::Design::serif), 2, 0.24), Tone{Kiv::Colour::ink}, this);
     title->setObjectName(QStringLiteral("timer.roundsPicker.title"));
     Padded::add(column, title, QMargins(16, 16, 16, 0));
 
@@ -62,7 +61,7 @@ RoundsPicker::RoundsPicker(const ViewContext &context, QWidget *parent)
 
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(16, 12, 16, 12);
-    m_summary = new ElidedLabel(QString(), Kiv::font(12), Tone{Kiv::Colour::inkFaint}, this);
+    m_summary = TextBlock::label(QString(), Kiv::font(12), Tone{Kiv::Colour::inkFaint}, this);
     m_summary->setObjectName(QStringLiteral("timer.roundsPicker.summary"));
     bar->addWidget(m_summary, 1);
     m_cancel = new InkButton(L(QStringLiteral("やめる")),

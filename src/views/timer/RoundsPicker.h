@@ -5,9 +5,9 @@
 
 #include <QWidget>
 
-class ElidedLabel;
 class InkButton;
 class TaskChooserView;
+class TextBlock;
 
 // The sheet in which the tasks of a rounds run are chosen, in order: the
 // hub's open tasks (dated first, the undated behind the fold) and the daily
@@ -46,7 +46,7 @@ private:
     RoundsChoice m_choice;
     QWidget *m_empty = nullptr;
     TaskChooserView *m_list = nullptr;
-    ElidedLabel *m_summary = nullptr;
+    TextBlock *m_summary = nullptr;
     InkButton *m_cancel = nullptr;
     InkButton *m_confirm = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "views/timer/RunAnnouncement.h"
 
+#include "core/L.h"
 #include "core/PomodoroEngine.h"
+#include "model/ClockText.h"
 #include "views/timer/CompletionContent.h"
 #include "views/timer/TimerViewState.h"
 
@@ -19,6 +21,13 @@ std::optional<QString> RunAnnouncement::between(const Moment &before, const Mome
         const CompletionContent done = CompletionContent::of(CompletionContent::Inputs{*now.mode, {}, {}});
         return done.thanks + QLatin1Char('\n') + done.modeName;
     }
+    // The user's pause and resume, in the same phase.
+    if (now.stepIndex == before.stepIndex && now.phase == before.phase) {
+        if (before.state == RunState::running && now.state == RunState::paused)
+            return L(QStringLiteral("とめています"));
+        if (before.state == RunState::paused && now.state == RunState::running)
+            return L(QStringLiteral("つづけます"));
+    }
     TimerViewState::Inputs in;
     in.mode = now.mode;
     in.phase = now.phase;
@@ -29,4 +38,10 @@ std::optional<QString> RunAnnouncement::between(const Moment &before, const Mome
     if (shown.breakInstruction.isEmpty())
         return shown.title;
     return shown.title + QLatin1Char('\n') + shown.breakInstruction;
+}
+
+QString RunAnnouncement::timeLeft(bool countsUp, double seconds)
+{
+    const QString clock = ClockText::full(seconds);
+    return countsUp ? L(QStringLiteral("{0} たちました"), clock) : L(QStringLiteral("残り {0}"), clock);
 }

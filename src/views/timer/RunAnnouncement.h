@@ -8,10 +8,11 @@
 
 class PomodoroEngine;
 
-// What a screen reader is told, once, as a run moves on by itself: the end
-// of a phase (the new phase's name, and in a break what to do in it) and
-// the end of the run (the thanks and the mode's name). The clock's seconds
-// are never announced.
+// What a screen reader is told, once, as a run moves on: the end of a phase
+// (the new phase's name, and in a break what to do in it), the end of the
+// run (the thanks and the mode's name), and a pause and a resume. The
+// clock's seconds are never announced; they are there to be read when the
+// reader asks (timeLeft).
 struct RunAnnouncement
 {
     // The run at one moment, as far as announcements care.
@@ -27,7 +28,10 @@ struct RunAnnouncement
     };
 
     // What to say when the run went from `before` to `now`; none when
-    // neither a phase nor the run ended (a pause, a reset, a new run, the
-    // clock moving on).
+    // neither a phase nor the run ended nor the run paused or went on (a
+    // reset, a new run, the clock moving on).
     static std::optional<QString> between(const Moment &before, const Moment &now);
+    // The clock as a reader hears it: the time left ("24:59 left"), or in a
+    // phase that counts up the time so far.
+    static QString timeLeft(bool countsUp, double seconds);
 };

@@ -189,7 +189,11 @@ TaskChooserView::TaskChooserView(const ViewContext &context, Look look, double m
     setModel(m_model);
     setItemDelegate(new Delegate(this));
     setFrameShape(QFrame::NoFrame);
-    setSelectionMode(QAbstractItemView::NoSelection);
+    // Nothing stays selected: the user's clicks and keys choose a row
+    // (activate) without selecting it, and a row selected from outside
+    // (a screen reader's action on the row, "Toggle", or its selection
+    // interface) is chosen as a click would choose it.
+    setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(context.snapshot ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
@@ -205,6 +209,20 @@ TaskChooserView::TaskChooserView(const ViewContext &context, Look look, double m
     setViewportMargins(pad);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QAbstractItemView::clicked, this, &TaskChooserView::activate);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this](const QItemSelection &selected) {
+        const QModelIndexList picked = selected.indexes();
+        if (picked.isEmpty())
+            return;
+        const QModelIndex index = picked.first();
+        selectionModel()->clearSelection();
+        setCurrentIndex(index);
+        activate(index);
+    });
+}
+
+QItemSelectionModel::SelectionFlags TaskChooserView::selectionCommand(const QModelIndex &, const QEvent *) const
+{
+    return QItemSelectionModel::NoUpdate;
 }
 
 QMargins TaskChooserView::padding() const
@@ -268,13 +286,13 @@ void TaskChooserView::rebuild()
             break;
         case TaskChooserList::Row::Kind::fold:
             name = row.fold.accessibleName;
-            item->setFlags(Qt::ItemIsEnabled);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             break;
         case TaskChooserList::Row::Kind::task:
             name = row.item.title;
             if (m_notes.at(i))
                 name += QStringLiteral(", ") + *m_notes.at(i);
-            item->setFlags(Qt::ItemIsEnabled);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             break;
         }
         item->setData(name, Qt::AccessibleTextRole);

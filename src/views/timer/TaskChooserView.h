@@ -18,10 +18,10 @@ class QStandardItemModel;
 //
 // Two looks: the task picker's rows (a dot, a paper fill under the pointer)
 // and the rounds picker's (a circle holding the row's place in the order).
-// A click, Space or Return on a task row emits chosen(); on the fold row it
-// flips the fold, which this view keeps (closed when built): the undated
-// rows grow from nothing and fade in over 0.15 s, and shrink and fade out
-// the same way before they go. Arrows move between rows, skipping headers.
+// A click, Space or Return on a task row, or a screen reader's action on
+// it, emits chosen(); on the fold row it flips the fold, which this view
+// keeps (closed when built): the undated rows grow from nothing and fade in
+// over 0.15 s, and shrink and fade out the same way before they go. Arrows move between rows, skipping headers.
 class TaskChooserView : public QListView
 {
     Q_OBJECT
@@ -56,6 +56,8 @@ signals:
     void chosen(const TodoItem &item);
 
 protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event = nullptr) const override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

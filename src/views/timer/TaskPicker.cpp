@@ -4,7 +4,6 @@
 #include "core/L.h"
 #include "model/AppModel.h"
 #include "sources/TaskHub.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 #include "views/ink/HairlineRule.h"
@@ -43,8 +42,8 @@ TaskPicker::TaskPicker(const ViewContext &context, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *title = new ElidedLabel(L(QStringLiteral("何に向かうかを選ぶ")), Kiv::tracked(Kiv::font(12), 2, 0.24),
-                                  Tone{Kiv::Colour::inkSoft}, this);
+    auto *title = TextBlock::label(L(QStringLiteral("何に向かうかを選ぶ")), Kiv::tracked(Kiv::font(12), 2, 0.24),
+                                   Tone{Kiv::Colour::inkSoft}, this);
     title->setObjectName(QStringLiteral("timer.taskPicker.title"));
     Padded::add(column, title, QMargins(14, 12, 14, 8));
 

@@ -5,11 +5,11 @@
 #include "core/PomodoroEngine.h"
 #include "model/AppModel.h"
 #include "sources/TaskHub.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/Motion.h"
 #include "views/ink/PlainLineEdit.h"
 #include "views/ink/Popover.h"
+#include "views/ink/TextBlock.h"
 #include "views/timer/TaskPicker.h"
 
 #include <QEvent>
@@ -103,7 +103,7 @@ TaskTitleField::TaskTitleField(const ViewContext &context, const QString &placeh
 
     const QFont font = Kiv::font(14, Kiv::Design::serif);
     if (context.snapshot) {
-        m_still = new ElidedLabel(QString(), font, Tone{Kiv::Colour::ink}, this);
+        m_still = TextBlock::label(QString(), font, Tone{Kiv::Colour::ink}, this);
         m_still->setAlignment(Qt::AlignCenter);
         m_still->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         row->addWidget(m_still, 1);
@@ -116,8 +116,11 @@ TaskTitleField::TaskTitleField(const ViewContext &context, const QString &placeh
         m_edit->setAccessibleName(placeholder);
         m_edit->installEventFilter(this);
         row->addWidget(m_edit, 1);
-        connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &text) {
-            if (m_context.model)
+        // Every change of the text is the user's, typed or given through
+        // the accessible text interface (dictation, voice control); a
+        // change from the engine's title finds it set already.
+        connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
+            if (m_context.model && m_context.model->engine().taskTitle() != text)
                 m_context.model->engine().setTaskTitle(text);
         });
         connect(m_edit, &QLineEdit::returnPressed, this, [this] { m_edit->clearFocus(); });

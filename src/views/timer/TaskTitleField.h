@@ -6,9 +6,9 @@
 #include <QPointer>
 #include <QWidget>
 
-class ElidedLabel;
 class InkButton;
 class PlainLineEdit;
+class TextBlock;
 #include "views/ink/Popover.h"
 
 // The one-line field that says what the round is for. It edits the
@@ -51,7 +51,7 @@ private:
     bool m_focusedOnce = false;
     Dot *m_dot = nullptr;
     PlainLineEdit *m_edit = nullptr;
-    ElidedLabel *m_still = nullptr;
+    TextBlock *m_still = nullptr;
     InkButton *m_list = nullptr;
     Underline *m_underline = nullptr;
     QPointer<Popover> m_popover;

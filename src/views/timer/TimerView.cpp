@@ -10,8 +10,8 @@
 #include "model/RunControls.h"
 #include "sources/TaskHub.h"
 #include "views/ink/Announcer.h"
+#include "views/ink/LiveDescription.h"
 #include "views/ink/Crossfade.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkAccessible.h"
 #include "views/ink/LayoutRole.h"
 #include "views/ink/Motion.h"
@@ -46,28 +46,19 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 #include <functional>
+#include <utility>
 
 namespace {
 
-// The screen's column as its scroll area sees it: the scroll area gives
-// its column the height the column asks for at its width (where that is
-// more than the view), and this column asks for the least that holds it:
-// what it would like less the room its faces can give up. So in a short
-// window the faces shrink first, and only then does the column scroll.
+// The screen's column, which tells when it has been laid out anew (a row
+// came or went, a text grew): what it holds is then measured again.
 class Column : public QWidget
 {
 public:
     using QWidget::QWidget;
-    // The room the faces shown can give up now.
-    std::function<int()> slack;
-    // Called once its layout has run.
     std::function<void()> relaid;
-    int heightForWidth(int width) const override
-    {
-        const int wanted = QWidget::heightForWidth(width);
-        return wanted < 0 || !slack ? wanted : wanted - slack();
-    }
 
 protected:
     bool event(QEvent *event) override
@@ -78,6 +69,41 @@ protected:
         return done;
     }
 };
+
+// The rows under the face, in the order the column is described to
+// RunningFit.
+enum RowAt : std::size_t {
+    atClock,
+    atNote,
+    atRounds,
+    atIsshin,
+    atRhythm,
+    atControls,
+    atHelp,
+    atPutDown,
+    atEncore,
+    atEncoreLine,
+    rowCount
+};
+
+// The gap above each row when there is room.
+constexpr int kGaps[rowCount] = {12, 0, 24, 14, 20, 20, 14, 14, 14, 14};
+
+// What a row holds, its padding left and right taken off `width`: the
+// height it asks for there, without the gap above it.
+int heightIn(const QWidget *content, int width)
+{
+    return content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+}
+
+int innerHeight(const QWidget *box, int width)
+{
+    const QMargins m = box->layout()->contentsMargins();
+    const QLayout *layout = box->layout();
+    const int whole =
+        layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
+    return whole - m.top() - m.bottom();
+}
 
 // The main window's least width: every row of the screen fits it.
 constexpr int kNarrowestWindow = 340;
@@ -120,14 +146,14 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
     bar->setContentsMargins(14, 12, 14, 0);
     bar->setSpacing(4);
     m_back = new BackButton(m_header);
-    m_modeName = new ElidedLabel(QString(), Kiv::font(12), {Kiv::Colour::inkSoft}, m_header);
+    m_modeName = TextBlock::label(QString(), Kiv::font(12), {Kiv::Colour::inkSoft}, m_header);
     m_modeName->setObjectName(QStringLiteral("timer.modeName"));
     bar->addWidget(m_back);
     bar->addWidget(m_modeName);
     bar->addStretch();
     bar->addSpacing(26); // balances the back control
-    m_title = new ElidedLabel(QString(), Kiv::tracked(Kiv::font(13, Kiv::Design::serif), 6.0, 0.72),
-                              {Kiv::Colour::inkSoft}, m_header);
+    m_title = TextBlock::label(QString(), Kiv::tracked(Kiv::font(13, Kiv::Design::serif), 6.0, 0.72),
+                               {Kiv::Colour::inkSoft}, m_header);
     m_title->setObjectName(QStringLiteral("timer.headerTitle"));
     InkAccessible::setHeading(m_title); // the phase's name heads the screen
     m_title->setAlignment(Qt::AlignCenter);
@@ -165,7 +191,7 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
     clockStack->setSpacing(6);
     m_digits = new ClockDigits(largeClockFont(), {Kiv::Colour::ink}, m_clock);
     m_digits->setObjectName(QStringLiteral("timer.clockDigits"));
-    m_instruction = new ElidedLabel(QString(), Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::inkSoft}, m_clock);
+    m_instruction = TextBlock::label(QString(), Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::inkSoft}, m_clock);
     m_instruction->setObjectName(QStringLiteral("timer.breakInstruction"));
     m_instruction->setAlignment(Qt::AlignCenter);
     m_instruction->setMaxLines(3); // wraps in a narrow window at a large text scale
@@ -187,8 +213,7 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
     auto *roundsLine = new QWidget(m_column);
     m_roundsLine = roundsLine;
     auto *roundsLayout = new QVBoxLayout(roundsLine);
-    roundsLayout->setContentsMargins(44, 24, 44, 0);
-    m_gaps.push_back({roundsLayout, roundsLayout->contentsMargins()});
+    roundsLayout->setContentsMargins(44, kGaps[atRounds], 44, 0);
     roundsLayout->setSpacing(0);
     m_next = new QWidget(roundsLine);
     auto *nextLayout = new QVBoxLayout(m_next);
@@ -202,25 +227,22 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
     column->addWidget(roundsLine);
 
     m_isshin = makeIsshinCard();
-    m_isshinRow = row(m_isshin, 14, m_column);
+    m_isshinRow = row(m_isshin, kGaps[atIsshin], m_column);
     // Clear of the window's edges as the titles are: a long line is cut
     // within the column, not against the edge.
-    m_isshinRow->layout()->setContentsMargins(24, 14, 24, 0);
-    m_gaps.push_back({m_isshinRow->layout(), m_isshinRow->layout()->contentsMargins()});
+    m_isshinRow->layout()->setContentsMargins(24, kGaps[atIsshin], 24, 0);
     column->addWidget(m_isshinRow);
 
     m_rhythm = new RhythmView;
     m_rhythm->setObjectName(QStringLiteral("timer.rhythm"));
-    m_rhythmRow = row(m_rhythm, 20, m_column);
-    m_gaps.push_back({m_rhythmRow->layout(), m_rhythmRow->layout()->contentsMargins()});
+    m_rhythmRow = row(m_rhythm, kGaps[atRhythm], m_column);
     column->addWidget(m_rhythmRow);
 
     auto *controls = new QWidget(m_column);
     controls->setObjectName(QStringLiteral("timer.controls"));
     m_controlsFade = new Crossfade(controls);
     auto *controlsLayout = new QHBoxLayout(controls);
-    controlsLayout->setContentsMargins(0, 20, 0, 0);
-    m_gaps.push_back({controlsLayout, controlsLayout->contentsMargins()});
+    controlsLayout->setContentsMargins(0, kGaps[atControls], 0, 0);
     m_reset = new QuietButton(L(QStringLiteral("戻す")), controls);
     m_reset->setObjectName(QStringLiteral("timer.resetButton"));
     m_primary = new PrimaryButton(controls);
@@ -250,12 +272,11 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
     m_help = new TextBlock(QString(), Kiv::font(9), {Kiv::Colour::inkFaint}, m_panel);
     m_help->setObjectName(QStringLiteral("timer.pausedHelp"));
     m_help->setAlignment(Qt::AlignHCenter);
-    m_helpRow = Padded::wrap(m_help, QMargins(24, 14, 24, 0), m_panel);
+    m_helpRow = Padded::wrap(m_help, QMargins(24, kGaps[atHelp], 24, 0), m_panel);
     panel->addWidget(m_helpRow);
     m_putDownRow = new QWidget(m_panel);
     auto *putDownLayout = new QHBoxLayout(m_putDownRow);
-    putDownLayout->setContentsMargins(0, 14, 0, 0);
-    m_gaps.push_back({putDownLayout, putDownLayout->contentsMargins()});
+    putDownLayout->setContentsMargins(0, kGaps[atPutDown], 0, 0);
     putDownLayout->setSpacing(14);
     m_putDown = new PutDownButton(m_putDownRow);
     m_complete = new CompleteTaskButton(m_putDownRow);
@@ -269,20 +290,29 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
     encoreLayout->setContentsMargins(0, 0, 0, 0);
     encoreLayout->setSpacing(0);
     m_encore = new EncoreButton(m_encoreRow);
-    QWidget *encoreButtonRow = row(m_encore, 14, m_encoreRow);
-    m_gaps.push_back({encoreButtonRow->layout(), encoreButtonRow->layout()->contentsMargins()});
+    QWidget *encoreButtonRow = row(m_encore, kGaps[atEncore], m_encoreRow);
     encoreLayout->addWidget(encoreButtonRow);
     m_encoreLine = new TextBlock(QString(), Kiv::font(9), {Kiv::Colour::inkFaint}, m_encoreRow);
     m_encoreLine->setObjectName(QStringLiteral("timer.encoreLine"));
     m_encoreLine->setAlignment(Qt::AlignHCenter);
-    QWidget *encoreLineRow = Padded::wrap(m_encoreLine, QMargins(24, 14, 24, 0), m_encoreRow);
-    m_gaps.push_back({encoreLineRow->layout(), encoreLineRow->layout()->contentsMargins()});
+    QWidget *encoreLineRow = Padded::wrap(m_encoreLine, QMargins(24, kGaps[atEncoreLine], 24, 0), m_encoreRow);
     encoreLayout->addWidget(encoreLineRow);
     panel->addWidget(m_encoreRow);
-    // It comes and goes with a fade while the column grows or shrinks.
+    // It comes and goes with a fade, into room the column keeps for it
+    // below the controls (so that nothing above it moves).
     m_panelBox = new Reveal(m_panel, m_column);
     m_panelBox->setShownNow(false);
     column->addWidget(m_panelBox);
+    m_fitRows = {{m_clock, m_clock->layout()},
+                 {m_note, nullptr},
+                 {roundsLine, roundsLayout},
+                 {m_isshinRow, m_isshinRow->layout()},
+                 {m_rhythmRow, m_rhythmRow->layout()},
+                 {controls, controlsLayout},
+                 {m_helpRow, m_helpRow->layout()},
+                 {m_putDownRow, putDownLayout},
+                 {encoreButtonRow, encoreButtonRow->layout()},
+                 {encoreLineRow, encoreLineRow->layout()}};
 
     // What the screen is for stays in view whatever the window's size.
     for (QWidget *w :
@@ -295,21 +325,11 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
     m_screenFade = new Crossfade(this);
 
     // The screen's column: the spacers share out the free height of a tall
-    // window and never close up below 12; in a short one the faces shrink
-    // within their limits first, then the column gives way as RunningFit
-    // tells (fitColumn), and only then does it scroll.
+    // window and never close up below 12; in a short one the column gives
+    // way as RunningFit tells (fitColumn), and only then does it scroll.
     auto *body = new Column(this);
     m_body = body;
     body->setObjectName(QStringLiteral("timer.body"));
-    body->slack = [this] {
-        int room = 0;
-        for (QWidget *face :
-             {static_cast<QWidget *>(m_incense), static_cast<QWidget *>(m_ring), static_cast<QWidget *>(m_kinhin)})
-            if (face->isVisibleTo(this))
-                room += std::max(0, face->sizeHint().height() - face->minimumHeight());
-        return room;
-    };
-    // Laid out anew (a row came or went, a text grew): it gives way anew.
     body->relaid = [this] { fitColumn(); };
     auto *screen = new QVBoxLayout(body);
     screen->setContentsMargins(0, 0, 0, 0);
@@ -361,6 +381,12 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
         connect(m_putDown, &QAbstractButton::clicked, this, [model] { RunControls::putDown(*model); });
         connect(m_complete, &QAbstractButton::clicked, this, [model] { RunControls::completeTask(*model); });
         connect(m_encore, &QAbstractButton::clicked, this, [&engine] { engine.toggleEncore(); });
+        // The time left, read from the main button when a reader asks.
+        new LiveDescription(m_primary, [&engine] {
+            if (engine.state() == RunState::idle)
+                return QString();
+            return RunAnnouncement::timeLeft(engine.isOpenEnded(), engine.remaining());
+        });
 
         // A phase counting down moves the clock a few times a second; the
         // rest of the screen changes only with the run's look.
@@ -466,9 +492,8 @@ void TimerView::reportClockInSight(bool inSight)
     model->setClockInSight(other, false);
 }
 
-void TimerView::placeFace(TimerViewState::Face face, bool largeClock)
+void TimerView::placeFace(TimerViewState::Face face, bool largeClock, bool gone)
 {
-    const bool gone = m_fit.faceGone;
     const bool changed = m_placedFace != face || m_placedLarge != largeClock || m_placedGone != gone;
     if (m_placedFace != face || m_placedGone != gone) {
         const bool newFace = m_placedFace != face;
@@ -480,8 +505,9 @@ void TimerView::placeFace(TimerViewState::Face face, bool largeClock)
         m_incense->setVisible(!gone && face == TimerViewState::Face::incense);
         m_ring->setVisible(!gone && face == TimerViewState::Face::ring);
         m_kinhin->setVisible(!gone && face == TimerViewState::Face::walking);
-        // Under the incense and the walker, 12 below them; over the ring,
-        // in its hole; where the face gave way, alone in its place.
+        // Under the incense and the walker, below them by the clock's gap
+        // (applyLayout); over the ring, in its hole; where the face gave
+        // way, alone in its place.
         m_faceGrid->removeWidget(m_clock);
         m_onRing->removeWidget(m_clock);
         if (!gone && face == TimerViewState::Face::ring) {
@@ -489,18 +515,16 @@ void TimerView::placeFace(TimerViewState::Face face, bool largeClock)
             m_onRing->addWidget(m_clock, 0, 0, Qt::AlignCenter);
         } else {
             m_clock->setMaximumWidth(QWIDGETSIZE_MAX);
+            m_clock->layout()->setContentsMargins(24, gone ? 0 : kGaps[atClock], 24, 0);
             m_faceGrid->addWidget(m_clock, 1, 0);
         }
         m_clock->show();
     }
-    if (gone || face != TimerViewState::Face::ring)
-        m_clock->layout()->setContentsMargins(24, gone ? 0 : m_fit.gap(12), 24, 0);
     if (m_placedLarge != largeClock) {
         m_placedLarge = largeClock;
         m_digits->setTone({largeClock ? Kiv::Colour::ink : Kiv::Colour::inkSoft});
         m_instruction->setVisible(!largeClock);
     }
-    m_note->setVisible(!largeClock && !m_fit.asidesGone);
     if (changed) {
         const QFont font = largeClock ? largeClockFont() : breakClockFont();
         m_digits->setFont(font);
@@ -509,77 +533,166 @@ void TimerView::placeFace(TimerViewState::Face face, bool largeClock)
     }
 }
 
-int TimerView::columnHeight(int width) const
+RunningFit::Column TimerView::measureColumn(int width) const
 {
-    // As the scroll area reckons it: the height for the width, and never
-    // less than the least height.
-    int height = std::max(m_body->heightForWidth(width), m_body->minimumSizeHint().height());
-    // The paused panel as it will stand, not as it stands in its motion.
-    const int now = m_panelBox->isVisibleTo(m_body) ? m_panelBox->heightForWidth(width) : 0;
-    const int then = m_panelBox->isShown() ? m_panelBox->naturalHeight(width) : 0;
-    return height - now + then;
+    using Fit = RunningFit;
+    Fit::Column column;
+    const bool ring = m_placedFace == TimerViewState::Face::ring;
+    if (ring)
+        column.face = {m_ring->sizeHint().height(), m_ring->minimumSizeHint().height(),
+                       m_ring->minimumSizeHint().height()};
+    else if (m_placedFace == TimerViewState::Face::walking)
+        column.face = {KinhinView::kHeight, KinhinView::kLeastHeight, KinhinView::kSmallestHeight};
+    else
+        column.face = {IncenseView::kHeight, IncenseView::kLeastHeight, IncenseView::kSmallestHeight};
+
+    // The clock's lines and the panel's stand 24 in from either edge, the
+    // rounds line 44.
+    const int lines = width - 48;
+    const Fit::Place withFace = ring ? Fit::Place::onFace : Fit::Place::underFace;
+    const bool large = m_placedLarge.value_or(true);
+    std::vector<Fit::Row> &rows = column.rows;
+    rows.resize(rowCount);
+    // The clock as it stands under the face or alone (over the ring it is
+    // the ring's to hold): its digits in their own font, and in a break the
+    // instruction and, as an aside, the fallback note.
+    int clock = int(std::ceil(Kiv::lineHeight(large ? largeClockFont() : breakClockFont())));
+    if (!large) {
+        clock += 6 + heightIn(m_instruction, lines);
+        rows[atNote] = {6 + heightIn(m_note, lines), 0, Fit::Kind::aside, withFace};
+    }
+    rows[atClock] = {clock, ring ? 0 : kGaps[atClock], Fit::Kind::keep, withFace};
+    // A title being written in stays.
+    const Fit::Kind title = m_titleField->isHidden()                 ? Fit::Kind::keep
+                            : ReadingOrder::holdsFocus(m_roundsLine) ? Fit::Kind::keep
+                                                                     : Fit::Kind::title;
+    rows[atRounds] = {heightIn(m_titleField->isHidden() ? m_next : static_cast<QWidget *>(m_titleField), width - 88),
+                      kGaps[atRounds], title};
+    if (m_wantsIsshin)
+        rows[atIsshin] = {heightIn(m_isshin, lines), kGaps[atIsshin], Fit::Kind::aside};
+    if (m_wantsRhythm)
+        rows[atRhythm] = {m_rhythm->sizeHint().height(), kGaps[atRhythm], Fit::Kind::aside};
+    rows[atControls] = {innerHeight(m_fitRows[atControls].box, width), kGaps[atControls]};
+    // The paused panel's room is kept in every state of the phase.
+    rows[atHelp] = {heightIn(m_help, lines), kGaps[atHelp], Fit::Kind::aside};
+    rows[atPutDown] = {innerHeight(m_putDownRow, width), kGaps[atPutDown]};
+    if (m_wantsEncore) {
+        rows[atEncore] = {innerHeight(m_fitRows[atEncore].box, width), kGaps[atEncore]};
+        rows[atEncoreLine] = {heightIn(m_encoreLine, lines), kGaps[atEncoreLine]};
+    }
+    return column;
 }
 
-void TimerView::applyFit(const RunningFit &fit)
+void TimerView::showRows()
 {
-    m_fit = fit;
-    m_topGap->changeSize(0, fit.gapsClosed ? 0 : 12, QSizePolicy::Minimum, QSizePolicy::MinimumExpanding);
-    m_bottomGap->changeSize(0, fit.gapsClosed ? 0 : 12, QSizePolicy::Minimum, QSizePolicy::MinimumExpanding);
-    m_body->layout()->invalidate();
-    for (const Gap &gap : m_gaps) {
-        QMargins margins = gap.full;
-        margins.setTop(fit.gap(gap.full.top()));
-        gap.layout->setContentsMargins(margins);
+    // Everything the look wants until the column has been laid out (and
+    // always in a still picture, which grows to hold it all).
+    auto left = [this](RowAt row) { return m_layout.shown.size() != rowCount || m_layout.shown[row]; };
+    m_note->setVisible(!m_placedLarge.value_or(true) && left(atNote));
+    m_roundsLine->setVisible(left(atRounds));
+    m_isshinRow->setVisible(m_wantsIsshin && left(atIsshin));
+    m_rhythmRow->setVisible(m_wantsRhythm && left(atRhythm));
+    m_helpRow->setVisible(left(atHelp));
+    m_encoreRow->setVisible(m_wantsEncore);
+}
+
+void TimerView::applyLayout(const RunningFit::Layout &layout)
+{
+    m_layout = layout;
+    const bool gone = layout.level >= RunningFit::Level::faceGoes;
+    placeFace(*m_placedFace, *m_placedLarge, gone);
+    if (!gone) {
+        QWidget *face = *m_placedFace == TimerViewState::Face::ring      ? static_cast<QWidget *>(m_ring)
+                        : *m_placedFace == TimerViewState::Face::walking ? static_cast<QWidget *>(m_kinhin)
+                                                                         : static_cast<QWidget *>(m_incense);
+        face->setFixedHeight(layout.face);
     }
-    if (m_placedFace && m_placedLarge)
-        placeFace(*m_placedFace, *m_placedLarge);
-    m_helpRow->setVisible(!fit.asidesGone);
-    m_isshinRow->setVisible(m_wantsIsshin && !fit.asidesGone);
-    m_rhythmRow->setVisible(m_wantsRhythm && !fit.asidesGone);
-    // A title being written in stays.
-    m_roundsLine->setVisible(!fit.titleGone || ReadingOrder::holdsFocus(m_roundsLine));
+    if (gone || *m_placedFace != TimerViewState::Face::ring)
+        m_clock->layout()->setContentsMargins(24, layout.gaps[atClock], 24, 0);
+    for (std::size_t row = atRounds; row < rowCount; ++row) {
+        QMargins margins = m_fitRows[row].layout->contentsMargins();
+        margins.setTop(layout.shown[row] ? layout.gaps[row] : kGaps[row]);
+        m_fitRows[row].layout->setContentsMargins(margins);
+    }
+    showRows();
+    // The column stands where the look that holds the most would stand
+    // centred: what a paused round adds below the controls comes into
+    // room kept for it, and nothing above moves.
+    m_topGap->changeSize(0, layout.top, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_bottomGap->changeSize(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
+    m_body->layout()->invalidate();
 }
 
 void TimerView::fitColumn()
 {
     if (!m_scroll || m_fitting || !m_placedFace)
         return;
-    m_fitting = true;
-    // The column's height once its layouts have followed what changed:
-    // they are run here, the innermost first, each telling the one around
-    // it its new sizes (nothing else that waits in the event queue runs).
-    auto measure = [this] {
-        QList<QPair<int, QLayout *>> layouts;
-        for (QWidget *w : m_body->findChildren<QWidget *>())
-            if (QLayout *layout = w->layout(); layout && !w->isHidden()) {
-                int depth = 0;
-                for (QWidget *up = w; up && up != m_body; up = up->parentWidget())
-                    ++depth;
-                layouts.append({depth, layout});
-            }
-        std::stable_sort(layouts.begin(), layouts.end(),
-                         [](const auto &a, const auto &b) { return a.first > b.first; });
-        for (const auto &[depth, layout] : layouts)
-            layout->activate();
-        m_body->layout()->activate();
-        return columnHeight(m_scroll->maximumViewportSize().width());
-    };
     if (!m_column->isVisibleTo(this)) {
-        // The completion gives way to nothing: only the running column does.
-        if (m_step != RunningFit::Step::none)
-            applyFit(RunningFit::at(RunningFit::Step::none));
-        m_step = RunningFit::Step::none;
-        m_fitting = false;
+        // The completion gives way to nothing: the spacers share the free
+        // height again.
+        if (m_level) {
+            m_level.reset();
+            m_levelLook.reset();
+            m_measured = {};
+            m_fitRoom = -1;
+            m_topGap->changeSize(0, RunningFit::kOuterGap, QSizePolicy::Minimum, QSizePolicy::MinimumExpanding);
+            m_bottomGap->changeSize(0, RunningFit::kOuterGap, QSizePolicy::Minimum, QSizePolicy::MinimumExpanding);
+            m_body->setMinimumHeight(0);
+            m_body->layout()->invalidate();
+        }
         return;
     }
-    // The room without a scroll bar: where the column fits it, none shows.
-    m_step = RunningFit::settle(
-        m_step, m_scroll->maximumViewportSize().height(), measure,
-        [this](RunningFit::Step step) { applyFit(RunningFit::at(step)); }, m_tried);
-    // The layouts ran here, out of turn: the scroll area sizes its column
-    // anew from what they now ask.
-    QCoreApplication::postEvent(m_scroll, new QEvent(QEvent::LayoutRequest));
+    m_fitting = true;
+    // The room without a scroll bar, and what the column holds at its full
+    // width; where even the last level does not fit, the scroll bar's
+    // width is taken from it and the column measured again.
+    const QSize view = m_scroll->maximumViewportSize();
+    const int chrome = m_header->sizeHint().height() + m_foot->sizeHint().height();
+    const int room = view.height() - chrome;
+    const std::pair look{m_shownPhase, *m_placedFace};
+    const std::optional<RunningFit::Level> settled = m_levelLook == look ? m_level : std::nullopt;
+    RunningFit::Column column = measureColumn(view.width());
+    RunningFit::Level level = RunningFit::settle(column, room, settled);
+    RunningFit::Layout layout = RunningFit::at(column, level, room);
+    if (layout.scrolls) {
+        const int bar = m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
+        column = measureColumn(view.width() - bar);
+        level = RunningFit::settle(column, room, settled);
+        layout = RunningFit::at(column, level, room);
+    }
+    if (column != m_measured || room != m_fitRoom || level != m_level || look != m_levelLook) {
+        m_measured = column;
+        m_fitRoom = room;
+        m_level = level;
+        m_levelLook = look;
+        applyLayout(layout);
+        m_body->setMinimumHeight(chrome + layout.height);
+        settleColumn();
+    }
     m_fitting = false;
+}
+
+void TimerView::settleColumn()
+{
+    // The column's layouts run the innermost first, each telling the one
+    // around it its new sizes; then the scroll area sizes the column from
+    // what it asks.
+    QList<QPair<int, QLayout *>> layouts;
+    for (QWidget *w : m_body->findChildren<QWidget *>())
+        if (QLayout *inner = w->layout(); inner && !w->isHidden()) {
+            int depth = 0;
+            for (QWidget *up = w; up && up != m_body; up = up->parentWidget())
+                ++depth;
+            layouts.append({depth, inner});
+        }
+    std::stable_sort(layouts.begin(), layouts.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (const auto &[depth, inner] : layouts)
+        inner->activate();
+    m_body->layout()->activate();
+    if (m_scroll) {
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(m_scroll, &request);
+    }
 }
 
 void TimerView::fitRingToClock(const QFont &font)
@@ -641,9 +754,17 @@ void TimerView::followClock()
 void TimerView::refresh()
 {
     showState();
-    // What the column holds may have changed: it gives way anew, once the
-    // new look has started to come in.
+    // What the column holds may have changed: it gives way anew, and the
+    // new look stands laid out whole (not a layout at a time over the next
+    // turns of the event loop) before the fade compares it with the old
+    // one, so nothing moves under the fade or after it.
     fitColumn();
+    if (m_refreshed && !m_stale && m_body->isVisible())
+        settleColumn();
+    if (std::exchange(m_phaseFadeTaken, false))
+        m_screenFade->play(kPhaseMs, Motion::easeInOut());
+    else if (std::exchange(m_stateFadeTaken, false))
+        m_controlsFade->play(kStateMs, Motion::easeInOut());
 }
 
 void TimerView::showState()
@@ -661,7 +782,11 @@ void TimerView::showState()
     const bool moves = !m_stale;
     m_stale = false;
     const PomodoroEngine &engine = model->engine();
-    const TimerViewState s = TimerViewState::of(*model);
+    const TimerViewState::Inputs inputs = TimerViewState::Inputs::of(*model);
+    const TimerViewState s = TimerViewState::of(inputs);
+    // The paused panel as the paused look has it: its room is kept in every
+    // state of the phase.
+    const TimerViewState kept = TimerViewState::of(TimerViewState::keptRoom(inputs));
     // A new phase eases the whole screen over 0.3 s, a new state the
     // running column over 0.25 s: the old look is taken before anything
     // changes and dissolves into the new one.
@@ -672,17 +797,17 @@ void TimerView::showState()
     m_shownState = engine.state();
     // A change while the screen dissolves shows under its fade.
     const bool newLook = newState && !m_screenFade->isRunning();
-    if (newPhase)
+    if (newPhase) {
         m_screenFade->capture();
-    else if (newLook)
+        // The screen's fade holds the controls too: a fade of their own under
+        // way (a pause just before) ends under it.
+        m_controlsFade->stop();
+    } else if (newLook) {
         m_controlsFade->capture();
+    }
     m_panelBox->setMotion(newPhase ? kPhaseMs : kStateMs, Motion::easeInOut());
-    const auto play = qScopeGuard([this, newPhase, newLook] {
-        if (newPhase)
-            m_screenFade->play(kPhaseMs, Motion::easeInOut());
-        else if (newLook)
-            m_controlsFade->play(kStateMs, Motion::easeInOut());
-    });
+    m_phaseFadeTaken = newPhase;
+    m_stateFadeTaken = newLook && !newPhase;
 
     m_title->setText(s.title);
     m_modeName->setText(s.modeName.value_or(QString()));
@@ -707,7 +832,7 @@ void TimerView::showState()
     if (!s.showsColumn)
         return;
 
-    placeFace(s.face, s.largeClock);
+    placeFace(s.face, s.largeClock, m_placedGone);
     const bool running = engine.state() == RunState::running;
     switch (s.face) {
     case TimerViewState::Face::incense:
@@ -727,30 +852,32 @@ void TimerView::showState()
     m_next->setVisible(!s.showsTitleField);
     m_titleField->setVisible(s.showsTitleField);
     m_wantsIsshin = s.showsIsshin;
-    m_isshinRow->setVisible(s.showsIsshin && !m_fit.asidesGone);
     if (s.strip != m_shownPlan) {
         m_shownPlan = s.strip;
         if (s.strip)
             m_rhythm->setRhythm(s.strip->phases, s.strip->endless, s.strip->openEnded, s.strip->current, 7);
     }
     m_wantsRhythm = s.strip.has_value();
-    m_rhythmRow->setVisible(m_wantsRhythm && !m_fit.asidesGone);
 
     const RoundButtons &b = s.buttons;
     m_reset->setEnabled(b.reset.enabled);
     m_primary->setText(b.primary.title);
     m_primary->setTint(b.primaryTint);
 
-    m_help->setText(s.pausedHelp);
-    m_putDownRow->setVisible(b.putDown.visible);
-    m_complete->setVisible(b.complete.visible);
-    m_complete->setToolTip(b.complete.toolTip);
-    m_encoreRow->setVisible(b.encore.visible);
-    m_encore->setChosen(b.encoreChosen);
-    m_encore->setText(b.encore.title);
-    m_encoreLine->setText(s.encoreLine);
-    if (s.showsPanel != m_panelBox->isShown())
+    const RoundButtons &k = kept.buttons;
+    m_help->setText(kept.pausedHelp);
+    m_putDownRow->setVisible(k.putDown.visible);
+    m_complete->setVisible(k.complete.visible);
+    m_complete->setToolTip(k.complete.toolTip);
+    m_wantsEncore = k.encore.visible;
+    m_encore->setChosen(k.encoreChosen);
+    m_encore->setText(k.encore.title);
+    m_encoreLine->setText(kept.encoreLine);
+    showRows();
+    if (newPhase)
+        m_panelBox->setShownNow(s.showsPanel); // the screen's fade shows the new look settled
+    else if (s.showsPanel != m_panelBox->isShown())
         m_panelBox->setShown(s.showsPanel);
-    else if (newPhase || newState)
+    else if (newState)
         m_panelBox->follow(); // what it holds changed with the run
 }

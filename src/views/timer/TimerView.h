@@ -7,9 +7,9 @@
 #include "views/timer/RunningFit.h"
 #include "views/timer/TimerViewState.h"
 
-#include <QMargins>
 #include <QWidget>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class BackButton;
@@ -17,7 +17,6 @@ class ClockDigits;
 class CompleteTaskButton;
 class CompletionView;
 class Crossfade;
-class ElidedLabel;
 class EncoreButton;
 class IncenseView;
 class KinhinView;
@@ -81,32 +80,42 @@ private:
     void fitRingToClock(const QFont &font);
     // The day's three-minds card shown under the focus clock.
     QWidget *makeIsshinCard();
-    void placeFace(TimerViewState::Face face, bool largeClock);
-    // Picks how far the column gives way to fit the scroll area's height
-    // (RunningFit) and applies it.
+    // The face of this look, shown or (in a short window) gone.
+    void placeFace(TimerViewState::Face face, bool largeClock, bool gone);
+    // Lays the column out for the room the scroll area has (RunningFit),
+    // from what it holds measured at the scroll area's width; does nothing
+    // where neither has changed since the last time.
     void fitColumn();
-    // refresh() but for the column's fit.
+    RunningFit::Column measureColumn(int width) const;
+    void applyLayout(const RunningFit::Layout &layout);
+    // Lays the column out now, as it stands.
+    void settleColumn();
+    // Shows or hides the rows that a look wants and the layout leaves.
+    void showRows();
+    // refresh() but for the column's fit and the fades it sets up.
     void showState();
-    void applyFit(const RunningFit &fit);
-    // The column's height at a width as it will stand once the paused
-    // panel has finished coming or going.
-    int columnHeight(int width) const;
 
     ViewContext m_context;
     RunAnnouncement::Moment m_announced; // the run when last looked at, for announcements
     bool m_announcePending = false;
-    RunningFit m_fit;
-    RunningFit::Step m_step = RunningFit::Step::none;
-    RunningFit::Tried m_tried;
+    // The column as last laid out: what it held, in what room, at which
+    // level, and for which look (a window dragged about a height keeps the
+    // level it settled at, RunningFit::settle; a new look starts afresh).
+    RunningFit::Column m_measured;
+    int m_fitRoom = -1;
+    std::optional<RunningFit::Level> m_level;
+    std::optional<std::pair<Phase, TimerViewState::Face>> m_levelLook;
+    RunningFit::Layout m_layout;
     bool m_fitting = false;
-    // A gap between the column's rows that closes in a short window: the
-    // layout holding it above its row, and its full margins.
-    struct Gap
+    // The rows of the column under the face, in RunningFit's order: the box
+    // that shows and hides the row and the layout whose top margin is the
+    // gap above it (the clock and the break's note are placed with the face).
+    struct FitRow
     {
+        QWidget *box;
         QLayout *layout;
-        QMargins full;
     };
-    std::vector<Gap> m_gaps;
+    std::vector<FitRow> m_fitRows;
     QSpacerItem *m_topGap = nullptr;
     QSpacerItem *m_bottomGap = nullptr;
     QWidget *m_body = nullptr;
@@ -115,15 +124,19 @@ private:
     QWidget *m_helpRow = nullptr;
     bool m_wantsIsshin = false;
     bool m_wantsRhythm = false;
+    bool m_wantsEncore = false;
     bool m_placedGone = false;
     bool m_stale = false;
     bool m_refreshed = false;
+    // A fade taken by showState, played once the new look is laid out.
+    bool m_phaseFadeTaken = false;
+    bool m_stateFadeTaken = false;
 
     // Header.
     QWidget *m_header;
     BackButton *m_back;
-    ElidedLabel *m_modeName;
-    ElidedLabel *m_title;
+    TextBlock *m_modeName;
+    TextBlock *m_title;
 
     // The running column.
     QWidget *m_column;
@@ -134,7 +147,7 @@ private:
     QWidget *m_clock;
     QGridLayout *m_onRing;
     ClockDigits *m_digits;
-    ElidedLabel *m_instruction;
+    TextBlock *m_instruction;
     TextBlock *m_note;
     std::optional<TimerViewState::Face> m_placedFace;
     std::optional<bool> m_placedLarge;

@@ -26,6 +26,13 @@ TimerViewState::Inputs TimerViewState::Inputs::of(const AppModel &model)
     return in;
 }
 
+TimerViewState::Inputs TimerViewState::keptRoom(Inputs in)
+{
+    if (in.state != RunState::finished)
+        in.state = RunState::paused;
+    return in;
+}
+
 TimerViewState TimerViewState::of(const Inputs &in)
 {
     TimerViewState s;

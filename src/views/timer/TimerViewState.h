@@ -42,6 +42,10 @@ struct TimerViewState
     };
 
     static TimerViewState of(const Inputs &in);
+    // The moment whose paused panel the screen keeps room for: the same
+    // phase, paused. Pausing then only fills room already there below the
+    // controls, and moves nothing.
+    static Inputs keptRoom(Inputs in);
     static TimerViewState of(const AppModel &model) { return of(Inputs::of(model)); }
 
     // Header: the phase's name centred (the mode's once the run has

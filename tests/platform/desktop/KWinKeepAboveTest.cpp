@@ -3,6 +3,7 @@
 // that title; the script is loaded, run and unloaded, and its file goes.
 // Where KWin does not answer, the way turns out not to be there.
 #include "platform/desktop/KWinKeepAbove.h"
+#include "StandInKWin.h"
 #include "support/PrivateBus.h"
 
 #include <QCoreApplication>
@@ -16,67 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// One loaded script, run by its own object as KWin's are.
-class StandInScript : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.kwin.Script")
-public:
-    StandInScript(QString path, QStringList *ran)
-        : m_path(std::move(path))
-        , m_ran(ran)
-    {
-    }
-
-public slots:
-    void run()
-    {
-        QFile file(m_path);
-        *m_ran << (file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("(no file)"));
-    }
-
-private:
-    QString m_path;
-    QStringList *m_ran;
-};
-
-// KWin's scripting interface: Plasma 6's object names (/Scripting/Script<id>).
-class StandInKWin : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.kwin.Scripting")
-public:
-    explicit StandInKWin(QDBusConnection bus)
-        : m_bus(bus)
-    {
-    }
-    QStringList ran;
-    QStringList unloaded;
-    int loaded = 0;
-
-public slots:
-    int loadScript(const QString &path, const QString &name)
-    {
-        if (m_scripts.contains(name))
-            return -1;
-        const int id = ++loaded;
-        auto *script = new StandInScript(path, &ran);
-        script->setParent(this);
-        m_scripts.insert(name, script);
-        m_bus.registerObject(QStringLiteral("/Scripting/Script%1").arg(id), script, QDBusConnection::ExportAllSlots);
-        return id;
-    }
-    bool unloadScript(const QString &name)
-    {
-        unloaded << name;
-        return m_scripts.remove(name) > 0;
-    }
-
-private:
-    QDBusConnection m_bus;
-    QHash<QString, StandInScript *> m_scripts;
-};
 
 struct KWinKeepAboveTest : ::testing::Test
 {
@@ -97,8 +37,7 @@ TEST_F(KWinKeepAboveTest, KWinRunsAScriptThatKeepsThisWindowAbove)
     ASSERT_TRUE(bus.isUp());
     QDBusConnection kwinBus = bus.connect(QStringLiteral("kwin"));
     StandInKWin kwin(kwinBus);
-    ASSERT_TRUE(kwinBus.registerService(QStringLiteral("org.kde.KWin")));
-    ASSERT_TRUE(kwinBus.registerObject(QStringLiteral("/Scripting"), &kwin, QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(kwin.serve());
 
     KWinKeepAbove keepAbove(bus.connect(QStringLiteral("program")), folder.path());
     EXPECT_TRUE(keepAbove.isAvailable());
@@ -133,5 +72,3 @@ TEST_F(KWinKeepAboveTest, WithoutKWinTheWayIsNotThere)
 }
 
 } // namespace
-
-#include "KWinKeepAboveTest.moc"

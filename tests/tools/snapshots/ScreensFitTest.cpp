@@ -66,9 +66,11 @@ TEST_P(ScreensFit, AtEverySizeScaleAndLanguage)
 
 // The running column in every state and face, at the window's ideal and
 // least sizes and at text scales 1.0 and 1.6: nothing scrolls and the clock
-// shows. At the ideal size and scale 1.0 the face shows; where the window
-// is short, the face gives way (down to its least height, then wholly)
-// before the controls would leave the view.
+// shows. At scale 1.0 the face shows; where the window is short, the face
+// gives way (down to its least height, then wholly) before the controls
+// would leave the view. The walk between two rounds keeps the next round's
+// line and the stay button whatever the room: in the least window at the
+// largest text its column may scroll, with Pause in view.
 TEST(RunningColumn, TheFaceGivesWayAndNothingScrolls)
 {
     SnapshotRig rig;
@@ -95,12 +97,19 @@ TEST(RunningColumn, TheFaceGivesWayAndNothingScrolls)
                         if (auto *f = stage.widget()->findChild<QWidget *>(QString::fromLatin1(name));
                             f && f->isVisible())
                             face = f;
-                    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
                     auto *clock = stage.widget()->findChild<QWidget *>(QStringLiteral("timer.clockDigits"));
                     ASSERT_NE(clock, nullptr);
                     EXPECT_TRUE(clock->isVisible());
-                    if (size == RootView::kIdealSize && scale == 1.0) {
-                        EXPECT_NE(face, nullptr) << "the face stays in a window of its own size";
+                    if (screen.name == QStringLiteral("root-rounds-walk") && scale > 1.0) {
+                        auto *primary = stage.widget()->findChild<QWidget *>(QStringLiteral("timer.primaryButton"));
+                        ASSERT_NE(primary, nullptr);
+                        const QRect seen(primary->mapTo(scroll->viewport(), QPoint(0, 0)), primary->size());
+                        EXPECT_TRUE(scroll->viewport()->rect().contains(seen)) << "Pause is below the fold";
+                    } else {
+                        EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+                    }
+                    if (scale == 1.0) {
+                        EXPECT_NE(face, nullptr) << "the face stays at the default text";
                     }
                 }
             }

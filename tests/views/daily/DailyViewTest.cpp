@@ -7,9 +7,9 @@
 #include "views/daily/DailyView.h"
 #include "views/daily/TodayMark.h"
 #include "views/ink/ChipButton.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/PlainLineEdit.h"
+#include "views/ink/PopupPanel.h"
 #include "views/ink/SegmentedControl.h"
 #include "views/ink/StillPicture.h"
 #include "views/ink/TextBlock.h"
@@ -512,3 +512,40 @@ TEST_F(DailyViewTest, Pictures)
 }
 
 } // namespace
+
+// At the largest text, in the least window and the usual one, a practice's
+// panel opens within the shelf's window, and its "More" menu opens clear of
+// the panel rather than over it.
+TEST_F(DailyViewTest, ThePanelStaysWithinItsWindowAndItsMenuClearOfIt)
+{
+    practice(QStringLiteral("朝の坐禅"));
+    Kiv::setScale(1.6);
+    for (const int width : {340, 380}) {
+        SCOPED_TRACE(width);
+        build();
+        view->resize(width, 640);
+        QCoreApplication::processEvents();
+        DailyCard *card = view->card(QStringLiteral("朝の坐禅"));
+        ASSERT_NE(card, nullptr);
+        card->openPanel();
+        QCoreApplication::processEvents();
+        ASSERT_NE(card->panel(), nullptr);
+        QWidget *popover = card->panel()->window();
+        const int room = PopupPanel::room(popover);
+        const QRect sheet = popover->geometry().adjusted(room, room, -room, -room);
+        const QRect window(view->mapToGlobal(QPoint(0, 0)), view->size());
+        EXPECT_GE(sheet.left(), window.left());
+        EXPECT_LE(sheet.right(), window.right());
+
+        click(card->panel()->findChild<QWidget *>(QStringLiteral("daily.panel.more")));
+        QMenu *menu = card->panel()->moreMenu();
+        EXPECT_TRUE(menu->isVisible());
+        const int menuRoom = PopupPanel::room(menu);
+        EXPECT_FALSE(menu->geometry().adjusted(menuRoom, menuRoom, -menuRoom, -menuRoom).intersects(sheet))
+            << "the menu leaves the panel in sight";
+        menu->close();
+        popover->close();
+        view.reset();
+    }
+    Kiv::setScale(1.0);
+}

@@ -4,7 +4,6 @@
 #include "views/ViewTest.h"
 #include "views/daily/FadingText.h"
 #include "views/daily/SweepView.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/GrowingTextField.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
@@ -81,8 +80,6 @@ struct SweepFixture : ViewTest
     }
     QString text(const QString &name) const
     {
-        if (auto *label = view->findChild<ElidedLabel *>(name))
-            return label->text();
         if (auto *block = view->findChild<TextBlock *>(name))
             return block->text();
         if (auto *fading = view->findChild<FadingText *>(name))

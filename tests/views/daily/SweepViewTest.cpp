@@ -212,7 +212,7 @@ TEST_F(SweepViewTest, TheLookBackShowsWordsAndTitlesOnlyWhenThereAreAny)
     QCoreApplication::processEvents();
     EXPECT_TRUE(shows(QStringLiteral("sweep.wordsSection")));
     QStringList labels;
-    for (auto *label : view->findChildren<ElidedLabel *>(QStringLiteral("sweep.dayLabel")))
+    for (auto *label : view->findChildren<TextBlock *>(QStringLiteral("sweep.dayLabel")))
         labels << label->text();
     EXPECT_EQ(labels.size(), 2);
     EXPECT_TRUE(labels.contains(QStringLiteral("3月16日")));

@@ -6,7 +6,6 @@
 #include "views/day/DayItem.h"
 #include "views/day/DeedItem.h"
 #include "views/day/PlanItem.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/PopupPanel.h"
 #include "views/ink/TextBlock.h"
 #include "views/reading/SanshinNote.h"
@@ -24,7 +23,7 @@ namespace {
 
 struct DayViewTest : DayFixture
 {
-    QString title() const { return find<ElidedLabel>(QStringLiteral("day.title"))->text(); }
+    QString title() const { return find<TextBlock>(QStringLiteral("day.title"))->text(); }
 };
 
 TEST_F(DayViewTest, ArrowsKeysAndTodayStepThroughDays)

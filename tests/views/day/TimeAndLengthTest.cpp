@@ -2,8 +2,8 @@
 
 #include "views/day/MinuteField.h"
 #include "views/day/TimeAndLength.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
+#include "views/ink/TextBlock.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -51,7 +51,7 @@ TEST_F(TimeAndLengthTest, TheEndOfTheDayReads24AndTheControlsClampAtTheBound)
     click(QStringLiteral("chip60"));
     EXPECT_EQ(chooser.minutes(), 60);
     EXPECT_EQ(find<MinuteField>(QStringLiteral("end"))->text(), QStringLiteral("24:00"));
-    EXPECT_EQ(find<ElidedLabel>(QStringLiteral("summary"))->text(), QStringLiteral("23:00 〜 24:00 ・ 1時間"));
+    EXPECT_EQ(find<TextBlock>(QStringLiteral("summary"))->text(), QStringLiteral("23:00 〜 24:00 ・ 1時間"));
     EXPECT_FALSE(find(QStringLiteral("startForward"))->isEnabled());
     EXPECT_FALSE(find(QStringLiteral("endForward"))->isEnabled());
     click(QStringLiteral("startBack"));

@@ -31,8 +31,8 @@ TEST_F(ChoiceWidgetsTest, APopoverOpensBesideItsAnchorAndStaysOnTheScreen)
         {"no room below: above", QRect(400, 700, 100, 30), Qt::BottomEdge, QPoint(300, 494)},
         {"above as asked", QRect(400, 500, 100, 30), Qt::TopEdge, QPoint(300, 294)},
         {"no room above: below", QRect(400, 20, 100, 30), Qt::TopEdge, QPoint(300, 56)},
-        {"kept inside the left edge", QRect(10, 100, 40, 30), Qt::BottomEdge, QPoint(0, 136)},
-        {"kept inside the right edge", QRect(950, 100, 40, 30), Qt::BottomEdge, QPoint(700, 136)},
+        {"kept inside the left edge", QRect(10, 100, 40, 30), Qt::BottomEdge, QPoint(8, 136)},
+        {"kept inside the right edge", QRect(950, 100, 40, 30), Qt::BottomEdge, QPoint(692, 136)},
         {"to the right, centred", QRect(100, 300, 50, 50), Qt::RightEdge, QPoint(156, 225)},
         {"no room to the right: left", QRect(850, 300, 50, 50), Qt::RightEdge, QPoint(544, 225)},
     };
@@ -41,7 +41,8 @@ TEST_F(ChoiceWidgetsTest, APopoverOpensBesideItsAnchorAndStaysOnTheScreen)
 }
 
 // Inside the anchor's window where it fits there (on one side of the
-// anchor or the other), else on the screen.
+// anchor or the other), else past it no further than it must, on the
+// screen.
 TEST_F(ChoiceWidgetsTest, APopoverStaysInsideItsWindowWhereItFits)
 {
     const QRect screen(0, 0, 1920, 1080);
@@ -54,10 +55,11 @@ TEST_F(ChoiceWidgetsTest, APopoverStaysInsideItsWindowWhereItFits)
         QSize size;
         QPoint expected;
     } cases[] = {
-        {"near the window's right edge: moved in", QRect(1000, 300, 60, 24), size, QPoint(1080 - 300, 330)},
-        {"near its left edge: moved in", QRect(710, 300, 60, 24), size, QPoint(700, 330)},
+        {"near the window's right edge: moved in", QRect(1000, 300, 60, 24), size, QPoint(1080 - 8 - 300, 330)},
+        {"near its left edge: moved in", QRect(710, 300, 60, 24), size, QPoint(700 + 8, 330)},
         {"low in the window: above the anchor", QRect(850, 760, 60, 24), size, QPoint(730, 760 - 6 - 200)},
-        {"wider than the window: on the screen", QRect(1000, 300, 60, 24), QSize(500, 200), QPoint(780, 330)},
+        {"wider than the window: over it, past it no further than it must", QRect(1000, 300, 60, 24), QSize(500, 200),
+         QPoint(700, 330)},
     };
     for (const auto &c : cases) {
         const QPoint at = Popover::placement(c.anchor, c.size, window, screen, Qt::BottomEdge);

@@ -1,13 +1,10 @@
 #include "views/ViewTest.h"
-#include "views/ink/TextBlock.h"
 #include "views/ink/ToggleSwitch.h"
 
 #include <QSignalSpy>
 #include <QTest>
-#include <QVBoxLayout>
 
 using ToggleSwitchTest = ViewTest;
-using TextBlockTest = ViewTest;
 
 TEST_F(ToggleSwitchTest, KeysAndClicksFlipItAndACodeChangeIsSilent)
 {
@@ -33,27 +30,4 @@ TEST_F(ToggleSwitchTest, KeysAndClicksFlipItAndACodeChangeIsSilent)
     toggle->setEnabled(false);
     QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->rect().center());
     EXPECT_FALSE(toggle->isChecked());
-}
-
-TEST_F(TextBlockTest, KeepsItsLineBreaksAndGrowsWithTheText)
-{
-    TextBlock block(QStringLiteral("one\n\ntwo three four five six seven eight nine ten"), Kiv::font(12),
-                    Tone{Kiv::Colour::inkFaint});
-    const QStringList wide = block.linesAt(2000);
-    EXPECT_EQ(wide, (QStringList{QStringLiteral("one"), QString(),
-                                 QStringLiteral("two three four five six seven eight nine ten")}));
-    const QStringList narrow = block.linesAt(80);
-    EXPECT_GT(narrow.size(), 4) << "wrapped, nothing cut";
-    EXPECT_EQ(narrow.join(QLatin1Char(' ')).simplified(), block.text().simplified());
-    EXPECT_GT(block.heightForWidth(80), block.heightForWidth(2000));
-
-    // In a layout it takes the height its width needs.
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *inLayout = new TextBlock(block.text(), Kiv::font(12), Tone{Kiv::Colour::inkFaint});
-    layout->addWidget(inLayout);
-    window.resize(120, 10);
-    window.show();
-    QCoreApplication::processEvents();
-    EXPECT_GE(inLayout->height(), inLayout->heightForWidth(inLayout->width()));
 }

@@ -4,7 +4,6 @@
 // pixels that tell its drawing is right.
 #include "views/ViewTest.h"
 #include "views/ink/ChipButton.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/EnsoMark.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/KaresansuiView.h"
@@ -16,6 +15,7 @@
 #include "platform/desktop/Compositing.h"
 #include "views/ink/SymbolLabel.h"
 #include "views/ink/SymbolPainter.h"
+#include "views/ink/TextBlock.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -205,8 +205,8 @@ std::unique_ptr<QWidget> gallery()
         symbols->addWidget(new SymbolLabel(symbol, 13 * Kiv::scale(), {Kiv::Colour::inkSoft}), 0, i++);
     column->addLayout(symbols);
 
-    auto *label = new ElidedLabel(Saying::all()[11].gloss + Saying::all()[12].gloss + Saying::all()[13].gloss,
-                                  Kiv::font(12), {Kiv::Colour::inkFaint});
+    auto *label = TextBlock::label(Saying::all()[11].gloss + Saying::all()[12].gloss + Saying::all()[13].gloss,
+                                   Kiv::font(12), {Kiv::Colour::inkFaint});
     label->setFixedWidth(220);
     column->addWidget(label);
     column->addWidget(new KaresansuiView(68, true));

@@ -1,118 +1,17 @@
 #include "views/ViewTest.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/GrowingTextField.h"
 #include "views/ink/PlainLineEdit.h"
-#include "views/ink/TextBlock.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
 
 using TextWidgetsTest = ViewTest;
-
-TEST_F(TextWidgetsTest, ALabelCutsItsLastLineWithAnEllipsis)
-{
-    const QString text = QStringLiteral("今日という日は、今日きり。明日はまた明日の風が吹く。");
-    ElidedLabel label(text, Kiv::font(12), {Kiv::Colour::inkFaint});
-    const double full = label.sizeHint().width();
-
-    EXPECT_FALSE(label.isElidedAt(full + 1));
-    EXPECT_EQ(label.linesAt(full + 1), QStringList{text});
-    ASSERT_TRUE(label.isElidedAt(full / 2));
-    const QStringList cut = label.linesAt(full / 2);
-    ASSERT_EQ(cut.size(), 1);
-    EXPECT_TRUE(cut.constFirst().endsWith(QChar(0x2026)));
-    EXPECT_EQ(label.accessibleName(), text) << "assistive technology reads the whole text";
-
-    label.setMaxLines(2);
-    const QStringList two = label.linesAt(full / 2 + 4);
-    EXPECT_EQ(two.size(), 2);
-    EXPECT_FALSE(label.isElidedAt(full / 2 + 4)) << "half the text per line fits in two";
-    EXPECT_EQ(label.linesAt(full / 4).size(), 2) << "never more than the limit";
-    EXPECT_TRUE(label.isElidedAt(full / 4));
-}
-
-// A label that keeps its line breaks begins each line of its text on a line
-// of its own, wraps each as it needs, and still cuts at its limit; one that
-// does not reads a break as a blank.
-TEST_F(TextWidgetsTest, ALabelThatKeepsLineBreaksBeginsEachLineAnew)
-{
-    const QString first = QStringLiteral("Couldn’t save sessions.json.");
-    const QString second = QStringLiteral("Couldn’t take back tasks.json from the folder kept for it.");
-    ElidedLabel label(first + QLatin1Char('\n') + second, Kiv::font(12), {Kiv::Colour::ink});
-    label.setMaxLines(6);
-    const QFontMetricsF metrics(label.font());
-    const double wide = metrics.horizontalAdvance(second) + 4;
-    EXPECT_TRUE(label.linesAt(wide).first().startsWith(first + QLatin1Char(' '))) << "a break read as a blank";
-
-    label.setKeepsLineBreaks(true);
-    EXPECT_EQ(label.linesAt(wide), (QStringList{first, second}));
-    const QStringList narrow = label.linesAt(wide / 2);
-    ASSERT_GE(narrow.size(), 3);
-    EXPECT_EQ(narrow.first(), first) << "the first line, short, stays whole";
-    EXPECT_TRUE(second.startsWith(narrow[1])) << "the second begins a line of its own";
-    EXPECT_FALSE(label.isElidedAt(wide / 2));
-
-    label.setMaxLines(2);
-    const QStringList cut = label.linesAt(wide / 2);
-    ASSERT_EQ(cut.size(), 2);
-    EXPECT_EQ(cut.first(), first);
-    EXPECT_TRUE(cut.last().endsWith(QChar(0x2026)));
-}
-
-// In a layout a label of several lines gets the height of the lines its
-// width needs, not one line's.
-TEST_F(TextWidgetsTest, AWrappingLabelInALayoutIsAsTallAsItsLines)
-{
-    QWidget window;
-    auto *column = new QVBoxLayout(&window);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto *label = new ElidedLabel(QStringLiteral("今日という日は、今日きり。明日はまた明日の風が吹く。"), Kiv::font(12),
-                                  {Kiv::Colour::ink}, &window);
-    label->setMaxLines(5);
-    column->addWidget(label);
-    column->addStretch();
-    const int width = label->sizeHint().width() / 3 + 10;
-    window.resize(width, window.heightForWidth(width));
-    window.show();
-    const qsizetype lines = label->linesAt(label->width()).size();
-    EXPECT_EQ(lines, 3);
-    EXPECT_FALSE(label->isElidedAt(label->width()));
-    EXPECT_GE(label->height(), int(Kiv::lineHeight(label->font()) * double(lines)));
-}
-
-// A caption beside a control in a row too narrow for both gives up room
-// only down to its widest word: it wraps between words, never inside one
-// ("Volum" / "e").
-TEST_F(TextWidgetsTest, ATextBlockSqueezedInARowKeepsItsWordsWhole)
-{
-    for (const QString &caption : {QStringLiteral("Volume"), QStringLiteral("Soundscape volume")}) {
-        QWidget window;
-        auto *row = new QHBoxLayout(&window);
-        row->setContentsMargins(0, 0, 0, 0);
-        auto *label = new TextBlock(caption, Kiv::font(13), {Kiv::Colour::ink}, &window);
-        auto *control = new QWidget(&window);
-        control->setMinimumWidth(200);
-        control->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        row->addWidget(label, 1);
-        row->addWidget(control, 2);
-        window.resize(210, 60);
-        window.show();
-        QCoreApplication::processEvents();
-
-        const QStringList words = caption.split(QLatin1Char(' '));
-        for (const QString &line : label->linesAt(label->contentsRect().width()))
-            for (const QString &word : line.split(QLatin1Char(' ')))
-                EXPECT_TRUE(words.contains(word)) << qPrintable(caption) << ": line \"" << qPrintable(line)
-                                                  << "\" tears a word at width " << label->width();
-    }
-}
 
 TEST_F(TextWidgetsTest, AGrowingFieldGrowsToItsLimitAndReturnSubmits)
 {

@@ -1,5 +1,5 @@
 #include "views/ViewTest.h"
-#include "views/ink/ElidedLabel.h"
+#include "views/ink/TextBlock.h"
 #include "views/reading/GlossaryRow.h"
 #include "views/reading/GlossaryView.h"
 

@@ -4,7 +4,7 @@
 #include "model/HistoryModel.h"
 #include "model/ModelRig.h"
 #include "views/ViewTest.h"
-#include "views/ink/ElidedLabel.h"
+#include "views/ink/TextBlock.h"
 #include "views/reading/HistoryDelegate.h"
 #include "views/reading/HistoryList.h"
 #include "views/reading/HistoryView.h"
@@ -179,7 +179,7 @@ TEST_F(HistoryViewTest, TheContextMenuRemovesTheRecordAsATombstone)
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(empty->isVisible());
     EXPECT_FALSE(list().isVisible());
-    EXPECT_EQ(view->findChild<ElidedLabel *>(QStringLiteral("history.emptyTitle"))->text(),
+    EXPECT_EQ(view->findChild<TextBlock *>(QStringLiteral("history.emptyTitle"))->text(),
               QStringLiteral("まだ記録はありません"));
 }
 

@@ -1,7 +1,7 @@
 #include "views/ViewTest.h"
 #include "support/ScopedAddresses.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
+#include "views/ink/TextBlock.h"
 #include "views/reading/HowToView.h"
 
 #include <QDesktopServices>
@@ -74,7 +74,7 @@ TEST_F(HowToViewTest, WithoutAWebPageNothingPointsToIt)
     HowToView view(ViewContext{});
     EXPECT_EQ(button(view, "howto.site"), nullptr);
     QStringList texts;
-    for (ElidedLabel *line : view.findChildren<ElidedLabel *>(QStringLiteral("howto.line")))
+    for (TextBlock *line : view.findChildren<TextBlock *>(QStringLiteral("howto.line")))
         texts << line->text();
     EXPECT_FALSE(texts.contains(HowTo::devices()));
     EXPECT_EQ(texts.size(), 27);
@@ -121,7 +121,7 @@ TEST_F(HowToViewTest, EveryLineIsOnThePageInBothLanguages)
             still.resize(width, still.heightForWidth(width));
             still.show();
             QStringList texts;
-            for (ElidedLabel *line : still.findChildren<ElidedLabel *>(QStringLiteral("howto.line"))) {
+            for (TextBlock *line : still.findChildren<TextBlock *>(QStringLiteral("howto.line"))) {
                 texts << line->text();
                 EXPECT_FALSE(line->isElidedAt(line->width())) << line->text().toStdString();
                 EXPECT_GE(line->height(), line->heightForWidth(line->width())) << line->text().toStdString();

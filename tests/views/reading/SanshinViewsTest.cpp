@@ -2,7 +2,6 @@
 #include "core/Glossary.h"
 #include "model/ModelRig.h"
 #include "views/ViewTest.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/Popover.h"
 #include "views/ink/TextBlock.h"
@@ -77,7 +76,7 @@ TEST_F(SanshinViewsTest, TheLineOpensTheNoteAndItsButtonAsksForTheGlossary)
         SanshinNote *note = line.presenter()->note();
         ASSERT_NE(note, nullptr);
         EXPECT_EQ(note->width(), 320);
-        EXPECT_EQ(note->findChild<ElidedLabel *>(QStringLiteral("sanshin.heading"))->text(),
+        EXPECT_EQ(note->findChild<TextBlock *>(QStringLiteral("sanshin.heading"))->text(),
                   QStringLiteral("その日の三心"));
         auto *detail = note->findChild<TextBlock *>(QStringLiteral("sanshin.detail"));
         ASSERT_NE(detail, nullptr);

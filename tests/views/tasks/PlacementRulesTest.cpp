@@ -162,6 +162,44 @@ TEST_F(PlacementRules, SubtitleNamesListDueDayAndFirstPlacedDay)
     EXPECT_EQ(TodoRowText::subtitle(local, {at(3, 6, 0)}, now), "Placed: Tomorrow");
 }
 
+// A reader hears in words what the facts line shows, where the task came
+// from first, one fact to a line, then what a click offers.
+TEST_F(PlacementRules, ReadOutSaysTheSourceDueDayAndPlacedDayInWords)
+{
+    Lang::setForTesting(false);
+    const QDateTime now = at(3, 5, 10);
+    TodoItem reminder;
+    reminder.ref = {"reminders", "r1", QStringLiteral("/lists/home")};
+    reminder.listName = "Home";
+    reminder.due = at(3, 14, 9);
+    TodoItem local;
+    local.ref = {"local", "x", std::nullopt};
+    const QString localHelp = TodoRowText::helpText(local);
+    const QString reminderHelp = TodoRowText::helpText(reminder);
+    struct Case
+    {
+        const char *name;
+        TodoItem item;
+        QList<QDateTime> placed;
+        QString said;
+    };
+    TodoItem unnamedList = reminder;
+    unnamedList.listName.clear();
+    unnamedList.due.reset();
+    TodoItem dueLocal = local;
+    dueLocal.due = at(3, 5, 9);
+    const QList<Case> cases = {
+        {"a reminder", reminder, {}, "From the reminders list “Home”\nDue Mar 14\n" + reminderHelp},
+        {"a reminder of a list without a name", unnamedList, {}, "From Reminders\n" + reminderHelp},
+        {"a local task with nothing to tell", local, {}, localHelp},
+        {"due and placed", dueLocal, {at(3, 6, 0), at(3, 9, 0)}, "Due Mar 5\nPlaced: Tomorrow\n" + localHelp},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TodoRowText::readOut(c.item, c.placed, now), c.said);
+    }
+}
+
 TEST_F(PlacementRules, HelpTextAddsTheUserNoteButNotTheProgressLines)
 {
     TodoItem item;

@@ -3,10 +3,10 @@
 #include "sources/LocalTaskSource.h"
 #include "sources/RemindersTaskSource.h"
 #include "stores/LocalTaskStore.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/PlainLineEdit.h"
 #include "views/ink/Reorder.h"
+#include "views/ink/TextBlock.h"
 #include "views/tasks/ClosedRow.h"
 #include "views/tasks/TodoGroups.h"
 #include "views/tasks/TodoListView.h"
@@ -50,7 +50,7 @@ struct TodoListViewTest : TaskRowsFixture
             if (!w->isVisibleTo(list.get()))
                 continue;
             if (w->objectName().startsWith(QStringLiteral("tasks.section")))
-                out << QStringLiteral("# ") + w->findChild<ElidedLabel *>()->text();
+                out << QStringLiteral("# ") + w->findChild<TextBlock *>()->text();
             else if (auto *row = qobject_cast<TodoRow *>(w))
                 out << row->item().title;
             else if (w->objectName().startsWith(QStringLiteral("tasks.archive")))
@@ -143,7 +143,7 @@ TEST_F(TodoListViewTest, GroupsStandInFixedOrderAndFollowMidnight)
     EXPECT_EQ(shown(),
               (QStringList{"# 日を過ぎたもの", "Due yesterday 23:59", "# 今日のうちに", "Due today at midnight",
                            "# これから", "Due tomorrow at midnight", "# 日を決めない", "Undated"}));
-    EXPECT_EQ(child<ElidedLabel>(list->rowOf(model->taskHub().items().first().ref), "tasks.row.subtitle")->tone(),
+    EXPECT_EQ(child<TextBlock>(list->rowOf(model->taskHub().items().first().ref), "tasks.row.subtitle")->tone(),
               (Tone{Kiv::Colour::vermilion, 0.9}))
         << "past-due rows are marked overdue";
 
@@ -525,12 +525,12 @@ TEST_F(TodoListViewTest, AClosedLinesTitleIsWholeWhileItHasRoom)
     const QList<ClosedRow *> rows = list->findChildren<ClosedRow *>();
     ASSERT_EQ(rows.size(), 2);
     ClosedRow *row = rows[0];
-    auto *cut = child<ElidedLabel>(rows[1], "tasks.closedRow.title");
+    auto *cut = child<TextBlock>(rows[1], "tasks.closedRow.title");
     EXPECT_TRUE(cut->isElidedAt(cut->width())) << "a long title is cut to one line";
-    auto *cutDate = child<ElidedLabel>(rows[1], "tasks.closedRow.date");
+    auto *cutDate = child<TextBlock>(rows[1], "tasks.closedRow.date");
     EXPECT_LE(cutDate->mapTo(rows[1], QPoint(cutDate->width(), 0)).x(), rows[1]->width()) << "its date stays whole";
-    auto *title = child<ElidedLabel>(row, "tasks.closedRow.title");
-    auto *date = child<ElidedLabel>(row, "tasks.closedRow.date");
+    auto *title = child<TextBlock>(row, "tasks.closedRow.title");
+    auto *date = child<TextBlock>(row, "tasks.closedRow.date");
     auto *revive = child<InkButton>(row, "tasks.closedRow.revive");
     EXPECT_FALSE(title->isElidedAt(title->width())) << "title width " << title->width();
     EXPECT_FALSE(revive->isVisibleTo(row));

@@ -4,10 +4,11 @@
 #include "sources/RemindersTaskSource.h"
 #include "stores/DayNoteStore.h"
 #include "views/ink/ChipButton.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/PlainLineEdit.h"
 #include "views/ink/Popover.h"
+#include "views/ink/PopupPanel.h"
+#include "views/ink/TextBlock.h"
 #include "views/tasks/ClosedRow.h"
 #include "views/tasks/EditingTask.h"
 #include "views/tasks/MonthGrid.h"
@@ -90,13 +91,13 @@ TEST_F(TodoRowTest, SubtitleAndHelpFollowTheTaskAndItsPlacedDays)
     TodoRow *plain = row(QStringLiteral("Mend the gate"));
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->subtitle(), "");
-    EXPECT_FALSE(child<ElidedLabel>(plain, "tasks.row.subtitle")->isVisible()) << "no second line";
+    EXPECT_FALSE(child<TextBlock>(plain, "tasks.row.subtitle")->isVisible()) << "no second line";
     EXPECT_EQ(plain->helpText(), "押すと、始める・いつまでに・置く");
     EXPECT_EQ(child<QWidget>(plain, "tasks.row.name")->toolTip(), plain->helpText());
 
     TodoRow *rent = row(QStringLiteral("Pay the rent"));
     model->placeOnDay(*task(QStringLiteral("Pay the rent")), at(3, 6, 9));
-    EXPECT_EQ(child<ElidedLabel>(rent, "tasks.row.subtitle")->text(), "3月14日まで ・ 明日に置いた")
+    EXPECT_EQ(child<TextBlock>(rent, "tasks.row.subtitle")->text(), "3月14日まで ・ 明日に置いた")
         << "a placement shows at once";
     Q_UNUSED(due);
 
@@ -209,9 +210,9 @@ TEST_F(TodoRowTest, DueDatePopoverOpensAtTheDueDayAndStoresThePickedDay)
     EXPECT_EQ(r->pickedDate(), at(3, 5, 9)) << "today 09:00 without a due date";
     auto *calendar = child<MonthGrid>(r->datePopover(), "tasks.row.dueCalendar");
     ASSERT_NE(calendar, nullptr);
-    EXPECT_EQ(child<ElidedLabel>(calendar, "tasks.row.dueCalendar.month")->text(), "2025年3月")
+    EXPECT_EQ(child<TextBlock>(calendar, "tasks.row.dueCalendar.month")->text(), "2025年3月")
         << "the month is named in the interface language";
-    EXPECT_EQ(child<ElidedLabel>(calendar, "tasks.row.dueCalendar.weekday")->text(), "日") << "Sunday first";
+    EXPECT_EQ(child<TextBlock>(calendar, "tasks.row.dueCalendar.weekday")->text(), "日") << "Sunday first";
     InkButton *day = calendar->cellOf(QDate(2025, 3, 20));
     ASSERT_NE(day, nullptr);
     QTest::mouseClick(day, Qt::LeftButton, {}, day->rect().center());
@@ -329,10 +330,10 @@ TEST_F(TodoRowTest, CalendarShowsTheMonthGridAndPlacesFutureDaysOnly)
     auto *calendar = child<PlaceCalendar>(r->placePopover(), "tasks.placeCalendar");
     ASSERT_NE(calendar, nullptr);
 
-    EXPECT_EQ(child<ElidedLabel>(calendar, "tasks.placeCalendar.month")->text(), "2025年3月");
+    EXPECT_EQ(child<TextBlock>(calendar, "tasks.placeCalendar.month")->text(), "2025年3月");
     EXPECT_EQ(calendar->positionOf(QDate(2025, 3, 1)), QPoint(6, 0)) << "March 2025 begins on a Saturday";
     EXPECT_EQ(calendar->positionOf(QDate(2025, 3, 2)), QPoint(0, 1));
-    EXPECT_EQ(child<ElidedLabel>(calendar, "tasks.placeCalendar.count")->text(), "1日に置いています")
+    EXPECT_EQ(child<TextBlock>(calendar, "tasks.placeCalendar.count")->text(), "1日に置いています")
         << "a day of another month counts";
     auto *back = child<InkButton>(calendar, "tasks.placeCalendar.back");
     EXPECT_FALSE(back->isEnabled());
@@ -348,7 +349,7 @@ TEST_F(TodoRowTest, CalendarShowsTheMonthGridAndPlacesFutureDaysOnly)
     EXPECT_EQ(placed(QStringLiteral("Mend the gate")), (QList<QDateTime>{at(3, 12, 0), at(4, 2, 0)}));
     EXPECT_EQ(rig->days.note(at(3, 12, 12)).plans.size(), 1);
     EXPECT_EQ(day->accessibleDescription(), "置いています");
-    EXPECT_EQ(child<ElidedLabel>(calendar, "tasks.placeCalendar.count")->text(), "2日に置いています");
+    EXPECT_EQ(child<TextBlock>(calendar, "tasks.placeCalendar.count")->text(), "2日に置いています");
     QTest::mouseClick(day, Qt::LeftButton, {}, day->rect().center());
     EXPECT_EQ(placed(QStringLiteral("Mend the gate")), QList<QDateTime>{at(4, 2, 0)});
 
@@ -356,7 +357,7 @@ TEST_F(TodoRowTest, CalendarShowsTheMonthGridAndPlacesFutureDaysOnly)
     auto *forward = child<InkButton>(calendar, "tasks.placeCalendar.forward");
     for (int i = 0; i < 3; ++i)
         QTest::mouseClick(forward, Qt::LeftButton, {}, forward->rect().center());
-    EXPECT_EQ(child<ElidedLabel>(calendar, "tasks.placeCalendar.month")->text(), "2025年6月");
+    EXPECT_EQ(child<TextBlock>(calendar, "tasks.placeCalendar.month")->text(), "2025年6月");
     EXPECT_EQ(calendar->positionOf(QDate(2025, 6, 1)), QPoint(0, 0));
     EXPECT_TRUE(back->isEnabled());
     for (int i = 0; i < 3; ++i)
@@ -577,7 +578,7 @@ TEST_F(TodoRowTest, ClosedRowShowsBringBackOnHoverAndRevivesTheTask)
     settle();
     auto *revive = child<InkButton>(&line, "tasks.closedRow.revive");
     EXPECT_FALSE(revive->isVisible());
-    EXPECT_EQ(child<ElidedLabel>(&line, "tasks.closedRow.date")->text(), "3月5日");
+    EXPECT_EQ(child<TextBlock>(&line, "tasks.closedRow.date")->text(), "3月5日");
     hover(&line);
     EXPECT_TRUE(revive->isVisible());
     EXPECT_EQ(revive->text(), "手元へ戻す");
@@ -589,4 +590,50 @@ TEST_F(TodoRowTest, ClosedRowShowsBringBackOnHoverAndRevivesTheTask)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&line, &leave);
     EXPECT_FALSE(revive->isVisible());
+}
+
+// At every text size and in every window from the least to a wide one, a
+// row's panel opens within the window (narrowed to it, its chips wrapping
+// rather than running past it), and its "More" menu opens clear of it.
+TEST_F(TodoRowTest, ThePanelStaysWithinItsWindowAndItsMenuClearOfIt)
+{
+    model->taskHub().add(QStringLiteral("Draft the spring letter with a long title"), at(3, 6, 9));
+    for (const double scale : {1.0, 1.25, 1.6}) {
+        for (const int width : {340, 380, 475}) {
+            SCOPED_TRACE(QStringLiteral("text %1, window %2").arg(scale).arg(width).toStdString());
+            Kiv::setScale(scale);
+            show();
+            host->resize(width, 600);
+            settle();
+            Popover *panel = openPanel(row(QStringLiteral("Draft the spring letter with a long title")));
+            ASSERT_NE(panel, nullptr);
+            settle();
+            const int room = PopupPanel::room(panel);
+            const QRect sheet = panel->geometry().adjusted(room, room, -room, -room);
+            const QRect window(host->mapToGlobal(QPoint(0, 0)), host->size());
+            EXPECT_GE(sheet.left(), window.left());
+            EXPECT_LE(sheet.right(), window.right());
+            for (auto *chip : panel->findChildren<ChipButton *>()) {
+                if (!chip->isVisibleTo(panel))
+                    continue;
+                const QRect shown(chip->mapToGlobal(QPoint(0, 0)), chip->size());
+                EXPECT_TRUE(sheet.contains(shown)) << chip->objectName().toStdString() << " whole on the panel";
+            }
+
+            auto *more = child<InkButton>(panel, "tasks.row.panel.more");
+            QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
+            settle();
+            auto *menu = panel->findChild<QMenu *>(QStringLiteral("tasks.row.panel.moreMenu"));
+            ASSERT_NE(menu, nullptr);
+            EXPECT_TRUE(menu->isVisible());
+            const int menuRoom = PopupPanel::room(menu);
+            EXPECT_FALSE(menu->geometry().adjusted(menuRoom, menuRoom, -menuRoom, -menuRoom).intersects(sheet))
+                << "the menu leaves the panel in sight";
+            menu->close();
+            panel->close();
+            host.reset();
+            settle();
+        }
+    }
+    Kiv::setScale(1.0);
 }

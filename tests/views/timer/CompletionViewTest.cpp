@@ -1,5 +1,5 @@
 #include "sources/TaskHub.h"
-#include "views/ink/ElidedLabel.h"
+#include "views/ink/TextBlock.h"
 #include "views/timer/CompletionContent.h"
 #include "views/timer/CompletionView.h"
 #include "views/timer/EndingsFixture.h"
@@ -60,12 +60,11 @@ TEST_F(CompletionViewTest, ShowsTheRunsTitleModeAndTheTwoWaysOnWithoutALinkedTas
     finishRun();
     place(new CompletionView(context()));
 
-    EXPECT_EQ(find<ElidedLabel>(QStringLiteral("timer.completionThanks"))->text(),
-              QStringLiteral("おつかれさまでした"));
-    auto *title = find<ElidedLabel>(QStringLiteral("timer.completionTitle"));
+    EXPECT_EQ(find<TextBlock>(QStringLiteral("timer.completionThanks"))->text(), QStringLiteral("おつかれさまでした"));
+    auto *title = find<TextBlock>(QStringLiteral("timer.completionTitle"));
     EXPECT_TRUE(title->isVisibleTo(window.get()));
     EXPECT_EQ(title->text(), QStringLiteral("“Savor”"));
-    EXPECT_EQ(find<ElidedLabel>(QStringLiteral("timer.completionMode"))->text(), QStringLiteral("Shōza"));
+    EXPECT_EQ(find<TextBlock>(QStringLiteral("timer.completionMode"))->text(), QStringLiteral("Shōza"));
     EXPECT_FALSE(find<RoundsDwellList>(QStringLiteral("timer.roundsDwellList"))->isVisibleTo(window.get()));
     EXPECT_EQ(shownButtons(), (QStringList{QStringLiteral("もう一度"), QStringLiteral("Let go")}));
     EXPECT_EQ(find(QStringLiteral("timer.putDownButton"))->toolTip(),
@@ -98,7 +97,7 @@ TEST_F(CompletionViewTest, LetGoLeavesTheFinishedRunAndItsTask)
     engine().begin(Mode::quick, false, {});
     finishRun();
     place(new CompletionView(context()));
-    EXPECT_EQ(find<ElidedLabel>(QStringLiteral("timer.completionTitle"))->text(), QStringLiteral("“Letters”"));
+    EXPECT_EQ(find<TextBlock>(QStringLiteral("timer.completionTitle"))->text(), QStringLiteral("“Letters”"));
 
     // Reached by the keyboard too: Tab to it, Space presses it.
     InkButton *letGo = buttonNamed(QStringLiteral("Let go"));

@@ -1,6 +1,6 @@
 #include "model/RootTab.h"
 #include "sources/TaskHub.h"
-#include "views/ink/ElidedLabel.h"
+#include "views/ink/TextBlock.h"
 #include "views/timer/DwellButton.h"
 #include "views/timer/EndingsFixture.h"
 #include "views/timer/NextRoundLine.h"
@@ -26,7 +26,7 @@ TEST_F(DwellButtonsTest, InTheWalkBetweenRoundsTheLineNamesTheNextTaskAndStayBeg
     rig->finishPhase(); // the walk after the first round
     ASSERT_EQ(engine().phase(), Phase::shortBreak);
     EXPECT_TRUE(line->isVisibleTo(window.get()));
-    EXPECT_EQ(find<ElidedLabel>(QStringLiteral("timer.nextRoundCaption"))->text(), QStringLiteral("Next task"));
+    EXPECT_EQ(find<TextBlock>(QStringLiteral("timer.nextRoundCaption"))->text(), QStringLiteral("Next task"));
     EXPECT_EQ(line->title(), QStringLiteral("B"));
     ASSERT_TRUE(stay->isVisibleTo(window.get()));
     EXPECT_EQ(spokenName(stay), QStringLiteral("Stay with “A”"));
@@ -57,8 +57,8 @@ TEST_F(DwellButtonsTest, ALongNextTitleIsCutToOneLineUnderItsCaption)
     rig->finishPhase();
     window->setFixedWidth(200);
     auto *line = place(new NextRoundLine(context()));
-    auto *title = find<ElidedLabel>(QStringLiteral("timer.nextRoundTitle"));
-    auto *caption = find<ElidedLabel>(QStringLiteral("timer.nextRoundCaption"));
+    auto *title = find<TextBlock>(QStringLiteral("timer.nextRoundTitle"));
+    auto *caption = find<TextBlock>(QStringLiteral("timer.nextRoundCaption"));
     EXPECT_EQ(line->title(), longTitle) << "shown as written";
     EXPECT_TRUE(title->isElidedAt(title->width()));
     EXPECT_EQ(title->linesAt(title->width()).size(), 1);
@@ -91,8 +91,8 @@ TEST_F(DwellButtonsTest, TheEndOfRoundsOffersTheOpenTasksOnceAndADwellBeginsNoth
     finishRun();
     auto *list = place(new RoundsDwellList(context()));
 
-    EXPECT_EQ(find<ElidedLabel>(QStringLiteral("timer.roundsHeading"))->text(), QStringLiteral("One round complete."));
-    EXPECT_EQ(find<ElidedLabel>(QStringLiteral("timer.roundsQuestion"))->text(),
+    EXPECT_EQ(find<TextBlock>(QStringLiteral("timer.roundsHeading"))->text(), QStringLiteral("One round complete."));
+    EXPECT_EQ(find<TextBlock>(QStringLiteral("timer.roundsQuestion"))->text(),
               QStringLiteral("Is there a task you’d like to stay with?"));
     EXPECT_EQ(list->titles(), (QStringList{QStringLiteral("B"), QStringLiteral("A")}));
     EXPECT_EQ(shownButtons(), (QStringList{QStringLiteral("B"), QStringLiteral("A")}));
@@ -118,8 +118,8 @@ TEST_F(DwellButtonsTest, WithEveryTaskDoneTheListOnlySaysTheRoundIsComplete)
     rig->clock.advance(0);
     finishRun();
     place(new RoundsDwellList(context()));
-    EXPECT_TRUE(find<ElidedLabel>(QStringLiteral("timer.roundsHeading"))->isVisibleTo(window.get()));
-    EXPECT_FALSE(find<ElidedLabel>(QStringLiteral("timer.roundsQuestion"))->isVisibleTo(window.get()));
+    EXPECT_TRUE(find<TextBlock>(QStringLiteral("timer.roundsHeading"))->isVisibleTo(window.get()));
+    EXPECT_FALSE(find<TextBlock>(QStringLiteral("timer.roundsQuestion"))->isVisibleTo(window.get()));
     EXPECT_TRUE(shownButtons().isEmpty());
 }
 

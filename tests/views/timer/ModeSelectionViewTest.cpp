@@ -1,7 +1,7 @@
 #include "views/timer/ChoosingFixture.h"
 
-#include "views/ink/ElidedLabel.h"
 #include "views/ManualMotion.h"
+#include "views/ink/TextBlock.h"
 #include "views/timer/ModeRow.h"
 #include "views/timer/ModeSelectionView.h"
 #include "views/timer/RoundsPicker.h"
@@ -80,10 +80,10 @@ TEST_F(ModeSelectionViewTest, HeadingsAndNamesAreSpacedByLanguage)
     for (bool japanese : {true, false}) {
         Lang::setForTesting(japanese);
         Shown shown(context());
-        auto *heading = shown.view->findChild<ElidedLabel *>(QStringLiteral("timer.modeSelection.howHeading"));
+        auto *heading = shown.view->findChild<TextBlock *>(QStringLiteral("timer.modeSelection.howHeading"));
         ASSERT_NE(heading, nullptr);
         EXPECT_NEAR(heading->font().letterSpacing(), japanese ? 6.0 : 0.72, 0.02);
-        auto *name = shown.card(Mode::open)->findChild<ElidedLabel *>();
+        auto *name = shown.card(Mode::open)->findChild<TextBlock *>();
         ASSERT_NE(name, nullptr);
         EXPECT_NEAR(name->font().letterSpacing(), japanese ? 1.0 : 0.12, 0.02);
     }

@@ -2,7 +2,6 @@
 
 #include "core/PomodoroEngine.h"
 #include "views/ManualMotion.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/PoolStarts.h"
 #include "views/ink/TextBlock.h"
 #include "views/timer/BreathMark.h"
@@ -91,7 +90,7 @@ TEST_F(PreparationViewTest, StepsFollowTheModelOnTheClock)
     EXPECT_DOUBLE_EQ(mark(Preparation::body)->trackWidth(), 34);
     EXPECT_DOUBLE_EQ(mark(Preparation::breath)->trackWidth(), 5);
     EXPECT_DOUBLE_EQ(mark(Preparation::breath)->fillWidth(), 0);
-    auto *title = view->findChild<ElidedLabel *>(QStringLiteral("timer.preparation.title"));
+    auto *title = view->findChild<TextBlock *>(QStringLiteral("timer.preparation.title"));
     EXPECT_TRUE(title->isVisible());
     EXPECT_EQ(title->text(), QStringLiteral("「Draft」"));
 
@@ -230,18 +229,20 @@ TEST_F(PreparationViewTest, EnglishWordsAnEmptyTitleAndTheScale)
     Kiv::setScale(1.6);
     prepare();
     EXPECT_EQ(word(), QStringLiteral("Chōshin"));
-    EXPECT_EQ(view->findChild<ElidedLabel *>(QStringLiteral("timer.preparation.reading"))->text(),
+    EXPECT_EQ(view->findChild<TextBlock *>(QStringLiteral("timer.preparation.reading"))->text(),
               QStringLiteral("調身"));
-    EXPECT_FALSE(view->findChild<ElidedLabel *>(QStringLiteral("timer.preparation.title"))->isVisible());
+    EXPECT_FALSE(view->findChild<TextBlock *>(QStringLiteral("timer.preparation.title"))->isVisible());
     EXPECT_DOUBLE_EQ(mark(Preparation::body)->trackWidth(), 34 * 1.6);
     EXPECT_DOUBLE_EQ(mark(Preparation::mind)->trackWidth(), 5 * 1.6);
 }
 
 // In a window too short for the whole column (the largest text scale, the
-// smallest window) the column scrolls: no line is squeezed onto the next, and
-// the two flexible gaps (above the word, between the title and the step row)
-// keep a little room, so the step row never touches the title's descenders.
-TEST_F(PreparationViewTest, AShortWindowScrollsTheColumnAndKeepsItsGaps)
+// smallest window) the step row, the hints and the cancel button stay in
+// view at the foot; the word and the breathing circle give up height, and
+// only then does the part above the step row scroll. No line is squeezed
+// onto the next, and the two flexible gaps (above the word, under the
+// title) keep a little room.
+TEST_F(PreparationViewTest, AShortWindowKeepsTheStepRowInViewAndScrollsTheRest)
 {
     struct Case
     {
@@ -251,8 +252,8 @@ TEST_F(PreparationViewTest, AShortWindowScrollsTheColumnAndKeepsItsGaps)
     };
     const QList<Case> cases = {{false, 1.6, 600}, {true, 1.6, 600}, {false, 1.0, 420}, {true, 1.6, 360}};
     const QString title = QStringLiteral("A rather long title that runs on past the edge");
-    const QStringList order = {"word",      "reading", "breath",    "instruction", "title",
-                               "mark.body", "hint",    "pressHint", "cancel"};
+    const QStringList above = {"word", "reading", "breath", "instruction", "title"};
+    const QStringList foot = {"mark.body", "hint", "pressHint", "cancel"};
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "japanese " << c.japanese << ", scale " << c.scale << ", height "
                                         << c.height);
@@ -261,19 +262,30 @@ TEST_F(PreparationViewTest, AShortWindowScrollsTheColumnAndKeepsItsGaps)
         prepare(Mode::quick, title);
         view->resize(380, c.height);
         QCoreApplication::processEvents();
-        QWidget *body = view->findChild<QWidget *>(QStringLiteral("timer.preparation.body"));
-        QMap<QString, QRect> at;
-        int bottom = 0;
-        for (const QString &name : order) {
-            auto *w = view->findChild<QWidget *>(QStringLiteral("timer.preparation.") + name);
-            ASSERT_TRUE(w) << name.toStdString();
-            const QRect r(w->mapTo(body, QPoint(0, 0)), w->size());
-            EXPECT_GE(r.top(), bottom) << name.toStdString() << " overlaps the line above it";
-            bottom = r.bottom() + 1;
-            at.insert(name, r);
+        for (const QStringList &part : {above, foot}) {
+            QWidget *within =
+                view->findChild<QWidget *>(QStringLiteral("timer.preparation.")
+                                           + (part == above ? QStringLiteral("body") : QStringLiteral("foot")));
+            ASSERT_TRUE(within);
+            int bottom = 0;
+            for (const QString &name : part) {
+                auto *w = view->findChild<QWidget *>(QStringLiteral("timer.preparation.") + name);
+                ASSERT_TRUE(w) << name.toStdString();
+                const QRect r(w->mapTo(within, QPoint(0, 0)), w->size());
+                EXPECT_GE(r.top(), bottom) << name.toStdString() << " overlaps the line above it";
+                EXPECT_GE(w->height(), w->minimumSizeHint().height()) << name.toStdString() << " is squeezed";
+                bottom = r.bottom() + 1;
+                if (part == foot) {
+                    EXPECT_TRUE(view->rect().contains(QRect(w->mapTo(view.get(), QPoint(0, 0)), w->size())))
+                        << name.toStdString() << " is out of view";
+                } else if (name == QLatin1String("word")) {
+                    EXPECT_GE(r.top(), 8);
+                }
+            }
+            if (part == above) {
+                EXPECT_GE(within->height() - bottom, 8) << "the title against the step row";
+            }
         }
-        EXPECT_GE(at["word"].top(), 8);
-        EXPECT_GE(at["mark.body"].top() - (at["title"].bottom() + 1), 8);
         view.reset();
         model->cancelPreparation();
     }

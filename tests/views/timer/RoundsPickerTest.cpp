@@ -1,6 +1,6 @@
 #include "views/timer/ChoosingFixture.h"
 
-#include "views/ink/ElidedLabel.h"
+#include "views/ink/TextBlock.h"
 #include "views/timer/RoundsPicker.h"
 
 #include <QSignalSpy>
@@ -30,7 +30,7 @@ struct Sheet
     }
     QString summary() const
     {
-        return picker->findChild<ElidedLabel *>(QStringLiteral("timer.roundsPicker.summary"))->text();
+        return picker->findChild<TextBlock *>(QStringLiteral("timer.roundsPicker.summary"))->text();
     }
     void choose(const QString &title) const { ChoosingFixture::clickRow(list(), list()->rowOf(title)); }
 };

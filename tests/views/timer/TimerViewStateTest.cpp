@@ -134,6 +134,45 @@ TEST(TimerViewState, HeaderModeNameAndStripFollowTheRun)
     Lang::setForTesting(std::nullopt);
 }
 
+// The screen keeps room for the paused panel of the phase in every state of
+// it, so that pausing or resuming moves nothing: the panel it keeps room
+// for is one and the same whether the round is idle, running or paused,
+// and it is the panel a paused round shows.
+TEST(TimerViewState, TheRoomKeptIsThePausedPanelOfThePhaseInEveryState)
+{
+    Lang::setForTesting(false);
+    auto panel = [](const TimerViewState &s) {
+        const RoundButtons &b = s.buttons;
+        return QStringList{s.showsPanel ? QStringLiteral("panel") : QStringLiteral("-"),
+                           s.pausedHelp,
+                           b.putDown.visible ? b.putDown.title : QStringLiteral("-"),
+                           b.complete.visible ? b.complete.title : QStringLiteral("-"),
+                           b.encore.visible ? b.encore.title : QStringLiteral("-"),
+                           s.encoreLine}
+            .join(QLatin1Char('|'));
+    };
+    for (Phase phase : {Phase::focus, Phase::shortBreak})
+        for (bool linked : {false, true}) {
+            SCOPED_TRACE(int(phase) * 2 + int(linked));
+            Inputs paused = inputs(Mode::quick, phase, RunState::paused, 0.3);
+            paused.canEncore = phase != Phase::focus;
+            paused.pausedHelp = linked ? QStringLiteral("Let go / Mark done") : QStringLiteral("Let go");
+            if (linked)
+                paused.linkedTitle = QStringLiteral("Letters");
+            const QString kept = panel(TimerViewState::of(paused));
+            EXPECT_TRUE(kept.startsWith(QLatin1String("panel|"))) << kept.toStdString();
+            for (RunState state : {RunState::idle, RunState::running, RunState::paused}) {
+                Inputs in = paused;
+                in.state = state;
+                EXPECT_EQ(panel(TimerViewState::of(TimerViewState::keptRoom(in))), kept) << int(state);
+            }
+        }
+    // A finished run keeps no room: it shows the completion instead.
+    const Inputs finished = inputs(Mode::quick, Phase::focus, RunState::finished);
+    EXPECT_FALSE(TimerViewState::of(TimerViewState::keptRoom(finished)).showsColumn);
+    Lang::setForTesting(std::nullopt);
+}
+
 TEST(RoundButtons, VisibilityTitlesAndHelpByState)
 {
     using B = RoundButtons;

@@ -4,7 +4,6 @@
 #include "views/ink/Reveal.h"
 #include "sources/TaskHub.h"
 #include "stores/SessionStore.h"
-#include "views/ink/ElidedLabel.h"
 #include "views/ink/PlainLineEdit.h"
 #include "views/ink/Popover.h"
 #include "views/ink/TextBlock.h"
@@ -52,8 +51,6 @@ struct TimerViewTest : EndingsFixture
     }
     QString text(const char *name) const
     {
-        if (auto *label = window->findChild<ElidedLabel *>(QString::fromLatin1(name)))
-            return label->text();
         if (auto *block = window->findChild<TextBlock *>(QString::fromLatin1(name)))
             return block->text();
         return QStringLiteral("<missing>");
@@ -340,6 +337,86 @@ TEST_F(TimerViewTest, ANewPhaseFadesWhatChangesInPlaceNeverTwoLooksAtOnce)
     }
     ManualMotion::advance(50);
     EXPECT_FALSE(fade->isRunning());
+}
+
+// A new phase fades between two settled looks: nothing moves under the
+// fade (no row slides, the paused panel does not grow), and wherever the
+// fade leaves the screen uncovered it already shows the new look as it will
+// stand, so no square of the new look shows at full strength beside its
+// covered neighbours. Both at the natural end of a phase and on Next from a
+// paused round, in a window short enough that the column gives way.
+TEST_F(TimerViewTest, ANewPhaseFadesBetweenTwoSettledLooks)
+{
+    // How long the round stood paused before Next; none: the phase ends by itself.
+    const struct
+    {
+        const char *name;
+        std::optional<int> pausedMs;
+    } cases[] = {{"natural end", std::nullopt}, {"next from paused", 1000}, {"next at once after pausing", 100}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        engine().begin(Mode::quick, false, {});
+        show();
+        window->resize(380, 560);
+        advance(3000);
+        ManualMotion motion;
+        if (c.pausedMs) {
+            click(button("timer.primaryButton"));
+            ManualMotion::advance(*c.pausedMs);
+            QCoreApplication::processEvents();
+            click(button("timer.nextButton"));
+        } else {
+            rig->finishPhase();
+        }
+        ASSERT_EQ(engine().phase(), Phase::shortBreak);
+        Crossfade *fade = view->screenFade();
+        ASSERT_TRUE(fade->isRunning());
+        auto geometry = [this] {
+            QStringList rows;
+            for (QWidget *w : view->findChildren<QWidget *>())
+                if (w->isVisibleTo(view) && !w->objectName().isEmpty())
+                    rows << QStringLiteral("%1 %2,%3 %4x%5")
+                                .arg(w->objectName())
+                                .arg(w->mapTo(view, QPoint(0, 0)).x())
+                                .arg(w->mapTo(view, QPoint(0, 0)).y())
+                                .arg(w->width())
+                                .arg(w->height());
+            return rows.join(QLatin1Char('\n')).toStdString();
+        };
+        const std::string atStart = geometry();
+        std::vector<QImage> frames;
+        for (int ms = 0; ms < 300; ms += 25) {
+            EXPECT_FALSE(view->panelBox()->isMoving()) << ms << " ms";
+            const std::string now = geometry();
+            EXPECT_EQ(now, atStart) << ms << " ms";
+            if (now != atStart)
+                break;
+            frames.push_back(window->grab().toImage().convertToFormat(QImage::Format_RGB32));
+            ManualMotion::advance(25);
+            QCoreApplication::processEvents();
+        }
+        ManualMotion::advance(100);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(fade->isRunning());
+        EXPECT_EQ(geometry(), atStart) << "the look the fade ended on";
+        const QImage settled = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // Once the new look comes up from the paper: what the fade does not
+        // cover is the settled look already.
+        const QRegion covered = fade->changed().translated(view->mapTo(window.get(), QPoint(0, 0)));
+        for (std::size_t f = 6; f < frames.size(); ++f) {
+            int stray = 0;
+            for (int y = 0; y < settled.height(); ++y)
+                for (int x = 0; x < settled.width(); ++x)
+                    if (!covered.contains(QPoint(x, y)) && frames[f].pixel(x, y) != settled.pixel(x, y))
+                        ++stray;
+            EXPECT_EQ(stray, 0) << "frame at " << f * 25 << " ms";
+        }
+        TearDown();
+        rig = std::make_unique<ModelRigs::Rig>();
+        window = std::make_unique<QWidget>();
+        column = new QVBoxLayout(window.get());
+        SetUp();
+    }
 }
 
 TEST_F(TimerViewTest, LetGoWithoutANextRoundStopsAndClearsTheTitleAndTheSelection)

@@ -1,0 +1,110 @@
+#include "views/ink/PopoverAccessible.h"
+
+#include "views/ink/Popover.h"
+
+#include <QAccessibleObject>
+#include <QAccessibleWidget>
+#include <QApplication>
+
+namespace {
+
+// The open popovers that Qt leaves out of the application's windows (a
+// popover open aside is a window Qt lists already).
+QList<QWidget *> openPopups()
+{
+    QList<QWidget *> found;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<Popover *>(w) && w->isVisible() && w->windowType() == Qt::Popup)
+            found << w;
+    return found;
+}
+
+// The application: its windows as Qt lists them, then the open popovers.
+class ApplicationAccessible : public QAccessibleApplication
+{
+public:
+    int childCount() const override { return QAccessibleApplication::childCount() + int(openPopups().size()); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        const int windows = QAccessibleApplication::childCount();
+        if (index < windows)
+            return QAccessibleApplication::child(index);
+        const QList<QWidget *> popups = openPopups();
+        return index - windows < popups.size() ? QAccessible::queryAccessibleInterface(popups.at(index - windows))
+                                               : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        const int found = QAccessibleApplication::indexOfChild(child);
+        if (found >= 0 || !child)
+            return found;
+        const qsizetype popup = openPopups().indexOf(qobject_cast<QWidget *>(child->object()));
+        return popup < 0 ? -1 : QAccessibleApplication::childCount() + int(popup);
+    }
+};
+
+// The first text in reading order under an element: a popover's title.
+QString firstText(QAccessibleInterface *iface, int depth = 0)
+{
+    if (!iface || depth > 12)
+        return {};
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface *child = iface->child(i);
+        if (!child || child->state().invisible)
+            continue;
+        const QAccessible::Role role = child->role();
+        if (role == QAccessible::StaticText || role == QAccessible::Heading) {
+            QString text = child->text(QAccessible::Name).trimmed();
+            if (!text.isEmpty())
+                return text;
+        }
+        if (QString inner = firstText(child, depth + 1); !inner.isEmpty())
+            return inner;
+    }
+    return {};
+}
+
+// A popover: a dialog among the application's windows, named by its title.
+class PopoverInterface : public QAccessibleWidget
+{
+public:
+    explicit PopoverInterface(QWidget *popover)
+        : QAccessibleWidget(popover, QAccessible::Dialog)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) {
+            const QString given = widget()->accessibleName();
+            return given.isEmpty() ? firstText(const_cast<PopoverInterface *>(this)) : given;
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
+};
+
+QAccessibleInterface *popoverFactory(const QString &className, QObject *object)
+{
+    if (!object)
+        return nullptr;
+    if (object == qApp && className == QLatin1String("QApplication"))
+        return new ApplicationAccessible;
+    if (className == QLatin1String("Popover") && object->isWidgetType())
+        return new PopoverInterface(static_cast<QWidget *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+void PopoverAccessible::install()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installFactory(popoverFactory);
+}

@@ -1,0 +1,62 @@
+#include "StandInKWin.h"
+
+#include <QFile>
+
+namespace {
+
+// One loaded script, run by its own object as KWin's are.
+class StandInScript : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.kwin.Script")
+public:
+    StandInScript(QString path, QStringList *ran)
+        : m_path(std::move(path))
+        , m_ran(ran)
+    {
+    }
+
+public slots:
+    void run()
+    {
+        QFile file(m_path);
+        *m_ran << (file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("(no file)"));
+    }
+
+private:
+    QString m_path;
+    QStringList *m_ran;
+};
+
+} // namespace
+
+StandInKWin::StandInKWin(QDBusConnection bus)
+    : m_bus(std::move(bus))
+{
+}
+
+bool StandInKWin::serve()
+{
+    return m_bus.registerService(QStringLiteral("org.kde.KWin"))
+           && m_bus.registerObject(QStringLiteral("/Scripting"), this, QDBusConnection::ExportAllSlots);
+}
+
+int StandInKWin::loadScript(const QString &path, const QString &name)
+{
+    if (m_scripts.contains(name))
+        return -1;
+    const int id = ++loaded;
+    auto *script = new StandInScript(path, &ran);
+    script->setParent(this);
+    m_scripts.insert(name, script);
+    m_bus.registerObject(QStringLiteral("/Scripting/Script%1").arg(id), script, QDBusConnection::ExportAllSlots);
+    return id;
+}
+
+bool StandInKWin::unloadScript(const QString &name)
+{
+    unloaded << name;
+    return m_scripts.remove(name) > 0;
+}
+
+#include "StandInKWin.moc"
