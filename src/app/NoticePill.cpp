@@ -32,6 +32,7 @@ NoticePill::NoticePill(QWidget *parent)
     m_label = TextBlock::label(QString(), Kiv::font(12), {Kiv::Colour::inkSoft}, this);
     m_label->setObjectName(QStringLiteral("root.notice.text"));
     m_label->setMaxLines(kMaxLines);
+    m_label->setKeepsLineBreaks(true);
     row->addWidget(m_label, 1);
     const double size = 9 * Kiv::scale();
     m_close = new InkButton(this);

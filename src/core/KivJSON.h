@@ -150,9 +150,11 @@ std::optional<QList<Member>> objectMembers(QByteArrayView text);
 // A long array is parsed element by element on a few threads; whenever that
 // quick path meets anything it cannot parse, the whole document is parsed
 // again the plain way, so failures read exactly as before.
-// makeDecoder is as for decodeListWith.
+// makeDecoder is as for decodeListWith. grain is as for forSlices: a
+// reader that must leave the other cores to other work gives one at least
+// as large as the array, and the elements are then read on its thread alone.
 template<typename T, typename MakeDecoder>
-QList<T> decodeArrayWith(const QByteArray &bytes, const MakeDecoder &makeDecoder)
+QList<T> decodeArrayWith(const QByteArray &bytes, const MakeDecoder &makeDecoder, qsizetype grain = 512)
 {
     constexpr qsizetype kQuickFloor = 1024;
     if (const auto ranges = arrayElements(bytes); ranges && ranges->size() >= kQuickFloor) {
@@ -164,7 +166,7 @@ QList<T> decodeArrayWith(const QByteArray &bytes, const MakeDecoder &makeDecoder
         std::atomic<bool> readable = true;
         std::vector<std::optional<std::pair<qsizetype, DecodeError>>> failures(ranges->size() / 512 + 2);
         std::atomic<size_t> nextFailureSlot = 0;
-        forSlices(ranges->size(), [&](qsizetype begin, qsizetype end) {
+        const auto readSlice = [&](qsizetype begin, qsizetype end) {
             auto fromJson = makeDecoder();
             std::optional<std::pair<qsizetype, DecodeError>> first;
             for (qsizetype i = begin; i < end && readable; ++i) {
@@ -186,7 +188,8 @@ QList<T> decodeArrayWith(const QByteArray &bytes, const MakeDecoder &makeDecoder
             }
             if (first)
                 failures[nextFailureSlot++] = first;
-        });
+        };
+        forSlices(ranges->size(), readSlice, grain);
         if (readable) {
             std::optional<std::pair<qsizetype, DecodeError>> earliest;
             for (const auto &f : failures)
@@ -204,9 +207,11 @@ QList<T> decodeArrayWith(const QByteArray &bytes, const MakeDecoder &makeDecoder
 }
 
 template<typename T>
-QList<T> decodeArray(const QByteArray &bytes, const std::function<T(const QJsonObject &)> &fromJson)
+QList<T> decodeArray(const QByteArray &bytes, const std::function<T(const QJsonObject &)> &fromJson,
+                     qsizetype grain = 512)
 {
-    return decodeArrayWith<T>(bytes, [&fromJson] { return fromJson; });
+    return decodeArrayWith<T>(
+        bytes, [&fromJson] { return fromJson; }, grain);
 }
 
 // Writes one element at the given nesting level: straight from its fields

@@ -333,8 +333,17 @@ void AppModel::startUp()
             });
     };
 
-    // What an earlier run could not write and kept aside comes back now.
-    m_unsaved->takeBack();
+    // What an earlier run could not write and kept aside comes back, read
+    // and merged on workers so that it holds up no start; the user is then
+    // told what came back and what was set aside, beside the files that did
+    // not read.
+    connect(m_unsaved.get(), &UnsavedChanges::tookBack, this, [this](const UnsavedChanges::TakenBack &taken) {
+        if (taken.lines.isEmpty())
+            return;
+        m_keptAside << taken.lines;
+        emit keptAsideChanged();
+    });
+    m_unsaved->takeBackInBackground();
 
     updatePlanNotices(now);
 

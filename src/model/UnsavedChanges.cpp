@@ -1,9 +1,9 @@
 #include "model/UnsavedChanges.h"
 
+#include "platform/work/Background.h"
 #include "core/KivJSON.h"
 #include "core/L.h"
 #include "platform/files/AppPaths.h"
-#include "platform/files/DataFile.h"
 #include "platform/files/Preferences.h"
 #include "platform/time/Clock.h"
 #include "stores/DayNoteStore.h"
@@ -12,8 +12,15 @@
 #include "sync/SyncMerge.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QHash>
+#include <QPointer>
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <optional>
 
 UnsavedChanges::UnsavedChanges(SessionStore &sessions, LocalTaskStore &tasks, DayNoteStore *days,
                                QList<Preferences *> preferences, const QString &aside, QObject *parent)
@@ -98,6 +105,9 @@ bool UnsavedChanges::retry()
 
 bool UnsavedChanges::retryOnceMore()
 {
+    // What a copy taken back at the start still holds goes into its store
+    // now, so that it is written (or kept aside again) with the rest.
+    finishTakingBack();
     m_ending = true;
     m_timer->stop();
     return retry();
@@ -123,19 +133,103 @@ void UnsavedChanges::refresh()
     emit changed();
 }
 
+QStringList UnsavedChanges::dataFolders() const
+{
+    QStringList folders;
+    for (const StoreBase *store : stores()) {
+        const QString folder = QFileInfo(store->filePath()).absolutePath();
+        if (!folders.contains(folder))
+            folders << folder;
+    }
+    return folders;
+}
+
+namespace {
+
+// Why a folder of copies is not used, for the user.
+QString refusalText(OwnFolder::Refusal refusal)
+{
+    switch (refusal) {
+    case OwnFolder::Refusal::link:
+        return L("リンクです");
+    case OwnFolder::Refusal::overlaps:
+        return L("データのフォルダと重なっています");
+    case OwnFolder::Refusal::notAFolder:
+        return L("フォルダではありません");
+    case OwnFolder::Refusal::none:
+    case OwnFolder::Refusal::missing:
+    case OwnFolder::Refusal::unopenable:
+        break;
+    }
+    return L("開けません");
+}
+
+// Why a copy is not read back, for the user; empty when it reads.
+QString unreadText(const OwnFolder::ReadResult &read)
+{
+    switch (read.status) {
+    case OwnFolder::ReadStatus::ok:
+    case OwnFolder::ReadStatus::missing:
+        return QString();
+    case OwnFolder::ReadStatus::link:
+        return L("ほかの場所を指すリンクです");
+    case OwnFolder::ReadStatus::notAFile:
+        return L("ふつうのファイルではありません");
+    case OwnFolder::ReadStatus::manyNames:
+        return L("ほかの場所にも名前のあるファイルです");
+    case OwnFolder::ReadStatus::tooLarge:
+        return L("{0} MB を超えています", UnsavedChanges::kLargestCopy / (1024 * 1024));
+    case OwnFolder::ReadStatus::unreadable:
+        break;
+    }
+    return L("読めません: {0}", read.error);
+}
+
+// Whether every kept item is already among the current ones, equal in every
+// field: one hash of the current items by key (equal items have equal keys),
+// then one look-up a kept item. Only where a key is held twice may the item
+// be further on; it is looked for through the whole list then, and the first
+// item not there ends the search.
+template<typename T, typename Key>
+bool allAlreadyThere(const QList<T> &kept, const QList<T> &current, Key key)
+{
+    using K = std::decay_t<decltype(key(current.first()))>;
+    QHash<K, qsizetype> at;
+    at.reserve(current.size());
+    for (qsizetype i = current.size() - 1; i >= 0; --i)
+        at.insert(key(current[i]), i); // the first of a key is the one kept
+    return std::all_of(kept.cbegin(), kept.cend(), [&](const T &item) {
+        const auto found = at.constFind(key(item));
+        if (found == at.cend())
+            return false;
+        return current[*found] == item || current.contains(item);
+    });
+}
+
+} // namespace
+
 UnsavedChanges::KeptAside UnsavedChanges::keepAside()
 {
+    finishTakingBack();
     KeptAside out;
     out.folder = m_folder;
-    for (StoreBase *store : stores()) {
-        if (!store->hasUnsaved())
-            continue;
+    QList<StoreBase *> waitingStores;
+    for (StoreBase *store : stores())
+        if (store->hasUnsaved())
+            waitingStores << store;
+    std::optional<OwnFolder> folder;
+    if (!waitingStores.isEmpty()) {
+        AppPaths::ensureDir(m_folder);
+        folder.emplace(m_folder, dataFolders());
+    }
+    for (StoreBase *store : std::as_const(waitingStores)) {
         const QString name = QFileInfo(store->filePath()).fileName();
-        const QString path = QDir(m_folder).filePath(name);
         QString error;
-        if (DataFile::writeAtomically(path, store->contentText(), false, &error)) {
-            out.kept << path;
-        } else {
+        if (!folder->isOpen())
+            error = refusalText(folder->refusal());
+        else if (folder->writeAtomically(name, store->contentText(), &error))
+            out.kept << QDir(m_folder).filePath(name);
+        if (!error.isEmpty()) {
             out.failed << name;
             out.error = error;
         }
@@ -146,74 +240,164 @@ UnsavedChanges::KeptAside UnsavedChanges::keepAside()
     return out;
 }
 
-template<typename T, typename Decode, typename Merge, typename Assign>
-bool UnsavedChanges::takeBackInto(StoreBase &store, const QList<T> &current, Decode decode, Merge merge, Assign assign)
+template<typename T, typename Current, typename Key, typename Merge, typename Assign>
+void UnsavedChanges::takeBackInto(const OwnFolder &folder, StoreBase &store, const KeptCopies::Copy<T> &copy,
+                                  Current current, Key key, Merge merge, Assign assign, TakenBack &out)
 {
-    const QString path = QDir(m_folder).filePath(QFileInfo(store.filePath()).fileName());
-    const DataFile::ReadResult read = DataFile::read(path);
-    if (read.status == DataFile::ReadStatus::Missing)
-        return false;
-    QList<T> kept;
-    bool readable = read.status == DataFile::ReadStatus::Ok;
-    if (readable) {
-        try {
-            kept = decode(read.bytes);
-        } catch (const KivJSON::DecodeError &) {
-            readable = false;
+    if (copy.read.status == OwnFolder::ReadStatus::missing)
+        return;
+    const QString name = QFileInfo(store.filePath()).fileName();
+    if (!copy.readable()) {
+        const QString why = copy.decodeError ? copy.decodeError->message() : unreadText(copy.read);
+        // Never removed: what it holds may still be wanted by hand. Renamed
+        // within the folder, a link or a pipe moves as itself.
+        const QString aside = folder.setAside(name);
+        out.lines << (aside.isEmpty()
+                          ? L("{1} に残した {0} を取り込めませんでした（{2}）。そのまま置いています。", name, m_folder,
+                              why)
+                          : L("{1} に残した {0} を取り込めませんでした（{2}）。{3} として脇へ置いています。", name,
+                              m_folder, why, QFileInfo(aside).fileName()));
+        return;
+    }
+    out.lines << L("前回 {0} に保存できなかった変更を、{1} から取り込みました。", name, m_folder);
+    out.taken << name;
+
+    // Whether everything of the copy is there, and the merge, run on a
+    // worker over the store's content as it is now; the result lands in the
+    // store on the main thread, merged again there should the store hold
+    // something else by then (a round finished, a sync written back).
+    using Merged = std::optional<QList<T>>;
+    const QList<T> kept = copy.items;
+    const auto mergedWith = [kept, key, merge](const QList<T> &content) {
+        return allAlreadyThere(kept, content, key) ? Merged() : Merged(merge(content, kept));
+    };
+    const auto land = [this, &store, current, mergedWith, assign,
+                       id = copy.read.id](Merged merged, const QList<T> &from, bool ending) {
+        m_takingBack.remove(&store);
+        if (!current().isSharedWith(from))
+            merged = mergedWith(current());
+        if (merged) {
+            assign(*merged);
+            if (!ending) {
+                // Written on a worker too; the copy goes once the merged
+                // content is on disk (or a later save put it there). Told
+                // like any save of the store, so that it is synced.
+                store.saveInBackground([self = QPointer<UnsavedChanges>(this), &store, id] {
+                    if (!self)
+                        return;
+                    self->m_copiesToRemove.insert(&store, id);
+                    self->forgetCopiesWritten();
+                    if (store.onChanged && !store.isApplyingRemote())
+                        store.onChanged();
+                });
+                return;
+            }
+            store.save();
         }
-    }
-    if (!readable) {
-        // Never removed: what it holds may still be wanted by hand.
-        DataFile::setAside(path);
-        return false;
-    }
-    const bool allThere =
-        std::all_of(kept.cbegin(), kept.cend(), [&current](const T &item) { return current.contains(item); });
-    if (!allThere) {
-        assign(merge(current, kept));
-        store.save();
-    }
-    m_copiesToRemove.insert(&store);
-    forgetCopiesWritten();
-    return !allThere;
+        m_copiesToRemove.insert(&store, id);
+        forgetCopiesWritten();
+    };
+    m_takingBack.insert(&store, [land, current, mergedWith] {
+        const QList<T> now = current();
+        land(mergedWith(now), now, true);
+    });
+    const QList<T> before = current();
+    Background::run(
+        this, [before, mergedWith] { return mergedWith(before); },
+        [this, &store, land, before](const Merged &merged) {
+            if (m_takingBack.contains(&store))
+                land(merged, before, false);
+        });
+}
+
+void UnsavedChanges::finishTakingBack()
+{
+    // The copies still being read are taken back here and now, and what is
+    // still being merged is merged here: what they hold must be in the
+    // stores before anything is written or kept aside.
+    if (m_reading.isValid())
+        takeBack();
+    const QList<std::function<void()>> pending = m_takingBack.values();
+    for (const std::function<void()> &finish : pending)
+        finish();
 }
 
 void UnsavedChanges::forgetCopiesWritten()
 {
+    if (m_copiesToRemove.isEmpty())
+        return;
+    std::optional<OwnFolder> folder;
     for (auto it = m_copiesToRemove.begin(); it != m_copiesToRemove.end();) {
-        StoreBase *store = *it;
+        StoreBase *store = it.key();
         if (store->hasUnsaved()) {
             ++it;
             continue;
         }
-        QFile::remove(QDir(m_folder).filePath(QFileInfo(store->filePath()).fileName()));
+        if (!folder)
+            folder.emplace(m_folder, dataFolders());
+        // Only the very file that was read, and only from the folder of its own.
+        folder->removeIfSame(QFileInfo(store->filePath()).fileName(), it.value());
         it = m_copiesToRemove.erase(it);
     }
 }
 
-QStringList UnsavedChanges::takeBack()
+void UnsavedChanges::takeBackInBackground()
 {
-    if (!QFileInfo(m_folder).isDir())
+    if (m_tookBack || m_reading.isValid())
+        return;
+    m_reading = QtConcurrent::run([folder = m_folder, apart = dataFolders()] {
+        return std::make_shared<KeptCopies>(folder, apart, kLargestCopy);
+    });
+    auto *watcher = new QFutureWatcher<std::shared_ptr<KeptCopies>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        // Taken back meanwhile, as the program ended: nothing more to do.
+        if (m_tookBack)
+            return;
+        const std::shared_ptr<KeptCopies> copies = m_reading.result();
+        m_reading = {};
+        m_tookBack = true;
+        emit tookBack(takeBackFrom(*copies));
+    });
+    watcher->setFuture(m_reading);
+}
+
+UnsavedChanges::TakenBack UnsavedChanges::takeBack()
+{
+    if (m_tookBack)
         return {};
-    QStringList taken;
-    if (takeBackInto<SessionRecord>(
-            m_sessions, m_sessions.allRecords(),
-            [](const QByteArray &bytes) {
-                return KivJSON::decodeArray<SessionRecord>(bytes, &SessionRecord::fromJson);
-            },
-            &SyncMerge::mergeRecords, [this](const QList<SessionRecord> &all) { m_sessions.setAllRecords(all); }))
-        taken << SessionStore::fileName;
-    if (takeBackInto<LocalTask>(
-            m_tasks, m_tasks.allTasks(),
-            [](const QByteArray &bytes) { return KivJSON::decodeArray<LocalTask>(bytes, &LocalTask::fromJson); },
-            &SyncMerge::mergeTasks, [this](const QList<LocalTask> &all) { m_tasks.setAllTasks(all); }))
-        taken << LocalTaskStore::fileName;
-    if (m_days
-        && takeBackInto<DayNote>(
-            *m_days, m_days->allNotes(),
-            [](const QByteArray &bytes) { return KivJSON::decodeArray<DayNote>(bytes, &DayNote::fromJson); },
-            &SyncMerge::mergeDays, [this](const QList<DayNote> &all) { m_days->setAllNotes(all); }))
-        taken << DayNoteStore::fileName;
+    // A reading under way is waited for (or done here, should it not have
+    // begun); otherwise the copies are read now.
+    const std::shared_ptr<KeptCopies> copies =
+        m_reading.isValid() ? m_reading.result() : std::make_shared<KeptCopies>(m_folder, dataFolders(), kLargestCopy);
+    m_reading = {};
+    m_tookBack = true;
+    return takeBackFrom(*copies);
+}
+
+UnsavedChanges::TakenBack UnsavedChanges::takeBackFrom(const KeptCopies &copies)
+{
+    TakenBack out;
+    const OwnFolder &folder = copies.folder();
+    if (folder.refusal() == OwnFolder::Refusal::missing)
+        return out;
+    if (!folder.isOpen()) {
+        // Nothing in it is read, moved or removed: it may be the user's data.
+        out.lines << L("控えのフォルダ {0} は使えません（{1}）。中のものには触れていません。", m_folder,
+                       refusalText(folder.refusal()));
+        return out;
+    }
+    takeBackInto(
+        folder, m_sessions, copies.sessions, [this] { return m_sessions.allRecords(); },
+        [](const SessionRecord &r) { return r.id; }, &SyncMerge::mergeRecords,
+        [this](const QList<SessionRecord> &all) { m_sessions.setAllRecords(all); }, out);
+    takeBackInto(
+        folder, m_tasks, copies.tasks, [this] { return m_tasks.allTasks(); }, [](const LocalTask &t) { return t.id; },
+        &SyncMerge::mergeTasks, [this](const QList<LocalTask> &all) { m_tasks.setAllTasks(all); }, out);
+    if (m_days)
+        takeBackInto(
+            folder, *m_days, copies.days, [this] { return m_days->allNotes(); }, [](const DayNote &n) { return n.day; },
+            &SyncMerge::mergeDays, [this](const QList<DayNote> &all) { m_days->setAllNotes(all); }, out);
     refresh();
-    return taken;
+    return out;
 }

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "model/KeptCopies.h"
+#include "platform/files/OwnFolder.h"
+
+#include <QFuture>
+#include <QHash>
 #include <QList>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class ClockTimer;
@@ -24,12 +29,25 @@ class StoreBase;
 // each store's file. The next start takes those copies back into the stores
 // by the merge rules of sync (so neither side is lost and newer data is never
 // overwritten) and removes each copy only once its store has written the
-// merged content into the data folder.
+// merged content into the data folder. The copies are read, merged and
+// written on workers, so that a heavy user's history holds up no start.
+//
+// That folder is trusted no more than any other (OwnFolder): it is used only
+// when it is a folder of its own apart from the data folder; a copy is read
+// only when it is a regular file there, no larger than kLargestCopy; one
+// that is not, or does not decode, is set aside beside itself (never
+// removed); and a copy is removed only while it is still the file that was
+// read. What was taken back and what was set aside is told once.
 class UnsavedChanges : public QObject
 {
     Q_OBJECT
 public:
     static constexpr qint64 kRetryMs = 20000;
+    // The largest copy read back. A heavy user's ten years (40,000 rounds)
+    // make a history of about 13 MB, their largest file: a copy five times
+    // that still reads; what is larger is no copy this program kept, and is
+    // set aside rather than read whole into memory.
+    static constexpr qint64 kLargestCopy = 64 * 1024 * 1024;
 
     // aside empty: defaultFolder(). days and preferences may be null.
     UnsavedChanges(SessionStore &sessions, LocalTaskStore &tasks, DayNoteStore *days, QList<Preferences *> preferences,
@@ -60,23 +78,49 @@ public:
         QString error;
     };
     // Writes a copy of each store that waits into folder(). Preferences are
-    // not copied: they are told as failed when they wait.
+    // not copied: they are told as failed when they wait. Nothing is kept
+    // in a folder that is not one of its own (a link, the data folder).
     KeptAside keepAside();
 
-    // Takes back the copies an earlier run kept aside. Returns the names of
-    // the files taken back into their stores.
-    QStringList takeBack();
+    struct TakenBack
+    {
+        // The files whose copy read and is being taken back into its store.
+        QStringList taken;
+        // One line for each copy taken back or set aside, and for a folder
+        // that could not be used, in the interface language.
+        QStringList lines;
+    };
+    // Takes back the copies an earlier run kept aside, without holding up
+    // the start: they are read and decoded on a worker, and then, on the
+    // main thread, a copy that does not read is set aside and tookBack()
+    // tells what came back and what was set aside. Whether a copy holds
+    // anything new, and its merge with the store, are worked out on a
+    // worker again; the merged content lands in the store on a later turn
+    // and is written on a worker, and the copy goes once that is on disk.
+    // Ending, or keeping aside, finishes what is still under way at once.
+    void takeBackInBackground();
+    // The same, the copies read here and now; gives what tookBack() tells.
+    TakenBack takeBack();
+    // Whether copies are still being read or merged on a worker.
+    bool isTakingBack() const { return m_reading.isValid() || !m_takingBack.isEmpty(); }
 
 signals:
     // waiting(), waitingFiles() or lines() changed.
     void changed();
+    // The copies read in the background were taken back: what to tell.
+    void tookBack(const UnsavedChanges::TakenBack &taken);
 
 private:
     QList<StoreBase *> stores() const;
     void retrySoon();
     void refresh();
-    template<typename T, typename Decode, typename Merge, typename Assign>
-    bool takeBackInto(StoreBase &store, const QList<T> &current, Decode decode, Merge merge, Assign assign);
+    // The folders the kept copies must stay apart from: the stores' own.
+    QStringList dataFolders() const;
+    TakenBack takeBackFrom(const KeptCopies &copies);
+    template<typename T, typename Current, typename Key, typename Merge, typename Assign>
+    void takeBackInto(const OwnFolder &folder, StoreBase &store, const KeptCopies::Copy<T> &copy, Current current,
+                      Key key, Merge merge, Assign assign, TakenBack &out);
+    void finishTakingBack();
     void forgetCopiesWritten();
 
     SessionStore &m_sessions;
@@ -88,7 +132,14 @@ private:
     bool m_retrySoon = false;
     bool m_ending = false;
     QStringList m_lines;
-    // Stores holding a copy taken back that is not yet in the data folder:
-    // the copy goes once the store has written.
-    QSet<StoreBase *> m_copiesToRemove;
+    // Stores holding a copy taken back that is not yet in the data folder,
+    // with the copy's identity: the copy goes once the store has written,
+    // when it is still the file that was read.
+    QHash<StoreBase *, OwnFolder::FileId> m_copiesToRemove;
+    // The copies being read in the background, until they are taken back.
+    QFuture<std::shared_ptr<KeptCopies>> m_reading;
+    bool m_tookBack = false;
+    // Stores whose copy is being merged on a worker, each with how to finish
+    // that merge here and now.
+    QHash<StoreBase *, std::function<void()>> m_takingBack;
 };

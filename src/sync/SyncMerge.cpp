@@ -24,10 +24,15 @@ qint64 msecs(const std::optional<QDateTime> &date)
     return date ? date->toMSecsSinceEpoch() : distantPast;
 }
 
+// Whether a rule gives its first argument for two equal copies. Then a copy
+// equal to the one already held changes nothing and is passed over: a copy
+// taken back holds tens of thousands of records equal to those on disk.
+enum class EqualCopies { keepFirst, merge };
+
 // One pass over a then b into a table keyed by identity (the element met
 // earlier is always the rule's first argument), in order of first meeting.
 template<typename T, typename KeyFn, typename Rule>
-QList<T> fold(const QList<T> &a, const QList<T> &b, KeyFn key, Rule rule)
+QList<T> fold(const QList<T> &a, const QList<T> &b, KeyFn key, Rule rule, EqualCopies equal)
 {
     using Key = std::decay_t<decltype(key(a.first()))>;
     QList<T> out;
@@ -41,7 +46,7 @@ QList<T> fold(const QList<T> &a, const QList<T> &b, KeyFn key, Rule rule)
             if (it == at.cend()) {
                 at.insert(k, out.size());
                 out.append(item);
-            } else {
+            } else if (equal == EqualCopies::merge || !(out.at(*it) == item)) {
                 out[*it] = rule(out.at(*it), item);
             }
         }
@@ -147,24 +152,28 @@ DayNote combine(const DayNote &a, const DayNote &b)
 
 QList<SessionRecord> mergeRecords(const QList<SessionRecord> &a, const QList<SessionRecord> &b)
 {
+    // Of two equal records every rule ends in a tie, which goes to the first.
     auto merged = fold(
         a, b, [](const SessionRecord &r) { return r.id; },
-        [](const SessionRecord &x, const SessionRecord &y) { return pick(x, y); });
+        [](const SessionRecord &x, const SessionRecord &y) { return pick(x, y); }, EqualCopies::keepFirst);
     return sortedBy(std::move(merged), [](const SessionRecord &r) { return std::pair(msecs(r.start), r.id); });
 }
 
 QList<LocalTask> mergeTasks(const QList<LocalTask> &a, const QList<LocalTask> &b)
 {
+    // Two equal tasks still merge: their done days come out sorted and single.
     auto merged = fold(
         a, b, [](const LocalTask &t) { return t.id; },
-        [](const LocalTask &x, const LocalTask &y) { return combine(x, y); });
+        [](const LocalTask &x, const LocalTask &y) { return combine(x, y); }, EqualCopies::merge);
     return sortedBy(std::move(merged), [](const LocalTask &t) { return std::pair(msecs(t.createdAt), t.id); });
 }
 
 QList<DayNote> mergeDays(const QList<DayNote> &a, const QList<DayNote> &b)
 {
+    // Of two equal notes the first is the base and has nothing to fill.
     auto merged = fold(
-        a, b, [](const DayNote &n) { return n.day; }, [](const DayNote &x, const DayNote &y) { return combine(x, y); });
+        a, b, [](const DayNote &n) { return n.day; }, [](const DayNote &x, const DayNote &y) { return combine(x, y); },
+        EqualCopies::keepFirst);
     return sortedBy(std::move(merged), [](const DayNote &n) { return n.day; });
 }
 

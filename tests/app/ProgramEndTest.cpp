@@ -1,9 +1,10 @@
 // The program ending while a round runs, by every route a user or the
 // desktop takes: the round so far is in sessions.json afterwards, as letting
 // it go records it. In the program's own process (the quit command by its
-// key, the tray menu's Quit, the last window closed without a tray) and in
-// the built program run from outside (the signals that end a process, and
-// the display server going away at the end of a session).
+// key, the tray menu's Quit, the last window closed without a tray, SIGTERM),
+// where a setting changed a moment before is in preferences.json too, and
+// in the built program run from outside (the signals that end a process,
+// and the display server going away at the end of a session).
 #include "EndingShell.h"
 #include "app/AppDelegate.h"
 #include "app/PaperWindow.h"
@@ -22,6 +23,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
 #include <QStandardPaths>
@@ -65,6 +67,7 @@ TEST_F(ProgramEndTest, QuittingInTheProgramRecordsTheRoundSoFar)
              QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(quit).center());
          }},
         {"the last window closed, no tray", false, [](ProgramEndTest &t) { t.shell->mainWindow()->close(); }},
+        {"SIGTERM", true, [](ProgramEndTest &) { ::raise(SIGTERM); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,6 +77,8 @@ TEST_F(ProgramEndTest, QuittingInTheProgramRecordsTheRoundSoFar)
         model->engine().begin(Mode::chore, false, {});
         const QDateTime began = r.clock.now();
         r.clock.advance(4 * 60 * 1000);
+        // A setting changed a moment before, its write not yet settled.
+        r.settings.setFocusMinutes(40 + int(&c - cases));
 
         // Should the route not quit, the loop still ends, and the test says so.
         const bool timedOut = !runUntilQuit([&] { c.quit(*this); }, 5000);
@@ -86,6 +91,11 @@ TEST_F(ProgramEndTest, QuittingInTheProgramRecordsTheRoundSoFar)
         EXPECT_FALSE(records[0].completed);
         EXPECT_EQ(records[0].start, began);
         EXPECT_EQ(records[0].end, began.addSecs(4 * 60));
+        QFile preferences(r.prefs.filePath());
+        ASSERT_TRUE(preferences.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QJsonDocument::fromJson(preferences.readAll()).object().value(QStringLiteral("focusMinutes")),
+                  QJsonValue(40 + int(&c - cases)))
+            << "the setting was not written before the end";
 
         // The next case starts from an empty history.
         shell.reset();
@@ -199,11 +209,12 @@ TEST(ProgramEndRealProgram, ASignalOnAFullDiskKeepsTheRoundAsideForTheNextStart)
     QProcess second;
     program.launch(second);
     ASSERT_TRUE(program.waitUntilAnswering()) << "the program did not come up again";
+    // Merged and written on workers: the copy goes once the history is on disk.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(copy); }, 10000)) << "the copy stays";
     {
         SCOPED_TRACE("taken back at the start");
         expectTheRoundSoFar(program, firstRan);
     }
-    EXPECT_FALSE(QFile::exists(copy)) << "the copy stays after it was written";
     QTest::qWait(1500); // more than the second a record needs
     ::kill(pid_t(second.processId()), SIGTERM);
     ASSERT_TRUE(second.waitForFinished(15000));

@@ -11,6 +11,7 @@
 #include "core/PomodoroEngine.h"
 #include "model/ModelRig.h"
 #include "model/UnsavedChanges.h"
+#include "platform/files/Preferences.h"
 #include "platform/fakes/FakeDesktop.h"
 #include "stores/SessionStore.h"
 #include "support/ScopedTmpfs.h"
@@ -115,6 +116,39 @@ TEST_F(QuitGuardTest, TheLastWindowClosedAsksWithTheWindowBackAndQuitsOnceTheRou
     const QList<SessionRecord> saved = SessionStore(rig.dirs.dataDir()).allRecords();
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(saved[0].phase, Phase::focus);
+}
+
+// A setting changed a moment before the quit is written before anything is
+// decided (its write does not wait to settle): refused, it is asked about
+// like a round; once written, nothing is asked.
+TEST_F(QuitGuardTest, ASettingJustChangedIsWrittenBeforeTheQuitAndAskedAboutWhenRefused)
+{
+    build(true);
+    auto readOnly = std::make_unique<ScopedTmpfs>(rig.dirs.configDir(), 64 * 1024, /*readOnly=*/true);
+    if (!readOnly->mounted())
+        GTEST_SKIP() << readOnly->why().toStdString();
+    ProgramEnd end(*QCoreApplication::instance(), [this](bool) { model->endForQuit(); });
+    rig.settings.setFocusMinutes(40);
+    ASSERT_FALSE(model->unsaved().waiting()) << "not tried yet";
+
+    bool asked = false;
+    const bool quit = runUntilQuit([&] {
+        pressCtrlQ();
+        QuitAlert *alert = waitForAlert();
+        ASSERT_NE(alert, nullptr) << "no question before quitting";
+        asked = model->unsaved().waitingFiles() == QStringList{QStringLiteral("preferences.json")};
+        QTest::keyClick(alert->keepRunningButton(), Qt::Key_Return);
+        QTest::qWait(50);
+
+        readOnly.reset();
+        rig.settings.setShortBreakMinutes(7);
+        pressCtrlQ();
+    });
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(quit);
+    const Preferences written(QStringLiteral("preferences"));
+    EXPECT_EQ(written.number(QStringLiteral("focusMinutes")), 40.0);
+    EXPECT_EQ(written.number(QStringLiteral("shortBreakMinutes")), 7.0);
 }
 
 } // namespace

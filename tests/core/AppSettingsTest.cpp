@@ -42,6 +42,7 @@ struct SettingsTest : ::testing::Test
     void launch()
     {
         settings.reset();
+        prefs.reset(); // the run before ends first
         prefs = std::make_unique<Preferences>(QStringLiteral("settings-test"));
         settings = std::make_unique<AppSettings>(*prefs);
         settings->onChanged = [this] { ++changes; };
@@ -391,6 +392,55 @@ TEST_F(SettingsTest, OneBadValueInTheFileCostsOnlyItsKey)
         EXPECT_EQ(read(c.property), c.reads) << c.entry;
         EXPECT_EQ(settings->shortBreakMinutes(), 7) << c.entry;
         EXPECT_EQ(settings->choreMinutes(), 12) << c.entry;
+    }
+    EXPECT_TRUE(QDir(dirs.configDir()).entryList({"settings-test.json.unreadable-*"}).isEmpty());
+}
+
+// A value nested deeper than the reader takes (it refuses such a document
+// whole) costs its key only, as an unholdable number does, at any depth past
+// the reader's and in arrays and objects alike; one just within it reads.
+TEST_F(SettingsTest, AValueNestedTooDeepCostsOnlyItsKey)
+{
+    struct Case
+    {
+        const char *name;
+        int levels; // below the key
+        char open;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"arrays just within the reader", 1023, '[', true}, {"arrays one level too deep", 1024, '[', false},
+        {"arrays 10,000 levels deep", 10000, '[', false},   {"objects one level too deep", 1024, '{', false},
+        {"objects 10,000 levels deep", 10000, '{', false},
+    };
+    const QString path = prefs->filePath();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray deep;
+        for (int i = 0; i < c.levels; ++i)
+            deep += c.open == '[' ? QByteArray("[") : QByteArray("{\"a\": ");
+        deep += c.open == '[' ? "\"Plans\"" : "1";
+        deep += QByteArray(c.levels, c.open == '[' ? ']' : '}');
+        const QByteArray text = R"({"shortBreakMinutes": 7, "deep": )" + deep
+                                + R"(, "bell": "Keisu", "focusMinutes": 1e400, "visibleCalendars": ["a"]})";
+        settings.reset();
+        prefs.reset();
+        ASSERT_TRUE(DataFile::writeAtomically(path, text));
+        launch();
+        EXPECT_EQ(prefs->contains(QStringLiteral("deep")), c.reads);
+        EXPECT_EQ(settings->shortBreakMinutes(), 7);
+        EXPECT_EQ(settings->bell(), QStringLiteral("Keisu"));
+        EXPECT_EQ(settings->focusMinutes(), 25) << "the unholdable number still costs its own key";
+        EXPECT_EQ(settings->visibleCalendarIDs(), QStringList{"a"});
+        EXPECT_EQ(prefs->keptAsideAs(), std::nullopt);
+
+        // What the user set stands in the file written next.
+        settings->setChoreMinutes(12);
+        launch();
+        EXPECT_EQ(settings->shortBreakMinutes(), 7);
+        EXPECT_EQ(settings->bell(), QStringLiteral("Keisu"));
+        EXPECT_EQ(settings->choreMinutes(), 12);
+        EXPECT_EQ(settings->visibleCalendarIDs(), QStringList{"a"});
     }
     EXPECT_TRUE(QDir(dirs.configDir()).entryList({"settings-test.json.unreadable-*"}).isEmpty());
 }

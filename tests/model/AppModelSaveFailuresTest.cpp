@@ -154,6 +154,7 @@ TEST_F(AppModelSaveFailures, PreferencesAndSecretsThatCannotBeSavedAreToldAndKep
     if (!config->works())
         GTEST_SKIP() << config->mount.why().toStdString();
     rig->settings.setFocusMinutes(40);
+    rig->clock.advance(Preferences::kSettleMs);
     EXPECT_TRUE(told(QStringLiteral("preferences.json"))) << notices.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(rig->settings.focusMinutes(), 40);
 
@@ -167,6 +168,7 @@ TEST_F(AppModelSaveFailures, PreferencesAndSecretsThatCannotBeSavedAreToldAndKep
     config.reset();
     data.reset();
     rig->settings.setShortBreakMinutes(7);
+    rig->clock.advance(Preferences::kSettleMs);
     EXPECT_EQ(Preferences(QStringLiteral("preferences")).number(QStringLiteral("focusMinutes")), 40.0);
     EXPECT_TRUE(Keychain::set(QStringLiteral("id"), QStringLiteral("googleClientID")));
     const QByteArray secrets = DataFile::read(Keychain::filePath()).bytes;

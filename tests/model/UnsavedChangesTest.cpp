@@ -5,17 +5,27 @@
 #include "ModelRig.h"
 #include "model/UnsavedChanges.h"
 #include "platform/files/DataFile.h"
+#include "support/FakeHttpServer.h"
+#include "support/FileEvents.h"
+#include "support/FilesOnDisk.h"
 #include "support/LanguageFixtures.h"
 #include "support/ScopedTmpfs.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
 #include <optional>
+
+#include <cstdio>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,20 +63,43 @@ struct UnsavedChangesTest : InEnglish
         rig->engine().stop();
     }
 
+    // A finished round of 25 minutes on a day of the rig's month.
+    static SessionRecord round(int day, int hour, const QString &title, std::optional<QDateTime> edited = std::nullopt)
+    {
+        SessionRecord r;
+        r.id = QUuid::createUuid();
+        r.title = title;
+        r.start = at(day, hour);
+        r.end = r.start.addSecs(1500);
+        r.completed = true;
+        r.editedAt = edited;
+        return r;
+    }
+
     QString banner() const
     {
         const auto b = rig->model->noticeBanner();
         return b ? b->text : QString();
     }
 
-    // The model built anew over the same folders, as at the next start.
-    std::unique_ptr<SessionStore> restart()
+    // The model built anew over the same folders, as at the next start,
+    // with the history it reads (kept until the model has gone).
+    std::unique_ptr<SessionStore> history;
+    SessionStore &restart()
     {
         rig->model.reset();
         auto sessions = std::make_unique<SessionStore>(data());
         rig->sessionsOverride = sessions.get();
         rig->build();
-        return sessions;
+        history = std::move(sessions);
+        return *history;
+    }
+    // What the start told of the copies it took back, once it is done with
+    // them (they are read and merged on workers).
+    QStringList toldAtStart() const
+    {
+        EXPECT_TRUE(spinUntil([this] { return !rig->model->unsaved().isTakingBack(); }));
+        return rig->model->keptAside();
     }
 };
 
@@ -126,9 +159,9 @@ TEST_F(UnsavedChangesTest, ARoundStillRefusedAtTheEndIsKeptAsideAndTakenBackAtTh
 
     // Started again while the folder still refuses: the round is back in
     // memory, waits, and its copy stays.
-    std::unique_ptr<SessionStore> sessions = restart();
-    EXPECT_EQ(sessions->allRecords(), round);
-    EXPECT_TRUE(rig->model->unsaved().waiting());
+    SessionStore *sessions = &restart();
+    EXPECT_TRUE(spinUntil([&] { return sessions->allRecords() == round; })) << "merged on a worker";
+    EXPECT_TRUE(spinUntil([&] { return rig->model->unsaved().waiting(); })) << "written on a worker, and refused";
     EXPECT_TRUE(QFile::exists(copyOf(SessionStore::fileName)));
 
     // Room again: written into the data folder, and only then the copy goes.
@@ -138,7 +171,7 @@ TEST_F(UnsavedChangesTest, ARoundStillRefusedAtTheEndIsKeptAsideAndTakenBackAtTh
     EXPECT_FALSE(QFile::exists(copyOf(SessionStore::fileName)));
 
     // And at a start with room from the first moment.
-    sessions = restart();
+    sessions = &restart();
     EXPECT_EQ(sessions->allRecords(), round);
     EXPECT_FALSE(rig->model->unsaved().waiting());
     rig->model.reset();
@@ -151,14 +184,7 @@ TEST_F(UnsavedChangesTest, TakingBackKeepsBothSidesAndTheNewerEdit)
 {
     rig->model.reset();
     auto record = [](const QString &title, int hour, std::optional<QDateTime> edited) {
-        SessionRecord r;
-        r.id = QUuid::createUuid();
-        r.title = title;
-        r.start = at(3, hour);
-        r.end = r.start.addSecs(1500);
-        r.completed = true;
-        r.editedAt = edited;
-        return r;
+        return round(3, hour, title, edited);
     };
     SessionRecord onDiskNewer = record(QStringLiteral("Edited on disk"), 8, at(4, 9));
     SessionRecord keptNewer = record(QStringLiteral("Edited before the end"), 10, at(4, 12));
@@ -195,7 +221,11 @@ TEST_F(UnsavedChangesTest, TakingBackKeepsBothSidesAndTheNewerEdit)
     SessionStore sessions(data());
     LocalTaskStore tasks(data());
     UnsavedChanges unsaved(sessions, tasks, nullptr, {});
-    EXPECT_EQ(unsaved.takeBack(), (QStringList{SessionStore::fileName, LocalTaskStore::fileName}));
+    EXPECT_EQ(unsaved.takeBack().taken, (QStringList{SessionStore::fileName, LocalTaskStore::fileName}));
+    // Written on a worker; each copy goes once its store is on disk.
+    ASSERT_TRUE(spinUntil([&] {
+        return !QFile::exists(copyOf(SessionStore::fileName)) && !QFile::exists(copyOf(LocalTaskStore::fileName));
+    }));
 
     QMap<QString, QString> titles;
     const QList<SessionRecord> written = SessionStore(data()).allRecords();
@@ -223,7 +253,7 @@ TEST_F(UnsavedChangesTest, ACopyThatDoesNotReadIsSetAsideNotRemoved)
     SessionStore sessions(data());
     LocalTaskStore tasks(data());
     UnsavedChanges unsaved(sessions, tasks, nullptr, {});
-    EXPECT_TRUE(unsaved.takeBack().isEmpty());
+    EXPECT_TRUE(unsaved.takeBack().taken.isEmpty());
     EXPECT_FALSE(QFile::exists(copyOf(SessionStore::fileName)));
     const QStringList left = QDir(rig->dirs.stateDir() + QStringLiteral("/unsaved")).entryList(QDir::Files);
     ASSERT_EQ(left.size(), 1);
@@ -232,3 +262,395 @@ TEST_F(UnsavedChangesTest, ACopyThatDoesNotReadIsSetAsideNotRemoved)
 }
 
 } // namespace
+
+namespace {
+
+using FilesOnDisk::contents;
+using FilesOnDisk::link;
+using FilesOnDisk::write;
+
+// The folder of copies and the copies in it as a user's machine may hold
+// them: links, pipes, devices, files too large, files swapped meanwhile.
+struct TakingBackTest : UnsavedChangesTest
+{
+    QString unsaved() const { return rig->dirs.stateDir() + QStringLiteral("/unsaved"); }
+    QString elsewhere() const { return rig->dirs.root() + QStringLiteral("/elsewhere"); }
+
+    static SessionRecord round(int hour, const QString &title) { return UnsavedChangesTest::round(4, hour, title); }
+    static QByteArray arrayOf(const QList<SessionRecord> &records)
+    {
+        QJsonArray array;
+        for (const SessionRecord &r : records)
+            array.append(r.toJson());
+        return QJsonDocument(array).toJson();
+    }
+    // Every file of a folder with what it holds.
+    static QMap<QString, QByteArray> filesIn(const QString &folder)
+    {
+        QMap<QString, QByteArray> files;
+        for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            files.insert(name, contents(QDir(folder).filePath(name)));
+        return files;
+    }
+    static bool holds(const QString &path)
+    {
+        const QFileInfo info(path);
+        return info.exists() || info.isSymLink();
+    }
+    void writeHistory(const QList<SessionRecord> &records)
+    {
+        SessionStore disk(data());
+        disk.setAllRecords(records);
+        disk.save();
+    }
+    // Before a start: a history of one round on disk, and a copy kept aside
+    // that holds it and one round more.
+    void historyAndCopy(const SessionRecord &onDisk, const SessionRecord &kept)
+    {
+        rig->model.reset();
+        writeHistory({onDisk});
+        write(copyOf(SessionStore::fileName), arrayOf({onDisk, kept}));
+    }
+};
+
+} // namespace
+
+// A folder of copies that is a link (here to the data folder, which a
+// dotfiles manager or a tidy user may make), the data folder itself, or a
+// folder in it or around it is never used: the data folder's files keep
+// every byte, nothing in the folder moves, and the user is told why.
+TEST_F(TakingBackTest, AFolderThatIsALinkOrMeetsTheDataFolderIsLeftAlone)
+{
+    const SessionRecord onDisk = round(8, QStringLiteral("On disk"));
+    const SessionRecord kept = round(10, QStringLiteral("Kept"));
+    struct Case
+    {
+        const char *name;
+        std::function<QString(TakingBackTest &)> make; // gives the folder
+        const char *why;
+    };
+    const Case cases[] = {
+        {"the folder a link to the data folder",
+         [](TakingBackTest &t) {
+             link(t.data(), t.unsaved());
+             return t.unsaved();
+         },
+         "a link"},
+        {"the folder a link to copies elsewhere",
+         [&kept, &onDisk](TakingBackTest &t) {
+             write(t.elsewhere() + QStringLiteral("/sessions.json"), arrayOf({onDisk, kept}));
+             link(t.elsewhere(), t.unsaved());
+             return t.unsaved();
+         },
+         "a link"},
+        {"the data folder itself", [](TakingBackTest &t) { return t.data(); }, "it overlaps the data folder"},
+        {"a folder in the data folder",
+         [&kept, &onDisk](TakingBackTest &t) {
+             write(t.data() + QStringLiteral("/unsaved/sessions.json"), arrayOf({onDisk, kept}));
+             return t.data() + QStringLiteral("/unsaved");
+         },
+         "it overlaps the data folder"},
+        {"a folder that holds the data folder", [](TakingBackTest &t) { return QFileInfo(t.data()).absolutePath(); },
+         "it overlaps the data folder"},
+    };
+    rig->model.reset();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeHistory({onDisk});
+        LocalTaskStore(data()).add(QStringLiteral("Letters"));
+        const QString folder = c.make(*this);
+        const QMap<QString, QByteArray> dataBefore = filesIn(data());
+        const QMap<QString, QByteArray> folderBefore = filesIn(folder);
+        ASSERT_TRUE(dataBefore.contains(SessionStore::fileName));
+        ASSERT_TRUE(dataBefore.contains(LocalTaskStore::fileName));
+
+        QStringList told;
+        QList<SessionRecord> records;
+        if (folder == unsaved()) {
+            // Where the program looks, at a start.
+            SessionStore &sessions = restart();
+            told = toldAtStart();
+            records = sessions.allRecords();
+            rig->model.reset();
+        } else {
+            SessionStore sessions(data());
+            LocalTaskStore tasks(data());
+            DayNoteStore days(data());
+            UnsavedChanges unsaved(sessions, tasks, &days, {}, folder);
+            const UnsavedChanges::TakenBack taken = unsaved.takeBack();
+            EXPECT_TRUE(taken.taken.isEmpty());
+            told = taken.lines;
+            records = sessions.allRecords();
+        }
+        EXPECT_EQ(records, QList<SessionRecord>{onDisk});
+        EXPECT_EQ(filesIn(data()), dataBefore);
+        EXPECT_EQ(filesIn(folder), folderBefore);
+        EXPECT_EQ(told, QStringList{QStringLiteral("The folder for what couldn’t be saved, ") + folder
+                                    + QStringLiteral(", can’t be used (") + QString::fromLatin1(c.why)
+                                    + QStringLiteral("). Nothing in it was touched.")});
+
+        QFile::remove(unsaved());
+        QDir(data()).removeRecursively();
+        QDir(elsewhere()).removeRecursively();
+    }
+}
+
+// A copy that is not a regular file of the folder's own, or larger than
+// any copy this program keeps, or not JSON, is never read into the history:
+// it is set aside beside itself (never removed), the start goes on with the
+// data folder alone, and the user is told why and where it went. Nothing it
+// points at is opened.
+TEST_F(TakingBackTest, ACopyThatIsNoFileOfItsOwnIsSetAsideWithWhyAndTheStartGoesOn)
+{
+    const SessionRecord onDisk = round(8, QStringLiteral("On disk"));
+    const SessionRecord kept = round(10, QStringLiteral("Kept elsewhere"));
+    const QByteArray copyText = arrayOf({onDisk, kept});
+    const QString outside = elsewhere() + QStringLiteral("/sessions.json");
+    write(outside, copyText);
+    struct Case
+    {
+        const char *name;
+        std::function<void(const QString &copy)> make;
+        QString why;
+    };
+    const Case cases[] = {
+        {"a named pipe", [](const QString &copy) { ASSERT_EQ(::mkfifo(QFile::encodeName(copy).constData(), 0600), 0); },
+         QStringLiteral("not a regular file")},
+        {"a link to a device that never ends", [](const QString &copy) { link(QStringLiteral("/dev/zero"), copy); },
+         QStringLiteral("a link to somewhere else")},
+        {"a link to a copy out of the folder", [&outside](const QString &copy) { link(outside, copy); },
+         QStringLiteral("a link to somewhere else")},
+        {"a second name of a copy out of the folder",
+         [&outside](const QString &copy) {
+             ASSERT_EQ(::link(QFile::encodeName(outside).constData(), QFile::encodeName(copy).constData()), 0);
+         },
+         QStringLiteral("a file with a name somewhere else too")},
+        {"a copy over the bound",
+         [](const QString &copy) {
+             QFile file(copy);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(file.resize(UnsavedChanges::kLargestCopy + 1)); // sparse: no disk spent
+         },
+         QStringLiteral("larger than 64 MB")},
+        {"a copy that is not JSON", [](const QString &copy) { write(copy, "[{\"id\": 3"); },
+         QStringLiteral("not valid JSON (at byte")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        rig->model.reset();
+        writeHistory({onDisk});
+        const QByteArray history = contents(data() + QStringLiteral("/sessions.json"));
+        ASSERT_TRUE(QDir().mkpath(unsaved()));
+        const QString copy = copyOf(SessionStore::fileName);
+        c.make(copy);
+        FileEvents opened(outside, IN_OPEN | IN_ACCESS);
+        ASSERT_TRUE(opened.isWatching());
+
+        SessionStore &sessions = restart();
+        const QStringList told = toldAtStart();
+        EXPECT_EQ(sessions.allRecords(), QList<SessionRecord>{onDisk}) << "the data folder alone";
+        EXPECT_EQ(contents(data() + QStringLiteral("/sessions.json")), history);
+        EXPECT_EQ(opened.take(), 0) << "the file out of the folder was opened";
+        EXPECT_EQ(contents(outside), copyText);
+
+        EXPECT_FALSE(holds(copy)) << "still under its name";
+        const QStringList aside =
+            QDir(unsaved()).entryList({QStringLiteral("sessions.json.unreadable-*")}, QDir::Files | QDir::System);
+        ASSERT_EQ(aside.size(), 1);
+        ASSERT_EQ(told.size(), 1);
+        const QString prefix =
+            QStringLiteral("Couldn’t take back sessions.json from ") + unsaved() + QStringLiteral(" (") + c.why;
+        EXPECT_TRUE(told[0].startsWith(prefix)) << told[0].toStdString();
+        EXPECT_TRUE(told[0].endsWith(QStringLiteral("). It was set aside as ") + aside[0] + QLatin1Char('.')))
+            << told[0].toStdString();
+
+        rig->model.reset();
+        QFile::remove(QDir(unsaved()).filePath(aside[0]));
+    }
+}
+
+// A copy of exactly the largest size kept still reads.
+TEST_F(TakingBackTest, ACopyAsLargeAsTheBoundIsTakenBack)
+{
+    const SessionRecord onDisk = round(8, QStringLiteral("On disk"));
+    const SessionRecord kept = round(10, QStringLiteral("Kept"));
+    rig->model.reset();
+    writeHistory({onDisk});
+    QByteArray copy = arrayOf({onDisk, kept});
+    copy += QByteArray(UnsavedChanges::kLargestCopy - copy.size(), ' ');
+    write(copyOf(SessionStore::fileName), copy);
+    SessionStore &sessions = restart();
+    EXPECT_TRUE(spinUntil([&] { return sessions.allRecords() == QList<SessionRecord>{onDisk, kept}; }));
+    EXPECT_TRUE(spinUntil([&] { return !QFile::exists(copyOf(SessionStore::fileName)); }));
+}
+
+// What the start took back and what it set aside is told once, on screen,
+// with where: the lines stay until the user puts them away, and the next
+// start has nothing to tell.
+TEST_F(TakingBackTest, WhatWasTakenBackAndWhatWasSetAsideAreToldOnce)
+{
+    const SessionRecord onDisk = round(8, QStringLiteral("On disk"));
+    const SessionRecord kept = round(10, QStringLiteral("Kept"));
+    historyAndCopy(onDisk, kept);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(copyOf(LocalTaskStore::fileName)).constData(), 0600), 0);
+
+    SessionStore *sessions = &restart();
+    const QStringList told{
+        QStringLiteral("What couldn’t be saved to sessions.json last time was taken back from ") + unsaved()
+            + QLatin1Char('.'),
+        QStringLiteral("Couldn’t take back tasks.json from ") + unsaved()
+            + QStringLiteral(" (not a regular file). It was set aside as tasks.json.unreadable-20250305-090000."),
+    };
+    EXPECT_EQ(toldAtStart(), told);
+    EXPECT_EQ(rig->model->noticeBanner(), (AppModel::NoticeBanner{told.join(QLatin1Char('\n')), true}));
+    EXPECT_TRUE(spinUntil([&] { return sessions->allRecords() == QList<SessionRecord>{onDisk, kept}; }));
+    ASSERT_TRUE(spinUntil([&] { return !QFile::exists(copyOf(SessionStore::fileName)); }))
+        << "the copy goes once the history is written";
+    EXPECT_EQ(SessionStore(data()).allRecords(), (QList<SessionRecord>{onDisk, kept}));
+    EXPECT_TRUE(QFileInfo(unsaved() + QStringLiteral("/tasks.json.unreadable-20250305-090000")).exists());
+
+    rig->clock.advance(60 * 1000);
+    EXPECT_EQ(rig->model->keptAside(), told) << "time does not clear it";
+    rig->model->dismissKeptAside();
+    EXPECT_FALSE(rig->model->noticeBanner());
+    sessions = &restart();
+    EXPECT_TRUE(toldAtStart().isEmpty());
+    EXPECT_EQ(sessions->allRecords(), (QList<SessionRecord>{onDisk, kept}));
+}
+
+// Only the very copy that was read goes: one put in its place before the
+// history could be written stays.
+TEST_F(TakingBackTest, ACopyPutInThePlaceOfTheOneReadIsNotRemoved)
+{
+    const SessionRecord kept = round(10, QStringLiteral("Kept"));
+    rig->model.reset();
+    auto readOnly = refuseWrites();
+    if (!readOnly->mounted())
+        GTEST_SKIP() << readOnly->why().toStdString();
+    write(copyOf(SessionStore::fileName), arrayOf({kept}));
+    restart();
+    ASSERT_TRUE(spinUntil([&] { return rig->model->unsaved().waiting(); })) << "written on a worker, and refused";
+
+    const QByteArray other = arrayOf({round(12, QStringLiteral("Another"))});
+    write(copyOf(SessionStore::fileName) + QStringLiteral(".new"), other);
+    ASSERT_EQ(::rename(QFile::encodeName(copyOf(SessionStore::fileName) + QStringLiteral(".new")).constData(),
+                       QFile::encodeName(copyOf(SessionStore::fileName)).constData()),
+              0);
+    readOnly.reset();
+    rig->clock.advance(UnsavedChanges::kRetryMs);
+    EXPECT_FALSE(rig->model->unsaved().waiting());
+    EXPECT_EQ(SessionStore(data()).allRecords(), QList<SessionRecord>{kept});
+    EXPECT_EQ(contents(copyOf(SessionStore::fileName)), other);
+}
+
+// What an ending keeps aside never goes through a link: not into a folder
+// that is one, nor onto a file a link at the copy's name points at.
+TEST_F(TakingBackTest, AnEndingKeepsNothingThroughALink)
+{
+    const QString outside = elsewhere() + QStringLiteral("/sessions.json");
+    struct Case
+    {
+        const char *name;
+        std::function<void(TakingBackTest &)> make;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"the folder a link to a folder elsewhere",
+         [](TakingBackTest &t) {
+             ASSERT_TRUE(QDir().mkpath(t.elsewhere()));
+             link(t.elsewhere(), t.unsaved());
+         },
+         false},
+        {"the copy's name a link to a file elsewhere",
+         [&outside](TakingBackTest &t) {
+             write(outside, "theirs");
+             link(outside, t.copyOf(SessionStore::fileName));
+         },
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto readOnly = refuseWrites();
+        if (!readOnly->mounted())
+            GTEST_SKIP() << readOnly->why().toStdString();
+        finishARound();
+        ASSERT_TRUE(rig->model->unsaved().waiting());
+        c.make(*this);
+        const QMap<QString, QByteArray> before = filesIn(elsewhere());
+
+        const UnsavedChanges::KeptAside aside = rig->model->unsaved().keepAside();
+        EXPECT_EQ(filesIn(elsewhere()), before) << "something was written elsewhere";
+        EXPECT_EQ(aside.failed.isEmpty(), c.kept);
+        EXPECT_EQ(aside.kept.isEmpty(), !c.kept);
+        if (c.kept) {
+            const QFileInfo copy(copyOf(SessionStore::fileName));
+            EXPECT_FALSE(copy.isSymLink());
+            EXPECT_TRUE(contents(copy.filePath()).contains("\"phase\": \"focus\""));
+        }
+
+        readOnly.reset();
+        rig->model.reset();
+        QFile::remove(unsaved());
+        QDir(unsaved()).removeRecursively();
+        QDir(elsewhere()).removeRecursively();
+        rig->store.setAllRecords({});
+        rig->store.save();
+        rig->build();
+    }
+}
+
+// A copy is merged on a worker; what comes before that merge lands is not
+// lost: a round finished meanwhile stays beside what the copy brought.
+TEST_F(TakingBackTest, ARoundFinishedBeforeTheMergeLandsStaysBesideIt)
+{
+    const SessionRecord onDisk = round(8, QStringLiteral("On disk"));
+    const SessionRecord kept = round(10, QStringLiteral("Kept"));
+    historyAndCopy(onDisk, kept);
+    SessionStore &sessions = restart();
+    finishARound();
+    ASSERT_EQ(sessions.allRecords().size(), 2) << "the merge landed before the round: nothing shown here";
+
+    ASSERT_TRUE(spinUntil([&] { return sessions.allRecords().size() == 3; }));
+    EXPECT_TRUE(sessions.allRecords().contains(kept));
+    EXPECT_TRUE(sessions.allRecords().contains(onDisk));
+    ASSERT_TRUE(spinUntil([&] { return !QFile::exists(copyOf(SessionStore::fileName)); }));
+    EXPECT_EQ(SessionStore(data()).allRecords(), sessions.allRecords());
+}
+
+// An end that comes before the merge lands merges at once: what the copy
+// holds is written with the rest, or kept aside again with it while the
+// data folder still refuses.
+TEST_F(TakingBackTest, AnEndBeforeTheMergeLandsKeepsWhatTheCopyHolds)
+{
+    const SessionRecord onDisk = round(8, QStringLiteral("On disk"));
+    const SessionRecord kept = round(10, QStringLiteral("Kept"));
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "the data folder refuses" : "room in the data folder");
+        rig->model.reset();
+        std::unique_ptr<ScopedTmpfs> readOnly;
+        if (refused) {
+            readOnly = refuseWrites();
+            if (!readOnly->mounted())
+                GTEST_SKIP() << readOnly->why().toStdString();
+        } else {
+            writeHistory({onDisk});
+        }
+        write(copyOf(SessionStore::fileName), arrayOf({onDisk, kept}));
+        SessionStore &sessions = restart();
+        ASSERT_FALSE(sessions.allRecords().contains(kept)) << "the merge landed first: nothing shown here";
+
+        rig->model->endForQuit();
+        EXPECT_EQ(sessions.allRecords(), (QList<SessionRecord>{onDisk, kept}));
+        if (refused) {
+            const UnsavedChanges::KeptAside aside = rig->model->unsaved().keepAside();
+            EXPECT_EQ(aside.kept, QStringList{copyOf(SessionStore::fileName)});
+            EXPECT_EQ(SessionStore(unsaved()).allRecords(), (QList<SessionRecord>{onDisk, kept}));
+        } else {
+            EXPECT_EQ(SessionStore(data()).allRecords(), (QList<SessionRecord>{onDisk, kept}));
+            EXPECT_FALSE(QFile::exists(copyOf(SessionStore::fileName)));
+        }
+        rig->model.reset();
+        readOnly.reset();
+        QDir(unsaved()).removeRecursively();
+    }
+}

@@ -2,11 +2,13 @@
 
 #include "platform/files/AppPaths.h"
 #include "platform/files/DataFile.h"
+#include "platform/time/Clock.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -14,7 +16,11 @@
 namespace {
 std::unique_ptr<Preferences> g_standard;
 
-// A preferences text with the values no double can hold taken out.
+// QJsonDocument refuses a document nested deeper than this, the object that
+// holds the preferences being the first level.
+constexpr int kDeepestDocument = 1024;
+
+// A preferences text with the values no reader can hold taken out.
 struct HoldableText
 {
     QByteArray json;
@@ -46,16 +52,26 @@ bool isUnholdableNumber(const QByteArray &token)
     return !ok;
 }
 
-// Replaces each unholdable number outside strings by null and names the
-// top-level key it belongs to. Any other fault is left as it is, so that a
-// text that is not JSON still fails to parse. Strings are stepped over whole,
-// escapes included.
-HoldableText withoutUnholdableNumbers(const QByteArray &json)
+// Replaces each value no reader can hold by null and names the top-level key
+// it belongs to: an unholdable number outside strings, and the whole value of
+// a top-level key that is nested deeper than QJsonDocument reads (a document
+// it refuses whole). Any other fault is left as it is, so that a text that is
+// not JSON still fails to parse. Strings are stepped over whole, escapes
+// included. The walk keeps no stack, so no nesting is too deep for it.
+HoldableText withoutUnholdableValues(const QByteArray &json)
 {
     HoldableText out;
     out.json.reserve(json.size());
     int depth = 0;
     QString currentKey;
+    const auto spoil = [&out, &currentKey] {
+        if (!out.spoiledKeys.contains(currentKey))
+            out.spoiledKeys << currentKey;
+    };
+    // The array or object value of the current top-level key: where it
+    // starts in the output, and the deepest level reached inside it.
+    qsizetype valueStart = -1;
+    int deepest = 0;
     qsizetype i = 0;
     while (i < json.size()) {
         const char c = json.at(i);
@@ -83,20 +99,29 @@ HoldableText withoutUnholdableNumbers(const QByteArray &json)
             const QByteArray token = json.mid(i, end - i);
             if (isUnholdableNumber(token)) {
                 out.json += "null";
-                if (depth >= 1 && !out.spoiledKeys.contains(currentKey))
-                    out.spoiledKeys << currentKey;
+                if (depth >= 1)
+                    spoil();
             } else {
                 out.json += token;
             }
             i = end;
             continue;
         }
-        if (c == '{' || c == '[')
-            ++depth;
-        else if (c == '}' || c == ']')
-            --depth;
         out.json += c;
         ++i;
+        if (c == '{' || c == '[') {
+            if (depth == 1)
+                valueStart = out.json.size() - 1;
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == '}' || c == ']') && --depth == 1 && valueStart >= 0) {
+            if (deepest > kDeepestDocument) {
+                out.json.truncate(valueStart);
+                out.json += "null";
+                spoil();
+            }
+            valueStart = -1;
+            deepest = 0;
+        }
     }
     return out;
 }
@@ -108,6 +133,13 @@ Preferences::Preferences(const QString &name, QObject *parent)
     , m_path(AppPaths::configDir() + QStringLiteral("/") + name + QStringLiteral(".json"))
 {
     load();
+}
+
+Preferences::~Preferences()
+{
+    // Nobody is told any more: whoever listened may be going too.
+    const QSignalBlocker quiet(this);
+    flush();
 }
 
 Preferences &Preferences::standard()
@@ -139,9 +171,10 @@ void Preferences::load()
         QJsonDocument doc = QJsonDocument::fromJson(result.bytes, &error);
         QStringList spoiledKeys;
         if (error.error != QJsonParseError::NoError) {
-            // One value no reader can hold costs that value only: its key
-            // reads as its default and every other key stands.
-            const HoldableText holdable = withoutUnholdableNumbers(result.bytes);
+            // One value no reader can hold (a number beyond a double, a
+            // value nested deeper than the reader takes) costs that key
+            // only: it reads as its default and every other key stands.
+            const HoldableText holdable = withoutUnholdableValues(result.bytes);
             doc = QJsonDocument::fromJson(holdable.json, &error);
             spoiledKeys = holdable.spoiledKeys;
         }
@@ -149,7 +182,7 @@ void Preferences::load()
             m_values = doc.object();
             for (const QString &key : std::as_const(spoiledKeys)) {
                 m_values.remove(key);
-                qWarning("%s: \"%s\" holds a number that cannot be read; it reads as its default", qPrintable(m_path),
+                qWarning("%s: \"%s\" holds a value that cannot be read; it reads as its default", qPrintable(m_path),
                          qPrintable(key));
             }
             return;
@@ -182,8 +215,46 @@ void Preferences::save()
         emit saveFailed(error);
 }
 
+void Preferences::writeSoon()
+{
+    const qint64 now = Clock::current().nowMSecs();
+    if (!m_writeDue) {
+        m_writeDue = true;
+        m_firstChangeMs = now;
+    }
+    m_lastChangeMs = now;
+    // Each change looks once more when it has had time to settle; the look
+    // writes only when no later change came meanwhile (or the first one has
+    // waited long enough). Nothing is armed while nothing waits, and no wait
+    // is ever cancelled, so none outlives the clock it was set on.
+    ClockTimer::singleShot(kSettleMs, this, [this] { settle(); });
+}
+
+void Preferences::settle()
+{
+    if (!m_writeDue)
+        return;
+    const qint64 now = Clock::current().nowMSecs();
+    const qint64 quiet = now - m_lastChangeMs;
+    const qint64 waited = now - m_firstChangeMs;
+    // A clock set back writes at once rather than waiting on a time gone.
+    if (quiet >= kSettleMs || waited >= kLongestWaitMs || quiet < 0 || waited < 0)
+        flush();
+}
+
+bool Preferences::flush()
+{
+    if (!m_writeDue)
+        return !m_unsaved;
+    m_writeDue = false;
+    save();
+    return !m_unsaved;
+}
+
 bool Preferences::retrySave()
 {
+    if (m_writeDue)
+        return flush();
     if (!m_unsaved)
         return true;
     QString error;
@@ -217,7 +288,7 @@ void Preferences::setValue(const QString &key, const QJsonValue &value)
     if (it != m_values.constEnd() && *it == value)
         return;
     m_values.insert(key, value);
-    save();
+    writeSoon();
     emit changed(key);
 }
 
@@ -226,7 +297,7 @@ void Preferences::remove(const QString &key)
     if (!m_values.contains(key))
         return;
     m_values.remove(key);
-    save();
+    writeSoon();
     emit changed(key);
 }
 

@@ -8,16 +8,27 @@
 #include <optional>
 
 // A typed preferences file: one JSON object in "<config>/Quillmere/<name>.json",
-// written whole and atomically after every change. Defaults are registered in
-// code and never written unless set. Another "domain" is another such file.
-// A change that could not be saved stays in memory, is told through
-// saveFailed, and is written with the whole file at the next change.
+// written whole and atomically once a change has settled: kSettleMs after the
+// last change, or kLongestWaitMs after the first one not yet written while
+// changes keep coming (a slider dragged end to end writes about once a
+// second, and once when it stops, rather than at each of its steps). The
+// values read at once from memory; flush() writes what waits now, and the
+// program's end does so (through retrySave) whichever way it ends. Defaults
+// are registered in code and never written unless set. Another "domain" is
+// another such file. A change that could not be saved stays in memory, is
+// told through saveFailed, and is written with the whole file at the next
+// change.
 class Preferences : public QObject
 {
     Q_OBJECT
 public:
+    static constexpr qint64 kSettleMs = 250;
+    static constexpr qint64 kLongestWaitMs = 1000;
+
     // name is the file name without ".json"; the standard domain is "preferences".
     explicit Preferences(const QString &name = QStringLiteral("preferences"), QObject *parent = nullptr);
+    // Writes what still waits to be written.
+    ~Preferences() override;
 
     // The standard domain of this process, made on first use.
     static Preferences &standard();
@@ -47,9 +58,14 @@ public:
 
     // The last save failure, empty when the last save worked.
     QString lastError() const { return m_lastError; }
-    // Whether values set or removed are not on disk yet (the last save failed).
+    // Whether values set or removed are not on disk yet because the last
+    // save failed (a change waiting to settle does not count).
     bool hasUnsaved() const { return m_unsaved; }
-    // Writes the whole file again when it waits to be written, quietly (no
+    // Writes a change that waits to settle now, as its settled write would
+    // (a failure is told through saveFailed). Returns whether nothing waits.
+    bool flush();
+    // Writes the whole file now when anything waits: a change not yet
+    // settled (as flush does), or one whose save failed, quietly (no
     // saveFailed). Returns whether nothing waits now.
     bool retrySave();
     // The file existed but did not read at load: where it was kept aside
@@ -67,6 +83,8 @@ signals:
 private:
     void load();
     void save();
+    void writeSoon();
+    void settle();
     bool write(QString *error);
 
     QString m_path;
@@ -75,4 +93,10 @@ private:
     QString m_lastError;
     std::optional<QString> m_keptAsideAs;
     bool m_unsaved = false;
+    // A change waits to settle: when the first and the last of them came
+    // (milliseconds on the current clock), and whether a wait is armed.
+    bool m_writeDue = false;
+    bool m_settleArmed = false;
+    qint64 m_firstChangeMs = 0;
+    qint64 m_lastChangeMs = 0;
 };

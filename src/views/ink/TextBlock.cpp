@@ -97,6 +97,14 @@ void TextBlock::setMaxLines(int lines)
     update();
 }
 
+void TextBlock::setKeepsLineBreaks(bool keeps)
+{
+    m_keepsLineBreaks = keeps;
+    m_setValid = false;
+    updateGeometry();
+    update();
+}
+
 QStringList TextBlock::linesAt(double width) const
 {
     // Asked for again and again at one width (size hints, height for width,
@@ -137,6 +145,36 @@ QStringList TextBlock::setLines(double width, bool *elided) const
     QStringList lines;
     if (m_text.isEmpty())
         return lines;
+    if (m_keepsLineBreaks && m_maxLines > 1 && m_text.contains(QLatin1Char('\n'))) {
+        // Each line of the text set on its own; beside each line as set,
+        // the text from it to the end, which is cut into the last allowed
+        // line.
+        const QStringList paragraphs = m_text.split(QLatin1Char('\n'));
+        QStringList set;
+        QStringList rests;
+        for (qsizetype p = 0; p < paragraphs.size(); ++p) {
+            const QString &paragraph = paragraphs[p];
+            const QString after = paragraphs.mid(p + 1).join(QLatin1Char(' '));
+            const auto add = [&](const QString &line, const QString &rest) {
+                set << line;
+                rests << (after.isEmpty() ? rest : rest + QLatin1Char(' ') + after);
+            };
+            if (metrics.horizontalAdvance(paragraph) <= width) {
+                add(paragraph, paragraph);
+                continue;
+            }
+            for (const LineBreaker::Line &line : LineBreaker::wrap(paragraph, font(), width, breaks))
+                add(paragraph.mid(line.start, line.length), paragraph.mid(line.start).trimmed());
+        }
+        for (qsizetype i = 0; i < set.size(); ++i) {
+            if (lines.size() == m_maxLines - 1 && set.size() > m_maxLines) {
+                lines << cut(rests[i]);
+                break;
+            }
+            lines << set[i];
+        }
+        return lines;
+    }
     // A label is one paragraph: a line break in its text counts as a blank.
     QString text = m_text;
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));

@@ -49,6 +49,10 @@ public:
     // At most `lines` lines, the last one cut with an ellipsis; 0, the
     // default, for a block that is never cut.
     void setMaxLines(int lines);
+    // A label of more than one line that keeps its line breaks begins each
+    // line of its text on a line of its own (a notice that holds one line
+    // per file); otherwise a label reads a break as a blank.
+    void setKeepsLineBreaks(bool keeps);
 
     // The lines as drawn at a width (an empty line of a block stays one;
     // a label's last line cut when too narrow).
@@ -74,6 +78,7 @@ private:
     double m_lineSpacing = 0;
     bool m_byPhrase = false;
     int m_maxLines = 0;
+    bool m_keepsLineBreaks = false;
     // The lines last set, and the width and font they were set for.
     mutable QStringList m_setLines;
     mutable double m_setWidth = 0;

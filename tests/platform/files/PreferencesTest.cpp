@@ -40,9 +40,11 @@ TEST(PreferencesFile, UnreadableFileIsKeptAside)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("{ broken");
     }
-    Preferences prefs;
-    EXPECT_FALSE(prefs.lastError().isEmpty());
-    prefs.setValue("kivLang", "en");
+    {
+        Preferences prefs;
+        EXPECT_FALSE(prefs.lastError().isEmpty());
+        prefs.setValue("kivLang", "en");
+    }
     const QStringList kept = QDir(dirs.configDir()).entryList({"preferences.json.unreadable-*"});
     ASSERT_EQ(kept.size(), 1);
     QFile old(dirs.configDir() + "/" + kept.first());

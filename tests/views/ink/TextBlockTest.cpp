@@ -142,6 +142,35 @@ TEST_F(TextBlockTest, InAColumnItIsAsTallAsItsLines)
     }
 }
 
+// A label that keeps its line breaks begins each line of its text on a line
+// of its own, wraps each as it needs, and still cuts at its limit; one that
+// does not reads a break as a blank.
+TEST_F(TextBlockTest, ALabelThatKeepsLineBreaksBeginsEachLineAnew)
+{
+    const QString first = QStringLiteral("Couldn’t save sessions.json.");
+    const QString second = QStringLiteral("Couldn’t take back tasks.json from the folder kept for it.");
+    std::unique_ptr<TextBlock> label(
+        TextBlock::label(first + QLatin1Char('\n') + second, Kiv::font(12), {Kiv::Colour::ink}));
+    label->setMaxLines(6);
+    const QFontMetricsF metrics(label->font());
+    const double wide = metrics.horizontalAdvance(second) + 4;
+    EXPECT_TRUE(label->linesAt(wide).first().startsWith(first + QLatin1Char(' '))) << "a break read as a blank";
+
+    label->setKeepsLineBreaks(true);
+    EXPECT_EQ(label->linesAt(wide), (QStringList{first, second}));
+    const QStringList narrow = label->linesAt(wide / 2);
+    ASSERT_GE(narrow.size(), 3);
+    EXPECT_EQ(narrow.first(), first) << "the first line, short, stays whole";
+    EXPECT_TRUE(second.startsWith(narrow[1])) << "the second begins a line of its own";
+    EXPECT_FALSE(label->isElidedAt(wide / 2));
+
+    label->setMaxLines(2);
+    const QStringList cut = label->linesAt(wide / 2);
+    ASSERT_EQ(cut.size(), 2);
+    EXPECT_EQ(cut.first(), first);
+    EXPECT_TRUE(cut.last().endsWith(QChar(0x2026)));
+}
+
 // A label set off from what is above it by a margin asks for the margin
 // too, and keeps the height given to it.
 TEST_F(TextBlockTest, ALabelsMarginCountsInItsHeight)

@@ -30,9 +30,11 @@ namespace {
 // sweep, feedback, offering, other-devices and version sections.
 struct FormSectionsTest : SettingsFixture
 {
-    // What the preferences file on disk holds under a key.
+    // What the preferences file on disk holds under a key, once the last
+    // change has settled.
     QJsonValue inFile(const QString &key) const
     {
+        rig->clock.advance(Preferences::kSettleMs);
         QFile file(rig->prefs.filePath());
         if (!file.open(QIODevice::ReadOnly))
             return QJsonValue::Undefined;

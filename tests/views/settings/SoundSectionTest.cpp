@@ -1,6 +1,9 @@
 #include "views/settings/SettingsFixture.h"
 
 #include "core/AppSettings.h"
+#include "core/KivJSON.h"
+#include "platform/files/Preferences.h"
+#include "support/FileEvents.h"
 #include "sound/AmbienceLibrary.h"
 #include "views/settings/ChoiceRow.h"
 #include "views/settings/SoundRows.h"
@@ -9,7 +12,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+
+#include <sys/inotify.h>
 
 namespace {
 
@@ -111,6 +120,88 @@ TEST_F(SoundSectionTest, TheVolumeSliderWritesTheVolume)
     EXPECT_EQ(rig->prefs.value(QStringLiteral("ambienceVolume")).toDouble(), 1.0);
     QTest::keyClick(volume, Qt::Key_Left);
     EXPECT_DOUBLE_EQ(rig->settings.ambienceVolume(), 0.99);
+}
+
+// Dragging the volume from one end to the other changes the setting at every
+// step but writes the preferences file about once a second while the drag
+// goes on, and once when it stops: the file then holds the last volume and
+// the synced settings' change time, in the same write.
+TEST_F(SoundSectionTest, DraggingTheVolumeWritesThePreferencesOnceItSettles)
+{
+    rig->settings.setAmbienceVolume(0.0);
+    rig->clock.advance(Preferences::kSettleMs);
+    build();
+    auto *volume = find<QSlider>(QStringLiteral("settings.sound.volume"));
+    ASSERT_NE(volume, nullptr);
+    view->activateWindow();
+    QCoreApplication::processEvents();
+    volume->ensurePolished();
+    QStyleOptionSlider option;
+    option.initFrom(volume);
+    option.orientation = Qt::Horizontal;
+    option.minimum = volume->minimum();
+    option.maximum = volume->maximum();
+    option.sliderPosition = option.sliderValue = volume->value();
+    option.subControls = QStyle::SC_All;
+    const QRect handle = volume->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, volume);
+    ASSERT_TRUE(handle.isValid());
+
+    FileEvents writes(QFileInfo(rig->prefs.filePath()).absolutePath(), IN_CREATE | IN_MOVED_TO);
+    ASSERT_TRUE(writes.isWatching());
+    struct Drag
+    {
+        const char *name;
+        int steps;
+        int msPerStep;
+        int mostWritesWhileDragging;
+    };
+    // A quick flick, a drag of two seconds and a slow one of six.
+    const Drag drags[] = {{"a flick", 10, 15, 0}, {"two seconds", 100, 20, 2}, {"six seconds", 200, 30, 6}};
+    bool rightward = true;
+    for (const Drag &d : drags) {
+        SCOPED_TRACE(d.name);
+        const int y = handle.center().y();
+        const int from = rightward ? handle.center().x() : volume->width() - handle.width() / 2 - 1;
+        const int to = rightward ? volume->width() - 1 : 0;
+        // Which keys the drag changed, to tell should anything else write.
+        QStringList keys;
+        const QMetaObject::Connection watching =
+            QObject::connect(&rig->prefs, &Preferences::changed, [&keys](const QString &key) {
+                if (!keys.contains(key))
+                    keys << key;
+            });
+        QTest::mousePress(volume, Qt::LeftButton, {}, QPoint(from, y));
+        const double first = rig->settings.ambienceVolume();
+        int changes = 0;
+        double last = first;
+        for (int i = 1; i <= d.steps; ++i) {
+            QTest::mouseMove(volume, QPoint(from + (to - from) * i / d.steps, y));
+            rig->clock.advance(d.msPerStep);
+            if (rig->settings.ambienceVolume() != last)
+                ++changes;
+            last = rig->settings.ambienceVolume();
+        }
+        QTest::mouseRelease(volume, Qt::LeftButton, {}, QPoint(to, y));
+        EXPECT_EQ(rig->settings.ambienceVolume(), rightward ? 1.0 : 0.0);
+        EXPECT_GE(changes, std::min(d.steps, volume->maximum()) * 9 / 10) << "the setting follows the drag";
+        EXPECT_LE(writes.take(QStringLiteral("preferences.json")), d.mostWritesWhileDragging)
+            << keys.join(u' ').toStdString();
+
+        rig->clock.advance(Preferences::kSettleMs);
+        EXPECT_EQ(writes.take(QStringLiteral("preferences.json")), 1)
+            << "one write once the drag has stopped; keys changed: " << keys.join(u' ').toStdString();
+        QObject::disconnect(watching);
+        QFile file(rig->prefs.filePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QJsonObject stored = QJsonDocument::fromJson(file.readAll()).object();
+        EXPECT_EQ(stored.value(QStringLiteral("ambienceVolume")).toDouble(-1), rightward ? 1.0 : 0.0);
+        EXPECT_EQ(stored.value(QStringLiteral("settingsChangedAt")).toString(),
+                  KivJSON::dateString(rig->settings.settingsChangedAt()));
+        EXPECT_EQ(stored.value(QStringLiteral("settingsUnsent")), QJsonValue(true));
+        rig->clock.advance(10 * Preferences::kLongestWaitMs);
+        EXPECT_EQ(writes.take(QStringLiteral("preferences.json")), 0) << "nothing more once written";
+        rightward = !rightward;
+    }
 }
 
 TEST_F(SoundSectionTest, ThePanelOffersOnlyTheLibrarysFileTypesAndTheLibraryRefusesOthers)

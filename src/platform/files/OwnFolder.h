@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// A folder the program keeps files of its own in, apart from the user's data
+// (the copies of changes the data folder refused), read and tidied without
+// trusting what lies there.
+//
+// The folder is used only when it is a real folder (not a link to one) and,
+// by the resolved paths, neither is nor lies inside nor holds any of the
+// folders it must stay apart from. It is opened once and every file is then
+// reached through it by name, so nothing outside it is touched even when
+// something is swapped meanwhile:
+// - a file is read only when it is a regular file with this one name, opened
+//   without following a link and without waiting (a pipe or a device is
+//   never read), and only up to a bound;
+// - a file is removed only while it is still the very file that was read
+//   (the same device and inode);
+// - a file that should not be read is renamed beside itself, never removed
+//   and never put over another;
+// - a file is written whole through a temporary file that replaces the name
+//   itself, never what a link there points at.
+class OwnFolder
+{
+public:
+    enum class Refusal {
+        none,
+        missing,    // nothing by that name
+        link,       // a link, to a folder or to anything else
+        notAFolder, // a file, a pipe, a device
+        overlaps,   // is, lies in or holds a folder it must stay apart from
+        unopenable, // no leave to open it
+    };
+
+    // A file's identity: what a later name must still be to be the same
+    // file. Its device and inode, and since a number freed may be given to
+    // the next new file, its size and the times of its last change too.
+    struct FileId
+    {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        qint64 changedNs = 0;
+        bool operator==(const FileId &) const = default;
+    };
+
+    enum class ReadStatus {
+        missing,
+        ok,
+        link,       // a link, wherever it points
+        notAFile,   // a folder, a pipe, a device, a socket
+        manyNames,  // a regular file that has names elsewhere too (a hard link)
+        tooLarge,   // more than the bound
+        unreadable, // could not be opened or read (error says why)
+    };
+    struct ReadResult
+    {
+        ReadStatus status = ReadStatus::missing;
+        QByteArray bytes;
+        FileId id;
+        QString error;
+    };
+
+    // Opens path when it may be used, apart from each folder of `apart`.
+    OwnFolder(const QString &path, const QStringList &apart);
+    ~OwnFolder();
+    OwnFolder(OwnFolder &&other) noexcept;
+    OwnFolder &operator=(OwnFolder &&other) noexcept;
+    OwnFolder(const OwnFolder &) = delete;
+    OwnFolder &operator=(const OwnFolder &) = delete;
+
+    QString path() const { return m_path; }
+    Refusal refusal() const { return m_refusal; }
+    bool isOpen() const { return m_fd >= 0; }
+
+    // Whether path is, lies in or holds one of `apart`, by their resolved
+    // paths (links and "..", as far as the paths exist, resolved).
+    static bool overlaps(const QString &path, const QStringList &apart);
+
+    // Reads the file called name in the folder, at most limit bytes.
+    ReadResult read(const QString &name, qint64 limit) const;
+    // Whether something by that name is in the folder (a link counts,
+    // wherever it points).
+    bool holds(const QString &name) const;
+    // Removes the file called name when it is still the file with that
+    // identity; gives whether it went.
+    bool removeIfSame(const QString &name, const FileId &id) const;
+    // Renames name to "<name>.unreadable-<yyyyMMdd-HHmmss>" (with "-2", "-3"
+    // when that is taken) in the folder, replacing nothing; gives the new
+    // path, or an empty text when it could not be moved.
+    QString setAside(const QString &name) const;
+    // Writes bytes as the file called name, whole, synced to disk before it
+    // takes the name; false and error when it could not. What holds the name
+    // and is no file of the folder's own (a link, a pipe, a file with other
+    // names) is set aside first.
+    bool writeAtomically(const QString &name, const QByteArray &bytes, QString *error = nullptr) const;
+
+private:
+    QString m_path;
+    Refusal m_refusal = Refusal::missing;
+    int m_fd = -1;
+};
