@@ -32,7 +32,6 @@ public:
     // than the least size, the window may be made smaller than it (its
     // pages scroll), so that it is whole on the screen. Empty: no limit.
     void setRoom(QSize room);
-    QSize room() const { return m_room; }
 
     static constexpr QSize kIdealSize{380, 740};
     static constexpr QSize kMinimumSize{340, 520};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/desktop/Appearance.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPalette>
@@ -21,7 +23,8 @@ namespace Kiv {
 double scale();
 void setScale(double scale);
 
-enum class Appearance { light, dark };
+// Light or dark, as the desktop names it (platform/desktop/Appearance.h).
+using Appearance = ::Appearance;
 Appearance appearance();
 // Only the desktop-appearance binding (and tests, still pictures) call this.
 void setAppearance(Appearance appearance);

@@ -54,7 +54,7 @@ QString title(Mode mode)
     return L(QString::fromUtf8(row(mode).title));
 }
 
-QList<Phase> rhythm(Mode mode, int)
+QList<Phase> rhythm(Mode mode)
 {
     switch (mode) {
     case Mode::open:
@@ -71,7 +71,7 @@ QList<Phase> rhythm(Mode mode, int)
     return {};
 }
 
-QString detail(Mode mode, int)
+QString detail(Mode mode)
 {
     switch (mode) {
     case Mode::open:

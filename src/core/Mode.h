@@ -17,15 +17,10 @@ const QList<Mode> &allModes();
 namespace ModeInfo {
 // The display name through L: 任運 … (Ninnun … in English).
 QString title(Mode mode);
-// Every mode starts its next step at once.
-inline bool advancesAutomatically(Mode)
-{
-    return true;
-}
-// The pattern of phases shown for the mode; the argument changes nothing.
-QList<Phase> rhythm(Mode mode, int sessionsUntilLongBreak);
-// The one-line description through L; the argument changes nothing.
-QString detail(Mode mode, int sessionsUntilLongBreak);
+// The pattern of phases shown for the mode; no mode takes a long break.
+QList<Phase> rhythm(Mode mode);
+// The one-line description through L.
+QString detail(Mode mode);
 // The fixed seconds of a phase in a mode (no setting is read).
 double fixedDuration(Phase phase, Mode mode);
 } // namespace ModeInfo

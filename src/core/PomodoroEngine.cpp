@@ -110,7 +110,8 @@ void PomodoroEngine::setStepIndex(int index)
 }
 void PomodoroEngine::setLeadsWithBreak(bool leads)
 {
-    assign(m_leadsWithBreak, leads, &PomodoroEngine::leadsWithBreakChanged);
+    // Only planIndex() reads it, which follows changed().
+    assign(m_leadsWithBreak, leads, nullptr);
 }
 void PomodoroEngine::setRounds(const QStringList &rounds)
 {
@@ -210,7 +211,7 @@ std::optional<Phase> PomodoroEngine::phaseAt(int index, const QDateTime &at) con
     case Mode::chore:
     case Mode::quick:
     case Mode::hour: {
-        const QList<Phase> pattern = ModeInfo::rhythm(*m_mode, 0);
+        const QList<Phase> pattern = ModeInfo::rhythm(*m_mode);
         const int steps = int(pattern.size()) * (m_encores + 1);
         if (index < 0 || index >= steps)
             return std::nullopt;

@@ -31,7 +31,6 @@ class PomodoroEngine : public QObject
     Q_PROPERTY(RunState state READ state NOTIFY stateChanged)
     Q_PROPERTY(double remaining READ remaining NOTIFY remainingChanged)
     Q_PROPERTY(int stepIndex READ stepIndex NOTIFY stepIndexChanged)
-    Q_PROPERTY(bool leadsWithBreak READ leadsWithBreak NOTIFY leadsWithBreakChanged)
     Q_PROPERTY(QStringList rounds READ rounds NOTIFY roundsChanged)
     Q_PROPERTY(double focusSecondsInRun READ focusSecondsInRun NOTIFY focusSecondsInRunChanged)
     Q_PROPERTY(QString taskTitle READ taskTitle WRITE setTaskTitle NOTIFY taskTitleChanged)
@@ -57,7 +56,6 @@ public:
     // Seconds left in a counting-down phase; seconds elapsed in an open-ended one.
     double remaining() const { return m_remaining; }
     int stepIndex() const { return m_stepIndex; }
-    bool leadsWithBreak() const { return m_leadsWithBreak; }
     QStringList rounds() const { return m_rounds; }
     double focusSecondsInRun() const { return m_focusSecondsInRun; }
     QString taskTitle() const { return m_taskTitle; }
@@ -118,7 +116,6 @@ signals:
     void stateChanged();
     void remainingChanged();
     void stepIndexChanged();
-    void leadsWithBreakChanged();
     void roundsChanged();
     void focusSecondsInRunChanged();
     void taskTitleChanged();
@@ -165,14 +162,16 @@ private:
     void refreshRemainingFromEnd();
     void emitRunChanged();
 
-    // Writes a property and notifies its observers, unless the value is equal.
+    // Writes a value and notifies its observers (its own signal, when it has
+    // one, then changed()), unless the value is equal.
     template<typename T>
     void assign(T &field, const T &value, void (PomodoroEngine::*notify)())
     {
         if (field == value)
             return;
         field = value;
-        emit(this->*notify)();
+        if (notify)
+            emit(this->*notify)();
         emit changed();
         followLook();
     }

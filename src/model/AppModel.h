@@ -64,7 +64,6 @@ struct AppModelParts
     ClockJumps *clockJumps = nullptr;
     Ambience *ambience = nullptr;            // Ambience::shared()
     std::function<void(ChimeBell)> ringBell; // Chime::shared().play
-    std::function<void()> requestAttention;  // nothing
     NewVersionConfig updateFeed;
     QString version; // the running version; empty reads "0"
     // Where the Drive store talks to (tests: a local server).
@@ -103,7 +102,7 @@ class AppModel : public QObject
     Q_PROPERTY(std::optional<AppModel::Sweeping> sweeping READ sweeping WRITE setSweeping NOTIFY sweepingChanged)
 
 public:
-    // Seconds after which a notice clears itself.
+    // Milliseconds after which a notice clears itself.
     static constexpr qint64 kNoticeMs = 4000;
     // A run begun within this many seconds of the last recorded phase skips the preparation.
     static constexpr qint64 kPreparationGapSeconds = 300;
@@ -241,7 +240,6 @@ public:
     // written.
     enum class Ending { withScreens, quietly };
     void endForQuit(Ending ending = Ending::withScreens);
-    bool isEnding() const { return m_ending; }
 
     // Plays the sitting's ambience while a focus phase runs, else none.
     void updateAmbience(Phase phase, RunState state);
@@ -393,8 +391,8 @@ private:
     //     or more): the task it was for is attached, its calendar event
     //     written, the record saved to the history file, and the task's
     //     progress written back (on a later turn, at once while ending);
-    //  2. onPhaseCompleted, for a phase that ran its course: the bell, the
-    //     desktop's attention, the phase's notice;
+    //  2. onPhaseCompleted, for a phase that ran its course: the bell and
+    //     the phase's notice;
     //  3. onRunChanged, after every change of step or state: the ambience, the
     //     scheduled phase-end notice, the plan notices;
     //  4. onPlanCompleted, when the run has no further step: the run's notice.
@@ -453,7 +451,6 @@ private:
     NoticeRoute *m_noticeRoute = nullptr;
     Ambience *m_ambience = nullptr;
     std::function<void(ChimeBell)> m_ringBell;
-    std::function<void()> m_requestAttention;
     NewVersionConfig m_updateFeed;
     QString m_version;
 

@@ -1,6 +1,6 @@
 #include "model/UnsavedChanges.h"
 
-#include "core/Background.h"
+#include "platform/work/Background.h"
 #include "core/KivJSON.h"
 #include "core/L.h"
 #include "platform/files/AppPaths.h"

@@ -71,7 +71,6 @@ private:
     bool startFile(const QUrl &url, double volume);
     void stopFile();
     void fadeOutFile();
-    void playLoaded();
     void onDecoded(const QUrl &url, std::shared_ptr<AudioClip> clip);
     void retire(std::shared_ptr<AudioClip> clip);
     void collectRetired();

@@ -1,10 +1,10 @@
 #include "sources/CalendarService.h"
 
-#include "core/Background.h"
 #include "core/KivJSON.h"
 #include "core/L.h"
 #include "platform/calendar/IcalFolderStore.h"
 #include "platform/time/WallClock.h"
+#include "platform/work/Background.h"
 #include "stores/DayMath.h"
 
 #include <QUuid>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/notify/NotificationCenter.h"
 #include "sources/PlanNotice.h"
 
 #include <QDateTime>
@@ -9,7 +10,6 @@
 #include <QString>
 
 class AppSettings;
-class NotificationCenter;
 
 // The program's one user-notification service: the phase-end notice, the
 // plan notices, the morning and evening prompts and notices shown at once.

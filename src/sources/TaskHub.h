@@ -57,7 +57,6 @@ public:
     ~TaskHub() override;
 
     LocalTaskStore &local() const { return *m_local; }
-    LocalTaskSource &localSource() const { return *m_localSource; }
     RemindersTaskSource &reminders() const { return *m_reminders; }
 
     QList<TodoItem> items() const { return m_items; }

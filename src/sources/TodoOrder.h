@@ -38,7 +38,6 @@ public:
     int rank(const TodoItem &item) const { return rank(item.due); }
     // The rank of a due date; day (when given) receives its day in the zone.
     int rank(const std::optional<QDateTime> &due, QDate *day = nullptr) const;
-    const QTimeZone &zone() const { return m_zone; }
 
 private:
     QTimeZone m_zone;

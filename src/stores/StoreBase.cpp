@@ -1,10 +1,10 @@
 #include "stores/StoreBase.h"
 
-#include "core/Background.h"
 #include "core/KivJSON.h"
 #include "core/L.h"
 #include "platform/files/AppPaths.h"
 #include "platform/files/DataFile.h"
+#include "platform/work/Background.h"
 
 #include <QDir>
 #include <QFileInfo>

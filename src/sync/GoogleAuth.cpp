@@ -137,7 +137,10 @@ void GoogleAuth::connect(std::function<void(bool)> done)
     const QString codeChallenge = challenge(verifier);
     const QString state = randomString(24);
 
-    m_listener = LoopbackListener::make();
+    // The page the browser shows once it came back: the sign-in is over
+    // either way, and the user returns to the program.
+    m_listener = LoopbackListener::make(L("<h2>つながりました</h2><p>Quillmere に戻ってください。</p>"),
+                                        L("<h2>つながりませんでした</h2><p>Quillmere に戻ってください。</p>"));
     QString openError = QStringLiteral("no network module");
     const quint16 port = m_listener ? m_listener->start(&openError) : 0;
     if (port == 0) {

@@ -1,10 +1,10 @@
 #include "sync/SyncService.h"
 
 #include "core/AppSettings.h"
-#include "core/Background.h"
 #include "core/L.h"
 #include "platform/time/Clock.h"
 #include "platform/files/Preferences.h"
+#include "platform/work/Background.h"
 #include "stores/DayNoteStore.h"
 #include "stores/LocalTaskStore.h"
 #include "stores/SessionStore.h"

@@ -30,21 +30,20 @@ TEST(Modes, FixedDurations)
     }
 }
 
-TEST(Modes, RhythmsIgnoreTheLongBreakSetting)
+TEST(Modes, RhythmsHoldNoLongBreak)
 {
     using P = Phase;
-    EXPECT_EQ(ModeInfo::rhythm(Mode::clock, 2), (QList<P>{P::focus, P::shortBreak, P::focus, P::shortBreak}));
-    EXPECT_EQ(ModeInfo::rhythm(Mode::clock, 12), ModeInfo::rhythm(Mode::clock, 2));
-    EXPECT_EQ(ModeInfo::rhythm(Mode::rounds, 4).size(), 5);
-    EXPECT_EQ(ModeInfo::rhythm(Mode::chore, 4), QList<P>{P::focus});
+    EXPECT_EQ(ModeInfo::rhythm(Mode::clock), (QList<P>{P::focus, P::shortBreak, P::focus, P::shortBreak}));
+    EXPECT_EQ(ModeInfo::rhythm(Mode::rounds).size(), 5);
+    EXPECT_EQ(ModeInfo::rhythm(Mode::chore), QList<P>{P::focus});
     for (Mode m : allModes())
-        EXPECT_FALSE(ModeInfo::rhythm(m, 4).contains(P::longBreak));
+        EXPECT_FALSE(ModeInfo::rhythm(m).contains(P::longBreak));
 }
 
 TEST(Modes, DetailFillsFixedNumbers)
 {
     Lang::setForTesting(true);
-    EXPECT_EQ(ModeInfo::detail(Mode::quick, 9), QStringLiteral("いちざ ・ 腰を据えて、25分坐って 5分の経行"));
+    EXPECT_EQ(ModeInfo::detail(Mode::quick), QStringLiteral("いちざ ・ 腰を据えて、25分坐って 5分の経行"));
     EXPECT_EQ(ModeInfo::title(Mode::hour), QStringLiteral("一炷"));
     Lang::setForTesting(std::nullopt);
 }

@@ -41,6 +41,13 @@ struct ScriptedBrowser
         sockets.push_back(std::move(socket));
     }
     void comeBack(const QString &query) { send("GET /?" + query.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"); }
+    // The page the listener answered the last request with, once it closed.
+    QByteArray lastPage()
+    {
+        QTcpSocket &socket = *sockets.back();
+        spinUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; });
+        return socket.readAll();
+    }
 };
 
 class GoogleAuthTest : public ::testing::Test
@@ -187,6 +194,34 @@ TEST_F(GoogleAuthTest, RedirectsThatDoNotGrant)
         EXPECT_FALSE(auth->isConnecting());
     }
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+// The browser comes back to a page that says whether the program is now
+// connected, in the program's language.
+TEST_F(GoogleAuthTest, BrowserIsShownHowTheSignInWent)
+{
+    server.answer("POST", QStringLiteral("/token"), 200, kTokens);
+    const struct
+    {
+        bool japanese;
+        bool granted;
+        const char *page;
+    } cases[] = {
+        {true, true, "<h2>つながりました</h2><p>Quillmere に戻ってください。</p>"},
+        {true, false, "<h2>つながりませんでした</h2><p>Quillmere に戻ってください。</p>"},
+        {false, true, "<h2>Connected</h2><p>You can return to Quillmere.</p>"},
+        {false, false, "<h2>Could not connect</h2><p>Please return to Quillmere.</p>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.page);
+        Lang::setForTesting(c.japanese);
+        onOpen = [&] {
+            browser.comeBack(QStringLiteral("state=") + state()
+                             + (c.granted ? QStringLiteral("&code=4/abc") : QStringLiteral("&error=access_denied")));
+        };
+        EXPECT_EQ(signIn(), c.granted);
+        EXPECT_TRUE(browser.lastPage().endsWith(QByteArray(c.page) + "</body></html>"));
+    }
 }
 
 TEST_F(GoogleAuthTest, WrongStateWaitsForTheRightOneOrReportsAMismatch)

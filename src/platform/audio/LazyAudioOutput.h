@@ -23,9 +23,6 @@ public:
     bool isRunning() const override;
     void interrupt(const std::function<void()> &change) override;
 
-    // Whether the real output was made.
-    bool isMade() const { return m_made; }
-
 private:
     AudioOutput *real() const;
 

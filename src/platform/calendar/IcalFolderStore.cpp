@@ -1,11 +1,10 @@
 #include "platform/calendar/IcalFolderStore.h"
 
-#include "core/Background.h"
-
 #include "platform/files/AppPaths.h"
 #include "platform/files/DataFile.h"
 #include "platform/calendar/IcalDocument.h"
 #include "platform/files/Preferences.h"
+#include "platform/work/Background.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Kiv.h"
+#include "platform/desktop/Appearance.h"
 
 #include <QObject>
 
@@ -14,9 +14,9 @@ public:
     {
     }
 
-    virtual Kiv::Appearance current() const = 0;
+    virtual Appearance current() const = 0;
 
 signals:
     // The desktop switched; current() already gives the new value.
-    void changed(Kiv::Appearance appearance);
+    void changed(Appearance appearance);
 };

@@ -15,12 +15,12 @@ const QString kNamespace = QStringLiteral("org.freedesktop.appearance");
 const QString kKey = QStringLiteral("color-scheme");
 
 // Dark when the desktop's window background is darker than its text.
-Kiv::Appearance fromPalette()
+Appearance fromPalette()
 {
     const QPalette palette = QGuiApplication::palette();
     return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness()
-               ? Kiv::Appearance::dark
-               : Kiv::Appearance::light;
+               ? Appearance::dark
+               : Appearance::light;
 }
 } // namespace
 
@@ -49,12 +49,12 @@ void PortalAppearance::follow()
     read(QStringLiteral("ReadOne"));
 }
 
-Kiv::Appearance PortalAppearance::current() const
+Appearance PortalAppearance::current() const
 {
     return m_current;
 }
 
-std::optional<Kiv::Appearance> PortalAppearance::fromSetting(const QVariant &value)
+std::optional<Appearance> PortalAppearance::fromSetting(const QVariant &value)
 {
     // Read (the portal's first version) wraps the value in one more variant.
     QVariant v = value;
@@ -64,9 +64,9 @@ std::optional<Kiv::Appearance> PortalAppearance::fromSetting(const QVariant &val
         return std::nullopt;
     switch (v.toUInt()) {
     case 1:
-        return Kiv::Appearance::dark;
+        return Appearance::dark;
     case 2:
-        return Kiv::Appearance::light;
+        return Appearance::light;
     default:
         return std::nullopt;
     }
@@ -113,7 +113,7 @@ bool PortalAppearance::eventFilter(QObject *watched, QEvent *event)
 
 void PortalAppearance::update()
 {
-    const Kiv::Appearance next = m_portal.value_or(m_palette);
+    const Appearance next = m_portal.value_or(m_palette);
     if (next == m_current)
         return;
     m_current = next;

@@ -19,7 +19,7 @@ public:
     // from follow() on.
     explicit PortalAppearance(const QDBusConnection &bus = QDBusConnection::sessionBus(), QObject *parent = nullptr);
 
-    Kiv::Appearance current() const override;
+    Appearance current() const override;
 
     // Follows the portal's changes from now on, and reads the setting once
     // more, so that a change made before is not missed. Once is enough.
@@ -29,7 +29,7 @@ public:
 
     // The portal's value: 1 prefers dark, 2 light; anything else (0, unknown
     // values, a missing or unreadable setting) states no preference.
-    static std::optional<Kiv::Appearance> fromSetting(const QVariant &value);
+    static std::optional<Appearance> fromSetting(const QVariant &value);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -43,7 +43,7 @@ private:
 
     QDBusConnection m_bus;
     bool m_following = false;
-    std::optional<Kiv::Appearance> m_portal;
-    Kiv::Appearance m_palette = Kiv::Appearance::light;
-    Kiv::Appearance m_current = Kiv::Appearance::light;
+    std::optional<Appearance> m_portal;
+    Appearance m_palette = Appearance::light;
+    Appearance m_current = Appearance::light;
 };

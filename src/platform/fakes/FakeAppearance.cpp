@@ -1,12 +1,12 @@
 #include "platform/fakes/FakeAppearance.h"
 
-FakeAppearance::FakeAppearance(Kiv::Appearance start, QObject *parent)
+FakeAppearance::FakeAppearance(Appearance start, QObject *parent)
     : AppearanceSource(parent)
     , m_current(start)
 {
 }
 
-void FakeAppearance::set(Kiv::Appearance appearance)
+void FakeAppearance::set(Appearance appearance)
 {
     if (appearance == m_current)
         return;

@@ -7,12 +7,12 @@ class FakeAppearance : public AppearanceSource
 {
     Q_OBJECT
 public:
-    explicit FakeAppearance(Kiv::Appearance start = Kiv::Appearance::light, QObject *parent = nullptr);
+    explicit FakeAppearance(Appearance start = Appearance::light, QObject *parent = nullptr);
 
-    Kiv::Appearance current() const override { return m_current; }
+    Appearance current() const override { return m_current; }
     // Emits changed() when the value differs.
-    void set(Kiv::Appearance appearance);
+    void set(Appearance appearance);
 
 private:
-    Kiv::Appearance m_current;
+    Appearance m_current;
 };

@@ -28,8 +28,10 @@ public:
     static constexpr qint64 kConnectionTimeoutMs = 10000;
 
     // A listener on the current clock, or null when the network module
-    // cannot be loaded.
-    static LoopbackListener *make(QObject *parent = nullptr);
+    // cannot be loaded. The browser is shown a page with connectedText when
+    // its request brings the expected "state", else one with refusedText
+    // (both HTML, in the program's language: the caller's to say).
+    static LoopbackListener *make(const QString &connectedText, const QString &refusedText, QObject *parent = nullptr);
 
     // Opens the listener; the port, or 0 with error filled when it could not open.
     virtual quint16 start(QString *error = nullptr) = 0;
@@ -47,8 +49,8 @@ public:
     // Stops listening and drops every open connection.
     virtual void close() = 0;
 
-    // The whole answer (head and page) for a request, in the program's language.
-    static QByteArray answer(bool connected);
+    // The whole answer (head and page) around a page's text.
+    static QByteArray answer(const QString &text);
 
 protected:
     using QObject::QObject;

@@ -18,7 +18,6 @@ public:
     static NotificationTrigger timeOfDay(int hour, int minute, bool repeats);
 
     Kind kind() const { return m_kind; }
-    double seconds() const { return m_seconds; }
     int hour() const { return m_hour; }
     int minute() const { return m_minute; }
     bool repeats() const { return m_repeats; }

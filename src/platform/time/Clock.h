@@ -71,7 +71,6 @@ public:
     void setInterval(qint64 ms) { m_interval = ms; }
     qint64 interval() const { return m_interval; }
     void setSingleShot(bool singleShot) { m_singleShot = singleShot; }
-    bool isSingleShot() const { return m_singleShot; }
     bool isActive() const { return m_handle != 0; }
 
     void start();

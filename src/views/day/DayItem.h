@@ -21,7 +21,6 @@ public:
 
     QString title() const { return m_title; }
     QString meta() const { return m_meta; }
-    bool dimmed() const { return m_dimmed; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

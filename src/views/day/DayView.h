@@ -43,7 +43,6 @@ public:
     bool isPastDay() const;
     bool isToday() const;
     QDateTime now() const { return m_now; }
-    QDateTime openedAt() const { return m_openedAt; }
     QDateTime lastRead() const { return m_lastRead; }
     // How many times the timeline was handed something new (tests: the
     // tick and folder changes that change nothing build nothing).

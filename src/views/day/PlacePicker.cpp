@@ -16,7 +16,7 @@
 #include "views/ink/PlainLineEdit.h"
 #include "views/ink/SegmentedControl.h"
 #include "views/ink/TextBlock.h"
-#include "views/tasks/UndatedFold.h"
+#include "views/ink/UndatedFold.h"
 #include "views/ink/Motion.h"
 #include "views/ink/Reveal.h"
 

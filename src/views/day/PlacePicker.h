@@ -33,8 +33,6 @@ public:
 
     int start() const;
     int minutes() const;
-    bool asDeed() const { return m_asDeed; }
-    bool dayOnly() const { return m_dayOnly; }
 
 private:
     void setAsDeed(bool asDeed);

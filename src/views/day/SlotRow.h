@@ -21,7 +21,6 @@ public:
     // Shows the row; entries are built again only when the model differs.
     void set(const SlotRowModel &model, bool twoColumns, const DayLineActions *actions);
     const SlotRowModel &model() const { return m_model; }
-    bool dropTargeted() const { return m_dropTargeted; }
 
     // The UUIDs among dropped texts, in order (one per line).
     static QList<QUuid> droppedIDs(const QStringList &texts);

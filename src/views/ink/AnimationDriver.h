@@ -27,7 +27,6 @@ public:
     // starts and stops as it does in use (so tests see when it would run),
     // but its own ticks then do nothing.
     void setManualTime(bool manual);
-    bool isManualTime() const { return m_manual; }
     // Moves the manual clock on by `ms`, one frame at a time.
     void advance(int ms);
     // Moves the manual clock on by `ms` with no frame, as a busy turn does.

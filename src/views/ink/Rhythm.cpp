@@ -68,7 +68,7 @@ std::optional<int> currentMark(Mode mode, int planIndex)
 {
     if (mode != Mode::clock && mode != Mode::rounds)
         return planIndex;
-    const int n = int(ModeInfo::rhythm(mode, 0).size());
+    const int n = int(ModeInfo::rhythm(mode).size());
     if (n <= 0)
         return std::nullopt;
     return ((planIndex % n) + n) % n;

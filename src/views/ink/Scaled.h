@@ -19,7 +19,6 @@ public:
     Scaled(double factor, QWidget *content, QWidget *parent = nullptr);
 
     QWidget *content() const { return m_content; }
-    double factor() const { return m_factor; }
 
     // The room for a content of `natural` size: each side times the factor;
     // none while nothing was measured yet (both sides zero).

@@ -15,7 +15,6 @@ public:
     SymbolLabel(Symbol symbol, double size, Tone tone, QWidget *parent = nullptr);
 
     void setSymbol(Symbol symbol);
-    Symbol symbol() const { return m_symbol; }
     void setTone(Tone tone);
     void setWeight(SymbolWeight weight);
 

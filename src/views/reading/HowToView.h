@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/HowTo.h"
 #include "views/ink/ViewContext.h"
-#include "views/reading/HowTo.h"
 
 #include <QWidget>
 #include <functional>

@@ -21,13 +21,11 @@ public:
     // itself (see finishInto()).
     explicit IntroPager(int pageCount, std::function<void()> onFinish = {});
 
-    int pageCount() const { return m_pageCount; }
     // The page shown: the forced page when one is set, else the pager's own.
     int current() const { return m_forced.value_or(m_index); }
     // A page shown whatever the inputs do (still pictures); the inputs still
     // move the pager's own page from it, seen once the forcing ends.
     void setForced(std::optional<int> page) { m_forced = page; }
-    std::optional<int> forced() const { return m_forced; }
 
     // Moves by step pages from the current one; a move before the first or
     // past the last page does nothing. Returns whether the page changed.

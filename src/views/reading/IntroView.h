@@ -34,7 +34,6 @@ public:
     // Given pages (still pictures in either language).
     IntroView(const ViewContext &context, QList<Intro::Page> pages, QWidget *parent = nullptr);
 
-    const IntroPager &pager() const { return m_pager; }
     // The page on screen.
     int currentPage() const { return m_pager.current(); }
 

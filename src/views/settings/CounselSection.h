@@ -19,7 +19,6 @@ public:
     CounselSection(const ViewContext &context, const QString &header, QWidget *parent = nullptr);
 
     void copyPrompt();
-    bool copiedPrompt() const { return m_copied; }
 
 private:
     void setCopied(bool copied);

@@ -21,8 +21,6 @@ public:
     DevicesSection(const ViewContext &context, const QString &header, QWidget *parent = nullptr);
 
     void refresh();
-    // The text the last sync started here gave.
-    std::optional<QString> syncResult() const { return m_syncResult; }
 
 private:
     void loadGoogleClient();

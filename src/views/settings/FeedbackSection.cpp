@@ -1,11 +1,11 @@
 #include "views/settings/FeedbackSection.h"
 
+#include "core/Feedback.h"
 #include "core/L.h"
 #include "model/AppModel.h"
 #include "platform/desktop/Desktop.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
-#include "views/reading/Feedback.h"
 #include "views/settings/SettingsStyle.h"
 #include "views/settings/SideBySide.h"
 

@@ -1,10 +1,10 @@
 #include "views/settings/FuseAlert.h"
 
+#include "core/Fuse.h"
 #include "core/Kiv.h"
 #include "core/L.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
-#include "views/reading/Fuse.h"
 #include "views/settings/SettingsStyle.h"
 
 #include <QFontMetricsF>

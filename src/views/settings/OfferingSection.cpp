@@ -1,8 +1,8 @@
 #include "views/settings/OfferingSection.h"
 
+#include "core/Fuse.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
-#include "views/reading/Fuse.h"
 #include "views/settings/FuseAlert.h"
 #include "views/settings/SettingsStyle.h"
 

@@ -1,9 +1,9 @@
 #include "views/settings/OtherDevicesSection.h"
 
+#include "core/HowTo.h"
 #include "platform/desktop/Desktop.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
-#include "views/reading/HowTo.h"
 #include "views/settings/SettingsStyle.h"
 
 #include <QVBoxLayout>

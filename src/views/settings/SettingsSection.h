@@ -26,7 +26,6 @@ public:
     QVBoxLayout *addColumn();
     // The rows in order (shown or not).
     const QList<QWidget *> &rows() const { return m_rows; }
-    bool hasRows() const { return !m_rows.isEmpty(); }
 
     // Space around the rows inside the panel and between the rows.
     static constexpr int kRowInsetX = 12;

@@ -1,7 +1,7 @@
 #include "views/settings/SettingsSections.h"
 
-#include "views/reading/Feedback.h"
-#include "views/reading/HowTo.h"
+#include "core/Feedback.h"
+#include "core/HowTo.h"
 #include "views/settings/AppearanceSection.h"
 #include "views/settings/ArchiveSection.h"
 #include "views/settings/BeginningSection.h"

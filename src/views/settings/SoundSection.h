@@ -29,7 +29,6 @@ public:
     void refresh();
     // Asks for sound files and adds them to the library.
     void addSounds();
-    const QList<AmbienceLibrary::Sound> &sounds() const { return m_sounds; }
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -19,7 +19,6 @@ public:
     CompletionCircle();
 
     void setRowHovered(bool hovered);
-    bool rowHovered() const { return m_rowHovered; }
     QSize sizeHint() const override { return boxSize(); }
 
 protected:

@@ -13,7 +13,6 @@ class EditingTask : public QObject
 public:
     using QObject::QObject;
 
-    std::optional<TaskRef> ref() const { return m_ref; }
     bool is(const TaskRef &ref) const { return m_ref && *m_ref == ref; }
     void set(const std::optional<TaskRef> &ref)
     {

@@ -48,8 +48,6 @@ public:
     // Where a day of the month shown stands: its column (0 is Sunday) and
     // its week (0 is the first); (-1, -1) for another month's day.
     QPoint positionOf(const QDate &day) const;
-    InkButton *backButton() const { return m_back; }
-    InkButton *forwardButton() const { return m_forward; }
 
 signals:
     void dayClicked(const QDate &day);

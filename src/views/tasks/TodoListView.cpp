@@ -540,7 +540,6 @@ void TodoListView::place()
             // its own (a popover, a rename, the new task) is kept.
             if (inView || justWritten || (existing && existing->holdsState())) {
                 TodoRow *row = m_pool->row(item, group.rank == 0, justWritten);
-                row->setTake([model, item] { model->take(item); });
                 const bool reorder = TodoGroups::canReorder(group.rank, item) && !m_context.snapshot;
                 row->reorderable()->set(reorder, item, group.items,
                                         [&hub](const QList<TaskRef> &order) { hub.reorder(order); });

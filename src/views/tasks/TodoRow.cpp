@@ -375,9 +375,7 @@ void TodoRow::complete()
 
 void TodoRow::begin()
 {
-    if (m_take)
-        m_take();
-    else if (m_context.model)
+    if (m_context.model)
         m_context.model->take(m_item);
 }
 

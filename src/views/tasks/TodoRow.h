@@ -9,7 +9,6 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 #include <optional>
 
 class CompletionCircle;
@@ -63,8 +62,6 @@ public:
     // the one just added (tinted; its panel opens by itself after 0.5 s).
     void set(const TodoItem &item, bool overdue, bool justWritten);
     const TodoItem &item() const { return m_item; }
-    // What "begin" does; by default the model takes the task.
-    void setTake(std::function<void()> take) { m_take = std::move(take); }
     Reorderable *reorderable() const { return m_reorderable; }
 
     // The view state.
@@ -143,7 +140,6 @@ private:
     Animation m_justMark;
     bool m_hovering = false;
     QDateTime m_pickedDate;
-    std::function<void()> m_take;
 
     CompletionCircle *m_completion = nullptr;
     TodoNameArea *m_nameArea = nullptr;

@@ -24,8 +24,6 @@ public:
     // Rows are made as children of `host`.
     TodoRowPool(const ViewContext &context, QWidget *host, QObject *parent = nullptr);
 
-    EditingTask &editing() const { return *m_editing; }
-
     // The row of the item (made when new), given its fresh state.
     TodoRow *row(const TodoItem &item, bool overdue, bool justWritten);
     TodoRow *find(const TaskRef &ref) const { return m_rows.value(ref); }

@@ -22,7 +22,6 @@ public:
     // The circle's scale now (0.3 … 1) and its opacity (0 hidden … 1).
     double swell() const;
     double opacity() const { return m_show.value(); }
-    bool isBreathing() const { return m_in.isRunning() || m_out.isRunning(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

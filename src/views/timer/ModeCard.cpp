@@ -59,7 +59,7 @@ QList<ModeCard> ModeCard::all(const PomodoroConfiguring &settings)
         card.mode = mode;
         card.name = ModeInfo::title(mode);
         card.span = spanText(mode, settings);
-        card.detail = ModeInfo::detail(mode, 0);
+        card.detail = ModeInfo::detail(mode);
         card.strip = RhythmPlan::of(mode);
         card.setApart = mode == Mode::clock;
         card.opensRoundsPicker = mode == Mode::rounds;

@@ -3,7 +3,7 @@
 RhythmPlan RhythmPlan::of(Mode mode)
 {
     RhythmPlan plan;
-    plan.phases = ModeInfo::rhythm(mode, 0);
+    plan.phases = ModeInfo::rhythm(mode);
     plan.endless = mode == Mode::clock || mode == Mode::rounds;
     plan.openEnded = mode == Mode::open;
     return plan;

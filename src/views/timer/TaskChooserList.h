@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/TaskSource.h"
-#include "views/tasks/UndatedFoldRow.h"
+#include "views/ink/UndatedFoldRow.h"
 
 #include <QDateTime>
 #include <QList>

@@ -5,7 +5,7 @@
 #include "platform/time/Clock.h"
 #include "views/ink/FocusRing.h"
 #include "views/ink/Motion.h"
-#include "views/tasks/UndatedFold.h"
+#include "views/ink/UndatedFold.h"
 
 #include <QFontMetricsF>
 #include <QFocusEvent>

@@ -118,22 +118,22 @@ TEST_F(PortalAppearanceTest, ThePortalsColourSchemeDecides)
     {
         QVariant value;
         bool nested;
-        Kiv::Appearance expected;
+        Appearance expected;
         bool signalled;
     };
     const Case cases[] = {
-        {QVariant(1u), false, Kiv::Appearance::dark, true},
-        {QVariant(1u), true, Kiv::Appearance::dark, true}, // an older portal: Read, value wrapped twice
-        {QVariant(2u), false, Kiv::Appearance::light, false},
-        {QVariant(0u), false, Kiv::Appearance::light, false},                     // no preference: the palette
-        {QVariant(7u), false, Kiv::Appearance::light, false},                     // unknown: no preference
-        {QVariant(QStringLiteral("dark")), false, Kiv::Appearance::light, false}, // wrong type
-        {QVariant(), false, Kiv::Appearance::light, false},                       // the key is missing
+        {QVariant(1u), false, Appearance::dark, true},
+        {QVariant(1u), true, Appearance::dark, true}, // an older portal: Read, value wrapped twice
+        {QVariant(2u), false, Appearance::light, false},
+        {QVariant(0u), false, Appearance::light, false},                     // no preference: the palette
+        {QVariant(7u), false, Appearance::light, false},                     // unknown: no preference
+        {QVariant(QStringLiteral("dark")), false, Appearance::light, false}, // wrong type
+        {QVariant(), false, Appearance::light, false},                       // the key is missing
     };
     for (const Case &c : cases) {
         startPortal(c.value, c.nested);
         auto appearance = reader();
-        EXPECT_EQ(appearance->current(), Kiv::Appearance::light) << "the palette answers until the portal does";
+        EXPECT_EQ(appearance->current(), Appearance::light) << "the palette answers until the portal does";
         QSignalSpy changed(appearance.get(), &AppearanceSource::changed);
         if (c.signalled)
             EXPECT_TRUE(changed.wait(5000)) << c.value.toString().toStdString();
@@ -156,12 +156,12 @@ TEST_F(PortalAppearanceTest, FollowsTheDesktopLiveAndIgnoresOtherSettings)
     portal->change(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"), 1);
     ASSERT_TRUE(changed.wait(5000));
     EXPECT_EQ(changed.size(), 1);
-    EXPECT_EQ(changed.constFirst().constFirst().value<Kiv::Appearance>(), Kiv::Appearance::dark);
-    EXPECT_EQ(appearance->current(), Kiv::Appearance::dark);
+    EXPECT_EQ(changed.constFirst().constFirst().value<Appearance>(), Appearance::dark);
+    EXPECT_EQ(appearance->current(), Appearance::dark);
 
     portal->change(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"), 0);
     ASSERT_TRUE(changed.wait(5000));
-    EXPECT_EQ(appearance->current(), Kiv::Appearance::light) << "no preference falls back to the palette";
+    EXPECT_EQ(appearance->current(), Appearance::light) << "no preference falls back to the palette";
 }
 
 // Followed only later (after the first window), the portal is still read at
@@ -173,20 +173,20 @@ TEST_F(PortalAppearanceTest, FollowedLaterItMissesNoChange)
     auto appearance = reader(false);
     QSignalSpy changed(appearance.get(), &AppearanceSource::changed);
     ASSERT_TRUE(changed.wait(5000));
-    EXPECT_EQ(appearance->current(), Kiv::Appearance::dark);
+    EXPECT_EQ(appearance->current(), Appearance::dark);
 
     portal->change(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"), 2);
     QTest::qWait(200);
-    EXPECT_EQ(appearance->current(), Kiv::Appearance::dark) << "not followed yet";
+    EXPECT_EQ(appearance->current(), Appearance::dark) << "not followed yet";
 
     appearance->follow();
     ASSERT_TRUE(changed.wait(5000));
-    EXPECT_EQ(appearance->current(), Kiv::Appearance::light);
+    EXPECT_EQ(appearance->current(), Appearance::light);
 
     appearance->follow(); // once is enough
     portal->change(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"), 1);
     ASSERT_TRUE(changed.wait(5000));
-    EXPECT_EQ(appearance->current(), Kiv::Appearance::dark);
+    EXPECT_EQ(appearance->current(), Appearance::dark);
     QTest::qWait(200);
     EXPECT_EQ(changed.size(), 3) << "each change told once";
 }
@@ -210,23 +210,23 @@ TEST_F(PortalAppearanceTest, ThePortalsPreferenceOutranksThePalette)
     DarkDesktopPalette desktop;
     startPortal(QVariant(2u));
     auto appearance = reader();
-    EXPECT_EQ(appearance->current(), Kiv::Appearance::dark);
+    EXPECT_EQ(appearance->current(), Appearance::dark);
     QSignalSpy changed(appearance.get(), &AppearanceSource::changed);
     ASSERT_TRUE(changed.wait(5000));
-    EXPECT_EQ(appearance->current(), Kiv::Appearance::light);
+    EXPECT_EQ(appearance->current(), Appearance::light);
 }
 
 TEST(PortalAppearanceWithoutBus, TheDesktopPaletteDecidesAndIsFollowed)
 {
     // The tests run with no session bus.
     PortalAppearance appearance(QDBusConnection(QStringLiteral("none")));
-    EXPECT_EQ(appearance.current(), Kiv::Appearance::light);
+    EXPECT_EQ(appearance.current(), Appearance::light);
     QSignalSpy changed(&appearance, &AppearanceSource::changed);
     {
         DarkDesktopPalette desktop;
-        EXPECT_EQ(appearance.current(), Kiv::Appearance::dark);
+        EXPECT_EQ(appearance.current(), Appearance::dark);
     }
-    EXPECT_EQ(appearance.current(), Kiv::Appearance::light);
+    EXPECT_EQ(appearance.current(), Appearance::light);
     EXPECT_EQ(changed.size(), 2);
 }
 

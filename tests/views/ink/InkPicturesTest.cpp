@@ -135,7 +135,7 @@ TEST_F(InkPicturesTest, RhythmStripsOfEveryMode)
                     const bool endless = strip.mode == Mode::clock || strip.mode == Mode::rounds;
                     RhythmView::draw(
                         p, QSizeF(area.width(), 28), {},
-                        Rhythm::marks(ModeInfo::rhythm(strip.mode, 4), strip.current, strip.mode == Mode::open), 1.0,
+                        Rhythm::marks(ModeInfo::rhythm(strip.mode), strip.current, strip.mode == Mode::open), 1.0,
                         endless, 7);
                     p.translate(0, 28);
                 }

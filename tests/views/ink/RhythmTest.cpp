@@ -48,7 +48,7 @@ TEST(RhythmMarks, EachPhaseAndStateHasItsMark)
 
 TEST(RhythmMarks, StatesFollowTheCurrentStep)
 {
-    const QList<Phase> clock = ModeInfo::rhythm(Mode::clock, 4);
+    const QList<Phase> clock = ModeInfo::rhythm(Mode::clock);
     struct Case
     {
         std::optional<int> current;
@@ -97,7 +97,7 @@ TEST(RhythmMarks, TheCurrentMarkIsAlwaysOneOfTheModesMarks)
         EXPECT_GE(*current, 0);
         EXPECT_LT(*current, 4);
         // A clock run alternates focus and break: the mark is of the same kind.
-        EXPECT_EQ(ModeInfo::rhythm(Mode::clock, 4)[*current], step % 2 == 0 ? Phase::focus : Phase::shortBreak);
+        EXPECT_EQ(ModeInfo::rhythm(Mode::clock)[*current], step % 2 == 0 ? Phase::focus : Phase::shortBreak);
     }
 }
 
@@ -106,12 +106,12 @@ using RhythmViewTest = ViewTest;
 TEST_F(RhythmViewTest, TheStripIsAsWideAsItsMarksAndEllipsis)
 {
     RhythmView view;
-    view.setRhythm(ModeInfo::rhythm(Mode::open, 4), false, true, 0, 7);
+    view.setRhythm(ModeInfo::rhythm(Mode::open), false, true, 0, 7);
     EXPECT_EQ(view.marks().size(), 1);
     EXPECT_EQ(view.marks()[0].size, QSizeF(25, 9)) << "the open mode's single long capsule, current";
     EXPECT_NEAR(RhythmView::naturalSize(view.marks(), false, 7).width(), 25, 1e-9);
 
-    view.setRhythm(ModeInfo::rhythm(Mode::quick, 4), false, false, std::nullopt, 7);
+    view.setRhythm(ModeInfo::rhythm(Mode::quick), false, false, std::nullopt, 7);
     EXPECT_NEAR(RhythmView::naturalSize(view.marks(), false, 7).width(), 8 + 7 + 3, 1e-9);
     const double withEllipsis = RhythmView::naturalSize(view.marks(), true, 7).width();
     EXPECT_GT(withEllipsis, 8 + 7 + 3 + 7);
@@ -122,9 +122,9 @@ TEST_F(RhythmViewTest, AMoveOfTheCurrentStepEases)
     ManualMotion motion;
     RhythmView view;
     view.show();
-    view.setRhythm(ModeInfo::rhythm(Mode::clock, 4), true, false, 0, 7);
+    view.setRhythm(ModeInfo::rhythm(Mode::clock), true, false, 0, 7);
     EXPECT_FALSE(view.isMoving()) << "a new rhythm shows at once";
-    view.setRhythm(ModeInfo::rhythm(Mode::clock, 4), true, false, 1, 7);
+    view.setRhythm(ModeInfo::rhythm(Mode::clock), true, false, 1, 7);
     EXPECT_TRUE(view.isMoving());
     EXPECT_EQ(view.current(), 1);
     EXPECT_EQ(view.marks()[1], Rhythm::mark(Phase::shortBreak, MarkState::current, false));

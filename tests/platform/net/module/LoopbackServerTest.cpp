@@ -1,6 +1,5 @@
 #include "platform/net/module/LoopbackServer.h"
 
-#include "core/L.h"
 #include "platform/fakes/FakeClock.h"
 #include "support/FakeHttpServer.h"
 
@@ -13,12 +12,16 @@ namespace {
 
 using Query = LoopbackServer::Query;
 
-// The listener as the program makes it: on the current clock, with the
-// program's pages in the language of the moment.
+// The pages' texts, as the sign-in gives them.
+const QString kConnected = QStringLiteral("<h2>つながりました</h2><p>Quillmere に戻ってください。</p>");
+const QString kRefused = QStringLiteral("<h2>つながりませんでした</h2><p>Quillmere に戻ってください。</p>");
+
+// The listener as the program makes it: on the current clock, with its two
+// pages.
 struct Server : LoopbackServer
 {
     Server()
-        : LoopbackServer(&Clock::current, LoopbackListener::answer(true), LoopbackListener::answer(false))
+        : LoopbackServer(&Clock::current, LoopbackListener::answer(kConnected), LoopbackListener::answer(kRefused))
     {
     }
 };
@@ -54,7 +57,6 @@ class LoopbackTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Lang::setForTesting(true);
         Clock::setCurrent(&clock);
         owned = std::make_unique<Server>();
         port = server().start();
@@ -68,7 +70,6 @@ protected:
     {
         owned.reset();
         Clock::setCurrent(nullptr);
-        Lang::setForTesting(std::nullopt);
     }
 
     FakeClock clock;
@@ -103,14 +104,12 @@ TEST(LoopbackParse, ReadsTheQueryOfTheRequestLine)
 
 TEST(LoopbackParse, AnswerHeadIsFixed)
 {
-    Lang::setForTesting(true);
-    const QByteArray page = LoopbackListener::answer(true);
-    const QByteArray message = QStringLiteral("<h2>つながりました</h2><p>Quillmere に戻ってください。</p>").toUtf8();
+    const QByteArray page = LoopbackListener::answer(kConnected);
+    const QByteArray message = kConnected.toUtf8();
     ASSERT_TRUE(page.endsWith(message + "</body></html>"));
     EXPECT_EQ(page.size() - message.size() - 14, 235);
     EXPECT_TRUE(
         page.startsWith("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n\r\n"));
-    Lang::setForTesting(std::nullopt);
 }
 
 TEST_F(LoopbackTest, StrayConnectionsDoNotEndTheWait)
@@ -123,15 +122,14 @@ TEST_F(LoopbackTest, StrayConnectionsDoNotEndTheWait)
     EXPECT_TRUE(icon.received.startsWith("HTTP/1.1 404"));
     Visit stranger(port, get("/?state=other&code=evil"));
     ASSERT_TRUE(stranger.waitClosed());
-    EXPECT_TRUE(
-        stranger.received.contains(L("<h2>つながりませんでした</h2><p>Quillmere に戻ってください。</p>").toUtf8()));
+    EXPECT_TRUE(stranger.received.contains(kRefused.toUtf8()));
     EXPECT_FALSE(finished);
 
     Visit real(port, get("/?state=S1&code=C1&scope=x"));
     ASSERT_TRUE(real.waitClosed());
     ASSERT_TRUE(finished);
     EXPECT_EQ(result, (Query{{"state", "S1"}, {"code", "C1"}, {"scope", "x"}}));
-    EXPECT_TRUE(real.received.contains(L("<h2>つながりました</h2><p>Quillmere に戻ってください。</p>").toUtf8()));
+    EXPECT_TRUE(real.received.contains(kConnected.toUtf8()));
 }
 
 TEST_F(LoopbackTest, RequestLineIsReadWholeAcrossPackets)
@@ -202,7 +200,6 @@ TEST(LoopbackServer, WaitWithoutListenerEndsAtOnce)
 // must still get its page rather than a reset connection.
 TEST(LoopbackServer, AnswerReachesTheBrowserWhenTheOwnerClosesAtOnce)
 {
-    Lang::setForTesting(true);
     FakeClock clock;
     Clock::setCurrent(&clock);
     {
@@ -217,9 +214,7 @@ TEST(LoopbackServer, AnswerReachesTheBrowserWhenTheOwnerClosesAtOnce)
         Visit denied(port, get("/?state=S1&error=access_denied"));
         ASSERT_TRUE(denied.waitClosed());
         EXPECT_TRUE(done);
-        EXPECT_TRUE(
-            denied.received.contains(L("<h2>つながりませんでした</h2><p>Quillmere に戻ってください。</p>").toUtf8()));
+        EXPECT_TRUE(denied.received.contains(kRefused.toUtf8()));
     }
     Clock::setCurrent(nullptr);
-    Lang::setForTesting(std::nullopt);
 }

@@ -1,4 +1,4 @@
-#include "views/reading/Feedback.h"
+#include "core/Feedback.h"
 
 #include "core/L.h"
 #include "core/ProjectAddresses.h"

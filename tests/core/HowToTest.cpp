@@ -1,7 +1,7 @@
+#include "core/HowTo.h"
 #include "support/JapaneseText.h"
 #include "support/LanguageFixtures.h"
 #include "support/ScopedAddresses.h"
-#include "views/reading/HowTo.h"
 
 #include <gtest/gtest.h>
 

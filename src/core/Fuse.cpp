@@ -1,4 +1,4 @@
-#include "views/reading/Fuse.h"
+#include "core/Fuse.h"
 
 #include "core/L.h"
 #include "core/PerLanguage.h"

@@ -1,4 +1,4 @@
-#include "views/tasks/UndatedFold.h"
+#include "views/ink/UndatedFold.h"
 
 #include "core/Kiv.h"
 #include "views/ink/Motion.h"

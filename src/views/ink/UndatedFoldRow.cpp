@@ -1,4 +1,4 @@
-#include "views/tasks/UndatedFoldRow.h"
+#include "views/ink/UndatedFoldRow.h"
 
 #include "core/L.h"
 

@@ -1,7 +1,7 @@
 #include "support/LanguageFixtures.h"
 #include "platform/fakes/FakeDesktop.h"
 #include "support/ScopedAddresses.h"
-#include "views/reading/Feedback.h"
+#include "core/Feedback.h"
 
 #include <QUrlQuery>
 #include <gtest/gtest.h>

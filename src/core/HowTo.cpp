@@ -1,4 +1,4 @@
-#include "views/reading/HowTo.h"
+#include "core/HowTo.h"
 
 #include "core/L.h"
 #include "core/ProjectAddresses.h"

@@ -1,5 +1,5 @@
 #include "views/ViewTest.h"
-#include "views/tasks/UndatedFold.h"
+#include "views/ink/UndatedFold.h"
 
 #include <QSignalSpy>
 #include <QTest>

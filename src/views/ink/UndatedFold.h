@@ -1,7 +1,7 @@
 #pragma once
 
 #include "views/ink/InkButton.h"
-#include "views/tasks/UndatedFoldRow.h"
+#include "views/ink/UndatedFoldRow.h"
 
 // The one-line toggle a task chooser puts in front of its undated tasks:
 // "No date  {count}" and a chevron, right while closed and down while open.

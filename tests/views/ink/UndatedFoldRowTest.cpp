@@ -1,5 +1,5 @@
 #include "support/LanguageFixtures.h"
-#include "views/tasks/UndatedFoldRow.h"
+#include "views/ink/UndatedFoldRow.h"
 
 #include <gtest/gtest.h>
 
