@@ -10,7 +10,7 @@
 #include "views/ink/LayoutRole.h"
 #include "views/ink/SymbolLabel.h"
 #include "views/ink/TextBlock.h"
-#include "views/tasks/PlaceDay.h"
+#include "model/PlaceDay.h"
 
 #include <QEvent>
 #include <QFocusEvent>

@@ -8,7 +8,7 @@
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 #include "views/tasks/MonthGrid.h"
-#include "views/tasks/PlaceDay.h"
+#include "model/PlaceDay.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

@@ -7,7 +7,7 @@
 #include "views/ink/ChipButton.h"
 #include "views/ink/FlowLayout.h"
 #include "views/ink/TextBlock.h"
-#include "views/tasks/PlaceChipLine.h"
+#include "model/PlaceChipLine.h"
 
 #include <QVBoxLayout>
 

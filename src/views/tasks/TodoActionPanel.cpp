@@ -10,11 +10,11 @@
 #include "views/ink/InkButton.h"
 #include "views/ink/LayoutRole.h"
 #include "views/ink/TextBlock.h"
-#include "views/tasks/PlaceDay.h"
+#include "model/PlaceDay.h"
 #include "views/tasks/PlaceDayChips.h"
 #include "views/tasks/TodoRow.h"
 #include "views/tasks/TodoRowMenu.h"
-#include "views/tasks/TodoRowText.h"
+#include "model/TodoRowText.h"
 
 #include <QHBoxLayout>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/tasks/DueChipLine.h"
+#include "model/DueChipLine.h"
 
 #include <QList>
 #include <QPair>

@@ -15,12 +15,12 @@
 #include "views/ink/Motion.h"
 #include "views/ink/PaperSheet.h"
 #include "views/ink/PlainLineEdit.h"
-#include "views/ink/Reorderable.h"
+#include "views/tasks/TaskRowDrag.h"
 #include "views/ink/Reveal.h"
 #include "views/ink/SymbolLabel.h"
 #include "views/ink/TextBlock.h"
 #include "views/tasks/ClosedRow.h"
-#include "views/tasks/TodoGroups.h"
+#include "model/TodoGroups.h"
 #include "views/tasks/TodoRow.h"
 #include "views/tasks/TodoRowPool.h"
 
@@ -541,8 +541,8 @@ void TodoListView::place()
             if (inView || justWritten || (existing && existing->holdsState())) {
                 TodoRow *row = m_pool->row(item, group.rank == 0, justWritten);
                 const bool reorder = TodoGroups::canReorder(group.rank, item) && !m_context.snapshot;
-                row->reorderable()->set(reorder, item, group.items,
-                                        [&hub](const QList<TaskRef> &order) { hub.reorder(order); });
+                row->drag()->set(reorder, item, group.items,
+                                 [&hub](const QList<TaskRef> &order) { hub.reorder(order); });
                 row->setGeometry(0, y, width, h);
                 row->setVisible(inView || row->holdsState());
                 keep << item.ref;

@@ -4,7 +4,7 @@
 #include "platform/time/Clock.h"
 #include "views/ink/Animation.h"
 #include "views/ink/ViewContext.h"
-#include "views/tasks/TodoGroups.h"
+#include "model/TodoGroups.h"
 
 #include <QList>
 #include <QWidget>

@@ -12,7 +12,7 @@
 #include "views/ink/Motion.h"
 #include "views/ink/PaperSheet.h"
 #include "views/ink/PlainLineEdit.h"
-#include "views/ink/Reorderable.h"
+#include "views/tasks/TaskRowDrag.h"
 #include "views/ink/SymbolPainter.h"
 #include "views/ink/TextBlock.h"
 #include "views/tasks/CompletionCircle.h"
@@ -23,7 +23,7 @@
 #include "views/tasks/TodoActionPanel.h"
 #include "views/tasks/TodoNameArea.h"
 #include "views/tasks/TodoRowMenu.h"
-#include "views/tasks/TodoRowText.h"
+#include "model/TodoRowText.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -135,7 +135,7 @@ TodoRow::TodoRow(const ViewContext &context, EditingTask *editing, QWidget *pare
     titleBlock->addWidget(m_beginButton, 0, Qt::AlignVCenter);
     content->addLayout(titleBlock, 1);
 
-    m_reorderable = new Reorderable(this);
+    m_drag = new TaskRowDrag(this);
 
     if (m_context.model) {
         connect(&m_context.model->taskHub(), &TaskHub::selectedChanged, this, &TodoRow::refresh);

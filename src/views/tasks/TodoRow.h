@@ -20,7 +20,7 @@ class PlacePopover;
 class PlainLineEdit;
 class Popover;
 class QMenu;
-class Reorderable;
+class TaskRowDrag;
 class TextBlock;
 class TodoActionPanel;
 class TodoNameArea;
@@ -62,7 +62,7 @@ public:
     // the one just added (tinted; its panel opens by itself after 0.5 s).
     void set(const TodoItem &item, bool overdue, bool justWritten);
     const TodoItem &item() const { return m_item; }
-    Reorderable *reorderable() const { return m_reorderable; }
+    TaskRowDrag *drag() const { return m_drag; }
 
     // The view state.
     bool isHovering() const { return m_hovering; }
@@ -149,7 +149,7 @@ private:
     QWidget *m_dot = nullptr;
     InkButton *m_noteButton = nullptr;
     InkButton *m_beginButton = nullptr;
-    Reorderable *m_reorderable = nullptr;
+    TaskRowDrag *m_drag = nullptr;
 
     QPointer<Popover> m_actions;
     TodoActionPanel *m_panel = nullptr;

@@ -3,9 +3,9 @@
 #include "core/L.h"
 #include "model/AppModel.h"
 #include "platform/time/Clock.h"
-#include "views/tasks/PlaceDay.h"
+#include "model/PlaceDay.h"
 #include "views/tasks/TodoRow.h"
-#include "views/tasks/TodoRowText.h"
+#include "model/TodoRowText.h"
 
 #include <QMenu>
 

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "views/ink/Reorder.h"
+#include "core/TaskSource.h"
 
 #include <QObject>
 #include <QPoint>
 #include <functional>
+#include <optional>
 
+class QMimeData;
 class QShortcut;
 class QWidget;
 
@@ -28,20 +30,20 @@ class QWidget;
 // keeps its presses for selecting text. The row's picture follows the
 // pointer inside the window; Escape, or the window losing the focus,
 // cancels. The program's own drag payload dropped from elsewhere
-// (Reorder::mimeData) is taken as well.
-class Reorderable : public QObject
+// (mimeData) is taken as well.
+class TaskRowDrag : public QObject
 {
     Q_OBJECT
 public:
     using Move = std::function<void(const QList<TaskRef> &order)>;
 
-    explicit Reorderable(QWidget *row);
+    explicit TaskRowDrag(QWidget *row);
 
     void set(bool enabled, const TodoItem &item, const QList<TodoItem> &items, Move move);
     bool isEnabled() const { return m_enabled; }
 
     // The enabled reorderable row that holds this widget, if any.
-    static Reorderable *of(QWidget *widget);
+    static TaskRowDrag *of(QWidget *widget);
     // Whether a drag of a row is under way.
     static bool isDragging();
 
@@ -49,6 +51,14 @@ public:
     // the focus on it and announces its new place; Alt+Up and Alt+Down on
     // the row call it. False when it cannot move that way.
     bool stepBy(int step);
+
+    // The drag payload: the whole task reference under the program's own
+    // type, so a drop names exactly one task and text dragged in from
+    // another program is never taken for one.
+    static QString mimeType();
+    static QMimeData *mimeData(const TaskRef &ref);
+    // The reference a drag carries; none for any other payload.
+    static std::optional<TaskRef> draggedRef(const QMimeData *data);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,5 +1,7 @@
-#include "views/ink/Reorderable.h"
+#include "views/tasks/TaskRowDrag.h"
 
+#include "core/KivJSON.h"
+#include "model/TodoGroups.h"
 #include "views/ink/Announcer.h"
 
 #include <QAbstractButton>
@@ -8,8 +10,11 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -62,7 +67,7 @@ bool takesTextPresses(const QWidget *widget)
 
 // The one drag of the program: it watches the application's mouse from a
 // press on a reorderable row to the release.
-class Reorderable::Drag : public QObject
+class TaskRowDrag::Drag : public QObject
 {
 public:
     static Drag &instance()
@@ -115,7 +120,7 @@ private:
         auto *widget = qobject_cast<QWidget *>(watched);
         if (e->button() != Qt::LeftButton || !widget || takesTextPresses(widget))
             return false;
-        Reorderable *source = Reorderable::of(widget);
+        TaskRowDrag *source = TaskRowDrag::of(widget);
         if (!source)
             return false;
         m_source = source;
@@ -150,13 +155,13 @@ private:
             return false;
         }
         const QPoint at = e->globalPosition().toPoint();
-        QPointer<Reorderable> source = m_source;
+        QPointer<TaskRowDrag> source = m_source;
         QWidget *window = m_ghost->parentWidget();
         finish();
         if (!source || !window)
             return true;
         QWidget *under = window->childAt(window->mapFromGlobal(at));
-        Reorderable *target = under ? Reorderable::of(under) : nullptr;
+        TaskRowDrag *target = under ? TaskRowDrag::of(under) : nullptr;
         if (target) {
             if (const auto order = target->dropped(source->m_item.ref))
                 target->takeDrop(*order);
@@ -204,14 +209,14 @@ private:
 
     void cancel() { finish(); }
 
-    QPointer<Reorderable> m_source;
+    QPointer<TaskRowDrag> m_source;
     QPointer<QWidget> m_pressed;
     QPointer<QWidget> m_ghost;
     QPoint m_pressAt;
     QPoint m_hotSpot;
 };
 
-Reorderable::Reorderable(QWidget *row)
+TaskRowDrag::TaskRowDrag(QWidget *row)
     : QObject(row)
     , m_row(row)
 {
@@ -229,7 +234,7 @@ Reorderable::Reorderable(QWidget *row)
     }
 }
 
-void Reorderable::set(bool enabled, const TodoItem &item, const QList<TodoItem> &items, Move move)
+void TaskRowDrag::set(bool enabled, const TodoItem &item, const QList<TodoItem> &items, Move move)
 {
     m_enabled = enabled;
     m_item = item;
@@ -240,10 +245,10 @@ void Reorderable::set(bool enabled, const TodoItem &item, const QList<TodoItem> 
         shortcut->setEnabled(enabled);
 }
 
-Reorderable *Reorderable::of(QWidget *widget)
+TaskRowDrag *TaskRowDrag::of(QWidget *widget)
 {
     for (QWidget *w = widget; w; w = w->parentWidget()) {
-        if (auto *r = w->findChild<Reorderable *>(QString(), Qt::FindDirectChildrenOnly); r && r->m_enabled)
+        if (auto *r = w->findChild<TaskRowDrag *>(QString(), Qt::FindDirectChildrenOnly); r && r->m_enabled)
             return r;
         if (w->isWindow())
             break;
@@ -251,28 +256,28 @@ Reorderable *Reorderable::of(QWidget *widget)
     return nullptr;
 }
 
-bool Reorderable::isDragging()
+bool TaskRowDrag::isDragging()
 {
     return Drag::instance().dragging();
 }
 
-std::optional<QList<TaskRef>> Reorderable::dropped(const TaskRef &dragged) const
+std::optional<QList<TaskRef>> TaskRowDrag::dropped(const TaskRef &dragged) const
 {
     if (!m_enabled)
         return std::nullopt;
-    return Reorder::moved(m_items, dragged, m_item.ref);
+    return TodoGroups::moved(m_items, dragged, m_item.ref);
 }
 
-void Reorderable::takeDrop(const QList<TaskRef> &order)
+void TaskRowDrag::takeDrop(const QList<TaskRef> &order)
 {
     // On the next turn: the new order may rebuild the list and this row.
     if (m_move)
         QTimer::singleShot(0, qApp, [move = m_move, order] { move(order); });
 }
 
-bool Reorderable::stepBy(int step)
+bool TaskRowDrag::stepBy(int step)
 {
-    const std::optional<QList<TaskRef>> order = Reorder::stepped(m_items, m_item.ref, step);
+    const std::optional<QList<TaskRef>> order = TodoGroups::stepped(m_items, m_item.ref, step);
     if (!order || !m_move)
         return false;
     const int place = int(order->indexOf(m_item.ref)) + 1;
@@ -292,18 +297,18 @@ bool Reorderable::stepBy(int step)
             if (!focused->hasFocus())
                 focused->setFocus(Qt::OtherFocusReason);
         } else {
-            for (Reorderable *r : window->findChildren<Reorderable *>())
+            for (TaskRowDrag *r : window->findChildren<TaskRowDrag *>())
                 if (r->m_enabled && r->m_item.ref == ref && r->m_row->isVisible()) {
                     r->m_row->setFocus(Qt::OtherFocusReason);
                     break;
                 }
         }
-        Announcer::of(window)->announce(Reorder::placeText(place, count));
+        Announcer::of(window)->announce(TodoGroups::placeText(place, count));
     });
     return true;
 }
 
-bool Reorderable::eventFilter(QObject *watched, QEvent *event)
+bool TaskRowDrag::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_row || !m_enabled)
         return false;
@@ -312,7 +317,7 @@ bool Reorderable::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *e = static_cast<QDropEvent *>(event);
-        if (Reorder::draggedRef(e->mimeData()))
+        if (draggedRef(e->mimeData()))
             e->acceptProposedAction();
         else
             e->ignore();
@@ -320,7 +325,7 @@ bool Reorderable::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::Drop: {
         auto *e = static_cast<QDropEvent *>(event);
-        const auto dragged = Reorder::draggedRef(e->mimeData());
+        const auto dragged = draggedRef(e->mimeData());
         const auto order = dragged ? dropped(*dragged) : std::nullopt;
         if (!order) {
             e->ignore();
@@ -333,5 +338,31 @@ bool Reorderable::eventFilter(QObject *watched, QEvent *event)
     }
     default:
         return false;
+    }
+}
+
+QString TaskRowDrag::mimeType()
+{
+    return QStringLiteral("application/x-quillmere-task-ref");
+}
+
+QMimeData *TaskRowDrag::mimeData(const TaskRef &ref)
+{
+    auto *data = new QMimeData;
+    data->setData(mimeType(), QJsonDocument(ref.toJson()).toJson(QJsonDocument::Compact));
+    return data;
+}
+
+std::optional<TaskRef> TaskRowDrag::draggedRef(const QMimeData *data)
+{
+    if (!data || !data->hasFormat(mimeType()))
+        return std::nullopt;
+    const QJsonDocument doc = QJsonDocument::fromJson(data->data(mimeType()));
+    if (!doc.isObject())
+        return std::nullopt;
+    try {
+        return TaskRef::fromJson(doc.object());
+    } catch (const KivJSON::DecodeError &) {
+        return std::nullopt;
     }
 }
