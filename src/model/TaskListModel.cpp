@@ -16,14 +16,20 @@ TaskListModel::TaskListModel(AppModel &model, QObject *parent)
     , m_model(model)
 {
     TaskHub &tasks = hub();
-    connect(&tasks, &TaskHub::itemsChanged, this, &TaskListModel::changed);
-    connect(&tasks, &TaskHub::selectedChanged, this, &TaskListModel::changed);
-    connect(&tasks.local(), &LocalTaskStore::changed, this, &TaskListModel::changed);
-    connect(&tasks.reminders(), &RemindersTaskSource::authorizationChanged, this, &TaskListModel::changed);
-    connect(&model.days(), &DayNoteStore::changed, this, &TaskListModel::changed);
-    connect(&model, &AppModel::sweepingChanged, this, &TaskListModel::changed);
+    connect(&tasks, &TaskHub::itemsChanged, this, &TaskListModel::follow);
+    connect(&tasks, &TaskHub::selectedChanged, this, &TaskListModel::follow);
+    connect(&tasks.local(), &LocalTaskStore::changed, this, &TaskListModel::follow);
+    connect(&tasks.reminders(), &RemindersTaskSource::authorizationChanged, this, &TaskListModel::follow);
+    connect(&model.days(), &DayNoteStore::changed, this, &TaskListModel::follow);
+    connect(&model, &AppModel::sweepingChanged, this, &TaskListModel::follow);
     // The groups, the placed days and the sweep day count from today.
-    connect(&model, &AppModel::dayChanged, this, &TaskListModel::changed);
+    connect(&model, &AppModel::dayChanged, this, &TaskListModel::follow);
+}
+
+void TaskListModel::follow()
+{
+    m_groups.reset();
+    emit changed();
 }
 
 TaskHub &TaskListModel::hub() const
@@ -31,9 +37,12 @@ TaskHub &TaskListModel::hub() const
     return m_model.taskHub();
 }
 
-QList<TodoGroup> TaskListModel::groups() const
+const QList<TodoGroup> &TaskListModel::groups() const
 {
-    return TodoGroups::of(hub().items(), Clock::current().now());
+    // Grouped once per change: every row asks whether it can be moved.
+    if (!m_groups)
+        m_groups = TodoGroups::of(hub().items(), Clock::current().now());
+    return *m_groups;
 }
 
 LocalTaskStore::DoneByDay TaskListModel::closed() const
@@ -84,12 +93,11 @@ void TaskListModel::beginSweep()
     m_model.beginSweep();
 }
 
-QList<TodoItem> TaskListModel::undated() const
+const QList<TodoItem> &TaskListModel::undated() const
 {
-    for (const TodoGroup &group : groups())
-        if (group.rank == 3)
-            return group.items;
-    return {};
+    static const QList<TodoItem> none;
+    const QList<TodoGroup> &all = groups();
+    return !all.isEmpty() && all.last().rank == 3 ? all.last().items : none;
 }
 
 bool TaskListModel::canMove(const TaskRef &ref) const

@@ -18,8 +18,8 @@ class TaskHub;
 // hint to connect reminders; adding, bringing back, fetching the outside
 // tasks again, and putting the undated tasks in order by hand.
 //
-// It reads afresh at every call and keeps only which task is being renamed
-// (one at a time in the list). changed() tells of every change of what it
+// It reads afresh at every call, the groups once per change, and keeps
+// only which task is being renamed (one at a time in the list). changed() tells of every change of what it
 // shows: the hub's tasks and the local list, the reminders' access, the day
 // notes (placements, the swept mark), the selected task, the sweep, the
 // rename, and the day turning at midnight. A task row's own model is a
@@ -30,8 +30,8 @@ class TaskListModel : public QObject
 public:
     explicit TaskListModel(AppModel &model, QObject *parent = nullptr);
 
-    // The open tasks in their date groups, as of now.
-    QList<TodoGroup> groups() const;
+    // The open tasks in their date groups, as of the last change.
+    const QList<TodoGroup> &groups() const;
     // The latest 50 finished tasks, those finished today apart.
     LocalTaskStore::DoneByDay closed() const;
     // The latest 50 tasks set down.
@@ -74,10 +74,12 @@ signals:
     void changed();
 
 private:
-    // The undated group as of now (empty when there is none).
-    QList<TodoItem> undated() const;
+    void follow();
+    // The undated group (empty when there is none).
+    const QList<TodoItem> &undated() const;
     std::optional<QList<TaskRef>> stepped(const TaskRef &ref, int by) const;
 
     AppModel &m_model;
     std::optional<TaskRef> m_renaming;
+    mutable std::optional<QList<TodoGroup>> m_groups;
 };

@@ -1,7 +1,7 @@
 #include "views/tasks/TaskRowDrag.h"
 
 #include "core/KivJSON.h"
-#include "model/TodoGroups.h"
+#include "model/TaskRowModel.h"
 #include "views/ink/Announcer.h"
 
 #include <QAbstractButton>
@@ -162,9 +162,14 @@ private:
             return true;
         QWidget *under = window->childAt(window->mapFromGlobal(at));
         TaskRowDrag *target = under ? TaskRowDrag::of(under) : nullptr;
-        if (target) {
-            if (const auto order = target->dropped(source->m_item.ref))
-                target->takeDrop(*order);
+        if (target && target != source) {
+            // On the next turn: the new order may rebuild the list and this row.
+            QPointer<TaskRowModel> onto(&target->m_model);
+            const TaskRef dragged = source->m_model.item().ref;
+            QTimer::singleShot(0, qApp, [onto, dragged] {
+                if (onto)
+                    onto->moveOnto(dragged);
+            });
         }
         return true;
     }
@@ -216,9 +221,10 @@ private:
     QPoint m_hotSpot;
 };
 
-TaskRowDrag::TaskRowDrag(QWidget *row)
+TaskRowDrag::TaskRowDrag(QWidget *row, TaskRowModel &model)
     : QObject(row)
     , m_row(row)
+    , m_model(model)
 {
     row->installEventFilter(this);
     Drag::instance();
@@ -234,12 +240,9 @@ TaskRowDrag::TaskRowDrag(QWidget *row)
     }
 }
 
-void TaskRowDrag::set(bool enabled, const TodoItem &item, const QList<TodoItem> &items, Move move)
+void TaskRowDrag::setEnabled(bool enabled)
 {
     m_enabled = enabled;
-    m_item = item;
-    m_items = items;
-    m_move = std::move(move);
     m_row->setAcceptDrops(enabled);
     for (QShortcut *shortcut : m_keys)
         shortcut->setEnabled(enabled);
@@ -261,49 +264,32 @@ bool TaskRowDrag::isDragging()
     return Drag::instance().dragging();
 }
 
-std::optional<QList<TaskRef>> TaskRowDrag::dropped(const TaskRef &dragged) const
-{
-    if (!m_enabled)
-        return std::nullopt;
-    return TodoGroups::moved(m_items, dragged, m_item.ref);
-}
-
-void TaskRowDrag::takeDrop(const QList<TaskRef> &order)
-{
-    // On the next turn: the new order may rebuild the list and this row.
-    if (m_move)
-        QTimer::singleShot(0, qApp, [move = m_move, order] { move(order); });
-}
-
 bool TaskRowDrag::stepBy(int step)
 {
-    const std::optional<QList<TaskRef>> order = TodoGroups::stepped(m_items, m_item.ref, step);
-    if (!order || !m_move)
+    if (!m_enabled || !m_model.canStep(step))
         return false;
-    const int place = int(order->indexOf(m_item.ref)) + 1;
-    const int count = int(order->size());
     // The focus stays where it is, on the moved row: the list keeps its
     // rows by task and only lays them out anew. Should the row be rebuilt
     // all the same, the focus goes to the row that shows the task.
     QPointer<QWidget> focused = QApplication::focusWidget();
     QPointer<QWidget> window = m_row->window();
-    const QString rowName = m_row->objectName();
-    const TaskRef ref = m_item.ref;
-    QTimer::singleShot(0, qApp, [move = m_move, order = *order, focused, window, ref, place, count] {
-        move(order);
-        if (!window)
+    QPointer<TaskRowModel> model(&m_model);
+    const TaskRef ref = m_model.item().ref;
+    QTimer::singleShot(0, qApp, [model, focused, window, ref, step] {
+        const std::optional<QString> said = model ? model->step(step) : std::nullopt;
+        if (!said || !window)
             return;
         if (focused && focused->isVisible()) {
             if (!focused->hasFocus())
                 focused->setFocus(Qt::OtherFocusReason);
         } else {
             for (TaskRowDrag *r : window->findChildren<TaskRowDrag *>())
-                if (r->m_enabled && r->m_item.ref == ref && r->m_row->isVisible()) {
+                if (r->m_enabled && r->m_model.item().ref == ref && r->m_row->isVisible()) {
                     r->m_row->setFocus(Qt::OtherFocusReason);
                     break;
                 }
         }
-        Announcer::of(window)->announce(TodoGroups::placeText(place, count));
+        Announcer::of(window)->announce(*said);
     });
     return true;
 }
@@ -326,14 +312,11 @@ bool TaskRowDrag::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Drop: {
         auto *e = static_cast<QDropEvent *>(event);
         const auto dragged = draggedRef(e->mimeData());
-        const auto order = dragged ? dropped(*dragged) : std::nullopt;
-        if (!order) {
+        if (!dragged || !m_model.moveOnto(*dragged)) {
             e->ignore();
             return true;
         }
         e->acceptProposedAction();
-        if (m_move)
-            m_move(*order);
         return true;
     }
     default:

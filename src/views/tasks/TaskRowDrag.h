@@ -4,24 +4,23 @@
 
 #include <QObject>
 #include <QPoint>
-#include <functional>
 #include <optional>
 
 class QMimeData;
+class TaskRowModel;
 class QShortcut;
 class QWidget;
 
 // Makes a task row draggable onto the other rows of its list, and a place
-// to drop them. Attach one to the row (it lives as the row's child) and
-// call set() from the row's refresh with the row's task and its list's
-// tasks in their current order. A drop that changes the order hands the
-// whole new order to the target row's `move` (after a drag within the
-// window, on the next turn of the event loop, as the list may rebuild its
-// rows while the release is still being delivered); every other drop is
-// refused.
-// Alt+Up and Alt+Down on the row (or any control in it) move it one place,
-// through the same `move`, keep the keyboard on it and tell a screen reader
-// its new place.
+// to drop them. Attach one to the row (it lives as the row's child) with
+// the row's model, and enable it from the row's refresh while the model
+// says the task can be moved. A drop goes to the target row's model
+// (moveOnto: after a drag within the window on the next turn of the event
+// loop, as the list may rebuild its rows while the release is still being
+// delivered); a drop the model refuses is refused.
+// Alt+Up and Alt+Down on the row (or any control in it) move it one place
+// through its model, keep the keyboard on it and tell a screen reader its
+// new place.
 // While disabled the row is left exactly as it is.
 //
 // The drag starts from anywhere on the row, its buttons and labels too,
@@ -35,11 +34,9 @@ class TaskRowDrag : public QObject
 {
     Q_OBJECT
 public:
-    using Move = std::function<void(const QList<TaskRef> &order)>;
+    TaskRowDrag(QWidget *row, TaskRowModel &model);
 
-    explicit TaskRowDrag(QWidget *row);
-
-    void set(bool enabled, const TodoItem &item, const QList<TodoItem> &items, Move move);
+    void setEnabled(bool enabled);
     bool isEnabled() const { return m_enabled; }
 
     // The enabled reorderable row that holds this widget, if any.
@@ -67,14 +64,8 @@ private:
     class Drag;
     friend class Drag;
 
-    // The new order when `dragged` is dropped on this row, or none.
-    std::optional<QList<TaskRef>> dropped(const TaskRef &dragged) const;
-    void takeDrop(const QList<TaskRef> &order);
-
     QWidget *m_row;
+    TaskRowModel &m_model;
     bool m_enabled = false;
-    TodoItem m_item;
-    QList<TodoItem> m_items;
-    Move m_move;
     QList<QShortcut *> m_keys;
 };

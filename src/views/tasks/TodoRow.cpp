@@ -2,6 +2,7 @@
 
 #include "core/L.h"
 #include "model/AppModel.h"
+#include "model/TaskRowModel.h"
 #include "platform/desktop/Desktop.h"
 #include "sources/TaskHub.h"
 #include "stores/DayNoteStore.h"
@@ -40,9 +41,10 @@ int TodoRow::rowHeight()
                     int(std::ceil(TodoNameArea::kHeight * Kiv::scale())) + 2 * kNameMargin);
 }
 
-TodoRow::TodoRow(const ViewContext &context, EditingTask *editing, QWidget *parent)
+TodoRow::TodoRow(const ViewContext &context, TaskListModel &list, EditingTask *editing, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
+    , m_model(new TaskRowModel(list, this))
     , m_editing(editing)
     , m_pickedDate(Clock::current().now())
 {
@@ -135,7 +137,7 @@ TodoRow::TodoRow(const ViewContext &context, EditingTask *editing, QWidget *pare
     titleBlock->addWidget(m_beginButton, 0, Qt::AlignVCenter);
     content->addLayout(titleBlock, 1);
 
-    m_drag = new TaskRowDrag(this);
+    m_drag = new TaskRowDrag(this, *m_model);
 
     if (m_context.model) {
         connect(&m_context.model->taskHub(), &TaskHub::selectedChanged, this, &TodoRow::refresh);
@@ -158,6 +160,7 @@ void TodoRow::set(const TodoItem &item, bool overdue, bool justWritten)
     m_item = item;
     m_hasItem = true;
     m_overdue = overdue;
+    m_model->set(item, overdue);
     m_justWritten = justWritten;
     // The marks of a task just added come at once and fade out over 0.4 s
     // (ease-out) when the list lets them go.
@@ -290,6 +293,7 @@ void TodoRow::refresh()
     m_noteButton->setVisible(actions);
     m_beginButton->setVisible(actions);
     m_completion->setRowHovered(m_hovering);
+    m_drag->setEnabled(!m_context.snapshot && m_model->canMove());
     if (m_panel)
         m_panel->refresh();
     update();

@@ -21,6 +21,8 @@ class PlainLineEdit;
 class Popover;
 class QMenu;
 class TaskRowDrag;
+class TaskListModel;
+class TaskRowModel;
 class TextBlock;
 class TodoActionPanel;
 class TodoNameArea;
@@ -54,8 +56,9 @@ public:
     // Every row's height at the scale in effect.
     static int rowHeight();
 
-    // editing: the list's shared rename state (not owned).
-    TodoRow(const ViewContext &context, EditingTask *editing, QWidget *parent = nullptr);
+    // list: the list's model, over which the row makes its own; editing:
+    // the list's shared rename state (not owned).
+    TodoRow(const ViewContext &context, TaskListModel &list, EditingTask *editing, QWidget *parent = nullptr);
     ~TodoRow() override;
 
     // The task, whether it stands in the past-due group, and whether it is
@@ -132,6 +135,7 @@ private:
     void armJustWritten();
 
     ViewContext m_context;
+    TaskRowModel *m_model;
     EditingTask *m_editing = nullptr;
     TodoItem m_item;
     bool m_hasItem = false;

@@ -3,9 +3,10 @@
 #include "views/tasks/EditingTask.h"
 #include "views/tasks/TodoRow.h"
 
-TodoRowPool::TodoRowPool(const ViewContext &context, QWidget *host, QObject *parent)
+TodoRowPool::TodoRowPool(const ViewContext &context, TaskListModel &list, QWidget *host, QObject *parent)
     : QObject(parent)
     , m_context(context)
+    , m_list(list)
     , m_host(host)
     , m_editing(new EditingTask(this))
 {
@@ -15,7 +16,7 @@ TodoRow *TodoRowPool::row(const TodoItem &item, bool overdue, bool justWritten)
 {
     TodoRow *row = m_rows.value(item.ref);
     if (!row) {
-        row = new TodoRow(m_context, m_editing, m_host);
+        row = new TodoRow(m_context, m_list, m_editing, m_host);
         m_rows.insert(item.ref, row);
     }
     row->set(item, overdue, justWritten);

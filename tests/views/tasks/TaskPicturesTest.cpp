@@ -86,7 +86,7 @@ TEST_F(TaskPicturesTest, RowsPanelCalendarAndClosedLines)
         column->setContentsMargins(0, 0, 0, 0);
         ClosedRow *first = nullptr;
         for (const LocalTask &t : rig->local.completed(rig->clock.now()) + rig->local.setAside()) {
-            auto *line = new ClosedRow(context(), t);
+            auto *line = new ClosedRow(context(), model->taskList(), t);
             column->addWidget(line);
             if (!first)
                 first = line;
@@ -107,7 +107,7 @@ TEST_F(TaskPicturesTest, RowsPanelCalendarAndClosedLines)
         // archives expanded.
         ViewContext still = context();
         still.snapshot = true;
-        TodoListView list(still);
+        TodoListView list(still, model->taskList());
         list.resize(520, 760);
         list.show();
         settle();

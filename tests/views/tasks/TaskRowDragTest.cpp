@@ -1,3 +1,6 @@
+#include "model/ModelRig.h"
+#include "model/TaskListModel.h"
+#include "model/TaskRowModel.h"
 #include "views/ViewTest.h"
 #include "views/tasks/TaskRowDrag.h"
 
@@ -14,11 +17,6 @@ TodoItem item(const QString &id, const QString &source = QStringLiteral("local")
     t.ref = {source, id, std::nullopt};
     t.title = id;
     return t;
-}
-
-QList<TodoItem> abcd()
-{
-    return {item(QStringLiteral("A")), item(QStringLiteral("B")), item(QStringLiteral("C")), item(QStringLiteral("D"))};
 }
 
 TEST(TaskRowDrag, ThePayloadCarriesTheWholeReferenceUnderTheProgramsOwnType)
@@ -38,17 +36,45 @@ TEST(TaskRowDrag, ThePayloadCarriesTheWholeReferenceUnderTheProgramsOwnType)
     EXPECT_FALSE(TaskRowDrag::draggedRef(nullptr));
 }
 
+// A row of C among the undated local tasks A, B, C and D.
 struct TaskRowDragTest : ViewTest
 {
+    std::unique_ptr<ModelRigs::Rig> rig = std::make_unique<ModelRigs::Rig>();
+    std::unique_ptr<TaskRowModel> model;
     QWidget row;
-    TaskRowDrag *reorderable = new TaskRowDrag(&row);
-    QList<QList<TaskRef>> moves;
+    TaskRowDrag *reorderable = nullptr;
 
+    void TearDown() override
+    {
+        delete reorderable;
+        model.reset();
+        rig.reset();
+        ViewTest::TearDown();
+    }
     void setUpRow(bool enabled)
     {
+        TaskListModel &list = rig->build().taskList();
+        for (const char *title : {"A", "B", "C", "D"})
+            rig->addTask(QString::fromLatin1(title));
+        model = std::make_unique<TaskRowModel>(list);
+        model->set(ref("C"), false);
+        reorderable = new TaskRowDrag(&row, *model);
+        reorderable->setEnabled(enabled);
         row.show();
-        const QList<TodoItem> items = abcd();
-        reorderable->set(enabled, items[2], items, [this](const QList<TaskRef> &order) { moves << order; });
+    }
+    TodoItem ref(const char *title) const
+    {
+        for (const TodoItem &i : rig->hub->items())
+            if (i.title == QLatin1String(title))
+                return i;
+        return item(QString::fromLatin1(title));
+    }
+    QString order() const
+    {
+        QString out;
+        for (const TodoItem &i : rig->hub->items())
+            out += i.title;
+        return out;
     }
 
     // A drag comes over the row and is let go: true when the row took it.
@@ -69,11 +95,9 @@ TEST_F(TaskRowDragTest, ARowTakesOnlyTheProgramsOwnDragsThatChangeTheOrder)
     setUpRow(true);
     EXPECT_TRUE(row.acceptDrops());
 
-    std::unique_ptr<QMimeData> fromA(TaskRowDrag::mimeData(item(QStringLiteral("A")).ref));
+    std::unique_ptr<QMimeData> fromA(TaskRowDrag::mimeData(ref("A").ref));
     EXPECT_TRUE(drop(fromA.get()));
-    ASSERT_EQ(moves.size(), 1);
-    EXPECT_EQ(moves[0].size(), 4);
-    EXPECT_EQ(moves[0][2].id, QStringLiteral("A"));
+    EXPECT_EQ(order(), "BCAD");
 
     QMimeData text;
     text.setText(QStringLiteral("A"));
@@ -81,11 +105,11 @@ TEST_F(TaskRowDragTest, ARowTakesOnlyTheProgramsOwnDragsThatChangeTheOrder)
     QApplication::sendEvent(&row, &enter);
     EXPECT_FALSE(enter.isAccepted()) << "text from another program is not welcomed";
     EXPECT_FALSE(drop(&text)) << "nor taken";
-    std::unique_ptr<QMimeData> self(TaskRowDrag::mimeData(item(QStringLiteral("C")).ref));
+    std::unique_ptr<QMimeData> self(TaskRowDrag::mimeData(ref("C").ref));
     EXPECT_FALSE(drop(self.get())) << "a drop onto itself is refused";
     std::unique_ptr<QMimeData> stranger(TaskRowDrag::mimeData(item(QStringLiteral("Z")).ref));
     EXPECT_FALSE(drop(stranger.get())) << "a row of another list is refused";
-    EXPECT_EQ(moves.size(), 1);
+    EXPECT_EQ(order(), "BCAD");
 }
 
 TEST_F(TaskRowDragTest, ADisabledRowIsLeftAsItIs)

@@ -34,7 +34,7 @@ struct TodoListViewTest : TaskRowsFixture
     }
     TodoListView &open()
     {
-        list = std::make_unique<TodoListView>(context());
+        list = std::make_unique<TodoListView>(context(), model->taskList());
         list->resize(520, 640);
         list->show();
         settle();
@@ -479,7 +479,7 @@ TEST_F(TodoListViewTest, AClosedLinesTitleIsWholeWhileItHasRoom)
     rig->local.complete(*LocalTaskSource::localId(item.ref), rig->clock.now().addSecs(-60));
     const TodoItem longer = add(QStringLiteral("Reply to the editor about the cover proofs and the index"));
     rig->local.complete(*LocalTaskSource::localId(longer.ref), rig->clock.now().addSecs(-120));
-    list = std::make_unique<TodoListView>(context());
+    list = std::make_unique<TodoListView>(context(), model->taskList());
     list->resize(380, 640);
     list->show();
     settle();

@@ -532,7 +532,7 @@ TEST_F(TodoRowTest, ReminderRowsOfferOnlyBeginNoteAndOpeningTheirList)
 TEST_F(TodoRowTest, ALocalTaskWhoseIdIsNotAUuidChangesNothing)
 {
     EditingTask editing;
-    TodoRow r(context(), &editing);
+    TodoRow r(context(), model->taskList(), &editing);
     TodoItem item;
     item.ref = {"local", "not-a-uuid", std::nullopt};
     item.title = "Odd";
@@ -571,7 +571,7 @@ TEST_F(TodoRowTest, ClosedRowShowsBringBackOnHoverAndRevivesTheTask)
     const TodoItem item = rig->addTask(QStringLiteral("Paint the fence"));
     model->taskHub().complete(item.ref);
     const LocalTask done = rig->local.completed(rig->clock.now()).first();
-    ClosedRow line(context(), done);
+    ClosedRow line(context(), model->taskList(), done);
     line.setGeometry(300, 300, 420, 40);
     QCursor::setPos(QPoint(0, 0)); // the pointer starts away from the line
     line.show();
