@@ -19,7 +19,9 @@ class TaskPlacement;
 // popovers: what they show of it (its texts, due chips, placed days) and
 // everything they do to it. The list hands it the task afresh with set();
 // changed() tells of that and of every change of the list's model (the
-// selected task, the day notes, the rename, the day turning).
+// selected task, the day notes, the rename, the day turning). A panel or
+// a menu asks for one of the row's own parts (a popover) with ask(); the
+// row, which holds them, opens it on asked().
 class TaskRowModel : public QObject
 {
     Q_OBJECT
@@ -76,6 +78,10 @@ public:
     void setDown();
     void remove();
 
+    // The parts of the row that open over it.
+    enum class Part { due, place, note };
+    void ask(Part part) { emit asked(part); }
+
     // Putting the task in order by hand (see TaskListModel).
     bool canMove() const;
     bool moveOnto(const TaskRef &dragged);
@@ -84,6 +90,7 @@ public:
 
 signals:
     void changed();
+    void asked(TaskRowModel::Part part);
 
 private:
     TaskListModel &m_list;

@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QSet>
 
-class EditingTask;
 class TaskListModel;
 class TodoRow;
 class QWidget;
@@ -36,6 +35,5 @@ private:
     ViewContext m_context;
     TaskListModel &m_list;
     QWidget *m_host;
-    EditingTask *m_editing;
     QHash<TaskRef, TodoRow *> m_rows;
 };

@@ -3,6 +3,7 @@
 // at text scale 1.0 and 1.6, written to <build>/snapshots/tasks.
 #include "views/tasks/TaskRowsFixture.h"
 
+#include "model/TaskPlacement.h"
 #include "views/ink/Popover.h"
 #include "views/ink/StillPicture.h"
 #include "views/tasks/ClosedRow.h"
@@ -73,7 +74,8 @@ TEST_F(TaskPicturesTest, RowsPanelCalendarAndClosedLines)
         auto *layout = new QVBoxLayout(&calendarBox);
         const int pad = int(std::round(14 * Kiv::scale()));
         layout->setContentsMargins(pad, pad, pad, pad);
-        auto *calendar = new PlaceCalendar(context(), *task(QStringLiteral("本を返す")));
+        TaskPlacement placement(*model, *task(QStringLiteral("本を返す")));
+        auto *calendar = new PlaceCalendar(placement);
         layout->addWidget(calendar);
         calendarBox.setFixedWidth(int(std::round(300 * Kiv::scale())));
         calendarBox.show();
