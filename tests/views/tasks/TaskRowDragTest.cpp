@@ -11,14 +11,6 @@
 
 namespace {
 
-TodoItem item(const QString &id, const QString &source = QStringLiteral("local"))
-{
-    TodoItem t;
-    t.ref = {source, id, std::nullopt};
-    t.title = id;
-    return t;
-}
-
 TEST(TaskRowDrag, ThePayloadCarriesTheWholeReferenceUnderTheProgramsOwnType)
 {
     const TaskRef ref{QStringLiteral("reminders"), QStringLiteral("x-1"), QStringLiteral("list-9")};
@@ -67,7 +59,8 @@ struct TaskRowDragTest : ViewTest
         for (const TodoItem &i : rig->hub->items())
             if (i.title == QLatin1String(title))
                 return i;
-        return item(QString::fromLatin1(title));
+        ADD_FAILURE() << title;
+        return {};
     }
     QString order() const
     {
@@ -107,7 +100,8 @@ TEST_F(TaskRowDragTest, ARowTakesOnlyTheProgramsOwnDragsThatChangeTheOrder)
     EXPECT_FALSE(drop(&text)) << "nor taken";
     std::unique_ptr<QMimeData> self(TaskRowDrag::mimeData(ref("C").ref));
     EXPECT_FALSE(drop(self.get())) << "a drop onto itself is refused";
-    std::unique_ptr<QMimeData> stranger(TaskRowDrag::mimeData(item(QStringLiteral("Z")).ref));
+    std::unique_ptr<QMimeData> stranger(
+        TaskRowDrag::mimeData({QStringLiteral("local"), QStringLiteral("Z"), std::nullopt}));
     EXPECT_FALSE(drop(stranger.get())) << "a row of another list is refused";
     EXPECT_EQ(order(), "BCAD");
 }
