@@ -3,6 +3,7 @@
 // Opening builds and lays out the screen; after one task changes, the list
 // reloads with every other row kept.
 #include "model/ModelRig.h"
+#include "model/TaskListModel.h"
 #include "sources/TaskHub.h"
 #include "stores/LocalTaskStore.h"
 #include "views/tasks/TodoListView.h"
@@ -53,7 +54,7 @@ void FirstShow(benchmark::State &state)
     ViewContext context;
     context.model = h.model;
     for (auto _ : state) {
-        auto list = std::make_unique<TodoListView>(context);
+        auto list = std::make_unique<TodoListView>(context, h.model->taskList());
         list->resize(520, 700);
         list->show();
         QCoreApplication::processEvents();
@@ -70,7 +71,7 @@ void ReloadAfterOneChange(benchmark::State &state)
     Heavy &h = heavy();
     ViewContext context;
     context.model = h.model;
-    TodoListView list(context);
+    TodoListView list(context, h.model->taskList());
     list.resize(520, 700);
     list.show();
     QCoreApplication::processEvents();

@@ -1,6 +1,8 @@
 #include "app/Pages.h"
 
 #include "app/AmbiencePicker.h"
+#include "model/AppModel.h"
+#include "model/TaskListModel.h"
 #include "views/daily/DailyView.h"
 #include "views/daily/SweepView.h"
 #include "views/day/DayView.h"
@@ -40,7 +42,7 @@ QWidget *day(const ViewContext &context, const WindowActions &actions, QWidget *
 
 QWidget *tasks(const ViewContext &context, const WindowActions &actions, QWidget *parent)
 {
-    auto *list = new TodoListView(context, parent);
+    auto *list = new TodoListView(context, context.model->taskList(), parent);
     QObject::connect(list, &TodoListView::settingsRequested, list, [actions] { actions.settings(); });
     return list;
 }

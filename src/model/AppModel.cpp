@@ -9,6 +9,7 @@
 #include "core/TaskTitle.h"
 #include "model/ClockText.h"
 #include "model/DayTurn.h"
+#include "model/TaskListModel.h"
 #include "model/UnsavedChanges.h"
 #include "platform/time/Clock.h"
 #include "platform/notify/NotificationCenter.h"
@@ -876,4 +877,11 @@ void AppModel::lookForNewVersion(std::function<void()> done)
 bool AppModel::showsSanshinFooter() const
 {
     return m_tab != RootTab::pomodoro || !m_engine->mode();
+}
+
+TaskListModel &AppModel::taskList()
+{
+    if (!m_taskList)
+        m_taskList = std::make_unique<TaskListModel>(*this);
+    return *m_taskList;
 }

@@ -8,7 +8,7 @@
 #include "core/PomodoroEngine.h"
 #include "sources/TaskHub.h"
 #include "views/ink/Announcer.h"
-#include "views/ink/Reorder.h"
+#include "model/TodoGroups.h"
 #include "views/ink/TextBlock.h"
 #include "views/tasks/TodoRow.h"
 
@@ -308,7 +308,7 @@ TEST_F(AccessibilityTest, AltArrowsMoveTheFocusedTaskAndSayWhereItWent)
         }
     }
     Lang::setForTesting(true);
-    EXPECT_EQ(Reorder::placeText(2, 5), QStringLiteral("5件中2番目へ移しました"));
+    EXPECT_EQ(TodoGroups::placeText(2, 5), QStringLiteral("5件中2番目へ移しました"));
 }
 
 TEST_F(AccessibilityTest, APhasesEndAndTheRunsEndAreSaidOnceEachAndTheSecondsNever)

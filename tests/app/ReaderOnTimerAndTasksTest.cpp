@@ -18,7 +18,7 @@
 #include "views/ink/InkButton.h"
 #include "views/ink/Popover.h"
 #include "views/ink/ReadingOrder.h"
-#include "views/tasks/PlaceDay.h"
+#include "model/PlaceDay.h"
 #include "views/tasks/TodoNameArea.h"
 #include "views/tasks/TodoRow.h"
 #include "views/timer/TaskChooserView.h"

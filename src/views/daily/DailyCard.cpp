@@ -16,6 +16,7 @@
 #include "views/ink/Popover.h"
 #include "views/ink/TextBlock.h"
 #include "views/tasks/PlaceCalendar.h"
+#include "model/TaskPlacement.h"
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>
@@ -263,7 +264,7 @@ void DailyCard::openPlaces()
     auto *layout = new QVBoxLayout(box);
     const int padding = int(std::round(14 * Kiv::scale()));
     layout->setContentsMargins(padding, padding, padding, padding);
-    auto *calendar = new PlaceCalendar(m_context, *local);
+    auto *calendar = new PlaceCalendar(*new TaskPlacement(*m_context.model, *local, box));
     layout->addWidget(calendar);
     box->setFixedWidth(int(std::round(300 * Kiv::scale())));
     connect(calendar, &PlaceCalendar::closeRequested, popover, &QWidget::close);

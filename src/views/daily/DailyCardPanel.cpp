@@ -7,6 +7,7 @@
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 #include "views/tasks/PlaceDayChips.h"
+#include "model/TaskPlacement.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -54,7 +55,7 @@ DailyCardPanel::DailyCardPanel(const ViewContext &context, const TodoItem &item,
 
     if (m_task) {
         column->addWidget(new HairlineRule(this));
-        m_chips = new PlaceDayChips(m_context, *m_task, QString(), this);
+        m_chips = new PlaceDayChips(*new TaskPlacement(*m_context.model, *m_task, this), QString(), this);
         connect(m_chips, &PlaceDayChips::calendarRequested, this, &DailyCardPanel::calendar);
         column->addWidget(m_chips);
     }

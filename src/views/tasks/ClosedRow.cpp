@@ -1,16 +1,13 @@
 #include "views/tasks/ClosedRow.h"
 
 #include "core/L.h"
-#include "model/AppModel.h"
-#include "sources/LocalTaskSource.h"
-#include "sources/TaskHub.h"
-#include "stores/LocalTaskStore.h"
+#include "model/TaskListModel.h"
 #include "views/ink/FocusRing.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/LayoutRole.h"
 #include "views/ink/SymbolLabel.h"
 #include "views/ink/TextBlock.h"
-#include "views/tasks/PlaceDay.h"
+#include "model/PlaceDay.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -69,9 +66,10 @@ ClosedRow::Look ClosedRow::Look::of(const LocalTask &task)
     return look;
 }
 
-ClosedRow::ClosedRow(const ViewContext &context, const LocalTask &task, QWidget *parent)
+ClosedRow::ClosedRow(const ViewContext &context, TaskListModel &list, const LocalTask &task, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
+    , m_list(list)
     , m_task(task)
 {
     setObjectName(QStringLiteral("tasks.closedRow"));
@@ -138,9 +136,7 @@ bool ClosedRow::eventFilter(QObject *watched, QEvent *event)
 
 void ClosedRow::revive()
 {
-    if (!m_context.model)
-        return;
-    m_context.model->taskHub().revive(LocalTaskSource::row(m_task).ref);
+    m_list.revive(m_task);
 }
 
 void ClosedRow::enterEvent(QEnterEvent *event)

@@ -8,6 +8,7 @@
 
 class InkButton;
 class SymbolLabel;
+class TaskListModel;
 
 // One line of the archives of closed tasks: whether the task was finished
 // or set down, its title (struck through when finished), the day it was
@@ -28,7 +29,7 @@ public:
         static Look of(const LocalTask &task);
     };
 
-    ClosedRow(const ViewContext &context, const LocalTask &task, QWidget *parent = nullptr);
+    ClosedRow(const ViewContext &context, TaskListModel &list, const LocalTask &task, QWidget *parent = nullptr);
 
     const LocalTask &task() const { return m_task; }
     bool isHovering() const { return m_hovering; }
@@ -46,6 +47,7 @@ private:
     void setHovering(bool hovering);
 
     ViewContext m_context;
+    TaskListModel &m_list;
     LocalTask m_task;
     bool m_hovering = false;
     bool m_keyboardFocus = false;

@@ -3,21 +3,21 @@
 #include "core/Kiv.h"
 #include "core/L.h"
 #include "platform/time/Clock.h"
-#include "sources/TaskHub.h"
+#include "model/TaskRowModel.h"
 #include "stores/DayMath.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 #include "views/tasks/MonthGrid.h"
-#include "views/tasks/PlaceDay.h"
+#include "model/PlaceDay.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <cmath>
 
-DuePopover::DuePopover(QWidget *anchor, TaskHub &hub, const TodoItem &item)
+DuePopover::DuePopover(QWidget *anchor, TaskRowModel &model)
     : TodoPopover(anchor, QStringLiteral("tasks.row.duePopover"))
-    , m_picked(item.due.value_or(PlaceDay::day(0, Clock::current().now())))
+    , m_picked(model.item().due.value_or(PlaceDay::day(0, Clock::current().now())))
 {
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
@@ -51,16 +51,15 @@ DuePopover::DuePopover(QWidget *anchor, TaskHub &hub, const TodoItem &item)
     buttons->addStretch(1);
     buttons->addWidget(done);
     layout->addLayout(buttons);
-    const TaskRef ref = item.ref;
-    QPointer<TaskHub> to(&hub);
-    connect(none, &InkButton::clicked, this, [this, to, ref] {
+    QPointer<TaskRowModel> to(&model);
+    connect(none, &InkButton::clicked, this, [this, to] {
         if (to)
-            to->setDue(ref, std::nullopt);
+            to->setDue(std::nullopt);
         close();
     });
-    const auto pick = [this, to, ref] {
+    const auto pick = [this, to] {
         if (to)
-            to->setDue(ref, PlaceDay::of(m_picked));
+            to->setDue(PlaceDay::of(m_picked));
         close();
     };
     connect(done, &InkButton::clicked, this, pick);

@@ -1,21 +1,20 @@
 #pragma once
 
-#include "core/TaskSource.h"
 #include "views/tasks/TodoPopover.h"
 
 #include <QDateTime>
 
 class MonthGrid;
-class TaskHub;
+class TaskRowModel;
 
 // The due day of a local task: a month to pick a day in, "日を決めない"
 // and "決める". A click picks a day; "決める", or Return on a day, sets it
-// through the hub and closes; "日を決めない" clears the due day.
+// through the row's model and closes; "日を決めない" clears the due day.
 class DuePopover : public TodoPopover
 {
     Q_OBJECT
 public:
-    DuePopover(QWidget *anchor, TaskHub &hub, const TodoItem &item);
+    DuePopover(QWidget *anchor, TaskRowModel &model);
 
     // The day picked so far: the task's due day, else today.
     QDateTime picked() const { return m_picked; }

@@ -4,8 +4,8 @@
 #include "views/ink/InkButton.h"
 #include "views/ink/SymbolPainter.h"
 #include "views/ink/TextBlock.h"
-#include "views/tasks/PlaceDay.h"
-#include "views/tasks/PlaceMonth.h"
+#include "model/PlaceDay.h"
+#include "model/PlaceMonth.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "core/Kiv.h"
 #include "core/L.h"
-#include "sources/TaskHub.h"
+#include "model/TaskRowModel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/PaperSheet.h"
 #include "views/ink/PlainLineEdit.h"
@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-NotePopover::NotePopover(QWidget *anchor, TaskHub &hub, const TodoItem &item)
+NotePopover::NotePopover(QWidget *anchor, TaskRowModel &model)
     : TodoPopover(anchor, QStringLiteral("tasks.row.notePopover"))
 {
     auto *column = new QWidget;
@@ -36,7 +36,7 @@ NotePopover::NotePopover(QWidget *anchor, TaskHub &hub, const TodoItem &item)
     PlainLineEdit::applyPlainPalette(m_editor, {Kiv::Colour::ink});
     PlainLineEdit::applyPlainPalette(m_editor->viewport(), {Kiv::Colour::ink});
     m_editor->setTabChangesFocus(true);
-    m_editor->setPlainText(ProgressNote::userText(item.notes));
+    m_editor->setPlainText(ProgressNote::userText(model.item().notes));
     sheetLayout->addWidget(m_editor);
     sheet->setFixedHeight(int(std::round(120 * Kiv::scale())) + 16);
     layout->addWidget(sheet);
@@ -52,11 +52,10 @@ NotePopover::NotePopover(QWidget *anchor, TaskHub &hub, const TodoItem &item)
     m_done->setObjectName(QStringLiteral("tasks.row.noteDone"));
     footer->addWidget(m_done);
     layout->addLayout(footer);
-    const TaskRef ref = item.ref;
-    QPointer<TaskHub> to(&hub);
-    connect(m_done, &InkButton::clicked, this, [this, to, ref] {
+    QPointer<TaskRowModel> to(&model);
+    connect(m_done, &InkButton::clicked, this, [this, to] {
         if (to)
-            to->setNotes(ref, m_editor->toPlainText());
+            to->setNote(m_editor->toPlainText());
         close();
     });
     // Ctrl+Return saves from inside the editor, where Return breaks the line.

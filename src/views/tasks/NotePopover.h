@@ -1,20 +1,19 @@
 #pragma once
 
-#include "core/TaskSource.h"
 #include "views/tasks/TodoPopover.h"
 
 class InkButton;
 class QPlainTextEdit;
-class TaskHub;
+class TaskRowModel;
 
 // The note of a task row: the user's part of the task's notes in an editor
 // on a rounded sheet of paper; "決める" (or Ctrl+Return in the editor)
-// saves it through the hub and closes. Progress lines stay as they are.
+// saves it through the row's model and closes. Progress lines stay as they are.
 class NotePopover : public TodoPopover
 {
     Q_OBJECT
 public:
-    NotePopover(QWidget *anchor, TaskHub &hub, const TodoItem &item);
+    NotePopover(QWidget *anchor, TaskRowModel &model);
 
     // Opens below the anchor with the keyboard in the editor.
     void openForTyping();

@@ -1,23 +1,20 @@
 #include "views/tasks/PlaceCalendar.h"
 
 #include "core/L.h"
-#include "model/AppModel.h"
+#include "model/TaskPlacement.h"
 #include "platform/time/Clock.h"
 #include "stores/DayMath.h"
-#include "stores/DayNoteStore.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 #include "views/tasks/MonthGrid.h"
-#include "views/tasks/PlaceDay.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-PlaceCalendar::PlaceCalendar(const ViewContext &context, const LocalTask &task, QWidget *parent)
+PlaceCalendar::PlaceCalendar(TaskPlacement &placement, QWidget *parent)
     : QWidget(parent)
-    , m_context(context)
-    , m_task(task)
+    , m_placement(placement)
 {
     setObjectName(QStringLiteral("tasks.placeCalendar"));
     setFocusPolicy(Qt::StrongFocus);
@@ -38,7 +35,7 @@ PlaceCalendar::PlaceCalendar(const ViewContext &context, const LocalTask &task, 
     m_grid = new MonthGrid(QStringLiteral("tasks.placeCalendar"));
     m_grid->setMarkedDescription(L(QStringLiteral("置いています")));
     m_grid->setMonth(DayMath::dateIn(Clock::current().now()));
-    connect(m_grid, &MonthGrid::dayClicked, this, &PlaceCalendar::tap);
+    connect(m_grid, &MonthGrid::dayClicked, &m_placement, &TaskPlacement::toggle);
     connect(m_grid, &MonthGrid::monthChanged, this, &PlaceCalendar::refresh);
     column->addWidget(m_grid);
 
@@ -56,14 +53,7 @@ PlaceCalendar::PlaceCalendar(const ViewContext &context, const LocalTask &task, 
     footer->addWidget(close);
     column->addLayout(footer);
 
-    if (m_context.model)
-        connect(&m_context.model->days(), &DayNoteStore::changed, this, &PlaceCalendar::refresh);
-    refresh();
-}
-
-void PlaceCalendar::setTask(const LocalTask &task)
-{
-    m_task = task;
+    connect(&m_placement, &TaskPlacement::changed, this, &PlaceCalendar::refresh);
     refresh();
 }
 
@@ -79,32 +69,13 @@ void PlaceCalendar::shift(int n)
 
 void PlaceCalendar::refresh()
 {
-    const QDateTime now = Clock::current().now();
-    QList<QDate> placed;
-    if (m_context.model)
-        for (const QDateTime &d : m_context.model->placedDays(m_task.id, now))
-            placed << DayMath::dateIn(d);
+    const QList<QDate> placed = m_placement.placedDates();
     m_count->setText(placed.isEmpty() ? QString() : L(QStringLiteral("{0}日に置いています"), placed.size()));
-    const QDate today = DayMath::dateIn(now);
+    const QDate today = DayMath::dateIn(Clock::current().now());
     // Never a month or a day before today's.
     m_grid->setEarliest(today);
     m_grid->setToday(today);
     m_grid->setMarked(placed);
-}
-
-void PlaceCalendar::tap(const QDate &day)
-{
-    if (!m_context.model || day < DayMath::dateIn(Clock::current().now()))
-        return;
-    const QDateTime time = PlaceDay::of(day.startOfDay());
-    const QDateTime now = Clock::current().now();
-    QList<QDate> placed;
-    for (const QDateTime &d : m_context.model->placedDays(m_task.id, now))
-        placed << DayMath::dateIn(d);
-    if (placed.contains(day))
-        m_context.model->unplace(m_task.id, time);
-    else
-        m_context.model->placeOnDay(m_task, time);
 }
 
 InkButton *PlaceCalendar::cellOf(const QDate &day) const

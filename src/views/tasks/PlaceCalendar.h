@@ -1,8 +1,5 @@
 #pragma once
 
-#include "stores/LocalTask.h"
-#include "views/ink/ViewContext.h"
-
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -10,21 +7,21 @@
 
 class InkButton;
 class MonthGrid;
+class TaskPlacement;
 class TextBlock;
 
 // A month grid on which one local task is put on any number of days from
 // today on, one click per day, and taken off again with a second click.
 // It holds only the month shown (the current one at first; never a month
-// before it); the placed days are read from the model at every refresh and
-// every click goes to the model. Return or "閉じる" emits closeRequested();
+// before it); the placed days are read from the task's placement at every
+// refresh and every click goes to it. Return or "閉じる" emits closeRequested();
 // the host closes its popover.
 class PlaceCalendar : public QWidget
 {
     Q_OBJECT
 public:
-    PlaceCalendar(const ViewContext &context, const LocalTask &task, QWidget *parent = nullptr);
+    explicit PlaceCalendar(TaskPlacement &placement, QWidget *parent = nullptr);
 
-    void setTask(const LocalTask &task);
     QDateTime month() const;
     // Moves the month shown by n months (never before the current one).
     void shift(int n);
@@ -43,10 +40,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void tap(const QDate &day);
-
-    ViewContext m_context;
-    LocalTask m_task;
+    TaskPlacement &m_placement;
     TextBlock *m_count = nullptr;
     MonthGrid *m_grid = nullptr;
 };

@@ -1,20 +1,16 @@
 #include "views/tasks/PlaceDayChips.h"
 
 #include "core/L.h"
-#include "model/AppModel.h"
-#include "platform/time/Clock.h"
-#include "stores/DayNoteStore.h"
+#include "model/TaskPlacement.h"
 #include "views/ink/ChipButton.h"
 #include "views/ink/FlowLayout.h"
 #include "views/ink/TextBlock.h"
-#include "views/tasks/PlaceChipLine.h"
 
 #include <QVBoxLayout>
 
-PlaceDayChips::PlaceDayChips(const ViewContext &context, const LocalTask &task, const QString &hint, QWidget *parent)
+PlaceDayChips::PlaceDayChips(TaskPlacement &placement, const QString &hint, QWidget *parent)
     : QWidget(parent)
-    , m_context(context)
-    , m_task(task)
+    , m_placement(placement)
 {
     setObjectName(QStringLiteral("tasks.placeChips"));
     auto *column = new QVBoxLayout(this);
@@ -48,27 +44,20 @@ PlaceDayChips::PlaceDayChips(const ViewContext &context, const LocalTask &task, 
         chips->addWidget(chip);
     column->addLayout(chips);
 
-    connect(m_today, &ChipButton::clicked, this, [this] { tapToday(false); });
-    connect(m_tomorrow, &ChipButton::clicked, this, [this] { tapToday(true); });
-    connect(m_other, &ChipButton::clicked, this, &PlaceDayChips::tapOther);
+    connect(m_today, &ChipButton::clicked, this, [this] { m_placement.toggleNear(false); });
+    connect(m_tomorrow, &ChipButton::clicked, this, [this] { m_placement.toggleNear(true); });
+    connect(m_other, &ChipButton::clicked, this, [this] {
+        if (m_placement.tapOther())
+            emit calendarRequested();
+    });
     connect(m_calendar, &ChipButton::clicked, this, &PlaceDayChips::calendarRequested);
-    if (m_context.model)
-        connect(&m_context.model->days(), &DayNoteStore::changed, this, &PlaceDayChips::refresh);
-    refresh();
-}
-
-void PlaceDayChips::setTask(const LocalTask &task)
-{
-    m_task = task;
+    connect(&m_placement, &TaskPlacement::changed, this, &PlaceDayChips::refresh);
     refresh();
 }
 
 void PlaceDayChips::refresh()
 {
-    if (!m_context.model)
-        return;
-    const QDateTime now = Clock::current().now();
-    const PlaceChipLine line = PlaceChipLine::of(m_context.model->placedDays(m_task.id, now), now);
+    const PlaceChipLine line = m_placement.chipLine();
     m_today->setText(line.todayText);
     m_today->setLit(line.todayLit);
     m_tomorrow->setText(line.tomorrowText);
@@ -76,28 +65,4 @@ void PlaceDayChips::refresh()
     m_other->setVisible(line.firstOther.has_value());
     m_other->setText(line.otherText);
     m_other->setLit(true);
-}
-
-void PlaceDayChips::tapToday(bool tomorrow)
-{
-    // The state at the tap, read as the chip shows it.
-    const QDateTime now = Clock::current().now();
-    const PlaceChipLine line = PlaceChipLine::of(m_context.model->placedDays(m_task.id, now), now);
-    const QDateTime day = tomorrow ? line.tomorrow : line.today;
-    if (tomorrow ? line.tomorrowLit : line.todayLit)
-        m_context.model->unplace(m_task.id, day);
-    else
-        m_context.model->placeOnDay(m_task, day);
-}
-
-void PlaceDayChips::tapOther()
-{
-    const QDateTime now = Clock::current().now();
-    const PlaceChipLine line = PlaceChipLine::of(m_context.model->placedDays(m_task.id, now), now);
-    if (!line.firstOther)
-        return;
-    if (line.otherOpensCalendar())
-        emit calendarRequested();
-    else
-        m_context.model->unplace(m_task.id, *line.firstOther);
 }

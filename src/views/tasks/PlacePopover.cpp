@@ -2,14 +2,14 @@
 
 #include "views/tasks/PlaceCalendar.h"
 
-PlacePopover::PlacePopover(QWidget *anchor, const ViewContext &context, const std::optional<LocalTask> &task)
+PlacePopover::PlacePopover(QWidget *anchor, TaskPlacement *placement)
     : TodoPopover(anchor, QStringLiteral("tasks.row.placePopover"))
 {
-    if (!task) {
+    if (!placement) {
         setContent(new QWidget);
         return;
     }
-    auto *calendar = new PlaceCalendar(context, *task);
+    auto *calendar = new PlaceCalendar(*placement);
     connect(calendar, &PlaceCalendar::closeRequested, this, &Popover::close);
     setContent(padded(calendar, 300));
 }

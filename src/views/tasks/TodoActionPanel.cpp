@@ -2,7 +2,9 @@
 
 #include "core/Kiv.h"
 #include "core/L.h"
-#include "platform/time/Clock.h"
+#include "model/TaskPlacement.h"
+#include "model/TaskRowModel.h"
+#include "platform/desktop/Desktop.h"
 #include "views/ink/MenuPlace.h"
 #include "views/ink/ChipButton.h"
 #include "views/ink/FlowLayout.h"
@@ -10,11 +12,8 @@
 #include "views/ink/InkButton.h"
 #include "views/ink/LayoutRole.h"
 #include "views/ink/TextBlock.h"
-#include "views/tasks/PlaceDay.h"
 #include "views/tasks/PlaceDayChips.h"
-#include "views/tasks/TodoRow.h"
 #include "views/tasks/TodoRowMenu.h"
-#include "views/tasks/TodoRowText.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -54,8 +53,9 @@ QLayout *headingLine(const QString &heading, const QString &hint)
 
 } // namespace
 
-TodoActionPanel::TodoActionPanel(TodoRow *row)
-    : m_row(row)
+TodoActionPanel::TodoActionPanel(const ViewContext &context, TaskRowModel &model)
+    : m_context(context)
+    , m_model(model)
 {
     setObjectName(QStringLiteral("tasks.row.panel"));
     auto *column = new QVBoxLayout(this);
@@ -74,9 +74,9 @@ TodoActionPanel::TodoActionPanel(TodoRow *row)
     auto *begin = new InkButton(L(QStringLiteral("これで始める")), beginLook);
     begin->setObjectName(QStringLiteral("tasks.row.panel.begin"));
     begin->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(begin, &InkButton::clicked, row, [row] {
-        row->closeActions();
-        row->begin();
+    connect(begin, &InkButton::clicked, this, [this] {
+        emit done();
+        m_model.begin();
     });
     column->addWidget(begin);
 
@@ -102,22 +102,22 @@ TodoActionPanel::TodoActionPanel(TodoRow *row)
             chip->setSymbol(Symbol::calendar);
             chip->setName(L(QStringLiteral("暦から日を選ぶ")));
         }
-        connect(chip, &ChipButton::clicked, row, [row, kind] {
+        connect(chip, &ChipButton::clicked, this, [this, kind] {
             switch (kind) {
             case DueChip::Kind::today:
-                row->setDue(PlaceDay::day(0, Clock::current().now()));
+                m_model.setDueIn(0);
                 break;
             case DueChip::Kind::tomorrow:
-                row->setDue(PlaceDay::day(1, Clock::current().now()));
+                m_model.setDueIn(1);
                 break;
             case DueChip::Kind::none:
-                row->setDue(std::nullopt);
+                m_model.setDue(std::nullopt);
                 break;
             case DueChip::Kind::earlier:
             case DueChip::Kind::later:
             case DueChip::Kind::calendar:
-                row->closeActions();
-                row->openDueDate();
+                emit done();
+                m_model.ask(TaskRowModel::Part::due);
                 break;
             }
         });
@@ -138,15 +138,15 @@ TodoActionPanel::TodoActionPanel(TodoRow *row)
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(14);
     auto *note = quietButton(L(QStringLiteral("覚え書き…")), QStringLiteral("tasks.row.panel.note"));
-    connect(note, &InkButton::clicked, row, [row] {
-        row->closeActions();
-        row->openNote();
+    connect(note, &InkButton::clicked, this, [this] {
+        emit done();
+        m_model.ask(TaskRowModel::Part::note);
     });
     buttons->addWidget(note);
     m_rename = quietButton(L(QStringLiteral("名前を変える")), QStringLiteral("tasks.row.panel.rename"));
-    connect(m_rename, &InkButton::clicked, row, [row] {
-        row->closeActions();
-        row->beginEdit();
+    connect(m_rename, &InkButton::clicked, this, [this] {
+        emit done();
+        m_model.beginRename();
     });
     buttons->addWidget(m_rename);
     buttons->addStretch(1);
@@ -157,9 +157,11 @@ TodoActionPanel::TodoActionPanel(TodoRow *row)
     connect(m_more, &InkButton::clicked, this, [this] { openMore(); });
     buttons->addWidget(m_more);
     m_open = quietButton(QString(), QStringLiteral("tasks.row.panel.open"));
-    connect(m_open, &InkButton::clicked, row, [row] {
-        row->closeActions();
-        row->openSource();
+    connect(m_open, &InkButton::clicked, this, [this] {
+        emit done();
+        // A reminder is edited in the file manager's view of its list folder.
+        if (const std::optional<QString> folder = m_model.sourceFolder())
+            m_context.desk().openFolder(*folder);
     });
     buttons->addWidget(m_open);
     column->addLayout(buttons);
@@ -168,30 +170,29 @@ TodoActionPanel::TodoActionPanel(TodoRow *row)
 
 void TodoActionPanel::refresh()
 {
-    const TodoItem &item = m_row->item();
-    const bool local = TodoRowText::isLocal(item.ref);
+    const TodoItem &item = m_model.item();
+    const bool local = m_model.isLocal();
     m_title->setText(item.title);
     m_localPart->setVisible(local);
     m_rename->setVisible(local);
     m_more->setVisible(local);
     m_open->setVisible(!local);
-    m_open->setText(L(QStringLiteral("{0}で開く"), m_row->sourceName()));
+    m_open->setText(L(QStringLiteral("{0}で開く"), m_model.sourceName()));
 
-    const std::optional<LocalTask> task = m_row->localTask();
-    if (task && !m_place) {
-        m_place = new PlaceDayChips(m_row->context(), *task, L(QStringLiteral("この作務に向き合う日")));
+    TaskPlacement *placement = m_model.placement();
+    if (placement && !m_place) {
+        m_place = new PlaceDayChips(*placement, L(QStringLiteral("この作務に向き合う日")));
         m_placeHolder->layout()->addWidget(m_place);
-        TodoRow *row = m_row;
-        connect(m_place, &PlaceDayChips::calendarRequested, row, [row] {
-            row->closeActions();
-            row->openPlaces();
+        connect(m_place, &PlaceDayChips::calendarRequested, this, [this] {
+            emit done();
+            m_model.ask(TaskRowModel::Part::place);
         });
-    } else if (task) {
-        m_place->setTask(*task);
+    } else if (placement) {
+        m_place->refresh();
     }
-    m_placeHolder->setVisible(task.has_value());
+    m_placeHolder->setVisible(placement != nullptr);
 
-    const std::vector<DueChip> chips = DueChipLine::of(item.due, Clock::current().now());
+    const std::vector<DueChip> chips = m_model.dueChips();
     for (const auto &[kind, button] : m_dueChips) {
         const DueChip::Kind shown = kind;
         const auto it = std::find_if(chips.begin(), chips.end(), [shown](const DueChip &c) { return c.kind == shown; });
@@ -208,7 +209,7 @@ void TodoActionPanel::refresh()
 void TodoActionPanel::openMore()
 {
     // The menu stays a child of the panel while open.
-    QMenu *menu = TodoRowMenu::more(m_row, this);
+    QMenu *menu = TodoRowMenu::more(m_model, this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(MenuPlace::under(menu, m_more));
 }

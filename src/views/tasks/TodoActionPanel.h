@@ -1,6 +1,7 @@
 #pragma once
 
-#include "views/tasks/DueChipLine.h"
+#include "model/DueChipLine.h"
+#include "views/ink/ViewContext.h"
 
 #include <QList>
 #include <QPair>
@@ -10,25 +11,31 @@ class ChipButton;
 class InkButton;
 class PlaceDayChips;
 class QMenu;
+class TaskRowModel;
 class TextBlock;
-class TodoRow;
 
 // The content of a task row's action panel: the title, "begin with this",
 // the placement and due chips of a local task, and the quiet buttons (note,
 // rename, "ほかに" with its menu; "open in …" for an outside task). Every
-// button hands its work to the row.
+// button hands its work to the row's model, and each one that leads
+// elsewhere first asks for the panel to close (done()).
 class TodoActionPanel : public QWidget
 {
+    Q_OBJECT
 public:
-    explicit TodoActionPanel(TodoRow *row);
+    TodoActionPanel(const ViewContext &context, TaskRowModel &model);
 
     // Reads the row's task again.
     void refresh();
 
+signals:
+    void done();
+
 private:
     void openMore();
 
-    TodoRow *m_row;
+    ViewContext m_context;
+    TaskRowModel &m_model;
     TextBlock *m_title = nullptr;
     QWidget *m_localPart = nullptr;
     QWidget *m_placeHolder = nullptr;

@@ -1,13 +1,8 @@
 #include "views/tasks/TodoListView.h"
 
 #include "core/L.h"
-#include "model/AppModel.h"
 #include "model/RootTab.h"
-#include "sources/RemindersTaskSource.h"
-#include "sources/TaskHub.h"
-#include "sources/TodoOrder.h"
-#include "stores/DayNoteStore.h"
-#include "stores/LocalTaskStore.h"
+#include "model/TaskListModel.h"
 #include "views/ink/Announcer.h"
 #include "views/ink/EnsoMark.h"
 #include "views/ink/HairlineRule.h"
@@ -15,12 +10,12 @@
 #include "views/ink/Motion.h"
 #include "views/ink/PaperSheet.h"
 #include "views/ink/PlainLineEdit.h"
-#include "views/ink/Reorderable.h"
+#include "views/tasks/TaskRowDrag.h"
 #include "views/ink/Reveal.h"
 #include "views/ink/SymbolLabel.h"
 #include "views/ink/TextBlock.h"
-#include "views/tasks/ClosedRow.h"
-#include "views/tasks/TodoGroups.h"
+#include "views/tasks/ClosedArchive.h"
+#include "model/TodoGroups.h"
 #include "views/tasks/TodoRow.h"
 #include "views/tasks/TodoRowPool.h"
 
@@ -107,142 +102,10 @@ protected:
 
 } // namespace
 
-// One archive of closed tasks: a header with its count that folds it, the
-// lines of its first `shown` tasks while open, and "show more". Opening,
-// closing and paging move its height over 0.2 s (ease-out): the lines stand
-// in a Reveal box, laid out at their full height and uncovered as it grows.
-class TodoListView::Archive : public QWidget
-{
-public:
-    static constexpr int kMotionMs = 200;
-
-    Archive(const ViewContext &context, const QString &title, const QString &hint, const QString &name)
-        : m_context(context)
-        , m_title(title)
-    {
-        setObjectName(name);
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(5);
-        InkLook look =
-            InkLook::plain(Kiv::tracked(Kiv::font(12), 1.0, 0.12), {Kiv::Colour::inkSoft}, {Kiv::Colour::ink});
-        look.padding = QMarginsF(18, 12, 18, 0);
-        look.symbolSize = 8 * Kiv::scale();
-        look.symbolAfterText = true;
-        m_header = new InkButton(QString(), look);
-        m_header->setObjectName(name + QStringLiteral(".header"));
-        m_header->setToolTip(hint);
-        connect(m_header, &InkButton::clicked, this, [this] {
-            if (m_open)
-                m_shown = ArchivePage::kStep;
-            m_open = !m_open;
-            refresh();
-            if (onResize)
-                onResize();
-        });
-        column->addWidget(m_header, 0, Qt::AlignLeft);
-
-        auto *body = new QWidget;
-        auto *bodyColumn = new QVBoxLayout(body);
-        bodyColumn->setContentsMargins(0, 0, 0, 0);
-        bodyColumn->setSpacing(5);
-        m_lines = new QVBoxLayout;
-        m_lines->setSpacing(0);
-        bodyColumn->addLayout(m_lines);
-        InkLook more = InkLook::plain(Kiv::font(12), {Kiv::Colour::indigo}, {Kiv::Colour::indigo});
-        more.padding = QMarginsF(18, 4, 18, 0);
-        m_more = new InkButton(QString(), more, body);
-        m_more->setObjectName(name + QStringLiteral(".more"));
-        connect(m_more, &InkButton::clicked, this, [this] {
-            m_shown += ArchivePage::kStep;
-            refresh();
-            if (onResize)
-                onResize();
-        });
-        bodyColumn->addWidget(m_more, 0, Qt::AlignLeft);
-        m_body = new Reveal(body, this);
-        m_body->setObjectName(name + QStringLiteral(".body"));
-        m_body->setMotion(kMotionMs, Motion::easeOut());
-        m_body->setShownNow(false);
-        // Every step of the motion moves what stands below; once closed,
-        // the lines go.
-        connect(m_body, &Reveal::stepped, this, [this] {
-            if (!m_body->isMoving() && !m_body->isShown())
-                refresh();
-            if (onResize)
-                onResize();
-        });
-        column->addWidget(m_body);
-    }
-
-    void setTasks(const QList<LocalTask> &tasks)
-    {
-        m_tasks = tasks;
-        refresh();
-    }
-    bool isOpen() const { return m_open; }
-    bool hasTasks() const { return !m_tasks.isEmpty(); }
-    // Told when the archive's height changes (opened, closed, paged).
-    std::function<void()> onResize;
-
-    void refresh()
-    {
-        m_header->setText(m_title + QLatin1Char(' ') + QString::number(m_tasks.size()));
-        InkLook look = m_header->look();
-        look.symbol = m_open ? Symbol::chevronDown : Symbol::chevronRight;
-        m_header->setLook(look);
-        m_header->setAccessibleName(m_header->text());
-        const bool rows = m_open || m_context.snapshot;
-        // While it closes, the lines it had stay until they are covered.
-        const bool closing = !rows && m_body->isShown() && m_body->isMoving();
-        const ArchivePage page = ArchivePage::of(int(m_tasks.size()), rows ? m_shown : 0);
-        // Lines show the tasks as the archive last read them; a change of
-        // the store brings a new list and new lines.
-        QList<LocalTask> wanted = m_tasks.mid(0, page.rows);
-        const bool grew = rows && wanted.size() > m_shownTasks.size();
-        if (wanted != m_shownTasks && !closing) {
-            for (ClosedRow *line : m_rows) {
-                line->hide();
-                line->deleteLater();
-            }
-            m_rows.clear();
-            for (const LocalTask &task : wanted) {
-                auto *line = new ClosedRow(m_context, task, m_more->parentWidget());
-                m_lines->addWidget(line);
-                // Shown now, so the layout counts it from the start.
-                line->show();
-                m_rows << line;
-            }
-            m_shownTasks = wanted;
-        }
-        if (!closing) {
-            m_more->setVisible(rows && page.remaining >= 1);
-            m_more->setText(L(QStringLiteral("続きを見る（あと {0}）"), page.remaining));
-        }
-        if (rows != m_body->isShown())
-            m_body->setShown(rows);
-        else if (grew)
-            m_body->follow();
-        updateGeometry();
-    }
-
-private:
-    ViewContext m_context;
-    QString m_title;
-    QList<LocalTask> m_tasks;
-    QList<LocalTask> m_shownTasks;
-    bool m_open = false;
-    int m_shown = ArchivePage::kStep;
-    InkButton *m_header = nullptr;
-    Reveal *m_body = nullptr;
-    QVBoxLayout *m_lines = nullptr;
-    QList<ClosedRow *> m_rows;
-    InkButton *m_more = nullptr;
-};
-
-TodoListView::TodoListView(const ViewContext &context, QWidget *parent)
+TodoListView::TodoListView(const ViewContext &context, TaskListModel &list, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
+    , m_list(list)
 {
     setObjectName(QStringLiteral("tasks.list"));
     auto *column = new QVBoxLayout(this);
@@ -316,10 +179,7 @@ TodoListView::TodoListView(const ViewContext &context, QWidget *parent)
     for (QWidget *w : sweep->findChildren<QWidget *>())
         w->setAttribute(Qt::WA_TransparentForMouseEvents);
     sweep->setFocusPolicy(Qt::StrongFocus);
-    connect(sweep, &QAbstractButton::clicked, this, [this] {
-        if (m_context.model)
-            m_context.model->beginSweep();
-    });
+    connect(sweep, &QAbstractButton::clicked, &m_list, &TaskListModel::beginSweep);
     m_sweep = new QWidget;
     auto *sweepPad = new QHBoxLayout(m_sweep);
     sweepPad->setContentsMargins(12, 0, 12, 8);
@@ -378,13 +238,13 @@ TodoListView::TodoListView(const ViewContext &context, QWidget *parent)
 
     for (int rank = 0; rank < 4; ++rank)
         m_sectionTitles << sectionTitle(rank);
-    m_archives << new Archive(m_context, L(QStringLiteral("今日 終えたもの")), QString(),
-                              QStringLiteral("tasks.archiveToday"))
-               << new Archive(m_context, L(QStringLiteral("これまでに終えたもの")), QString(),
-                              QStringLiteral("tasks.archivePast"))
-               << new Archive(m_context, L(QStringLiteral("放下したもの")),
-                              L(QStringLiteral("ほうげ ・ 抱えているものを、いったん下ろす")),
-                              QStringLiteral("tasks.archiveSetAside"));
+    m_archives << new ClosedArchive(m_context, m_list, L(QStringLiteral("今日 終えたもの")), QString(),
+                                    QStringLiteral("tasks.archiveToday"))
+               << new ClosedArchive(m_context, m_list, L(QStringLiteral("これまでに終えたもの")), QString(),
+                                    QStringLiteral("tasks.archivePast"))
+               << new ClosedArchive(m_context, m_list, L(QStringLiteral("放下したもの")),
+                                    L(QStringLiteral("ほうげ ・ 抱えているものを、いったん下ろす")),
+                                    QStringLiteral("tasks.archiveSetAside"));
 
     m_connectHint = new QWidget;
     m_connectHint->setObjectName(QStringLiteral("tasks.connectHint"));
@@ -406,25 +266,17 @@ TodoListView::TodoListView(const ViewContext &context, QWidget *parent)
         title->setParent(m_content);
         title->hide();
     }
-    for (Archive *archive : m_archives) {
+    for (ClosedArchive *archive : m_archives) {
         archive->setParent(m_content);
         archive->hide();
-        archive->onResize = [this] { place(); };
+        connect(archive, &ClosedArchive::heightChanged, this, &TodoListView::place);
     }
     m_connectHint->setParent(m_content);
     m_connectHint->hide();
 
-    m_pool = new TodoRowPool(m_context, m_content, this);
+    m_pool = new TodoRowPool(m_context, m_list, m_content, this);
 
-    if (AppModel *model = m_context.model) {
-        TaskHub &hub = model->taskHub();
-        connect(&hub, &TaskHub::itemsChanged, this, &TodoListView::scheduleReload);
-        connect(&hub.local(), &LocalTaskStore::changed, this, &TodoListView::scheduleReload);
-        connect(&hub.reminders(), &RemindersTaskSource::authorizationChanged, this, &TodoListView::scheduleReload);
-        connect(&model->days(), &DayNoteStore::changed, this, &TodoListView::scheduleReload);
-        // The groups, the rows' days and the sweep invitation count from today.
-        connect(model, &AppModel::dayChanged, this, &TodoListView::scheduleReload);
-    }
+    connect(&m_list, &TaskListModel::changed, this, &TodoListView::scheduleReload);
     reload();
 }
 
@@ -459,24 +311,18 @@ void TodoListView::scheduleReload()
 void TodoListView::reload()
 {
     m_reloadQueued = false;
-    AppModel *model = m_context.model;
-    if (!model)
-        return;
-    TaskHub &hub = model->taskHub();
-    const QDateTime now = Clock::current().now();
-    m_sweep->setVisible(model->needsSweep());
+    m_sweep->setVisible(m_list.offersSweep());
 
-    const QList<TodoItem> items = hub.items();
-    LocalTaskStore::DoneByDay done = hub.local().completedByDay(now, 50);
+    m_groups = m_list.groups();
+    LocalTaskStore::DoneByDay done = m_list.closed();
     const QList<LocalTask> today = std::move(done.onDay);
     const QList<LocalTask> before = std::move(done.others);
-    const QList<LocalTask> setAside = hub.local().latestSetAside(50);
-    const bool empty = items.isEmpty() && today.isEmpty() && before.isEmpty() && setAside.isEmpty();
+    const QList<LocalTask> setAside = m_list.setDown();
+    const bool empty = m_groups.isEmpty() && today.isEmpty() && before.isEmpty() && setAside.isEmpty();
     m_pages->setCurrentWidget(empty ? m_empty : static_cast<QWidget *>(m_scroll));
 
     // The entries in order: each group's title and rows, the archives, the hint.
     m_entries.clear();
-    m_groups = TodoGroups::of(items, now);
     for (int g = 0; g < m_groups.size(); ++g) {
         m_entries.append({m_sectionTitles[m_groups[g].rank], g, -1});
         for (int i = 0; i < m_groups[g].items.size(); ++i)
@@ -485,13 +331,13 @@ void TodoListView::reload()
     m_archives[0]->setTasks(today);
     m_archives[1]->setTasks(before);
     m_archives[2]->setTasks(setAside);
-    for (Archive *archive : m_archives) {
+    for (ClosedArchive *archive : m_archives) {
         if (archive->hasTasks())
             m_entries.append({archive, -1, -1});
         else
             archive->hide();
     }
-    const bool hint = hub.reminders().authorization() != CalendarAccess::FullAccess;
+    const bool hint = m_list.asksForReminders();
     if (hint)
         m_entries.append({m_connectHint, -1, -1});
     for (QWidget *title : m_sectionTitles)
@@ -510,10 +356,6 @@ int TodoListView::rowHeight() const
 
 void TodoListView::place()
 {
-    AppModel *model = m_context.model;
-    if (!model)
-        return;
-    TaskHub &hub = model->taskHub();
     const int width = m_scroll->viewport()->width();
     const int top = m_context.snapshot ? 0 : m_scroll->verticalScrollBar()->value();
     const int bottom = m_context.snapshot ? std::numeric_limits<int>::max() / 2 : top + m_scroll->viewport()->height();
@@ -540,9 +382,6 @@ void TodoListView::place()
             // its own (a popover, a rename, the new task) is kept.
             if (inView || justWritten || (existing && existing->holdsState())) {
                 TodoRow *row = m_pool->row(item, group.rank == 0, justWritten);
-                const bool reorder = TodoGroups::canReorder(group.rank, item) && !m_context.snapshot;
-                row->reorderable()->set(reorder, item, group.items,
-                                        [&hub](const QList<TaskRef> &order) { hub.reorder(order); });
                 row->setGeometry(0, y, width, h);
                 row->setVisible(inView || row->holdsState());
                 keep << item.ref;
@@ -604,10 +443,10 @@ bool TodoListView::eventFilter(QObject *watched, QEvent *event)
 
 void TodoListView::commitDraft()
 {
-    if (!m_context.model || !m_composer)
+    if (!m_composer)
         return;
     // The store trims the text and refuses a blank one; the field keeps it then.
-    const std::optional<TodoItem> item = m_context.model->taskHub().add(m_composer->text());
+    const std::optional<TodoItem> item = m_list.add(m_composer->text());
     if (!item)
         return;
     m_composer->clear();
@@ -651,6 +490,6 @@ void TodoListView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // Each time the tab is shown the outside tasks are fetched again.
-    if (m_context.model && !m_context.snapshot)
-        m_context.model->taskHub().refresh();
+    if (!m_context.snapshot)
+        m_list.reload();
 }

@@ -1,20 +1,22 @@
 #pragma once
 
 #include "core/Models.h"
+#include "model/TodoGroups.h"
 #include "platform/time/Clock.h"
 #include "views/ink/Animation.h"
 #include "views/ink/ViewContext.h"
-#include "views/tasks/TodoGroups.h"
 
 #include <QList>
 #include <QWidget>
 #include <optional>
 
+class ClosedArchive;
 class InkButton;
 class PlainLineEdit;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
+class TaskListModel;
 class TodoRowPool;
 class TodoRow;
 
@@ -24,15 +26,15 @@ class TodoRow;
 // tasks (finished today, finished before, set down) and, while reminders
 // are not connected, a hint that leads to the settings.
 //
-// It keeps only view state (the composer text, the row in edit, the task
-// just added, the archives' flags and pages). The list follows the model's
-// change signals from a queued call: rows are kept per task reference, so a
-// reload after one change rebuilds nothing but what changed.
+// It keeps only view state (the composer text, the task just added, the
+// archives' flags and pages). The list follows its model (TaskListModel)
+// from a queued call: rows are kept per task reference, so a reload after
+// one change rebuilds nothing but what changed.
 class TodoListView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TodoListView(const ViewContext &context, QWidget *parent = nullptr);
+    TodoListView(const ViewContext &context, TaskListModel &list, QWidget *parent = nullptr);
     ~TodoListView() override;
 
     // The rows of the open tasks (tests, pictures).
@@ -50,9 +52,6 @@ public:
 signals:
     // "設定へ" of the connect hint: the shell opens the settings window.
     void settingsRequested();
-
-private:
-    class Archive;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -80,6 +79,7 @@ private:
     };
 
     ViewContext m_context;
+    TaskListModel &m_list;
     PlainLineEdit *m_composer = nullptr;
     QWidget *m_composerBox = nullptr;
     QWidget *m_sweep = nullptr;
@@ -90,7 +90,7 @@ private:
     QList<TodoGroup> m_groups;
     QList<Entry> m_entries;
     QList<QWidget *> m_sectionTitles; // one per group rank
-    QList<Archive *> m_archives;
+    QList<ClosedArchive *> m_archives;
     QWidget *m_connectHint = nullptr;
     TodoRowPool *m_pool = nullptr;
     std::optional<TaskRef> m_justAdded;

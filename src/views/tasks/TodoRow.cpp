@@ -1,10 +1,7 @@
 #include "views/tasks/TodoRow.h"
 
 #include "core/L.h"
-#include "model/AppModel.h"
-#include "platform/desktop/Desktop.h"
-#include "sources/TaskHub.h"
-#include "stores/DayNoteStore.h"
+#include "model/TaskRowModel.h"
 #include "views/ink/Announcer.h"
 #include "views/ink/MenuPlace.h"
 #include "views/ink/InkButton.h"
@@ -12,18 +9,16 @@
 #include "views/ink/Motion.h"
 #include "views/ink/PaperSheet.h"
 #include "views/ink/PlainLineEdit.h"
-#include "views/ink/Reorderable.h"
+#include "views/tasks/TaskRowDrag.h"
 #include "views/ink/SymbolPainter.h"
 #include "views/ink/TextBlock.h"
 #include "views/tasks/CompletionCircle.h"
 #include "views/tasks/DuePopover.h"
-#include "views/tasks/EditingTask.h"
 #include "views/tasks/NotePopover.h"
 #include "views/tasks/PlacePopover.h"
 #include "views/tasks/TodoActionPanel.h"
 #include "views/tasks/TodoNameArea.h"
 #include "views/tasks/TodoRowMenu.h"
-#include "views/tasks/TodoRowText.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -40,10 +35,10 @@ int TodoRow::rowHeight()
                     int(std::ceil(TodoNameArea::kHeight * Kiv::scale())) + 2 * kNameMargin);
 }
 
-TodoRow::TodoRow(const ViewContext &context, EditingTask *editing, QWidget *parent)
+TodoRow::TodoRow(const ViewContext &context, TaskListModel &list, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
-    , m_editing(editing)
+    , m_model(new TaskRowModel(list, this))
     , m_pickedDate(Clock::current().now())
 {
     setObjectName(QStringLiteral("tasks.row"));
@@ -131,18 +126,15 @@ TodoRow::TodoRow(const ViewContext &context, EditingTask *editing, QWidget *pare
     m_beginButton = new InkButton(L(QStringLiteral("始める")),
                                   InkLook::plain(Kiv::font(12), {Kiv::Colour::indigo}, {Kiv::Colour::indigo}));
     m_beginButton->setObjectName(QStringLiteral("tasks.row.begin"));
-    connect(m_beginButton, &InkButton::clicked, this, &TodoRow::begin);
+    connect(m_beginButton, &InkButton::clicked, m_model, &TaskRowModel::begin);
     titleBlock->addWidget(m_beginButton, 0, Qt::AlignVCenter);
     content->addLayout(titleBlock, 1);
 
-    m_reorderable = new Reorderable(this);
+    m_drag = new TaskRowDrag(this, *m_model);
 
-    if (m_context.model) {
-        connect(&m_context.model->taskHub(), &TaskHub::selectedChanged, this, &TodoRow::refresh);
-        connect(&m_context.model->days(), &DayNoteStore::changed, this, &TodoRow::refresh);
-    }
-    if (m_editing)
-        connect(m_editing, &EditingTask::changed, this, &TodoRow::refresh);
+    // The selected task, the placed days and the rename show as they change.
+    connect(m_model, &TaskRowModel::changed, this, &TodoRow::refresh);
+    connect(m_model, &TaskRowModel::asked, this, &TodoRow::open);
 }
 
 TodoRow::~TodoRow()
@@ -155,9 +147,13 @@ void TodoRow::set(const TodoItem &item, bool overdue, bool justWritten)
 {
     const bool first = !m_hasItem;
     const bool justWrittenChanged = justWritten != m_justWritten;
-    m_item = item;
     m_hasItem = true;
     m_overdue = overdue;
+    // Refreshed once below, with the just-added state in place.
+    {
+        const QSignalBlocker quiet(m_model);
+        m_model->set(item, overdue);
+    }
     m_justWritten = justWritten;
     // The marks of a task just added come at once and fade out over 0.4 s
     // (ease-out) when the list lets them go.
@@ -171,38 +167,9 @@ void TodoRow::set(const TodoItem &item, bool overdue, bool justWritten)
         armJustWritten();
 }
 
-std::optional<LocalTask> TodoRow::localTask() const
-{
-    return m_context.model ? m_context.model->localTask(m_item.ref) : std::nullopt;
-}
-
-QList<QDateTime> TodoRow::placedDays() const
-{
-    const std::optional<LocalTask> task = localTask();
-    if (!task)
-        return {};
-    return m_context.model->placedDays(task->id, Clock::current().now());
-}
-
-QString TodoRow::sourceName() const
-{
-    if (m_context.model)
-        if (TaskSource *source = m_context.model->taskHub().source(m_item.ref))
-            return source->displayName();
-    return L(QStringLiteral("向こう"));
-}
-
-bool TodoRow::isSelected() const
-{
-    if (!m_context.model)
-        return false;
-    const std::optional<TodoItem> selected = m_context.model->taskHub().selected();
-    return selected && selected->ref == m_item.ref;
-}
-
 bool TodoRow::isEditing() const
 {
-    return !m_context.snapshot && m_editing && m_editing->is(m_item.ref);
+    return !m_context.snapshot && m_model->isRenaming();
 }
 
 bool TodoRow::showsActions() const
@@ -244,52 +211,44 @@ bool TodoRow::holdsState() const
            || m_justMark.isRunning();
 }
 
-QString TodoRow::subtitle() const
-{
-    return TodoRowText::subtitle(m_item, placedDays(), Clock::current().now());
-}
-
-QString TodoRow::helpText() const
-{
-    return TodoRowText::helpText(m_item);
-}
-
 void TodoRow::refresh()
 {
     if (!m_hasItem)
         return;
     const bool editing = isEditing();
-    m_title->setText(m_item.title);
+    m_title->setText(item().title);
     m_title->setVisible(!editing);
     if (editing && m_field->isHidden()) {
+        // The rename starts from the name as it stands, all of it selected.
+        m_field->setText(item().title);
         m_field->show();
         m_field->setFocus(Qt::OtherFocusReason);
+        m_field->selectAll();
     } else if (!editing && !m_field->isHidden()) {
         m_field->hide();
     }
-    const QList<QDateTime> placed = placedDays();
-    const QDateTime now = Clock::current().now();
-    const QString facts = TodoRowText::subtitle(m_item, placed, now);
+    const QString facts = m_model->subtitle();
     m_subtitle->setText(facts);
     m_subtitle->setVisible(!facts.isEmpty());
     m_subtitle->setTone(m_overdue ? Tone{Kiv::Colour::vermilion, 0.9} : Tone{Kiv::Colour::inkFaint});
-    m_nameArea->setToolTip(helpText());
-    m_nameArea->setAccessibleName(m_item.title);
-    m_nameArea->setAccessibleDescription(TodoRowText::readOut(m_item, placed, now));
-    m_completion->setAccessibleDescription(L(QStringLiteral("{0} を終えたことにします"), m_item.title));
-    m_dot->setVisible(isSelected());
+    m_nameArea->setToolTip(m_model->helpText());
+    m_nameArea->setAccessibleName(item().title);
+    m_nameArea->setAccessibleDescription(m_model->readOut());
+    m_completion->setAccessibleDescription(L(QStringLiteral("{0} を終えたことにします"), item().title));
+    m_dot->setVisible(m_model->isSelected());
 
-    const bool note = TodoRowText::hasUserNote(m_item);
+    const bool note = m_model->hasNote();
     InkLook noteLook = m_noteButton->look();
     noteLook.symbol = note ? Symbol::noteText : Symbol::note;
     noteLook.foreground = noteLook.foregroundHover = note ? Tone{Kiv::Colour::indigo} : Tone{Kiv::Colour::inkSoft};
     m_noteButton->setLook(noteLook);
     m_noteButton->setName(L(QStringLiteral("覚え書き")));
-    m_noteButton->setToolTip(TodoRowText::noteHelp(m_item));
+    m_noteButton->setToolTip(m_model->noteHelp());
     const bool actions = m_hovering && !editing;
     m_noteButton->setVisible(actions);
     m_beginButton->setVisible(actions);
     m_completion->setRowHovered(m_hovering);
+    m_drag->setEnabled(!m_context.snapshot && m_model->canMove());
     if (m_panel)
         m_panel->refresh();
     update();
@@ -356,27 +315,12 @@ void TodoRow::armJustWritten()
 
 void TodoRow::complete()
 {
-    AppModel *model = m_context.model;
-    if (!model)
-        return;
-    // Every click sends its own completion; a failure is told by the model,
-    // which outlives the row.
-    QPointer<AppModel> guard(model);
+    // The row goes; a reader hears why.
     QPointer<QWidget> window(this->window());
-    const QString title = m_item.title;
-    model->taskHub().complete(m_item.ref, [guard, window, title](bool ok) {
-        if (!ok && guard)
-            guard->showNotice(L(QStringLiteral("完了にできませんでした。")));
-        // The row goes; a reader hears why.
-        if (ok && window)
-            Announcer::of(window)->announce(L(QStringLiteral("「{0}」を完了にしました。"), title));
+    m_model->complete([window](const QString &said) {
+        if (window)
+            Announcer::of(window)->announce(said);
     });
-}
-
-void TodoRow::begin()
-{
-    if (m_context.model)
-        m_context.model->take(m_item);
 }
 
 void TodoRow::closeActions()
@@ -387,12 +331,13 @@ void TodoRow::closeActions()
 
 void TodoRow::openActions(bool aside)
 {
-    if (!m_context.model || m_context.snapshot)
+    if (m_context.snapshot)
         return;
     if (!m_actions) {
         m_actions = new Popover(this);
         m_actions->setObjectName(QStringLiteral("tasks.row.actionsPopover"));
-        m_panel = new TodoActionPanel(this);
+        m_panel = new TodoActionPanel(m_context, *m_model);
+        connect(m_panel, &TodoActionPanel::done, this, &TodoRow::closeActions);
         m_actions->setContent(m_panel);
     }
     m_panel->refresh();
@@ -404,21 +349,21 @@ void TodoRow::openActions(bool aside)
 
 void TodoRow::openNote()
 {
-    if (!m_context.model || m_context.snapshot)
+    if (m_context.snapshot)
         return;
     if (m_note)
         m_note->deleteLater();
-    m_note = new NotePopover(this, m_context.model->taskHub(), m_item);
+    m_note = new NotePopover(this, *m_model);
     m_note->openForTyping();
 }
 
 void TodoRow::openDueDate()
 {
-    if (!m_context.model || m_context.snapshot || !TodoRowText::isLocal(m_item.ref))
+    if (m_context.snapshot || !m_model->isLocal())
         return;
     if (m_datePicker)
         m_datePicker->deleteLater();
-    m_datePicker = new DuePopover(this, m_context.model->taskHub(), m_item);
+    m_datePicker = new DuePopover(this, *m_model);
     m_pickedDate = m_datePicker->picked();
     connect(m_datePicker, &DuePopover::pickedChanged, this, [this](const QDateTime &day) { m_pickedDate = day; });
     m_datePicker->openForTyping();
@@ -426,77 +371,48 @@ void TodoRow::openDueDate()
 
 void TodoRow::openPlaces()
 {
-    if (!m_context.model || m_context.snapshot)
+    if (m_context.snapshot)
         return;
     if (m_placePicker)
         m_placePicker->deleteLater();
-    m_placePicker = new PlacePopover(this, m_context, localTask());
+    m_placePicker = new PlacePopover(this, m_model->placement());
     m_placePicker->open(Qt::BottomEdge);
 }
 
-void TodoRow::setDue(const std::optional<QDateTime> &due)
+void TodoRow::open(TaskRowModel::Part part)
 {
-    if (m_context.model)
-        m_context.model->taskHub().setDue(m_item.ref, due);
-}
-
-void TodoRow::moveToPractice(bool occasional)
-{
-    if (m_context.model)
-        m_context.model->taskHub().moveToPractice(m_item.ref, occasional);
-}
-
-void TodoRow::setAside()
-{
-    if (m_context.model)
-        m_context.model->taskHub().setAside(m_item.ref);
-}
-
-void TodoRow::deleteTask()
-{
-    if (m_context.model)
-        m_context.model->taskHub().deleteTask(m_item.ref);
-}
-
-void TodoRow::openSource()
-{
-    // A reminder is edited in the file manager's view of its list folder.
-    if (!m_context.model)
-        return;
-    if (const std::optional<QString> folder = m_context.model->taskHub().reminderFolder(m_item.ref))
-        m_context.desk().openFolder(*folder);
+    switch (part) {
+    case TaskRowModel::Part::due:
+        openDueDate();
+        break;
+    case TaskRowModel::Part::place:
+        openPlaces();
+        break;
+    case TaskRowModel::Part::note:
+        openNote();
+        break;
+    }
 }
 
 void TodoRow::beginEdit()
 {
-    if (!TodoRowText::isLocal(m_item.ref) || !m_editing)
-        return;
-    m_field->setText(m_item.title);
-    m_editing->set(m_item.ref);
-    refresh();
-    m_field->setFocus(Qt::OtherFocusReason);
-    m_field->selectAll();
+    m_model->beginRename();
 }
 
 void TodoRow::commitEdit()
 {
-    if (!m_editing || !m_editing->is(m_item.ref))
-        return;
-    const QString draft = m_field->text();
     // Out of edit first, so the focus loss that follows commits nothing.
-    m_editing->set(std::nullopt);
-    if (m_context.model)
-        m_context.model->taskHub().rename(m_item.ref, draft);
+    m_model->endRename(m_field->text());
 }
 
 QMenu *TodoRow::buildMenu()
 {
-    return TodoRowMenu::context(this);
+    return TodoRowMenu::context(m_context, *m_model, this);
 }
 
 void TodoRow::contextMenuEvent(QContextMenuEvent *event)
 {
-    if (!m_context.model || m_context.snapshot)
+    if (m_context.snapshot)
         return;
     QMenu *menu = buildMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);

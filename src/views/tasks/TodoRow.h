@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/TaskSource.h"
+#include "model/TaskRowModel.h"
 #include "platform/time/Clock.h"
-#include "stores/LocalTask.h"
 #include "views/ink/Animation.h"
 #include "views/ink/ViewContext.h"
 
@@ -13,14 +13,14 @@
 
 class CompletionCircle;
 class DuePopover;
-class EditingTask;
 class InkButton;
 class NotePopover;
 class PlacePopover;
 class PlainLineEdit;
 class Popover;
 class QMenu;
-class Reorderable;
+class TaskListModel;
+class TaskRowDrag;
 class TextBlock;
 class TodoActionPanel;
 class TodoNameArea;
@@ -35,9 +35,11 @@ class TodoNameArea;
 //
 // A row belongs to its task reference: the list keeps it across reloads
 // and hands it the fresh item with set(), so open popovers and a rename
-// under way survive. Every change goes to the model; the list follows the
-// model's signals and removes rows from a queued call, never from inside a
-// row's own handler.
+// under way survive. The row and its pieces read the task from the row's
+// model (TaskRowModel) and send every change to it; the row follows the
+// model's changed() and opens the popover a piece asks the model for. The
+// list removes rows from a queued call, never from inside a row's own
+// handler.
 class TodoRow : public QWidget
 {
     Q_OBJECT
@@ -54,22 +56,21 @@ public:
     // Every row's height at the scale in effect.
     static int rowHeight();
 
-    // editing: the list's shared rename state (not owned).
-    TodoRow(const ViewContext &context, EditingTask *editing, QWidget *parent = nullptr);
+    // list: the list's model, over which the row makes its own.
+    TodoRow(const ViewContext &context, TaskListModel &list, QWidget *parent = nullptr);
     ~TodoRow() override;
 
     // The task, whether it stands in the past-due group, and whether it is
     // the one just added (tinted; its panel opens by itself after 0.5 s).
     void set(const TodoItem &item, bool overdue, bool justWritten);
-    const TodoItem &item() const { return m_item; }
-    Reorderable *reorderable() const { return m_reorderable; }
+    const TodoItem &item() const { return m_model->item(); }
+    TaskRowModel &model() const { return *m_model; }
 
     // The view state.
     bool isHovering() const { return m_hovering; }
     // The just-added marks' strength (1 while just added, fading to 0).
     double justWrittenLevel() const { return m_justMark.value(); }
     static constexpr int kJustWrittenFadeMs = 400;
-    bool isSelected() const;
     bool isEditing() const;
     bool showsActions() const;
     bool showsDatePicker() const;
@@ -78,8 +79,6 @@ public:
     // Whether the row holds view state a reload must not lose: an open
     // popover, a rename under way, the highlight of a task just added.
     bool holdsState() const;
-    QString subtitle() const;
-    QString helpText() const;
     QDateTime pickedDate() const { return m_pickedDate; }
     // The open popovers (null while closed), for tests and the pictures.
     Popover *actionsPopover() const;
@@ -98,27 +97,6 @@ public:
 
     void refresh();
 
-    // What the panel and the menus do. Every change of the task goes through
-    // the model's task hub; an outside task's own list is opened in the file
-    // manager.
-    void begin();
-    void setDue(const std::optional<QDateTime> &due);
-    void moveToPractice(bool occasional);
-    void setAside();
-    void deleteTask();
-    void openNote();
-    void openDueDate();
-    void openPlaces();
-    void openSource();
-
-    const ViewContext &context() const { return m_context; }
-    // The local task of the row, if the local list holds it, and the days
-    // it is placed on from today.
-    std::optional<LocalTask> localTask() const;
-    QList<QDateTime> placedDays() const;
-    // The name of the task's source ("向こう" when unknown).
-    QString sourceName() const;
-
 protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
@@ -130,10 +108,14 @@ private:
     void setHovering(bool hovering);
     void complete();
     void armJustWritten();
+    // The popovers the row holds, opened by the row or at a piece's ask.
+    void open(TaskRowModel::Part part);
+    void openNote();
+    void openDueDate();
+    void openPlaces();
 
     ViewContext m_context;
-    EditingTask *m_editing = nullptr;
-    TodoItem m_item;
+    TaskRowModel *m_model;
     bool m_hasItem = false;
     bool m_overdue = false;
     bool m_justWritten = false;
@@ -149,7 +131,7 @@ private:
     QWidget *m_dot = nullptr;
     InkButton *m_noteButton = nullptr;
     InkButton *m_beginButton = nullptr;
-    Reorderable *m_reorderable = nullptr;
+    TaskRowDrag *m_drag = nullptr;
 
     QPointer<Popover> m_actions;
     TodoActionPanel *m_panel = nullptr;

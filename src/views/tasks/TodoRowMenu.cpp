@@ -1,74 +1,78 @@
 #include "views/tasks/TodoRowMenu.h"
 
 #include "core/L.h"
-#include "model/AppModel.h"
+#include "model/PlaceDay.h"
+#include "model/TaskPlacement.h"
+#include "model/TaskRowModel.h"
+#include "platform/desktop/Desktop.h"
 #include "platform/time/Clock.h"
-#include "views/tasks/PlaceDay.h"
-#include "views/tasks/TodoRow.h"
-#include "views/tasks/TodoRowText.h"
 
 #include <QMenu>
 
-void TodoRowMenu::addLeaving(QMenu *menu, TodoRow *row)
+void TodoRowMenu::addLeaving(QMenu *menu, TaskRowModel &model)
 {
-    menu->addAction(L(QStringLiteral("行持（日々）に移す")), row, [row] { row->moveToPractice(false); });
-    menu->addAction(L(QStringLiteral("行持（折々）に移す")), row, [row] { row->moveToPractice(true); });
+    TaskRowModel *m = &model;
+    menu->addAction(L(QStringLiteral("行持（日々）に移す")), m, [m] { m->moveToPractice(false); });
+    menu->addAction(L(QStringLiteral("行持（折々）に移す")), m, [m] { m->moveToPractice(true); });
     menu->addSeparator();
-    menu->addAction(L(QStringLiteral("放下する（やらないと決める）")), row, &TodoRow::setAside);
-    menu->addAction(L(QStringLiteral("消す")), row, &TodoRow::deleteTask);
+    menu->addAction(L(QStringLiteral("放下する（やらないと決める）")), m, &TaskRowModel::setDown);
+    menu->addAction(L(QStringLiteral("消す")), m, &TaskRowModel::remove);
 }
 
-QMenu *TodoRowMenu::more(TodoRow *row, QWidget *parent)
+QMenu *TodoRowMenu::more(TaskRowModel &model, QWidget *parent)
 {
     auto *menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("tasks.row.panel.moreMenu"));
-    addLeaving(menu, row);
+    addLeaving(menu, model);
     return menu;
 }
 
-QMenu *TodoRowMenu::context(TodoRow *row)
+QMenu *TodoRowMenu::context(const ViewContext &context, TaskRowModel &model, QWidget *row)
 {
+    TaskRowModel *m = &model;
     auto *menu = new QMenu(row);
     menu->setObjectName(QStringLiteral("tasks.row.menu"));
-    menu->addAction(L(QStringLiteral("これで始める")), row, &TodoRow::begin);
-    if (!TodoRowText::isLocal(row->item().ref)) {
-        const QString name = row->sourceName();
+    menu->addAction(L(QStringLiteral("これで始める")), m, &TaskRowModel::begin);
+    const auto asking = [m](TaskRowModel::Part part) { return [m, part] { m->ask(part); }; };
+    if (!model.isLocal()) {
+        const QString name = model.sourceName();
         menu->addSeparator();
-        menu->addAction(L(QStringLiteral("覚え書き…")), row, &TodoRow::openNote);
+        menu->addAction(L(QStringLiteral("覚え書き…")), m, asking(TaskRowModel::Part::note));
         menu->addSeparator();
-        menu->addAction(L(QStringLiteral("{0}で開いて直す"), name), row, &TodoRow::openSource);
+        menu->addAction(L(QStringLiteral("{0}で開いて直す"), name), m, [m, context] {
+            // A reminder is edited in the file manager's view of its list folder.
+            if (const std::optional<QString> folder = m->sourceFolder())
+                context.desk().openFolder(*folder);
+        });
         QAction *inert = menu->addAction(L(QStringLiteral("名前と期限は{0}側で"), name));
         inert->setEnabled(false);
         return menu;
     }
     menu->addSeparator();
     QMenu *due = menu->addMenu(L(QStringLiteral("いつまでに")));
-    due->addAction(L(QStringLiteral("今日のうちに")), row,
-                   [row] { row->setDue(PlaceDay::day(0, Clock::current().now())); });
-    due->addAction(L(QStringLiteral("明日")), row, [row] { row->setDue(PlaceDay::day(1, Clock::current().now())); });
-    due->addAction(L(QStringLiteral("日を選ぶ…")), row, &TodoRow::openDueDate);
+    due->addAction(L(QStringLiteral("今日のうちに")), m, [m] { m->setDueIn(0); });
+    due->addAction(L(QStringLiteral("明日")), m, [m] { m->setDueIn(1); });
+    due->addAction(L(QStringLiteral("日を選ぶ…")), m, asking(TaskRowModel::Part::due));
     due->addSeparator();
-    due->addAction(L(QStringLiteral("日を決めない")), row, [row] { row->setDue(std::nullopt); });
-    if (const std::optional<LocalTask> task = row->localTask()) {
-        AppModel *model = row->context().model;
+    due->addAction(L(QStringLiteral("日を決めない")), m, [m] { m->setDue(std::nullopt); });
+    if (TaskPlacement *placement = model.placement()) {
         QMenu *place = menu->addMenu(L(QStringLiteral("置く")));
-        const LocalTask &t = *task;
-        place->addAction(L(QStringLiteral("今日に置く")), row,
-                         [model, t] { model->placeOnDay(t, PlaceDay::day(0, Clock::current().now())); });
-        place->addAction(L(QStringLiteral("明日に置く")), row,
-                         [model, t] { model->placeOnDay(t, PlaceDay::day(1, Clock::current().now())); });
-        place->addAction(L(QStringLiteral("日を選んで置く…")), row, &TodoRow::openPlaces);
-        if (!row->placedDays().isEmpty()) {
+        place->addAction(L(QStringLiteral("今日に置く")), placement,
+                         [placement] { placement->placeOn(PlaceDay::day(0, Clock::current().now())); });
+        place->addAction(L(QStringLiteral("明日に置く")), placement,
+                         [placement] { placement->placeOn(PlaceDay::day(1, Clock::current().now())); });
+        place->addAction(L(QStringLiteral("日を選んで置く…")), m, asking(TaskRowModel::Part::place));
+        if (!placement->placedDays().isEmpty()) {
             place->addSeparator();
-            place->addAction(L(QStringLiteral("置いたのを外す")), row,
-                             [model, t] { model->unplaceFrom(t.id, Clock::current().now()); });
+            place->addAction(L(QStringLiteral("置いたのを外す")), placement,
+                             [placement] { placement->unplaceFrom(Clock::current().now()); });
         }
     }
     menu->addSeparator();
     QMenu *edit = menu->addMenu(L(QStringLiteral("直す")));
-    edit->addAction(L(QStringLiteral("覚え書き…")), row, &TodoRow::openNote);
-    edit->addAction(L(QStringLiteral("名前を変える")), row, &TodoRow::beginEdit);
+    edit->addAction(L(QStringLiteral("覚え書き…")), m, asking(TaskRowModel::Part::note));
+    edit->addAction(L(QStringLiteral("名前を変える")), m, &TaskRowModel::beginRename);
     edit->addSeparator();
-    addLeaving(edit, row);
+    addLeaving(edit, model);
     return menu;
 }

@@ -1,13 +1,13 @@
 #include "views/tasks/TodoRowPool.h"
 
-#include "views/tasks/EditingTask.h"
+#include "model/TaskListModel.h"
 #include "views/tasks/TodoRow.h"
 
-TodoRowPool::TodoRowPool(const ViewContext &context, QWidget *host, QObject *parent)
+TodoRowPool::TodoRowPool(const ViewContext &context, TaskListModel &list, QWidget *host, QObject *parent)
     : QObject(parent)
     , m_context(context)
+    , m_list(list)
     , m_host(host)
-    , m_editing(new EditingTask(this))
 {
 }
 
@@ -15,7 +15,7 @@ TodoRow *TodoRowPool::row(const TodoItem &item, bool overdue, bool justWritten)
 {
     TodoRow *row = m_rows.value(item.ref);
     if (!row) {
-        row = new TodoRow(m_context, m_editing, m_host);
+        row = new TodoRow(m_context, m_list, m_host);
         m_rows.insert(item.ref, row);
     }
     row->set(item, overdue, justWritten);
@@ -30,8 +30,8 @@ void TodoRowPool::keepOnly(const QSet<TaskRef> &keep)
             continue;
         }
         TodoRow *row = it.value();
-        if (m_editing->is(it.key()))
-            m_editing->set(std::nullopt);
+        if (m_list.renaming() == it.key())
+            m_list.setRenaming(std::nullopt);
         row->hide();
         row->deleteLater();
         it = m_rows.erase(it);

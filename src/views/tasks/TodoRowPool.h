@@ -8,7 +8,7 @@
 #include <QObject>
 #include <QSet>
 
-class EditingTask;
+class TaskListModel;
 class TodoRow;
 class QWidget;
 
@@ -21,8 +21,8 @@ class TodoRowPool : public QObject
 {
     Q_OBJECT
 public:
-    // Rows are made as children of `host`.
-    TodoRowPool(const ViewContext &context, QWidget *host, QObject *parent = nullptr);
+    // Rows are made as children of `host`, each with its model over `list`.
+    TodoRowPool(const ViewContext &context, TaskListModel &list, QWidget *host, QObject *parent = nullptr);
 
     // The row of the item (made when new), given its fresh state.
     TodoRow *row(const TodoItem &item, bool overdue, bool justWritten);
@@ -33,7 +33,7 @@ public:
 
 private:
     ViewContext m_context;
+    TaskListModel &m_list;
     QWidget *m_host;
-    EditingTask *m_editing;
     QHash<TaskRef, TodoRow *> m_rows;
 };

@@ -3,6 +3,7 @@
 // at text scale 1.0 and 1.6, written to <build>/snapshots/tasks.
 #include "views/tasks/TaskRowsFixture.h"
 
+#include "model/TaskPlacement.h"
 #include "views/ink/Popover.h"
 #include "views/ink/StillPicture.h"
 #include "views/tasks/ClosedRow.h"
@@ -73,7 +74,8 @@ TEST_F(TaskPicturesTest, RowsPanelCalendarAndClosedLines)
         auto *layout = new QVBoxLayout(&calendarBox);
         const int pad = int(std::round(14 * Kiv::scale()));
         layout->setContentsMargins(pad, pad, pad, pad);
-        auto *calendar = new PlaceCalendar(context(), *task(QStringLiteral("本を返す")));
+        TaskPlacement placement(*model, *task(QStringLiteral("本を返す")));
+        auto *calendar = new PlaceCalendar(placement);
         layout->addWidget(calendar);
         calendarBox.setFixedWidth(int(std::round(300 * Kiv::scale())));
         calendarBox.show();
@@ -86,7 +88,7 @@ TEST_F(TaskPicturesTest, RowsPanelCalendarAndClosedLines)
         column->setContentsMargins(0, 0, 0, 0);
         ClosedRow *first = nullptr;
         for (const LocalTask &t : rig->local.completed(rig->clock.now()) + rig->local.setAside()) {
-            auto *line = new ClosedRow(context(), t);
+            auto *line = new ClosedRow(context(), model->taskList(), t);
             column->addWidget(line);
             if (!first)
                 first = line;
@@ -107,7 +109,7 @@ TEST_F(TaskPicturesTest, RowsPanelCalendarAndClosedLines)
         // archives expanded.
         ViewContext still = context();
         still.snapshot = true;
-        TodoListView list(still);
+        TodoListView list(still, model->taskList());
         list.resize(520, 760);
         list.show();
         settle();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ModelRig.h"
+#include "model/TaskListModel.h"
 #include "platform/fakes/FakeDesktop.h"
 #include "sources/TodoOrder.h"
 #include "views/ViewTest.h"
@@ -26,7 +27,7 @@ class RowsHost : public QWidget
 public:
     explicit RowsHost(const ViewContext &context)
         : m_context(context)
-        , m_pool(context, this)
+        , m_pool(context, context.model->taskList(), this)
     {
         m_layout = new QVBoxLayout(this);
         m_layout->setSpacing(5);

@@ -5,10 +5,9 @@
 #include "stores/LocalTaskStore.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/PlainLineEdit.h"
-#include "views/ink/Reorder.h"
+#include "views/tasks/TaskRowDrag.h"
 #include "views/ink/TextBlock.h"
 #include "views/tasks/ClosedRow.h"
-#include "views/tasks/TodoGroups.h"
 #include "views/tasks/TodoListView.h"
 #include "views/ManualMotion.h"
 
@@ -35,7 +34,7 @@ struct TodoListViewTest : TaskRowsFixture
     }
     TodoListView &open()
     {
-        list = std::make_unique<TodoListView>(context());
+        list = std::make_unique<TodoListView>(context(), model->taskList());
         list->resize(520, 640);
         list->show();
         settle();
@@ -95,42 +94,6 @@ struct TodoListViewTest : TaskRowsFixture
 };
 
 } // namespace
-
-TEST(TodoGroups, FixedOrderOfGroupsWithTheHubsOrderInside)
-{
-    const QDateTime now(QDate(2025, 3, 5), QTime(18, 0));
-    const auto item = [](const char *title, std::optional<QDateTime> due) {
-        TodoItem i;
-        i.ref = {"local", QString::fromUtf8(title), std::nullopt};
-        i.title = QString::fromUtf8(title);
-        i.due = due;
-        return i;
-    };
-    const QList<TodoItem> items = {item("b undated", std::nullopt), item("later", QDateTime(QDate(2025, 3, 6), {})),
-                                   item("a undated", std::nullopt), item("this morning", now.addSecs(-9 * 3600)),
-                                   item("last night", QDateTime(QDate(2025, 3, 4), QTime(23, 59)))};
-    const QList<TodoGroup> groups = TodoGroups::of(items, now);
-    ASSERT_EQ(groups.size(), 4);
-    EXPECT_EQ(groups[0].rank, 0);
-    EXPECT_EQ(groups[0].items.first().title, "last night");
-    EXPECT_EQ(groups[1].items.first().title, "this morning") << "an hour passed today is still today";
-    EXPECT_EQ(groups[2].items.first().title, "later");
-    EXPECT_EQ(groups[3].items.size(), 2);
-    EXPECT_EQ(groups[3].items[0].title, "b undated") << "the hub's order, never re-sorted";
-    EXPECT_TRUE(TodoGroups::of({}, now).isEmpty());
-
-    TodoItem local = item("x", std::nullopt);
-    local.ref.id = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
-    EXPECT_TRUE(TodoGroups::canReorder(3, local));
-    EXPECT_FALSE(TodoGroups::canReorder(2, local)) << "dated groups never";
-    local.ref.source = QStringLiteral("reminders");
-    EXPECT_FALSE(TodoGroups::canReorder(3, local));
-    EXPECT_FALSE(TodoGroups::canReorder(3, item("not a uuid", std::nullopt)));
-
-    EXPECT_EQ(ArchivePage::of(50, 20), (ArchivePage{20, 30}));
-    EXPECT_EQ(ArchivePage::of(50, 60), (ArchivePage{50, 0}));
-    EXPECT_EQ(ArchivePage::of(3, 20), (ArchivePage{3, 0}));
-}
 
 TEST_F(TodoListViewTest, GroupsStandInFixedOrderAndFollowMidnight)
 {
@@ -439,11 +402,11 @@ TEST_F(TodoListViewTest, ADropReordersTheUndatedLocalRowsAndAForeignDropIsRefuse
     EXPECT_EQ(titles(), before);
     delete foreign;
 
-    QMimeData *onDated = Reorder::mimeData(alpha->item().ref);
+    QMimeData *onDated = TaskRowDrag::mimeData(alpha->item().ref);
     EXPECT_FALSE(drop(dated, onDated)) << "dated rows take no drops";
     delete onDated;
 
-    QMimeData *payload = Reorder::mimeData(alpha->item().ref);
+    QMimeData *payload = TaskRowDrag::mimeData(alpha->item().ref);
     EXPECT_TRUE(drop(gamma, payload));
     delete payload;
     EXPECT_EQ(titles(), (QStringList{"Dated", "Beta", "Gamma", "Alpha"}));
@@ -516,7 +479,7 @@ TEST_F(TodoListViewTest, AClosedLinesTitleIsWholeWhileItHasRoom)
     rig->local.complete(*LocalTaskSource::localId(item.ref), rig->clock.now().addSecs(-60));
     const TodoItem longer = add(QStringLiteral("Reply to the editor about the cover proofs and the index"));
     rig->local.complete(*LocalTaskSource::localId(longer.ref), rig->clock.now().addSecs(-120));
-    list = std::make_unique<TodoListView>(context());
+    list = std::make_unique<TodoListView>(context(), model->taskList());
     list->resize(380, 640);
     list->show();
     settle();

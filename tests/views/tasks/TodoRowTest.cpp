@@ -10,7 +10,6 @@
 #include "views/ink/PopupPanel.h"
 #include "views/ink/TextBlock.h"
 #include "views/tasks/ClosedRow.h"
-#include "views/tasks/EditingTask.h"
 #include "views/tasks/MonthGrid.h"
 #include "views/tasks/PlaceCalendar.h"
 
@@ -90,10 +89,10 @@ TEST_F(TodoRowTest, SubtitleAndHelpFollowTheTaskAndItsPlacedDays)
     show();
     TodoRow *plain = row(QStringLiteral("Mend the gate"));
     ASSERT_NE(plain, nullptr);
-    EXPECT_EQ(plain->subtitle(), "");
+    EXPECT_EQ(plain->model().subtitle(), "");
     EXPECT_FALSE(child<TextBlock>(plain, "tasks.row.subtitle")->isVisible()) << "no second line";
-    EXPECT_EQ(plain->helpText(), "押すと、始める・いつまでに・置く");
-    EXPECT_EQ(child<QWidget>(plain, "tasks.row.name")->toolTip(), plain->helpText());
+    EXPECT_EQ(plain->model().helpText(), "押すと、始める・いつまでに・置く");
+    EXPECT_EQ(child<QWidget>(plain, "tasks.row.name")->toolTip(), plain->model().helpText());
 
     TodoRow *rent = row(QStringLiteral("Pay the rent"));
     model->placeOnDay(*task(QStringLiteral("Pay the rent")), at(3, 6, 9));
@@ -105,8 +104,8 @@ TEST_F(TodoRowTest, SubtitleAndHelpFollowTheTaskAndItsPlacedDays)
     settle();
     TodoRow *milk = row(QStringLiteral("Buy milk"));
     ASSERT_NE(milk, nullptr);
-    EXPECT_EQ(milk->subtitle(), "Home ・ 3月14日まで");
-    EXPECT_EQ(milk->helpText(), "押すと、始める・覚え書き（名前と期限は向こうで）");
+    EXPECT_EQ(milk->model().subtitle(), "Home ・ 3月14日まで");
+    EXPECT_EQ(milk->model().helpText(), "押すと、始める・覚え書き（名前と期限は向こうで）");
     Q_UNUSED(reminder);
 }
 
@@ -531,8 +530,7 @@ TEST_F(TodoRowTest, ReminderRowsOfferOnlyBeginNoteAndOpeningTheirList)
 
 TEST_F(TodoRowTest, ALocalTaskWhoseIdIsNotAUuidChangesNothing)
 {
-    EditingTask editing;
-    TodoRow r(context(), &editing);
+    TodoRow r(context(), model->taskList());
     TodoItem item;
     item.ref = {"local", "not-a-uuid", std::nullopt};
     item.title = "Odd";
@@ -571,7 +569,7 @@ TEST_F(TodoRowTest, ClosedRowShowsBringBackOnHoverAndRevivesTheTask)
     const TodoItem item = rig->addTask(QStringLiteral("Paint the fence"));
     model->taskHub().complete(item.ref);
     const LocalTask done = rig->local.completed(rig->clock.now()).first();
-    ClosedRow line(context(), done);
+    ClosedRow line(context(), model->taskList(), done);
     line.setGeometry(300, 300, 420, 40);
     QCursor::setPos(QPoint(0, 0)); // the pointer starts away from the line
     line.show();

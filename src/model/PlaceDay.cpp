@@ -1,4 +1,4 @@
-#include "views/tasks/PlaceDay.h"
+#include "model/PlaceDay.h"
 
 #include "core/L.h"
 #include "stores/DayMath.h"

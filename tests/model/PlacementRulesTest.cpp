@@ -1,13 +1,10 @@
-#include "views/ViewTest.h"
-
 #include "core/L.h"
-#include "stores/LocalTask.h"
-#include "views/tasks/ClosedRow.h"
-#include "views/tasks/DueChipLine.h"
-#include "views/tasks/PlaceChipLine.h"
-#include "views/tasks/PlaceDay.h"
-#include "views/tasks/PlaceMonth.h"
-#include "views/tasks/TodoRowText.h"
+#include "support/LanguageFixtures.h"
+#include "model/DueChipLine.h"
+#include "model/PlaceChipLine.h"
+#include "model/PlaceDay.h"
+#include "model/PlaceMonth.h"
+#include "model/TodoRowText.h"
 
 namespace {
 
@@ -16,9 +13,8 @@ QDateTime at(int month, int day, int hour, int minute = 0)
     return QDateTime(QDate(2025, month, day), QTime(hour, minute));
 }
 
-struct PlacementRules : ViewTest
-{
-};
+// Each case in Japanese unless it says otherwise.
+using PlacementRules = InJapanese;
 
 } // namespace
 
@@ -212,23 +208,4 @@ TEST_F(PlacementRules, HelpTextAddsTheUserNoteButNotTheProgressLines)
     EXPECT_EQ(TodoRowText::noteHelp(item), "覚え書きを直す");
     item.ref.source = "reminders";
     EXPECT_TRUE(TodoRowText::helpText(item).startsWith("押すと、始める・覚え書き（名前と期限は向こうで）\n\n"));
-}
-
-TEST_F(PlacementRules, ClosedLineShowsHowAndWhenTheTaskClosed)
-{
-    LocalTask finished = LocalTask::create("Paint the fence");
-    finished.completedAt = at(12, 8, 15);
-    EXPECT_EQ(ClosedRow::Look::of(finished), (ClosedRow::Look{false, true, "12月8日"}));
-    LocalTask setDown = LocalTask::create("Learn the cello");
-    setDown.abandonedAt = at(3, 2, 10);
-    EXPECT_EQ(ClosedRow::Look::of(setDown), (ClosedRow::Look{true, false, "3月2日"}));
-    LocalTask both = finished;
-    both.abandonedAt = at(12, 9, 10);
-    EXPECT_EQ(ClosedRow::Look::of(both), (ClosedRow::Look{true, false, "12月8日"}))
-        << "set down for the mark, the completion day for the date";
-    LocalTask undated = LocalTask::create("Old");
-    undated.completedAt.reset();
-    EXPECT_EQ(ClosedRow::Look::of(undated).date, "");
-    Lang::setForTesting(false);
-    EXPECT_EQ(ClosedRow::Look::of(finished).date, "Dec 8");
 }

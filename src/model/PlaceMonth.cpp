@@ -1,4 +1,4 @@
-#include "views/tasks/PlaceMonth.h"
+#include "model/PlaceMonth.h"
 
 #include "core/L.h"
 #include "stores/DayMath.h"

@@ -1,5 +1,7 @@
-#include "views/ink/Reorderable.h"
+#include "views/tasks/TaskRowDrag.h"
 
+#include "core/KivJSON.h"
+#include "model/TaskRowModel.h"
 #include "views/ink/Announcer.h"
 
 #include <QAbstractButton>
@@ -8,8 +10,11 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -62,7 +67,7 @@ bool takesTextPresses(const QWidget *widget)
 
 // The one drag of the program: it watches the application's mouse from a
 // press on a reorderable row to the release.
-class Reorderable::Drag : public QObject
+class TaskRowDrag::Drag : public QObject
 {
 public:
     static Drag &instance()
@@ -115,7 +120,7 @@ private:
         auto *widget = qobject_cast<QWidget *>(watched);
         if (e->button() != Qt::LeftButton || !widget || takesTextPresses(widget))
             return false;
-        Reorderable *source = Reorderable::of(widget);
+        TaskRowDrag *source = TaskRowDrag::of(widget);
         if (!source)
             return false;
         m_source = source;
@@ -150,16 +155,21 @@ private:
             return false;
         }
         const QPoint at = e->globalPosition().toPoint();
-        QPointer<Reorderable> source = m_source;
+        QPointer<TaskRowDrag> source = m_source;
         QWidget *window = m_ghost->parentWidget();
         finish();
         if (!source || !window)
             return true;
         QWidget *under = window->childAt(window->mapFromGlobal(at));
-        Reorderable *target = under ? Reorderable::of(under) : nullptr;
-        if (target) {
-            if (const auto order = target->dropped(source->m_item.ref))
-                target->takeDrop(*order);
+        TaskRowDrag *target = under ? TaskRowDrag::of(under) : nullptr;
+        if (target && target != source) {
+            // On the next turn: the new order may rebuild the list and this row.
+            QPointer<TaskRowModel> onto(&target->m_model);
+            const TaskRef dragged = source->m_model.item().ref;
+            QTimer::singleShot(0, qApp, [onto, dragged] {
+                if (onto)
+                    onto->moveOnto(dragged);
+            });
         }
         return true;
     }
@@ -204,16 +214,17 @@ private:
 
     void cancel() { finish(); }
 
-    QPointer<Reorderable> m_source;
+    QPointer<TaskRowDrag> m_source;
     QPointer<QWidget> m_pressed;
     QPointer<QWidget> m_ghost;
     QPoint m_pressAt;
     QPoint m_hotSpot;
 };
 
-Reorderable::Reorderable(QWidget *row)
+TaskRowDrag::TaskRowDrag(QWidget *row, TaskRowModel &model)
     : QObject(row)
     , m_row(row)
+    , m_model(model)
 {
     row->installEventFilter(this);
     Drag::instance();
@@ -229,21 +240,18 @@ Reorderable::Reorderable(QWidget *row)
     }
 }
 
-void Reorderable::set(bool enabled, const TodoItem &item, const QList<TodoItem> &items, Move move)
+void TaskRowDrag::setEnabled(bool enabled)
 {
     m_enabled = enabled;
-    m_item = item;
-    m_items = items;
-    m_move = std::move(move);
     m_row->setAcceptDrops(enabled);
     for (QShortcut *shortcut : m_keys)
         shortcut->setEnabled(enabled);
 }
 
-Reorderable *Reorderable::of(QWidget *widget)
+TaskRowDrag *TaskRowDrag::of(QWidget *widget)
 {
     for (QWidget *w = widget; w; w = w->parentWidget()) {
-        if (auto *r = w->findChild<Reorderable *>(QString(), Qt::FindDirectChildrenOnly); r && r->m_enabled)
+        if (auto *r = w->findChild<TaskRowDrag *>(QString(), Qt::FindDirectChildrenOnly); r && r->m_enabled)
             return r;
         if (w->isWindow())
             break;
@@ -251,59 +259,42 @@ Reorderable *Reorderable::of(QWidget *widget)
     return nullptr;
 }
 
-bool Reorderable::isDragging()
+bool TaskRowDrag::isDragging()
 {
     return Drag::instance().dragging();
 }
 
-std::optional<QList<TaskRef>> Reorderable::dropped(const TaskRef &dragged) const
+bool TaskRowDrag::stepBy(int step)
 {
-    if (!m_enabled)
-        return std::nullopt;
-    return Reorder::moved(m_items, dragged, m_item.ref);
-}
-
-void Reorderable::takeDrop(const QList<TaskRef> &order)
-{
-    // On the next turn: the new order may rebuild the list and this row.
-    if (m_move)
-        QTimer::singleShot(0, qApp, [move = m_move, order] { move(order); });
-}
-
-bool Reorderable::stepBy(int step)
-{
-    const std::optional<QList<TaskRef>> order = Reorder::stepped(m_items, m_item.ref, step);
-    if (!order || !m_move)
+    if (!m_enabled || !m_model.canStep(step))
         return false;
-    const int place = int(order->indexOf(m_item.ref)) + 1;
-    const int count = int(order->size());
     // The focus stays where it is, on the moved row: the list keeps its
     // rows by task and only lays them out anew. Should the row be rebuilt
     // all the same, the focus goes to the row that shows the task.
     QPointer<QWidget> focused = QApplication::focusWidget();
     QPointer<QWidget> window = m_row->window();
-    const QString rowName = m_row->objectName();
-    const TaskRef ref = m_item.ref;
-    QTimer::singleShot(0, qApp, [move = m_move, order = *order, focused, window, ref, place, count] {
-        move(order);
-        if (!window)
+    QPointer<TaskRowModel> model(&m_model);
+    const TaskRef ref = m_model.item().ref;
+    QTimer::singleShot(0, qApp, [model, focused, window, ref, step] {
+        const std::optional<QString> said = model ? model->step(step) : std::nullopt;
+        if (!said || !window)
             return;
         if (focused && focused->isVisible()) {
             if (!focused->hasFocus())
                 focused->setFocus(Qt::OtherFocusReason);
         } else {
-            for (Reorderable *r : window->findChildren<Reorderable *>())
-                if (r->m_enabled && r->m_item.ref == ref && r->m_row->isVisible()) {
+            for (TaskRowDrag *r : window->findChildren<TaskRowDrag *>())
+                if (r->m_enabled && r->m_model.item().ref == ref && r->m_row->isVisible()) {
                     r->m_row->setFocus(Qt::OtherFocusReason);
                     break;
                 }
         }
-        Announcer::of(window)->announce(Reorder::placeText(place, count));
+        Announcer::of(window)->announce(*said);
     });
     return true;
 }
 
-bool Reorderable::eventFilter(QObject *watched, QEvent *event)
+bool TaskRowDrag::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_row || !m_enabled)
         return false;
@@ -312,7 +303,7 @@ bool Reorderable::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *e = static_cast<QDropEvent *>(event);
-        if (Reorder::draggedRef(e->mimeData()))
+        if (draggedRef(e->mimeData()))
             e->acceptProposedAction();
         else
             e->ignore();
@@ -320,18 +311,41 @@ bool Reorderable::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::Drop: {
         auto *e = static_cast<QDropEvent *>(event);
-        const auto dragged = Reorder::draggedRef(e->mimeData());
-        const auto order = dragged ? dropped(*dragged) : std::nullopt;
-        if (!order) {
+        const auto dragged = draggedRef(e->mimeData());
+        if (!dragged || !m_model.moveOnto(*dragged)) {
             e->ignore();
             return true;
         }
         e->acceptProposedAction();
-        if (m_move)
-            m_move(*order);
         return true;
     }
     default:
         return false;
+    }
+}
+
+QString TaskRowDrag::mimeType()
+{
+    return QStringLiteral("application/x-quillmere-task-ref");
+}
+
+QMimeData *TaskRowDrag::mimeData(const TaskRef &ref)
+{
+    auto *data = new QMimeData;
+    data->setData(mimeType(), QJsonDocument(ref.toJson()).toJson(QJsonDocument::Compact));
+    return data;
+}
+
+std::optional<TaskRef> TaskRowDrag::draggedRef(const QMimeData *data)
+{
+    if (!data || !data->hasFormat(mimeType()))
+        return std::nullopt;
+    const QJsonDocument doc = QJsonDocument::fromJson(data->data(mimeType()));
+    if (!doc.isObject())
+        return std::nullopt;
+    try {
+        return TaskRef::fromJson(doc.object());
+    } catch (const KivJSON::DecodeError &) {
+        return std::nullopt;
     }
 }

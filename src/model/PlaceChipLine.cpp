@@ -1,8 +1,8 @@
-#include "views/tasks/PlaceChipLine.h"
+#include "model/PlaceChipLine.h"
 
 #include "core/L.h"
 #include "stores/DayMath.h"
-#include "views/tasks/PlaceDay.h"
+#include "model/PlaceDay.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "views/tasks/TodoRowText.h"
+#include "model/TodoRowText.h"
 
 #include "core/L.h"
-#include "views/tasks/PlaceDay.h"
+#include "model/PlaceDay.h"
 
 namespace TodoRowText {
 

@@ -1,13 +1,28 @@
-#include "views/ink/Reorder.h"
+#include "model/TodoGroups.h"
 
-#include "core/KivJSON.h"
 #include "core/L.h"
+#include "sources/LocalTaskSource.h"
+#include "sources/TodoOrder.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QMimeData>
+namespace TodoGroups {
 
-namespace Reorder {
+QList<TodoGroup> of(const QList<TodoItem> &items, const QDateTime &now)
+{
+    QList<TodoItem> byRank[4];
+    const TodoOrder::DayRanks ranks(now);
+    for (const TodoItem &item : items)
+        byRank[std::clamp(ranks.rank(item), 0, 3)].append(item);
+    QList<TodoGroup> groups;
+    for (int rank = 0; rank < 4; ++rank)
+        if (!byRank[rank].isEmpty())
+            groups.append({rank, byRank[rank]});
+    return groups;
+}
+
+bool canReorder(int rank, const TodoItem &item)
+{
+    return rank == 3 && LocalTaskSource::localId(item.ref).has_value();
+}
 
 std::optional<QList<TaskRef>> moved(const QList<TodoItem> &items, const TaskRef &dragged, const TaskRef &onto)
 {
@@ -48,30 +63,4 @@ QString placeText(int place, int count)
     return L(QStringLiteral("{1}件中{0}番目へ移しました"), place, count);
 }
 
-QString mimeType()
-{
-    return QStringLiteral("application/x-quillmere-task-ref");
-}
-
-QMimeData *mimeData(const TaskRef &ref)
-{
-    auto *data = new QMimeData;
-    data->setData(mimeType(), QJsonDocument(ref.toJson()).toJson(QJsonDocument::Compact));
-    return data;
-}
-
-std::optional<TaskRef> draggedRef(const QMimeData *data)
-{
-    if (!data || !data->hasFormat(mimeType()))
-        return std::nullopt;
-    const QJsonDocument doc = QJsonDocument::fromJson(data->data(mimeType()));
-    if (!doc.isObject())
-        return std::nullopt;
-    try {
-        return TaskRef::fromJson(doc.object());
-    } catch (const KivJSON::DecodeError &) {
-        return std::nullopt;
-    }
-}
-
-} // namespace Reorder
+} // namespace TodoGroups

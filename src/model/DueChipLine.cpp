@@ -1,7 +1,7 @@
-#include "views/tasks/DueChipLine.h"
+#include "model/DueChipLine.h"
 
 #include "core/L.h"
-#include "views/tasks/PlaceDay.h"
+#include "model/PlaceDay.h"
 
 namespace DueChipLine {
 

@@ -1,0 +1,198 @@
+#include "model/TaskRowModel.h"
+
+#include "core/L.h"
+#include "model/AppModel.h"
+#include "model/PlaceDay.h"
+#include "model/TaskListModel.h"
+#include "model/TaskPlacement.h"
+#include "model/TodoRowText.h"
+#include "platform/time/Clock.h"
+#include "sources/TaskHub.h"
+
+#include <QPointer>
+
+TaskRowModel::TaskRowModel(TaskListModel &list, QObject *parent)
+    : QObject(parent)
+    , m_list(list)
+{
+    connect(&list, &TaskListModel::changed, this, &TaskRowModel::changed);
+}
+
+TaskRowModel::~TaskRowModel() = default;
+
+void TaskRowModel::set(const TodoItem &item, bool overdue)
+{
+    m_item = item;
+    m_overdue = overdue;
+    if (m_placement)
+        if (const std::optional<LocalTask> task = localTask())
+            m_placement->setTask(*task);
+    emit changed();
+}
+
+bool TaskRowModel::isLocal() const
+{
+    return TodoRowText::isLocal(m_item.ref);
+}
+
+bool TaskRowModel::isSelected() const
+{
+    const std::optional<TodoItem> selected = m_list.hub().selected();
+    return selected && selected->ref == m_item.ref;
+}
+
+std::optional<LocalTask> TaskRowModel::localTask() const
+{
+    return m_list.app().localTask(m_item.ref);
+}
+
+QList<QDateTime> TaskRowModel::placedDays() const
+{
+    const std::optional<LocalTask> task = localTask();
+    if (!task)
+        return {};
+    return m_list.app().placedDays(task->id, Clock::current().now());
+}
+
+TaskPlacement *TaskRowModel::placement()
+{
+    const std::optional<LocalTask> task = localTask();
+    if (!task)
+        return nullptr;
+    if (!m_placement)
+        m_placement = new TaskPlacement(m_list.app(), *task, this);
+    else
+        m_placement->setTask(*task);
+    return m_placement;
+}
+
+QString TaskRowModel::subtitle() const
+{
+    return TodoRowText::subtitle(m_item, placedDays(), Clock::current().now());
+}
+
+QString TaskRowModel::helpText() const
+{
+    return TodoRowText::helpText(m_item);
+}
+
+QString TaskRowModel::readOut() const
+{
+    return TodoRowText::readOut(m_item, placedDays(), Clock::current().now());
+}
+
+QString TaskRowModel::noteHelp() const
+{
+    return TodoRowText::noteHelp(m_item);
+}
+
+bool TaskRowModel::hasNote() const
+{
+    return TodoRowText::hasUserNote(m_item);
+}
+
+QString TaskRowModel::sourceName() const
+{
+    if (TaskSource *source = m_list.hub().source(m_item.ref))
+        return source->displayName();
+    return L(QStringLiteral("向こう"));
+}
+
+std::optional<QString> TaskRowModel::sourceFolder() const
+{
+    return m_list.hub().reminderFolder(m_item.ref);
+}
+
+std::vector<DueChip> TaskRowModel::dueChips() const
+{
+    return DueChipLine::of(m_item.due, Clock::current().now());
+}
+
+bool TaskRowModel::isRenaming() const
+{
+    return m_list.renaming() == m_item.ref;
+}
+
+void TaskRowModel::beginRename()
+{
+    if (isLocal())
+        m_list.setRenaming(m_item.ref);
+}
+
+void TaskRowModel::endRename(const QString &title)
+{
+    if (!isRenaming())
+        return;
+    // Out of the rename first: what follows the write sees none under way.
+    m_list.setRenaming(std::nullopt);
+    m_list.hub().rename(m_item.ref, title);
+}
+
+void TaskRowModel::begin()
+{
+    m_list.app().take(m_item);
+}
+
+void TaskRowModel::complete(std::function<void(const QString &said)> done)
+{
+    // Every call sends its own completion; a failure is told by the model,
+    // which outlives the row.
+    QPointer<AppModel> model(&m_list.app());
+    const QString title = m_item.title;
+    m_list.hub().complete(m_item.ref, [model, title, done = std::move(done)](bool ok) {
+        if (!ok && model)
+            model->showNotice(L(QStringLiteral("完了にできませんでした。")));
+        if (ok && done)
+            done(L(QStringLiteral("「{0}」を完了にしました。"), title));
+    });
+}
+
+void TaskRowModel::setDue(const std::optional<QDateTime> &due)
+{
+    m_list.hub().setDue(m_item.ref, due);
+}
+
+void TaskRowModel::setDueIn(int days)
+{
+    setDue(PlaceDay::day(days, Clock::current().now()));
+}
+
+void TaskRowModel::setNote(const QString &text)
+{
+    m_list.hub().setNotes(m_item.ref, text);
+}
+
+void TaskRowModel::moveToPractice(bool occasional)
+{
+    m_list.hub().moveToPractice(m_item.ref, occasional);
+}
+
+void TaskRowModel::setDown()
+{
+    m_list.hub().setAside(m_item.ref);
+}
+
+void TaskRowModel::remove()
+{
+    m_list.hub().deleteTask(m_item.ref);
+}
+
+bool TaskRowModel::canMove() const
+{
+    return m_list.canMove(m_item.ref);
+}
+
+bool TaskRowModel::moveOnto(const TaskRef &dragged)
+{
+    return m_list.reorder(dragged, m_item.ref);
+}
+
+bool TaskRowModel::canStep(int by) const
+{
+    return m_list.canStep(m_item.ref, by);
+}
+
+std::optional<QString> TaskRowModel::step(int by)
+{
+    return m_list.step(m_item.ref, by);
+}
