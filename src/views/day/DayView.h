@@ -1,9 +1,9 @@
 #pragma once
 
+#include "model/DayPageRules.h"
 #include "stores/LocalTask.h"
-#include "views/day/DayTimeline.h"
 #include "views/day/DayLineActions.h"
-#include "views/day/DayPageRules.h"
+#include "views/day/DayTimeline.h"
 #include "views/ink/ViewContext.h"
 #include "views/reading/SanshinNotePresenter.h"
 

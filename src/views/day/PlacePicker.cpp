@@ -2,23 +2,23 @@
 
 #include "core/L.h"
 #include "model/AppModel.h"
+#include "model/DayPageRules.h"
+#include "model/PlacePickerRules.h"
 #include "platform/time/Clock.h"
 #include "sources/TaskHub.h"
 #include "stores/DayNoteStore.h"
 #include "stores/LocalTaskStore.h"
-#include "views/day/DayPageRules.h"
 #include "views/day/DayStyle.h"
-#include "views/day/PlacePickerRules.h"
 #include "views/day/TimeAndLength.h"
-#include "views/ink/InkAccessible.h"
 #include "views/ink/HairlineRule.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/InkButton.h"
+#include "views/ink/Motion.h"
 #include "views/ink/PlainLineEdit.h"
+#include "views/ink/Reveal.h"
 #include "views/ink/SegmentedControl.h"
 #include "views/ink/TextBlock.h"
 #include "views/ink/UndatedFold.h"
-#include "views/ink/Motion.h"
-#include "views/ink/Reveal.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
