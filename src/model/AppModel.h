@@ -27,6 +27,7 @@ class CalendarService;
 class ClockJumps;
 class ClockTimer;
 class DayNoteStore;
+class DayPageModel;
 class DayTurn;
 class GoogleAuth;
 class NoticeRoute;
@@ -178,6 +179,8 @@ public:
     GoogleAuth &googleAuth() const { return *m_googleAuth; }
     // The changes of the stores and preferences not yet on disk.
     UnsavedChanges &unsaved() const { return *m_unsaved; }
+    // The day page's model, made when first asked for.
+    DayPageModel &dayPage();
 
     // The local date; dayChanged() tells when it turns (at midnight, or
     // found on waking or after the clock was set), once the model has
@@ -483,4 +486,5 @@ private:
     bool m_ending = false;
     std::unique_ptr<UnsavedChanges> m_unsaved;
     QStringList m_unsavedLines;
+    std::unique_ptr<DayPageModel> m_dayPage;
 };
