@@ -1,6 +1,7 @@
 #include "app/Pages.h"
 
 #include "app/AmbiencePicker.h"
+#include "model/AppModel.h"
 #include "views/daily/DailyView.h"
 #include "views/daily/SweepView.h"
 #include "views/day/DayView.h"
@@ -33,7 +34,7 @@ QWidget *timer(const ViewContext &context, QWidget *parent)
 
 QWidget *day(const ViewContext &context, const WindowActions &actions, QWidget *parent)
 {
-    auto *day = new DayView(context, parent);
+    auto *day = new DayView(context.model->dayPage(), context, parent);
     QObject::connect(day, &DayView::calendarSettingsRequested, day, [actions] { actions.settings(); });
     return day;
 }
