@@ -234,7 +234,7 @@ void DayPageModel::placeOnDay(const LocalTask &task)
 
 std::optional<LocalTask> DayPageModel::addTask(const QString &title)
 {
-    const std::optional<LocalTask> task = m_model.taskHub().local().add(title, std::nullopt);
+    std::optional<LocalTask> task = m_model.taskHub().local().add(title, std::nullopt);
     if (task)
         m_model.taskHub().reload();
     return task;

@@ -31,16 +31,7 @@ struct DayPageModelTest : InJapanese
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     }
-    void addEvent(const QString &title, const QDateTime &start, int minutes)
-    {
-        CalendarEvent e;
-        e.calendarId = QStringLiteral("rounds");
-        e.title = title;
-        e.start = start;
-        e.end = start.addSecs(minutes * 60);
-        rig.calendars.addEvent(e);
-        emit rig.calendars.changed(); // as the folder watch tells it
-    }
+    void addEvent(const QString &title, const QDateTime &start, int minutes) { rig.addEvent(title, start, minutes); }
     QStringList eventTitles() const
     {
         QStringList titles;
