@@ -186,10 +186,14 @@ TEST_F(DayViewTest, HiddenOrGoneThePageLeavesItsModelStill)
     DayPageModel &page = model->dayPage();
     EXPECT_TRUE(page.isInSight());
     for (bool gone : {false, true}) {
-        if (gone)
+        if (gone) {
+            view->show(); // in sight again, then destroyed
+            settle();
+            ASSERT_TRUE(page.isInSight());
             view.reset();
-        else
+        } else {
             view->hide();
+        }
         EXPECT_FALSE(page.isInSight());
         const QDateTime before = page.now();
         rig->clock.advance(60 * 1000);
