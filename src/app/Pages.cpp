@@ -35,7 +35,7 @@ QWidget *timer(const ViewContext &context, QWidget *parent)
 
 QWidget *day(const ViewContext &context, const WindowActions &actions, QWidget *parent)
 {
-    auto *day = new DayView(context, parent);
+    auto *day = new DayView(context.model->dayPage(), context, parent);
     QObject::connect(day, &DayView::calendarSettingsRequested, day, [actions] { actions.settings(); });
     return day;
 }

@@ -8,6 +8,7 @@
 #include "core/PomodoroEngine.h"
 #include "core/TaskTitle.h"
 #include "model/ClockText.h"
+#include "model/DayPageModel.h"
 #include "model/DayTurn.h"
 #include "model/TaskListModel.h"
 #include "model/UnsavedChanges.h"
@@ -155,6 +156,13 @@ AppModel::AppModel(const Parts &parts, QObject *parent)
     wireRoundEnds();
     wireDerivedSignals();
     startUp();
+}
+
+DayPageModel &AppModel::dayPage()
+{
+    if (!m_dayPage)
+        m_dayPage = std::make_unique<DayPageModel>(*this);
+    return *m_dayPage;
 }
 
 AppModel::~AppModel()

@@ -27,6 +27,7 @@ class CalendarService;
 class ClockJumps;
 class ClockTimer;
 class DayNoteStore;
+class DayPageModel;
 class DayTurn;
 class GoogleAuth;
 class NoticeRoute;
@@ -181,6 +182,8 @@ public:
     UnsavedChanges &unsaved() const { return *m_unsaved; }
     // The tasks tab's model, made on first use.
     TaskListModel &taskList();
+    // The day page's model, made when first asked for.
+    DayPageModel &dayPage();
 
     // The local date; dayChanged() tells when it turns (at midnight, or
     // found on waking or after the clock was set), once the model has
@@ -487,4 +490,5 @@ private:
     std::unique_ptr<UnsavedChanges> m_unsaved;
     QStringList m_unsavedLines;
     std::unique_ptr<TaskListModel> m_taskList;
+    std::unique_ptr<DayPageModel> m_dayPage;
 };

@@ -125,6 +125,19 @@ struct Rig
         Keychain::set(QStringLiteral("refresh"), QStringLiteral("googleRefreshToken"));
     }
 
+    // An event of the fake calendar "rounds", told as the folder watch tells
+    // a change.
+    void addEvent(const QString &title, const QDateTime &start, int minutes)
+    {
+        CalendarEvent e;
+        e.calendarId = QStringLiteral("rounds");
+        e.title = title;
+        e.start = start;
+        e.end = start.addSecs(minutes * 60);
+        calendars.addEvent(e);
+        emit calendars.changed();
+    }
+
     AppModel &build()
     {
         CalendarStore *calendarStore = calendarsOverride ? calendarsOverride : &calendars;

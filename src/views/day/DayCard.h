@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/day/DayPageRules.h"
+#include "model/DayPageRules.h"
 #include "views/ink/GrowingTextField.h"
 
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "views/day/DayItemTexts.h"
 
 #include "core/L.h"
-#include "model/AppModel.h"
 #include "model/DayClock.h"
+#include "model/DayPageModel.h"
 
 namespace DayItemTexts {
 
@@ -32,7 +32,7 @@ QString deleteMessage(const DayDeed &deed)
 QString placed(const DayPlan &plan, const QDateTime &day)
 {
     return L(QStringLiteral("{0}に置いた"),
-             plan.timed ? DayClock::text(plan.startMinutes) : AppModel::nearDayLabel(day));
+             plan.timed ? DayClock::text(plan.startMinutes) : DayPageModel::nearDayLabel(day));
 }
 
 } // namespace DayItemTexts

@@ -1,16 +1,10 @@
 #include "views/day/DayView.h"
 
-#include "core/AppSettings.h"
 #include "core/DayQuestion.h"
 #include "core/Isshin.h"
 #include "core/L.h"
-#include "model/AppModel.h"
-#include "model/DayClock.h"
 #include "model/RootTab.h"
 #include "platform/time/Clock.h"
-#include "sources/CalendarService.h"
-#include "stores/DayNoteStore.h"
-#include "stores/SessionStore.h"
 #include "views/day/DayCard.h"
 #include "views/day/DayItemTexts.h"
 #include "views/day/DayStyle.h"
@@ -46,9 +40,6 @@
 
 namespace {
 
-constexpr qint64 kTickMs = 60 * 1000;
-constexpr qint64 kRereadSeconds = 300;
-
 QString randomOf(const QStringList &list)
 {
     if (list.isEmpty())
@@ -56,40 +47,22 @@ QString randomOf(const QStringList &list)
     return list.at(int(Chance::generator().bounded(qsizetype(list.size()))));
 }
 
-QDate currentDate()
-{
-    return Clock::current().now().toLocalTime().date();
-}
-
 } // namespace
 
-DayView::DayView(const ViewContext &context, QWidget *parent)
+DayView::DayView(DayPageModel &page, const ViewContext &context, QWidget *parent)
     : QWidget(parent)
+    , m_page(page)
     , m_context(context)
-    , m_clock(std::make_unique<ClockTimer>())
 {
     setObjectName(QStringLiteral("day.view"));
-    const QDateTime now = Clock::current().now();
-    m_day = now.toLocalTime().date();
-    m_now = m_openedAt = m_lastRead = now;
 
     m_actions.place = [this](DayLine::Opening o, std::optional<bool> column, int slotEnd) {
-        const bool deed = DayPageRules::placesDeed(column, isPastDay(), isToday(), slotEnd, DayClock::minutesOf(m_now));
-        openPicker(o, deed);
+        openPicker(o, m_page.placesDeed(column, slotEnd));
     };
     m_actions.edit = [this](const DayPlan &plan) { openPlanEditor(plan); };
-    m_actions.start = [this](const DayPlan &plan) { m_context.model->take(plan); };
-    m_actions.moveTo = [this](const QUuid &id, int start) {
-        for (const DayPlan &p : m_context.model->days().note(dayMoment()).plans)
-            if (p.id == id) {
-                m_context.model->movePlan(id, start, p.minutes, dayMoment());
-                return;
-            }
-    };
-    m_actions.removeDeed = [this](const QUuid &id) {
-        m_context.model->removeDeed(id);
-        deriveDeeds();
-    };
+    m_actions.start = [this](const DayPlan &plan) { m_page.start(plan); };
+    m_actions.moveTo = [this](const QUuid &id, int start) { m_page.moveTo(id, start); };
+    m_actions.removeDeed = [this](const QUuid &id) { m_page.removeDeed(id); };
     m_actions.askToRemove = [this](const DayDeed &deed) { askToRemove(deed); };
     m_actions.editDeed = [this](const DayDeed &deed) { openDeedEditor(deed); };
 
@@ -142,10 +115,8 @@ DayView::DayView(const ViewContext &context, QWidget *parent)
     }
 
     // The cards save only what the user typed, into the shown day's note.
-    connect(m_morning, &DayCard::edited, this,
-            [this](const QString &text) { m_context.model->days().setIntention(text, dayMoment()); });
-    connect(m_evening, &DayCard::edited, this,
-            [this](const QString &text) { m_context.model->days().setReflection(text, dayMoment()); });
+    connect(m_morning, &DayCard::edited, &m_page, &DayPageModel::setIntention);
+    connect(m_evening, &DayCard::edited, &m_page, &DayPageModel::setReflection);
     for (DayCard *card : {m_morning, m_evening}) {
         connect(card, &DayCard::submitted, this, [this, card] {
             card->field()->clearFocus();
@@ -154,42 +125,31 @@ DayView::DayView(const ViewContext &context, QWidget *parent)
         });
     }
     connect(m_line, &DayTimeline::wideChanged, this, &DayView::scheduleRefresh);
-    connect(m_line, &DayTimeline::readCalendarsRequested, this, [this] {
-        m_context.model->calendarService().requestAccess();
-        reload();
-    });
+    connect(m_line, &DayTimeline::readCalendarsRequested, &m_page, &DayPageModel::askForCalendars);
     connect(m_line, &DayTimeline::calendarSettingsRequested, this, &DayView::calendarSettingsRequested);
 
-    if (AppModel *model = context.model) {
-        connect(&model->days(), &StoreBase::changed, this, &DayView::scheduleRefresh);
-        connect(&model->store(), &StoreBase::changed, this, [this] { deriveDeeds(); });
-        connect(&model->calendarService(), &CalendarService::authorizationChanged, this, &DayView::scheduleRefresh);
-        connect(model, &AppModel::sweepingChanged, this, &DayView::scheduleRefresh);
-        // The shown day stays when the date turns; whether it is today (the
-        // header, the banner, the line of now) follows at once. A page out
-        // of sight reads it all again when it appears.
-        connect(model, &AppModel::dayChanged, this, [this] {
-            if (isVisible())
-                tick();
-        });
-        if (CalendarStore *calendars = model->calendarService().store())
-            connect(calendars, &CalendarStore::changed, this, [this] {
-                if (isVisible())
-                    gather();
-            });
-    }
+    // The cards follow at once (a day moved shows its own lines); the rest
+    // is built once, on a later turn.
+    connect(&m_page, &DayPageModel::changed, this, [this] {
+        showCards();
+        scheduleRefresh();
+    });
     if (!context.snapshot) {
         connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
             if (state == Qt::ApplicationActive && isVisible())
-                reload();
+                m_page.reread();
         });
-        m_clock->setInterval(kTickMs);
-        connect(m_clock.get(), &ClockTimer::timeout, this, &DayView::tick);
     }
-    reload();
+    // A new page opens on today.
+    m_page.setStill(context.snapshot);
+    m_page.showToday();
 }
 
-DayView::~DayView() = default;
+DayView::~DayView()
+{
+    // Gone, the page is out of sight: its model stops ticking.
+    m_page.setInSight(false);
+}
 
 void DayView::buildTop(QVBoxLayout *column)
 {
@@ -229,7 +189,7 @@ void DayView::buildTop(QVBoxLayout *column)
     m_title->setMinimumWidth(int(120 * Kiv::scale()));
     m_toToday = DayStyle::button(L(QStringLiteral("今日へ")), DayStyle::text(10, Kiv::Colour::indigo),
                                  QStringLiteral("day.today"), m_top);
-    connect(m_toToday, &InkButton::clicked, this, [this] { setDay(currentDate()); });
+    connect(m_toToday, &InkButton::clicked, &m_page, &DayPageModel::showToday);
     m_keysHint =
         TextBlock::label(L(QStringLiteral("← → で日を送れます")), Kiv::font(9), Tone{Kiv::Colour::inkGhost}, m_top);
     m_keysHint->setObjectName(QStringLiteral("day.keysHint"));
@@ -266,117 +226,29 @@ void DayView::buildTop(QVBoxLayout *column)
     banner->addWidget(m_bannerButton);
     banner->addWidget(new SymbolLabel(Symbol::chevronRight, 8 * Kiv::scale(), Tone{Kiv::Colour::indigo}, m_banner));
     banner->addStretch(1);
-    connect(m_bannerButton, &InkButton::clicked, this, [this] { m_context.model->beginSweep(); });
+    connect(m_bannerButton, &InkButton::clicked, &m_page, &DayPageModel::beginSweep);
     top->addWidget(m_banner);
     column->addWidget(m_top);
 }
 
-QDateTime DayView::dayMoment() const
-{
-    return QDateTime(m_day, QTime(12, 0));
-}
-
 bool DayView::isPastDay() const
 {
-    return m_day < currentDate();
+    return m_page.isPastDay();
 }
 
 bool DayView::isToday() const
 {
-    return m_day == currentDate();
-}
-
-std::optional<int> DayView::nowForSheets() const
-{
-    if (!isToday())
-        return std::nullopt;
-    return DayClock::minutesOf(m_now);
+    return m_page.isToday();
 }
 
 void DayView::setDay(const QDate &day)
 {
-    if (!day.isValid())
-        return;
-    m_day = day;
-    reload();
+    m_page.setDay(day);
 }
 
 void DayView::move(int days)
 {
-    setDay(DayPageRules::moved(m_day, days));
-}
-
-void DayView::reload()
-{
-    if (!m_context.model)
-        return;
-    m_openedAt = Clock::current().now();
-    m_morningExample = randomOf(DayQuestion::buildMorningExamples());
-    m_eveningExample = randomOf(DayQuestion::buildEveningExamples());
-    m_now = Clock::current().now();
-    const DayNote note = m_context.model->days().note(dayMoment());
-    // A card the user is typing in keeps its text.
-    m_morning->setText(note.intention);
-    m_evening->setText(note.reflection);
-    if (!m_context.snapshot)
-        m_context.model->calendarService().refreshAuthorization();
-    gather();
-}
-
-void DayView::gather()
-{
-    AppModel &model = *m_context.model;
-    m_deeds = DayDeed::deeds(model.store().records(), m_day);
-    m_lastRead = Clock::current().now();
-    // Another day's events never show on this one while its own are read.
-    if (m_eventsDay != m_day) {
-        m_events.clear();
-        m_calendarDeeds.clear();
-        m_eventsDay = m_day;
-    }
-    // The calendars are expanded on a worker (they may hold many repeating
-    // items); the events follow when read, unless a newer read has begun.
-    const quint64 read = ++m_eventsRead;
-    model.calendarService().readEvents(m_day, model.settings().visibleCalendarIDs(), *this,
-                                       [this, read](const QList<DayEvent> &raw) {
-                                           if (read == m_eventsRead)
-                                               takeEvents(raw);
-                                       });
-    scheduleRefresh();
-}
-
-void DayView::takeEvents(const QList<DayEvent> &raw)
-{
-    AppModel &model = *m_context.model;
-    const QList<DayPlan> timed = model.days().note(dayMoment()).timedPlans();
-    m_events = DayEvent::withoutOwn(raw, model.store().records(), timed, m_day);
-    m_calendarDeeds = DayEvent::recordCopies(raw, model.store().allRecords(), m_day);
-    scheduleRefresh();
-}
-
-void DayView::deriveDeeds()
-{
-    m_deeds = DayDeed::deeds(m_context.model->store().records(), m_day);
-    scheduleRefresh();
-}
-
-void DayView::adoptFromSync()
-{
-    const DayNote note = m_context.model->days().note(dayMoment());
-    if (m_morning->text().isEmpty())
-        m_morning->setText(note.intention);
-    if (m_evening->text().isEmpty())
-        m_evening->setText(note.reflection);
-    gather();
-}
-
-void DayView::tick()
-{
-    m_now = Clock::current().now();
-    if (m_lastRead.secsTo(m_now) >= kRereadSeconds)
-        gather();
-    else
-        scheduleRefresh();
+    m_page.move(days);
 }
 
 void DayView::scheduleRefresh()
@@ -392,42 +264,52 @@ void DayView::scheduleRefresh()
 void DayView::refresh()
 {
     m_refreshQueued = false;
-    if (!m_context.model)
-        return;
-    AppModel &model = *m_context.model;
-    const bool today = isToday();
-    m_title->setText(DayPageRules::title(m_day, Lang::isJapanese()));
+    const bool today = m_page.isToday();
+    m_title->setText(DayPageRules::title(m_page.day(), Lang::isJapanese()));
     m_title->setTone(Tone{today ? Kiv::Colour::ink : Kiv::Colour::inkSoft});
     m_toToday->setVisible(!today);
     m_keysHint->setVisible(today);
     refreshStanding();
-    const bool banner = today && model.invitesShikunichi();
-    m_banner->setVisible(banner);
+    const std::optional<QString> banner = m_page.sweepBanner();
+    m_banner->setVisible(banner.has_value());
     if (banner) {
-        m_bannerButton->setText(DayPageRules::bannerText(currentDate().day()));
+        m_bannerButton->setText(*banner);
         m_bannerButton->setAccessibleName(L(QStringLiteral("四九日を始める")));
     }
 
-    const int hour = m_openedAt.toLocalTime().time().hour();
-    m_morning->setLook(DayPageRules::morningCard(hour));
-    m_evening->setLook(DayPageRules::eveningCard(hour));
+    m_morning->setLook(m_page.morningLook());
+    m_evening->setLook(m_page.eveningLook());
     m_morning->setExample(m_morningExample);
     m_evening->setExample(m_eveningExample);
 
     DayTimeline::Input input;
-    input.events = m_events;
-    input.plans = model.days().note(dayMoment()).plans;
-    input.deeds = m_deeds;
-    input.calendarDeeds = m_calendarDeeds;
+    input.events = m_page.events();
+    input.plans = m_page.plans();
+    input.deeds = m_page.deeds();
+    input.calendarDeeds = m_page.calendarDeeds();
     input.today = today;
-    input.nowMinute = DayClock::minutesOf(m_now);
-    input.access = model.calendarService().authorization();
+    input.nowMinute = m_page.nowMinute();
+    input.access = m_page.calendarAccess();
     m_line->set(input, &m_actions);
+}
+
+void DayView::showCards()
+{
+    // The model's lines (a card the user is typing in keeps its own), and
+    // new examples each time the page is opened.
+    if (m_examplesOpening != m_page.openings()) {
+        m_examplesOpening = m_page.openings();
+        m_morningExample = randomOf(DayQuestion::buildMorningExamples());
+        m_eveningExample = randomOf(DayQuestion::buildEveningExamples());
+    }
+    for (auto [card, text] : {std::pair{m_morning, m_page.intention()}, std::pair{m_evening, m_page.reflection()}})
+        if (card->text() != text)
+            card->setText(text);
 }
 
 void DayView::refreshStanding()
 {
-    const QList<DayPageRules::StandingLine> lines = DayPageRules::standing(m_day, m_context.model->days());
+    const QList<DayPageRules::StandingLine> lines = m_page.standing();
     if (m_standingBuilt && lines == m_standing)
         return;
     m_standingBuilt = true;
@@ -488,7 +370,7 @@ void DayView::refreshStanding()
 
 void DayView::scrollToNow()
 {
-    if (!m_scroll || !isToday())
+    if (!m_scroll || !m_page.isToday())
         return;
     const int target = DayPageRules::scrollHour(Clock::current().now().toLocalTime().time().hour());
     SlotRow *row = m_line->row(target);
@@ -516,12 +398,7 @@ void DayView::appear()
 {
     if (m_scroll)
         m_scroll->setFocus(Qt::OtherFocusReason);
-    reload();
-    QPointer<DayView> self(this);
-    m_context.model->syncIfStale(60, [self](bool ran) {
-        if (self && ran)
-            self->adoptFromSync();
-    });
+    m_page.setInSight(true);
     // After the layout has placed the rows.
     QMetaObject::invokeMethod(
         this,
@@ -535,22 +412,23 @@ void DayView::appear()
 void DayView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_context.snapshot || !m_context.model)
+    if (m_context.snapshot) {
+        m_page.setInSight(true);
         return;
-    m_clock->start();
+    }
     appear();
 }
 
 void DayView::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    m_clock->stop();
+    m_page.setInSight(false);
 }
 
 void DayView::openMindNote()
 {
     if (m_mindNote)
-        m_mindNote->open(Isshin::of(m_day));
+        m_mindNote->open(Isshin::of(m_page.day()));
 }
 
 bool DayView::eventFilter(QObject *watched, QEvent *event)
@@ -605,9 +483,9 @@ void DayView::showSheet(DaySheet *sheet)
     // What the sheet places on the day is new when it closes: the keyboard
     // goes on from it, in sight.
     QList<QUuid> before;
-    for (const DayPlan &plan : m_context.model->days().note(dayMoment()).plans)
+    for (const DayPlan &plan : m_page.plans())
         before << plan.id;
-    for (const DayDeed &deed : std::as_const(m_deeds))
+    for (const DayDeed &deed : m_page.deeds())
         before << deed.id;
     connect(sheet, &QDialog::finished, this, [this, opener, before] {
         // At once, before the window takes the keyboard back: it gives it
@@ -629,7 +507,7 @@ void DayView::showSheet(DaySheet *sheet)
 
 bool DayView::focusPlaced(const QList<QUuid> &before)
 {
-    for (const DayPlan &plan : m_context.model->days().note(dayMoment()).plans) {
+    for (const DayPlan &plan : m_page.plans()) {
         if (before.contains(plan.id))
             continue;
         QWidget *target = nullptr;
@@ -647,7 +525,7 @@ bool DayView::focusPlaced(const QList<QUuid> &before)
         target->setFocus(Qt::OtherFocusReason);
         scrollTo(target);
         // The sheet closed with no word of what it did: a reader is told.
-        Announcer::of(this)->announce(DayItemTexts::placed(plan, dayMoment()));
+        Announcer::of(this)->announce(DayItemTexts::placed(plan, m_page.dayMoment()));
         return true;
     }
     for (DeedItem *item : m_line->findChildren<DeedItem *>())
@@ -669,7 +547,7 @@ void DayView::scrollTo(QWidget *entry)
 void DayView::openPicker(DayLine::Opening gap, bool asDeed)
 {
     auto *picker = new PlacePicker(
-        m_context, gap, dayMoment(), asDeed, nowForSheets(),
+        m_page, m_context.snapshot, gap, asDeed, m_page.nowForSheets(),
         [this](const std::optional<LocalTask> &task, bool isDaily, int start, int minutes, bool deed) {
             place(task, isDaily, start, minutes, deed);
         },
@@ -679,30 +557,15 @@ void DayView::openPicker(DayLine::Opening gap, bool asDeed)
 
 void DayView::place(const std::optional<LocalTask> &task, bool isDaily, int start, int minutes, bool asDeed)
 {
-    AppModel &model = *m_context.model;
-    if (!asDeed) {
-        DayPlan plan;
-        plan.id = QUuid::createUuid();
-        plan.taskID = task ? std::optional<QUuid>(task->id) : std::nullopt;
-        plan.isDaily = isDaily;
-        plan.title = task ? DayPageRules::oneLine(task->title) : QStringLiteral("作務");
-        plan.startMinutes = start;
-        plan.minutes = minutes;
-        plan.timed = true;
-        model.placePlan(plan, dayMoment());
-    } else {
-        model.writeDeed(task ? task->title : QString(), start, minutes, dayMoment());
-        deriveDeeds();
-    }
+    m_page.place(task, isDaily, start, minutes, asDeed);
 }
 
 void DayView::openPlanEditor(const DayPlan &plan)
 {
     const QUuid id = plan.id;
     auto *editor = new PlanEditor(
-        plan, 1440, nowForSheets(),
-        [this, id](int start, int minutes) { m_context.model->movePlan(id, start, minutes, dayMoment()); },
-        [this, id] { m_context.model->removePlan(id, dayMoment()); }, this);
+        plan, 1440, m_page.nowForSheets(), [this, id](int start, int minutes) { m_page.movePlan(id, start, minutes); },
+        [this, id] { m_page.removePlan(id); }, this);
     showSheet(editor);
 }
 
@@ -710,16 +573,8 @@ void DayView::openDeedEditor(const DayDeed &deed)
 {
     const QUuid id = deed.id;
     auto *editor = new DeedEditor(
-        deed,
-        [this, id](const QString &title, int start, int minutes) {
-            m_context.model->editDeed(id, title, start, minutes, dayMoment());
-            deriveDeeds();
-        },
-        [this, id] {
-            m_context.model->removeDeed(id);
-            deriveDeeds();
-        },
-        this);
+        deed, [this, id](const QString &title, int start, int minutes) { m_page.editDeed(id, title, start, minutes); },
+        [this, id] { m_page.removeDeed(id); }, this);
     showSheet(editor);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "model/DayPageModel.h"
 #include "stores/LocalTask.h"
-#include "views/day/DayTimeline.h"
 #include "views/day/DayLineActions.h"
-#include "views/day/DayPageRules.h"
+#include "views/day/DayTimeline.h"
 #include "views/ink/ViewContext.h"
 #include "views/reading/SanshinNotePresenter.h"
 
@@ -11,9 +11,7 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QWidget>
-#include <memory>
 
-class ClockTimer;
 class DayCard;
 class InkButton;
 class PlacePicker;
@@ -23,32 +21,32 @@ class TextBlock;
 class QVBoxLayout;
 class DaySheet;
 
-// The page of the "day" tab: one calendar day at a time. It keeps the
-// page's state (the day, its events and deeds, the sheets), reads the day
-// again when it comes on screen, when the program becomes active and when
-// the calendar folders change, ticks every 60 s while shown (re-reading
-// after 300 s), and builds again only what the day shows differently.
-// Steps from day to day by the header arrows and ← →.
+// The page of the "day" tab: one calendar day at a time, as its model
+// (DayPageModel) holds it. The page follows the model's changes and builds
+// again only what the day shows differently; it tells the model when it
+// comes in sight and goes out of it, and when the program becomes active
+// (the model then reads the day again), and opens the sheets. Steps from
+// day to day by the header arrows and ← →.
 class DayView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit DayView(const ViewContext &context, QWidget *parent = nullptr);
+    DayView(DayPageModel &page, const ViewContext &context, QWidget *parent = nullptr);
     ~DayView() override;
 
-    QDate day() const { return m_day; }
+    QDate day() const { return m_page.day(); }
     // Shows another day (as the arrows do).
     void setDay(const QDate &day);
     void move(int days);
     bool isPastDay() const;
     bool isToday() const;
-    QDateTime now() const { return m_now; }
-    QDateTime lastRead() const { return m_lastRead; }
+    QDateTime now() const { return m_page.now(); }
+    QDateTime lastRead() const { return m_page.lastRead(); }
     // How many times the timeline was handed something new (tests: the
     // tick and folder changes that change nothing build nothing).
     int builds() const { return m_line->builds(); }
-    const QList<DayEvent> &events() const { return m_events; }
-    const QList<DayDeed> &deeds() const { return m_deeds; }
+    const QList<DayEvent> &events() const { return m_page.events(); }
+    const QList<DayDeed> &deeds() const { return m_page.deeds(); }
     DayTimeline *line() const { return m_line; }
     QScrollArea *scrollArea() const { return m_scroll; }
 
@@ -76,19 +74,12 @@ protected:
 private:
     void buildTop(QVBoxLayout *column);
     void appear();
-    void reload();
-    void gather();
-    void takeEvents(const QList<DayEvent> &raw);
-    void deriveDeeds();
-    void adoptFromSync();
-    void tick();
     void scheduleRefresh();
     void refresh();
+    void showCards();
     void refreshStanding();
     void openMindNote();
     void scrollToNow();
-    QDateTime dayMoment() const;
-    std::optional<int> nowForSheets() const;
     void showSheet(DaySheet *sheet);
     // Gives the keyboard to the first plan (else deed) of the day that is
     // not among `before`, in sight, and tells a reader of a plan placed;
@@ -97,24 +88,17 @@ private:
     void scrollTo(QWidget *entry);
     void askToRemove(const DayDeed &deed);
 
+    DayPageModel &m_page;
     ViewContext m_context;
-    QDate m_day;
-    QDateTime m_now;
-    QDateTime m_openedAt;
-    QDateTime m_lastRead;
+    // The cards' example lines, drawn anew each time the page is opened.
     QString m_morningExample;
     QString m_eveningExample;
-    QList<DayEvent> m_events;
-    QList<DayDeed> m_deeds;
-    QList<DayDeed> m_calendarDeeds;
-    QDate m_eventsDay;        // the day m_events and m_calendarDeeds belong to
-    quint64 m_eventsRead = 0; // the latest read of the events asked for
+    int m_examplesOpening = -1; // the model's opening they were drawn for
     bool m_refreshQueued = false;
     QList<DayPageRules::StandingLine> m_standing;
     bool m_standingBuilt = false;
     DayLineActions m_actions;
 
-    std::unique_ptr<ClockTimer> m_clock;
     QWidget *m_top = nullptr;
     InkButton *m_back = nullptr;
     InkButton *m_forward = nullptr;

@@ -1,7 +1,7 @@
 #include "views/day/DeedEditor.h"
 
 #include "core/L.h"
-#include "views/day/DayPageRules.h"
+#include "model/DayPageRules.h"
 #include "views/day/DayStyle.h"
 #include "views/day/TimeAndLength.h"
 #include "views/ink/InkButton.h"

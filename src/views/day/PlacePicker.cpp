@@ -1,24 +1,20 @@
 #include "views/day/PlacePicker.h"
 
 #include "core/L.h"
-#include "model/AppModel.h"
-#include "platform/time/Clock.h"
-#include "sources/TaskHub.h"
-#include "stores/DayNoteStore.h"
-#include "stores/LocalTaskStore.h"
-#include "views/day/DayPageRules.h"
+#include "model/DayPageModel.h"
+#include "model/DayPageRules.h"
+#include "model/PlacePickerRules.h"
 #include "views/day/DayStyle.h"
-#include "views/day/PlacePickerRules.h"
 #include "views/day/TimeAndLength.h"
-#include "views/ink/InkAccessible.h"
 #include "views/ink/HairlineRule.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/InkButton.h"
+#include "views/ink/Motion.h"
 #include "views/ink/PlainLineEdit.h"
+#include "views/ink/Reveal.h"
 #include "views/ink/SegmentedControl.h"
 #include "views/ink/TextBlock.h"
 #include "views/ink/UndatedFold.h"
-#include "views/ink/Motion.h"
-#include "views/ink/Reveal.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -77,23 +73,13 @@ protected:
     void leaveEvent(QEvent *) override { update(); }
 };
 
-QList<QUuid> placedIDs(AppModel &model, const QDateTime &day)
-{
-    QList<QUuid> ids;
-    for (const DayPlan &p : model.days().note(day).plans)
-        if (p.taskID)
-            ids << *p.taskID;
-    return ids;
-}
-
 } // namespace
 
-PlacePicker::PlacePicker(const ViewContext &context, DayLine::Opening gap, const QDateTime &day, bool asDeedAtFirst,
+PlacePicker::PlacePicker(DayPageModel &page, bool still, DayLine::Opening gap, bool asDeedAtFirst,
                          std::optional<int> now, Place place, QWidget *parent)
     : DaySheet(QStringLiteral("day.placePicker"), 12, parent)
-    , m_context(context)
+    , m_page(page)
     , m_gap(gap)
-    , m_day(day)
     , m_now(now)
     , m_place(std::move(place))
     , m_asDeed(asDeedAtFirst)
@@ -152,7 +138,7 @@ PlacePicker::PlacePicker(const ViewContext &context, DayLine::Opening gap, const
     m_listLayout = new QVBoxLayout(m_list);
     m_listLayout->setContentsMargins(0, 0, 0, 0);
     m_listLayout->setSpacing(0);
-    if (context.snapshot) {
+    if (still) {
         column()->addWidget(m_list);
     } else {
         m_scroll = new QScrollArea(this);
@@ -243,11 +229,7 @@ void PlacePicker::rebuildList()
         delete item->layout();
         delete item;
     }
-    AppModel &model = *m_context.model;
-    const QList<QUuid> placed = placedIDs(model, m_day);
-    const QList<LocalTask> samu =
-        PlacePickerRules::samu(model.taskHub().local().open(), placed, Clock::current().now());
-    const PlacePickerRules::Split split = PlacePickerRules::split(samu, placed);
+    const PlacePickerRules::Split split = m_page.pickerTasks();
     addSection(m_listLayout, m_list, L(QStringLiteral("作務")), split.shown, false);
     auto *fold = new UndatedFold(m_list);
     fold->setObjectName(QStringLiteral("place.undatedFold"));
@@ -269,7 +251,7 @@ void PlacePicker::rebuildList()
         m_showsUndated = open;
         undated->setShown(open);
     });
-    const QList<LocalTask> daily = model.taskHub().local().daily();
+    const QList<LocalTask> daily = m_page.practices();
     addSection(m_listLayout, m_list, L(QStringLiteral("行持")), daily, true);
     m_listLayout->addStretch(1);
     // With nothing to choose the list area is empty: no box, no scroll bar.
@@ -299,7 +281,7 @@ void PlacePicker::addSection(QVBoxLayout *into, QWidget *parent, const QString &
 void PlacePicker::choose(const LocalTask &task, bool daily)
 {
     if (m_dayOnly && !m_asDeed)
-        m_context.model->placeOnDay(task, m_day);
+        m_page.placeOnDay(task);
     else
         m_place(task, daily, m_chooser->start(), std::min(m_chooser->minutes(), m_gap.minutes), m_asDeed);
     accept();
@@ -315,13 +297,11 @@ void PlacePicker::placeDraft()
         // A deed's title only: the task is made for the call and stored nowhere.
         m_place(LocalTask::create(text), false, m_chooser->start(), minutes, true);
     } else {
-        AppModel &model = *m_context.model;
-        const std::optional<LocalTask> task = model.taskHub().local().add(text, std::nullopt);
+        const std::optional<LocalTask> task = m_page.addTask(text);
         if (!task)
             return;
-        model.taskHub().reload();
         if (m_dayOnly)
-            model.placeOnDay(*task, m_day);
+            m_page.placeOnDay(*task);
         else
             m_place(*task, false, m_chooser->start(), minutes, false);
     }

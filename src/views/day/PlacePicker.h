@@ -3,12 +3,11 @@
 #include "stores/DayEvent.h"
 #include "stores/LocalTask.h"
 #include "views/day/DaySheet.h"
-#include "views/ink/ViewContext.h"
 
-#include <QDateTime>
 #include <functional>
 #include <optional>
 
+class DayPageModel;
 class InkButton;
 class PlainLineEdit;
 class QScrollArea;
@@ -17,19 +16,20 @@ class SegmentedControl;
 class TextBlock;
 class TimeAndLength;
 
-// The sheet that fills a free stretch of the timeline: a plan or a deed,
-// timed or (a plan) on the day only, a task from the open tasks or the
-// daily practices, or a title typed on the spot. Timed plans and deeds go
-// to the page's place closure; day-only plans and typed tasks the picker
-// writes through the model. Every placement closes the sheet.
+// The sheet that fills a free stretch of the shown day's timeline: a plan
+// or a deed, timed or (a plan) on the day only, a task from the open tasks
+// or the daily practices, or a title typed on the spot. Timed plans and
+// deeds go to the page's place closure; day-only plans and typed tasks the
+// picker writes through the day page's model. Every placement closes the
+// sheet. Still (a picture), the list is drawn whole, without scrolling.
 class PlacePicker : public DaySheet
 {
     Q_OBJECT
 public:
     using Place =
         std::function<void(const std::optional<LocalTask> &task, bool isDaily, int start, int minutes, bool asDeed)>;
-    PlacePicker(const ViewContext &context, DayLine::Opening gap, const QDateTime &day, bool asDeedAtFirst,
-                std::optional<int> now, Place place, QWidget *parent);
+    PlacePicker(DayPageModel &page, bool still, DayLine::Opening gap, bool asDeedAtFirst, std::optional<int> now,
+                Place place, QWidget *parent);
 
     int start() const;
     int minutes() const;
@@ -43,9 +43,8 @@ private:
     void choose(const LocalTask &task, bool daily);
     void placeDraft();
 
-    ViewContext m_context;
+    DayPageModel &m_page;
     DayLine::Opening m_gap;
-    QDateTime m_day;
     std::optional<int> m_now;
     Place m_place;
     bool m_asDeed = false;

@@ -47,7 +47,7 @@ struct DayFixture : ViewTest
         context.model = model;
         context.desktop = &desk;
         context.snapshot = snapshot;
-        view = std::make_unique<DayView>(context);
+        view = std::make_unique<DayView>(model->dayPage(), context);
         view->resize(width, 800);
         if (!snapshot)
             view->show();
@@ -89,14 +89,5 @@ struct DayFixture : ViewTest
     }
     bool fileExists(const QString &name) const { return QFile::exists(rig->dirs.dataDir() + QLatin1Char('/') + name); }
 
-    void addEvent(const QString &title, const QDateTime &start, int minutes)
-    {
-        CalendarEvent e;
-        e.calendarId = QStringLiteral("rounds");
-        e.title = title;
-        e.start = start;
-        e.end = start.addSecs(minutes * 60);
-        rig->calendars.addEvent(e);
-        emit rig->calendars.changed(); // as the folder watch tells it
-    }
+    void addEvent(const QString &title, const QDateTime &start, int minutes) { rig->addEvent(title, start, minutes); }
 };

@@ -58,7 +58,7 @@ TEST_F(DayPicturesTest, Pictures)
                     ViewContext context;
                     context.model = model;
                     context.snapshot = true;
-                    DayView still(context);
+                    DayView still(model->dayPage(), context);
                     ThemeBinding::applyTo(&still);
                     still.resize(width, 800);
                     still.show();
@@ -79,7 +79,7 @@ TEST_F(DayPicturesTest, Pictures)
                         EXPECT_TRUE(StillPicture::save(StillPicture::grab(&editor, 1.0), kFolder,
                                                        QStringLiteral("planEditor-%1").arg(setting.tag())));
                         PlacePicker picker(
-                            context, {16 * 60, 120}, QDateTime(QDate(2025, 3, 5), QTime(12, 0)), false, 860,
+                            model->dayPage(), true, {16 * 60, 120}, false, 860,
                             [](const std::optional<LocalTask> &, bool, int, int, bool) {}, &still);
                         ThemeBinding::applyTo(&picker);
                         picker.show();

@@ -180,6 +180,28 @@ TEST_F(DayViewTest, TheTickRereadsAfterFiveMinutesAndBuildsOnlyWhatChanged)
     ASSERT_EQ(row(9)->model().events.size(), 1);
 }
 
+TEST_F(DayViewTest, HiddenOrGoneThePageLeavesItsModelStill)
+{
+    build();
+    DayPageModel &page = model->dayPage();
+    EXPECT_TRUE(page.isInSight());
+    for (bool gone : {false, true}) {
+        if (gone) {
+            view->show(); // in sight again, then destroyed
+            settle();
+            ASSERT_TRUE(page.isInSight());
+            view.reset();
+        } else {
+            view->hide();
+        }
+        EXPECT_FALSE(page.isInSight());
+        const QDateTime before = page.now();
+        rig->clock.advance(60 * 1000);
+        settle();
+        EXPECT_EQ(page.now(), before) << (gone ? "gone" : "hidden");
+    }
+}
+
 TEST_F(DayViewTest, AnEventNamesItsCalendarAndItsMetaLineWrapsRatherThanLoseIt)
 {
     build();

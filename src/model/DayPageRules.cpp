@@ -1,4 +1,4 @@
-#include "views/day/DayPageRules.h"
+#include "model/DayPageRules.h"
 
 #include "core/Isshin.h"
 #include "core/L.h"

@@ -1,4 +1,4 @@
-#include "views/day/PlacePickerRules.h"
+#include "model/PlacePickerRules.h"
 
 #include "sources/LocalTaskSource.h"
 #include "sources/TodoOrder.h"

@@ -1,0 +1,352 @@
+#include "model/DayPageModel.h"
+
+#include "core/AppSettings.h"
+#include "model/AppModel.h"
+#include "model/DayClock.h"
+#include "platform/time/Clock.h"
+#include "sources/CalendarService.h"
+#include "sources/TaskHub.h"
+#include "stores/DayNoteStore.h"
+#include "stores/LocalTaskStore.h"
+#include "stores/SessionStore.h"
+
+#include <QPointer>
+
+namespace {
+
+QDate currentDate()
+{
+    return Clock::current().now().toLocalTime().date();
+}
+
+} // namespace
+
+DayPageModel::DayPageModel(AppModel &model, QObject *parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_clock(std::make_unique<ClockTimer>())
+{
+    const QDateTime now = Clock::current().now();
+    m_day = now.toLocalTime().date();
+    m_now = m_openedAt = m_lastRead = now;
+    m_clock->setInterval(kTickMs);
+    connect(m_clock.get(), &ClockTimer::timeout, this, &DayPageModel::tick);
+
+    connect(&model.days(), &StoreBase::changed, this, &DayPageModel::changed);
+    connect(&model.store(), &StoreBase::changed, this, &DayPageModel::deriveDeeds);
+    connect(&model.calendarService(), &CalendarService::authorizationChanged, this, &DayPageModel::changed);
+    connect(&model, &AppModel::sweepingChanged, this, &DayPageModel::changed);
+    // The shown day stays when the date turns; whether it is today follows
+    // at once. A page out of sight reads it all again when it comes in sight.
+    connect(&model, &AppModel::dayChanged, this, [this] {
+        if (m_inSight)
+            tick();
+    });
+    if (CalendarStore *calendars = model.calendarService().store())
+        connect(calendars, &CalendarStore::changed, this, [this] {
+            if (m_inSight)
+                gather();
+        });
+}
+
+DayPageModel::~DayPageModel() = default;
+
+void DayPageModel::setStill(bool still)
+{
+    m_still = still;
+    if (still)
+        m_clock->stop();
+}
+
+void DayPageModel::setInSight(bool inSight)
+{
+    m_inSight = inSight;
+    if (m_still)
+        return;
+    if (!inSight) {
+        m_clock->stop();
+        return;
+    }
+    m_clock->start();
+    reread();
+    syncIfStale();
+}
+
+QDateTime DayPageModel::dayMoment() const
+{
+    return QDateTime(m_day, QTime(12, 0));
+}
+
+void DayPageModel::setDay(const QDate &day)
+{
+    if (!day.isValid())
+        return;
+    m_day = day;
+    reread();
+}
+
+void DayPageModel::move(int days)
+{
+    setDay(DayPageRules::moved(m_day, days));
+}
+
+void DayPageModel::showToday()
+{
+    setDay(currentDate());
+}
+
+QDate DayPageModel::today() const
+{
+    return currentDate();
+}
+
+bool DayPageModel::isToday() const
+{
+    return m_day == currentDate();
+}
+
+bool DayPageModel::isPastDay() const
+{
+    return m_day < currentDate();
+}
+
+int DayPageModel::nowMinute() const
+{
+    return DayClock::minutesOf(m_now);
+}
+
+std::optional<int> DayPageModel::nowForSheets() const
+{
+    if (!isToday())
+        return std::nullopt;
+    return nowMinute();
+}
+
+void DayPageModel::reread()
+{
+    m_openedAt = m_now = Clock::current().now();
+    ++m_openings;
+    const DayNote shown = note();
+    m_intention = shown.intention;
+    m_reflection = shown.reflection;
+    if (!m_still)
+        m_model.calendarService().refreshAuthorization();
+    gather();
+}
+
+DayNote DayPageModel::note() const
+{
+    return m_model.days().note(dayMoment());
+}
+
+QList<DayPlan> DayPageModel::plans() const
+{
+    return note().plans;
+}
+
+QList<DayPageRules::StandingLine> DayPageModel::standing() const
+{
+    return DayPageRules::standing(m_day, m_model.days());
+}
+
+CalendarAccess DayPageModel::calendarAccess() const
+{
+    return m_model.calendarService().authorization();
+}
+
+DayPageRules::CardLook DayPageModel::morningLook() const
+{
+    return DayPageRules::morningCard(m_openedAt.toLocalTime().time().hour());
+}
+
+DayPageRules::CardLook DayPageModel::eveningLook() const
+{
+    return DayPageRules::eveningCard(m_openedAt.toLocalTime().time().hour());
+}
+
+std::optional<QString> DayPageModel::sweepBanner() const
+{
+    if (!isToday() || !m_model.invitesShikunichi())
+        return std::nullopt;
+    return DayPageRules::bannerText(currentDate().day());
+}
+
+bool DayPageModel::placesDeed(std::optional<bool> column, int slotEnd) const
+{
+    return DayPageRules::placesDeed(column, isPastDay(), isToday(), slotEnd, nowMinute());
+}
+
+PlacePickerRules::Split DayPageModel::pickerTasks() const
+{
+    QList<QUuid> placed;
+    for (const DayPlan &p : plans())
+        if (p.taskID)
+            placed << *p.taskID;
+    const QList<LocalTask> samu =
+        PlacePickerRules::samu(m_model.taskHub().local().open(), placed, Clock::current().now());
+    return PlacePickerRules::split(samu, placed);
+}
+
+QList<LocalTask> DayPageModel::practices() const
+{
+    return m_model.taskHub().local().daily();
+}
+
+QString DayPageModel::nearDayLabel(const QDateTime &date)
+{
+    return AppModel::nearDayLabel(date);
+}
+
+void DayPageModel::setIntention(const QString &text)
+{
+    m_intention = text;
+    m_model.days().setIntention(text, dayMoment());
+}
+
+void DayPageModel::setReflection(const QString &text)
+{
+    m_reflection = text;
+    m_model.days().setReflection(text, dayMoment());
+}
+
+void DayPageModel::place(const std::optional<LocalTask> &task, bool isDaily, int start, int minutes, bool asDeed)
+{
+    if (!asDeed) {
+        DayPlan plan;
+        plan.id = QUuid::createUuid();
+        plan.taskID = task ? std::optional<QUuid>(task->id) : std::nullopt;
+        plan.isDaily = isDaily;
+        plan.title = task ? DayPageRules::oneLine(task->title) : QStringLiteral("作務");
+        plan.startMinutes = start;
+        plan.minutes = minutes;
+        plan.timed = true;
+        m_model.placePlan(plan, dayMoment());
+    } else {
+        m_model.writeDeed(task ? task->title : QString(), start, minutes, dayMoment());
+        deriveDeeds();
+    }
+}
+
+void DayPageModel::placeOnDay(const LocalTask &task)
+{
+    m_model.placeOnDay(task, dayMoment());
+}
+
+std::optional<LocalTask> DayPageModel::addTask(const QString &title)
+{
+    std::optional<LocalTask> task = m_model.taskHub().local().add(title, std::nullopt);
+    if (task)
+        m_model.taskHub().reload();
+    return task;
+}
+
+void DayPageModel::movePlan(const QUuid &id, int start, int minutes)
+{
+    m_model.movePlan(id, start, minutes, dayMoment());
+}
+
+void DayPageModel::moveTo(const QUuid &id, int start)
+{
+    for (const DayPlan &p : plans())
+        if (p.id == id) {
+            movePlan(id, start, p.minutes);
+            return;
+        }
+}
+
+void DayPageModel::removePlan(const QUuid &id)
+{
+    m_model.removePlan(id, dayMoment());
+}
+
+bool DayPageModel::editDeed(const QUuid &id, const QString &title, int start, int minutes)
+{
+    const bool edited = m_model.editDeed(id, title, start, minutes, dayMoment());
+    deriveDeeds();
+    return edited;
+}
+
+void DayPageModel::removeDeed(const QUuid &id)
+{
+    m_model.removeDeed(id);
+    deriveDeeds();
+}
+
+void DayPageModel::start(const DayPlan &plan)
+{
+    m_model.take(plan);
+}
+
+void DayPageModel::askForCalendars()
+{
+    m_model.calendarService().requestAccess();
+    reread();
+}
+
+void DayPageModel::beginSweep()
+{
+    m_model.beginSweep();
+}
+
+void DayPageModel::gather()
+{
+    m_deeds = DayDeed::deeds(m_model.store().records(), m_day);
+    m_lastRead = Clock::current().now();
+    // Another day's events never show on this one while its own are read.
+    if (m_eventsDay != m_day) {
+        m_events.clear();
+        m_calendarDeeds.clear();
+        m_eventsDay = m_day;
+    }
+    // The calendars are expanded on a worker (they may hold many repeating
+    // items); the events follow when read, unless a newer read has begun.
+    const quint64 read = ++m_eventsRead;
+    m_model.calendarService().readEvents(m_day, m_model.settings().visibleCalendarIDs(), *this,
+                                         [this, read](const QList<DayEvent> &raw) {
+                                             if (read == m_eventsRead)
+                                                 takeEvents(raw);
+                                         });
+    emit changed();
+}
+
+void DayPageModel::takeEvents(const QList<DayEvent> &raw)
+{
+    const QList<DayPlan> timed = note().timedPlans();
+    m_events = DayEvent::withoutOwn(raw, m_model.store().records(), timed, m_day);
+    m_calendarDeeds = DayEvent::recordCopies(raw, m_model.store().allRecords(), m_day);
+    emit changed();
+}
+
+void DayPageModel::deriveDeeds()
+{
+    m_deeds = DayDeed::deeds(m_model.store().records(), m_day);
+    emit changed();
+}
+
+void DayPageModel::adoptFromSync()
+{
+    const DayNote shown = note();
+    if (m_intention.isEmpty())
+        m_intention = shown.intention;
+    if (m_reflection.isEmpty())
+        m_reflection = shown.reflection;
+    gather();
+}
+
+void DayPageModel::syncIfStale()
+{
+    QPointer<DayPageModel> self(this);
+    m_model.syncIfStale(kStaleSyncSeconds, [self](bool ran) {
+        if (self && ran)
+            self->adoptFromSync();
+    });
+}
+
+void DayPageModel::tick()
+{
+    m_now = Clock::current().now();
+    if (m_lastRead.secsTo(m_now) >= kRereadSeconds)
+        gather();
+    else
+        emit changed();
+}

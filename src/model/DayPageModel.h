@@ -1,0 +1,156 @@
+#pragma once
+
+#include "model/DayPageRules.h"
+#include "model/PlacePickerRules.h"
+#include "platform/calendar/CalendarStore.h"
+#include "stores/DayEvent.h"
+#include "stores/DayNote.h"
+#include "stores/DayPlan.h"
+#include "stores/LocalTask.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+#include <memory>
+#include <optional>
+
+class AppModel;
+class ClockTimer;
+
+// What the day page shows and does, one calendar day at a time: the day
+// shown and its moves, the day's note and the cards' lines, the calendars'
+// events, the deeds, the standing lines, the sweep's invitation and the
+// place picker's lists, and the operations the page calls. The events are
+// read on a worker when a day is shown, when the page is opened anew and
+// when the calendar folders change; while the page is in sight the model
+// ticks every minute and reads the day again once the last read is five
+// minutes old. Out of sight nothing runs. One changed() tells of every
+// change.
+class DayPageModel : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr qint64 kTickMs = 60 * 1000;
+    static constexpr qint64 kRereadSeconds = 300;
+    // Coming in sight, the page syncs quietly unless a sync was tried
+    // within this many seconds.
+    static constexpr double kStaleSyncSeconds = 60;
+
+    explicit DayPageModel(AppModel &model, QObject *parent = nullptr);
+    ~DayPageModel() override;
+
+    // A still picture: the model reads what is there, asks nothing of the
+    // calendars' access, never ticks and never syncs.
+    void setStill(bool still);
+    // The page shown or hidden: in sight, the model ticks, and coming in
+    // sight it reads the day anew and syncs if the last sync is stale.
+    void setInSight(bool inSight);
+    bool isInSight() const { return m_inSight; }
+
+    // The day shown; every change of it reads the day anew.
+    QDate day() const { return m_day; }
+    // Noon of the shown day: the instant the day's stores are asked with.
+    QDateTime dayMoment() const;
+    void setDay(const QDate &day);
+    void move(int days);
+    void showToday();
+    QDate today() const;
+    bool isToday() const;
+    bool isPastDay() const;
+    // The time as of the last tick or read, and its minute of the day.
+    QDateTime now() const { return m_now; }
+    int nowMinute() const;
+    // The minute of now on today, for the sheets; nothing on another day.
+    std::optional<int> nowForSheets() const;
+    // When the page was opened anew (its hour decides which card leads),
+    // how many times it was, and when the day was last read.
+    QDateTime openedAt() const { return m_openedAt; }
+    int openings() const { return m_openings; }
+    QDateTime lastRead() const { return m_lastRead; }
+    // Opens the page anew: the cards take the note's lines, the calendars'
+    // access is looked at again and the day is read.
+    void reread();
+
+    // What the day holds.
+    DayNote note() const;
+    QList<DayPlan> plans() const;
+    // The cards' lines: the note's when the page was opened, then what the
+    // user typed; after a sync an empty card takes the note's line.
+    QString intention() const { return m_intention; }
+    QString reflection() const { return m_reflection; }
+    // The calendars' events of the shown day, the program's own copies left
+    // out; they belong to the shown day only (another day's never show
+    // while its own are read).
+    const QList<DayEvent> &events() const { return m_events; }
+    const QList<DayDeed> &deeds() const { return m_deeds; }
+    const QList<DayDeed> &calendarDeeds() const { return m_calendarDeeds; }
+    QList<DayPageRules::StandingLine> standing() const;
+    CalendarAccess calendarAccess() const;
+    DayPageRules::CardLook morningLook() const;
+    DayPageRules::CardLook eveningLook() const;
+    // The sweep banner's message while today invites a sweep; else nothing.
+    std::optional<QString> sweepBanner() const;
+    // Whether a tap on a free stretch places a deed (see DayPageRules::placesDeed).
+    bool placesDeed(std::optional<bool> column, int slotEnd) const;
+
+    // The place picker's lists for the shown day: the open tasks (those
+    // planned on it first, the undated ones apart) and the daily practices.
+    PlacePickerRules::Split pickerTasks() const;
+    QList<LocalTask> practices() const;
+
+    // Today, tomorrow, or the short month and day of the date.
+    static QString nearDayLabel(const QDateTime &date);
+
+    // The cards write only what the user typed into the shown day's note.
+    void setIntention(const QString &text);
+    void setReflection(const QString &text);
+    // A timed plan of the task (or of "作務" with none), or a hand-written
+    // deed of the task's title, at minutes of the shown day.
+    void place(const std::optional<LocalTask> &task, bool isDaily, int start, int minutes, bool asDeed);
+    // A plan of the task on the shown day, with no time yet.
+    void placeOnDay(const LocalTask &task);
+    // A new local task of the title, shown in the task list at once.
+    std::optional<LocalTask> addTask(const QString &title);
+    void movePlan(const QUuid &id, int start, int minutes);
+    // A dropped plan keeps its length.
+    void moveTo(const QUuid &id, int start);
+    void removePlan(const QUuid &id);
+    bool editDeed(const QUuid &id, const QString &title, int start, int minutes);
+    void removeDeed(const QUuid &id);
+    // Begins a round on the plan.
+    void start(const DayPlan &plan);
+    // Asks for the calendars' access and reads the day again.
+    void askForCalendars();
+    void beginSweep();
+
+signals:
+    void changed();
+
+private:
+    void gather();
+    void takeEvents(const QList<DayEvent> &raw);
+    void deriveDeeds();
+    void adoptFromSync();
+    void syncIfStale();
+    void tick();
+
+    AppModel &m_model;
+    std::unique_ptr<ClockTimer> m_clock;
+    bool m_still = false;
+    bool m_inSight = false;
+    QDate m_day;
+    QDateTime m_now;
+    QDateTime m_openedAt;
+    QDateTime m_lastRead;
+    int m_openings = 0;
+    QString m_intention;
+    QString m_reflection;
+    QList<DayEvent> m_events;
+    QList<DayDeed> m_deeds;
+    QList<DayDeed> m_calendarDeeds;
+    QDate m_eventsDay;        // the day m_events and m_calendarDeeds belong to
+    quint64 m_eventsRead = 0; // the latest read of the events asked for
+};
