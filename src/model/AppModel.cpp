@@ -9,6 +9,7 @@
 #include "core/TaskTitle.h"
 #include "model/ClockText.h"
 #include "model/DayTurn.h"
+#include "model/SettingsModel.h"
 #include "model/UnsavedChanges.h"
 #include "platform/time/Clock.h"
 #include "platform/notify/NotificationCenter.h"
@@ -876,4 +877,11 @@ void AppModel::lookForNewVersion(std::function<void()> done)
 bool AppModel::showsSanshinFooter() const
 {
     return m_tab != RootTab::pomodoro || !m_engine->mode();
+}
+
+SettingsModel &AppModel::settingsPage()
+{
+    if (!m_settingsPage)
+        m_settingsPage = std::make_unique<SettingsModel>(*this);
+    return *m_settingsPage;
 }

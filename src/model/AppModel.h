@@ -34,6 +34,7 @@ class Notifier;
 class PomodoroEngine;
 class Preferences;
 class SessionStore;
+class SettingsModel;
 class SyncService;
 class SyncStore;
 class TaskHub;
@@ -178,6 +179,8 @@ public:
     GoogleAuth &googleAuth() const { return *m_googleAuth; }
     // The changes of the stores and preferences not yet on disk.
     UnsavedChanges &unsaved() const { return *m_unsaved; }
+    // The settings window's model, made on first use.
+    SettingsModel &settingsPage();
 
     // The local date; dayChanged() tells when it turns (at midnight, or
     // found on waking or after the clock was set), once the model has
@@ -483,4 +486,5 @@ private:
     bool m_ending = false;
     std::unique_ptr<UnsavedChanges> m_unsaved;
     QStringList m_unsavedLines;
+    std::unique_ptr<SettingsModel> m_settingsPage;
 };

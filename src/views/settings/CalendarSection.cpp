@@ -3,12 +3,13 @@
 #include "core/AppSettings.h"
 #include "core/L.h"
 #include "model/AppModel.h"
+#include "model/SettingsModel.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/calendar/IcalFolderStore.h"
 #include "sources/CalendarService.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
-#include "views/settings/CalendarChoices.h"
+#include "model/CalendarChoices.h"
 #include "views/settings/PickerRow.h"
 #include "views/settings/SettingsStyle.h"
 #include "views/settings/ToggleRow.h"
@@ -117,7 +118,7 @@ void CalendarSection::buildPlans(QVBoxLayout *column)
     m_planPicker = new PickerRow(L("予定を書き出す先"));
     m_planPicker->setObjectName(QStringLiteral("settings.calendar.planPicker"));
     connect(m_planPicker, &PickerRow::chosen, this,
-            [this](const QString &tag) { CalendarChoices::choosePlan(*m_context.model, tag); });
+            [this](const QString &tag) { m_context.model->settingsPage().choosePlanCalendar(tag); });
     column->addWidget(m_planPicker);
     column->addWidget(
         SettingsStyle::caption(L("一日の頁で置いた作務を、予定として書きます。したこととは別の場所に。")));
@@ -128,7 +129,7 @@ void CalendarSection::buildRecords(QVBoxLayout *column)
     m_recordPicker = new PickerRow(L("したことを書き出す先"));
     m_recordPicker->setObjectName(QStringLiteral("settings.calendar.recordPicker"));
     connect(m_recordPicker, &PickerRow::chosen, this,
-            [this](const QString &tag) { CalendarChoices::chooseRecord(*m_context.model, tag); });
+            [this](const QString &tag) { m_context.model->settingsPage().chooseRecordCalendar(tag); });
     column->addWidget(m_recordPicker);
 
     m_writeBackNote = SettingsStyle::caption(QString());
@@ -198,7 +199,7 @@ void CalendarSection::askForAccess()
     if (m_context.snapshot)
         return;
     QString error;
-    if (CalendarChoices::requestAccess(*m_context.model, &error))
+    if (m_context.model->settingsPage().askForCalendars(&error))
         showStatus(QString());
     else
         showStatus(error.isEmpty() ? L("カレンダーへのアクセスが許可されませんでした。") : error);
@@ -215,7 +216,7 @@ void CalendarSection::chooseFolder()
     if (!path)
         return;
     QString error;
-    if (CalendarChoices::addFolder(*m_context.model, *path, &error))
+    if (m_context.model->settingsPage().addCalendarFolder(*path, &error))
         showStatus(QString());
     else
         showStatus(error);
@@ -262,7 +263,7 @@ void CalendarSection::refreshCalendars()
                 auto *row = new ToggleRow(calendar.title, SettingsStyle::captionFont());
                 row->setObjectName(QStringLiteral("settings.calendar.shown.") + calendar.id);
                 connect(row, &ToggleRow::toggled, this,
-                        [this, id = calendar.id] { CalendarChoices::toggleShown(*m_context.model, id); });
+                        [this, id = calendar.id] { m_context.model->settingsPage().toggleCalendar(id); });
                 m_shownSwitches.insert(calendar.id, row);
                 layout->addWidget(row);
             }

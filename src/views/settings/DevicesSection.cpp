@@ -4,13 +4,14 @@
 #include "core/Kiv.h"
 #include "core/L.h"
 #include "model/AppModel.h"
+#include "model/SettingsModel.h"
 #include "platform/desktop/Desktop.h"
 #include "sync/GoogleAuth.h"
 #include "sync/SyncService.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 #include "views/settings/SettingsStyle.h"
-#include "views/settings/SyncRows.h"
+#include "model/SyncRows.h"
 #include "views/settings/ToggleRow.h"
 
 #include <QPointer>
@@ -96,7 +97,7 @@ DevicesSection::DevicesSection(const ViewContext &context, const QString &header
 
 void DevicesSection::refresh()
 {
-    const SyncRows rows = SyncRows::of(*m_context.model);
+    const SyncRows rows = m_context.model->settingsPage().syncRows();
     m_place->setOn(rows.showsGoogle);
     m_notYet->setText(rows.notYetNote);
     m_notYet->setVisible(!rows.notYetNote.isEmpty());

@@ -7,7 +7,7 @@
 #include "sources/TaskHub.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
-#include "views/settings/CalendarChoices.h"
+#include "model/CalendarChoices.h"
 #include "views/settings/SettingsStyle.h"
 
 #include <QFileInfo>

@@ -4,9 +4,10 @@
 #include "core/Kiv.h"
 #include "core/L.h"
 #include "model/AppModel.h"
+#include "model/SettingsModel.h"
 #include "sources/CalendarService.h"
 #include "stores/Counsel.h"
-#include "views/settings/CalendarChoices.h"
+#include "model/CalendarChoices.h"
 #include "views/settings/SettingsSection.h"
 
 #include <QPainter>
@@ -109,5 +110,5 @@ void SettingsView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!m_context.snapshot)
-        CalendarChoices::refreshAccess(*m_context.model);
+        m_context.model->settingsPage().refreshAccess();
 }

@@ -3,13 +3,14 @@
 #include "core/AppSettings.h"
 #include "core/L.h"
 #include "model/AppModel.h"
+#include "model/SettingsModel.h"
 #include "platform/desktop/Desktop.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 #include "views/settings/ChoiceRow.h"
 #include "views/settings/PickerRow.h"
 #include "views/settings/SettingsStyle.h"
-#include "views/settings/SoundRows.h"
+#include "model/SoundRows.h"
 #include "views/settings/ToggleRow.h"
 
 #include <QHBoxLayout>
@@ -140,7 +141,7 @@ void SoundSection::refresh()
 {
     const AppModel &model = *m_context.model;
     const AppSettings &settings = model.settings();
-    const SoundRows rows = SoundRows::of(model);
+    const SoundRows rows = m_context.model->settingsPage().soundRows();
     m_enabled->setOn(settings.soundEnabled());
     m_bellRow->setVisible(rows.showsBell);
     m_bell->setSelection(settings.bell());
@@ -196,12 +197,12 @@ void SoundSection::rebuildSoundRows()
         row->setTrailing(remove);
         connect(row, &ChoiceRow::clicked, this, [this, name = sound.name] {
             if (!m_context.snapshot)
-                SoundRows::choose(*m_context.model, name);
+                m_context.model->settingsPage().chooseSound(name);
         });
         connect(remove, &InkButton::clicked, this, [this, sound] {
             if (m_context.snapshot)
                 return;
-            SoundRows::remove(*m_context.model, sound);
+            m_context.model->settingsPage().removeSound(sound);
             // The row pressed goes with the list, so the list is rebuilt
             // once its press is over.
             QMetaObject::invokeMethod(this, &SoundSection::reloadSounds, Qt::QueuedConnection);
@@ -230,6 +231,6 @@ void SoundSection::addSounds()
     const std::optional<QStringList> paths = m_context.desk().openFiles(question, window());
     if (!paths)
         return;
-    SoundRows::add(*m_context.model, *paths);
+    m_context.model->settingsPage().addSounds(*paths);
     reloadSounds();
 }

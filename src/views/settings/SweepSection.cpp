@@ -6,7 +6,7 @@
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 #include "views/settings/SettingsStyle.h"
-#include "views/settings/SweepHint.h"
+#include "model/SweepHint.h"
 
 #include <QVBoxLayout>
 
