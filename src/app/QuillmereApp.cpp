@@ -11,6 +11,7 @@
 #include "core/Kiv.h"
 #include "core/L.h"
 #include "model/AppModel.h"
+#include "model/SettingsModel.h"
 #include "views/ink/ClickGuard.h"
 #include "views/ink/FocusRing.h"
 #include "views/ink/WheelGuard.h"
@@ -60,7 +61,7 @@ QWidget *QuillmereApp::makePage(const QString &id) const
         glossaryContext.model = nullptr; // the glossary shows no model
         return Pages::glossary(glossaryContext, nullptr);
     }
-    return new SettingsView(m_context);
+    return new SettingsView(m_context.model->settingsPage(), m_context.model->settings(), m_context);
 }
 
 void QuillmereApp::rescaleWindows()

@@ -11,6 +11,7 @@
 #include "model/DayPageModel.h"
 #include "model/DayTurn.h"
 #include "model/TaskListModel.h"
+#include "model/SettingsModel.h"
 #include "model/UnsavedChanges.h"
 #include "platform/time/Clock.h"
 #include "platform/notify/NotificationCenter.h"
@@ -892,4 +893,11 @@ TaskListModel &AppModel::taskList()
     if (!m_taskList)
         m_taskList = std::make_unique<TaskListModel>(*this);
     return *m_taskList;
+}
+
+SettingsModel &AppModel::settingsPage()
+{
+    if (!m_settingsPage)
+        m_settingsPage = std::make_unique<SettingsModel>(*this);
+    return *m_settingsPage;
 }

@@ -35,6 +35,7 @@ class Notifier;
 class PomodoroEngine;
 class Preferences;
 class SessionStore;
+class SettingsModel;
 class SyncService;
 class SyncStore;
 class TaskHub;
@@ -184,6 +185,8 @@ public:
     TaskListModel &taskList();
     // The day page's model, made when first asked for.
     DayPageModel &dayPage();
+    // The settings window's model, made on first use.
+    SettingsModel &settingsPage();
 
     // The local date; dayChanged() tells when it turns (at midnight, or
     // found on waking or after the clock was set), once the model has
@@ -491,4 +494,5 @@ private:
     QStringList m_unsavedLines;
     std::unique_ptr<TaskListModel> m_taskList;
     std::unique_ptr<DayPageModel> m_dayPage;
+    std::unique_ptr<SettingsModel> m_settingsPage;
 };

@@ -19,6 +19,7 @@
 #include "core/L.h"
 #include "core/PomodoroEngine.h"
 #include "model/AppModel.h"
+#include "model/SettingsModel.h"
 #include "platform/calendar/CalendarStore.h"
 #include "platform/fakes/FakeCalendarStore.h"
 #include "platform/time/Clock.h"
@@ -401,13 +402,19 @@ QWidget *sweeping(SnapshotRig &rig, const ViewContext &context, SweepStep step, 
     return view;
 }
 
+// The settings window over the picture's model and its settings.
+QWidget *settingsView(const ViewContext &context)
+{
+    return new SettingsView(context.model->settingsPage(), context.model->settings(), context);
+}
+
 // The settings window with sound switched off (switched on again after).
 QWidget *settingsWith(SnapshotRig &rig, const ViewContext &context, const std::function<void(AppModel &)> &set,
                       const std::function<void(AppModel &)> &undo)
 {
     AppModel &model = rig.model();
     set(model);
-    QWidget *view = new SettingsView(context);
+    QWidget *view = settingsView(context);
     onGone(view, [&model, undo] { undo(model); });
     return view;
 }
@@ -423,7 +430,7 @@ QWidget *devices(SnapshotRig &rig, const ViewContext &context)
     // The browser is not opened: the page it would show is kept instead.
     auto page = std::make_shared<QUrl>();
     model.googleAuth().setBrowserOpener([page](const QUrl &url) { *page = url; });
-    QWidget *view = new SettingsView(context);
+    QWidget *view = settingsView(context);
     view->setProperty("signInPage", QVariant::fromValue(static_cast<void *>(page.get())));
     onGone(view, [&model, page] {
         model.settings().setSyncPlace(SyncPlace::none);
@@ -834,7 +841,7 @@ const QList<Screen> &all()
              return static_cast<QWidget *>(sheet);
          }},
         {QStringLiteral("settings"), QSize(SettingsView::kWidth, SettingsView::kHeight),
-         [](SnapshotRig &, const ViewContext &c) { return static_cast<QWidget *>(new SettingsView(c)); }},
+         [](SnapshotRig &, const ViewContext &c) { return static_cast<QWidget *>(settingsView(c)); }},
         {QStringLiteral("settings-sound-off"), QSize(SettingsView::kWidth, SettingsView::kHeight),
          [](SnapshotRig &rig, const ViewContext &c) {
              return settingsWith(

@@ -2,7 +2,6 @@
 
 #include "core/AppSettings.h"
 #include "core/L.h"
-#include "model/AppModel.h"
 #include "views/ink/InkAccessible.h"
 #include "views/ink/TextBlock.h"
 #include "views/settings/AppearanceChoices.h"
@@ -12,8 +11,10 @@
 
 #include <QVBoxLayout>
 
-AppearanceSection::AppearanceSection(const ViewContext &context, const QString &header, QWidget *parent)
+AppearanceSection::AppearanceSection(AppSettings &settings, const ViewContext &context, const QString &header,
+                                     QWidget *parent)
     : SettingsSection(header, parent)
+    , m_settings(settings)
     , m_context(context)
 {
     setObjectName(QStringLiteral("settings.appearance"));
@@ -32,7 +33,7 @@ AppearanceSection::AppearanceSection(const ViewContext &context, const QString &
         const double value = choices.at(i).value;
         connect(choice, &ChoiceRow::clicked, this, [this, value] {
             if (!m_context.snapshot)
-                m_context.model->settings().setTextScale(value);
+                m_settings.setTextScale(value);
         });
         sizes->addWidget(choice);
         m_sizes << choice;
@@ -44,14 +45,13 @@ AppearanceSection::AppearanceSection(const ViewContext &context, const QString &
     m_face->setOptions(AppearanceChoices::faceOptions());
     connect(m_face, &PickerRow::chosen, this, [this](const QString &tag) {
         if (const std::optional<FocusVisual> visual = focusVisualFromRaw(tag))
-            m_context.model->settings().setFocusVisual(*visual);
+            m_settings.setFocusVisual(*visual);
     });
     face->addWidget(m_face);
     m_faceDescription = SettingsStyle::description(QString());
     m_faceDescription->setObjectName(QStringLiteral("settings.appearance.faceDescription"));
     face->addWidget(m_faceDescription);
 
-    AppSettings &settings = m_context.model->settings();
     connect(&settings, &AppSettings::textScaleChanged, this, &AppearanceSection::refresh);
     connect(&settings, &AppSettings::focusVisualChanged, this, &AppearanceSection::refresh);
     refresh();
@@ -59,7 +59,7 @@ AppearanceSection::AppearanceSection(const ViewContext &context, const QString &
 
 void AppearanceSection::refresh()
 {
-    const AppSettings &settings = m_context.model->settings();
+    const AppSettings &settings = m_settings;
     const std::optional<int> size = AppearanceChoices::textSizeIndex(settings.textScale());
     for (int i = 0; i < m_sizes.size(); ++i)
         m_sizes.at(i)->setChosen(size == i);

@@ -5,6 +5,7 @@
 
 #include <QList>
 
+class AppSettings;
 class ChoiceRow;
 class PickerRow;
 class TextBlock;
@@ -16,11 +17,13 @@ class AppearanceSection : public SettingsSection
 {
     Q_OBJECT
 public:
-    AppearanceSection(const ViewContext &context, const QString &header, QWidget *parent = nullptr);
+    AppearanceSection(AppSettings &settings, const ViewContext &context, const QString &header,
+                      QWidget *parent = nullptr);
 
     void refresh();
 
 private:
+    AppSettings &m_settings;
     ViewContext m_context;
     QList<ChoiceRow *> m_sizes;
     PickerRow *m_face = nullptr;

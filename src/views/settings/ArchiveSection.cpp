@@ -1,18 +1,17 @@
 #include "views/settings/ArchiveSection.h"
 
 #include "core/L.h"
-#include "model/AppModel.h"
+#include "model/SettingsModel.h"
 #include "platform/desktop/Desktop.h"
-#include "platform/time/Clock.h"
-#include "sync/Archive.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 #include "views/settings/SettingsStyle.h"
 
 #include <QVBoxLayout>
 
-ArchiveSection::ArchiveSection(const ViewContext &context, const QString &header, QWidget *parent)
+ArchiveSection::ArchiveSection(SettingsModel &model, const ViewContext &context, const QString &header, QWidget *parent)
     : SettingsSection(header, parent)
+    , m_model(model)
     , m_context(context)
 {
     setObjectName(QStringLiteral("settings.archive"));
@@ -39,12 +38,12 @@ void ArchiveSection::exportArchive(bool hidingTitles)
     Desktop::FileQuestion question;
     question.message = hidingTitles ? L("題目を伏せて書き出します。時刻と長さはそのまま残ります。")
                                     : L("記録・作務・一日を、一枚にまとめて書き出します。");
-    question.suggestedName = Archive::fileName(Clock::current().now(), hidingTitles);
+    question.suggestedName = m_model.archiveName(hidingTitles);
     question.nameFilters = {Desktop::jsonFiles()};
     const std::optional<QString> path = m_context.desk().saveFile(question, window());
     if (!path)
         return;
-    m_context.model->exportArchive(*path, hidingTitles);
+    m_model.exportArchive(*path, hidingTitles);
 }
 
 void ArchiveSection::importArchive()
@@ -57,5 +56,5 @@ void ArchiveSection::importArchive()
     const std::optional<QString> path = m_context.desk().openFile(question, window());
     if (!path)
         return;
-    m_context.model->importArchive(*path);
+    m_model.importArchive(*path);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "views/ink/ViewContext.h"
 #include "views/settings/SettingsSection.h"
 
+class AppSettings;
 class ToggleRow;
 
 // The beginning rows: whether a sitting starts with the three preparation
@@ -11,11 +11,11 @@ class BeginningSection : public SettingsSection
 {
     Q_OBJECT
 public:
-    BeginningSection(const ViewContext &context, const QString &header, QWidget *parent = nullptr);
+    BeginningSection(AppSettings &settings, const QString &header, QWidget *parent = nullptr);
 
     void refresh();
 
 private:
-    ViewContext m_context;
+    AppSettings &m_settings;
     ToggleRow *m_prepares = nullptr;
 };

@@ -2,13 +2,10 @@
 
 #include "core/AppSettings.h"
 #include "core/L.h"
-#include "model/AppModel.h"
+#include "model/SettingsModel.h"
 #include "platform/desktop/Desktop.h"
-#include "platform/calendar/IcalFolderStore.h"
-#include "sources/CalendarService.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
-#include "views/settings/CalendarChoices.h"
 #include "views/settings/PickerRow.h"
 #include "views/settings/SettingsStyle.h"
 #include "views/settings/ToggleRow.h"
@@ -39,8 +36,11 @@ PickerRow::Options asOptions(const QList<CalendarChoices::Option> &options)
 
 } // namespace
 
-CalendarSection::CalendarSection(const ViewContext &context, const QString &header, QWidget *parent)
+CalendarSection::CalendarSection(SettingsModel &model, AppSettings &settings, const ViewContext &context,
+                                 const QString &header, QWidget *parent)
     : SettingsSection(header, parent)
+    , m_model(model)
+    , m_settings(settings)
     , m_context(context)
 {
     setObjectName(QStringLiteral("settings.calendar"));
@@ -60,16 +60,11 @@ CalendarSection::CalendarSection(const ViewContext &context, const QString &head
     m_notYetRow = rows().last();
     buildNotYet(notYet);
 
-    AppModel &model = *m_context.model;
-    AppSettings &settings = model.settings();
-    CalendarService &calendars = model.calendarService();
-    connect(&calendars, &CalendarService::authorizationChanged, this, &CalendarSection::refreshCalendars);
-    if (calendars.store())
-        connect(calendars.store(), &CalendarStore::changed, this, &CalendarSection::refreshCalendars);
+    connect(&m_model, &SettingsModel::changed, this, &CalendarSection::refreshCalendars);
     for (auto signal : {&AppSettings::calendarEnabledChanged, &AppSettings::calendarIdentifierChanged,
                         &AppSettings::planCalendarIdentifierChanged, &AppSettings::visibleCalendarIDsChanged,
                         &AppSettings::recordBreaksChanged, &AppSettings::calendarShowsTitleChanged})
-        connect(&settings, signal, this, &CalendarSection::refresh);
+        connect(&m_settings, signal, this, &CalendarSection::refresh);
     refreshCalendars();
 }
 
@@ -116,8 +111,7 @@ void CalendarSection::buildPlans(QVBoxLayout *column)
     column->addLayout(SettingsStyle::buttonRow({create}));
     m_planPicker = new PickerRow(L("予定を書き出す先"));
     m_planPicker->setObjectName(QStringLiteral("settings.calendar.planPicker"));
-    connect(m_planPicker, &PickerRow::chosen, this,
-            [this](const QString &tag) { CalendarChoices::choosePlan(*m_context.model, tag); });
+    connect(m_planPicker, &PickerRow::chosen, this, [this](const QString &tag) { m_model.choosePlanCalendar(tag); });
     column->addWidget(m_planPicker);
     column->addWidget(
         SettingsStyle::caption(L("一日の頁で置いた作務を、予定として書きます。したこととは別の場所に。")));
@@ -128,7 +122,7 @@ void CalendarSection::buildRecords(QVBoxLayout *column)
     m_recordPicker = new PickerRow(L("したことを書き出す先"));
     m_recordPicker->setObjectName(QStringLiteral("settings.calendar.recordPicker"));
     connect(m_recordPicker, &PickerRow::chosen, this,
-            [this](const QString &tag) { CalendarChoices::chooseRecord(*m_context.model, tag); });
+            [this](const QString &tag) { m_model.chooseRecordCalendar(tag); });
     column->addWidget(m_recordPicker);
 
     m_writeBackNote = SettingsStyle::caption(QString());
@@ -136,13 +130,11 @@ void CalendarSection::buildRecords(QVBoxLayout *column)
     column->addWidget(m_writeBackNote);
     m_recordBreaks = new ToggleRow(L("休憩も記録する"), SettingsStyle::captionFont());
     m_recordBreaks->setObjectName(QStringLiteral("settings.calendar.recordBreaks"));
-    connect(m_recordBreaks, &ToggleRow::toggled, this,
-            [this](bool on) { m_context.model->settings().setRecordBreaks(on); });
+    connect(m_recordBreaks, &ToggleRow::toggled, this, [this](bool on) { m_settings.setRecordBreaks(on); });
     column->addWidget(m_recordBreaks);
     m_showsTitle = new ToggleRow(L("予定名に題目を出す"), SettingsStyle::captionFont());
     m_showsTitle->setObjectName(QStringLiteral("settings.calendar.showsTitle"));
-    connect(m_showsTitle, &ToggleRow::toggled, this,
-            [this](bool on) { m_context.model->settings().setCalendarShowsTitle(on); });
+    connect(m_showsTitle, &ToggleRow::toggled, this, [this](bool on) { m_settings.setCalendarShowsTitle(on); });
     column->addWidget(m_showsTitle);
     m_titleCaption = new TextBlock(QString(), SettingsStyle::captionFont(10), Tone{Kiv::Colour::inkFaint});
     m_titleCaption->setObjectName(QStringLiteral("settings.calendar.titleCaption"));
@@ -159,7 +151,7 @@ void CalendarSection::buildRefused(QVBoxLayout *column)
     column->addWidget(SettingsStyle::description(L("カレンダーのフォルダの権限で、読み書きを許可してください。")));
     m_openFolder = SettingsStyle::button(L("フォルダを開く"), QStringLiteral("settings.calendar.openSettings"));
     connect(m_openFolder, &InkButton::clicked, this, [this] {
-        if (const std::optional<QString> folder = CalendarChoices::refusedFolder(m_context.model->calendarService()))
+        if (const std::optional<QString> folder = m_model.refusedCalendarFolder())
             m_context.desk().openFolder(*folder);
     });
     auto *choose = SettingsStyle::button(L("フォルダを選ぶ…"), QStringLiteral("settings.calendar.chooseFolderRefused"));
@@ -185,7 +177,7 @@ void CalendarSection::buildNotYet(QVBoxLayout *column)
                                      "アカウントのカレンダーをフォルダに写しておくと、一緒に使えます。")));
     auto *where = SettingsStyle::caption(
         L("既定では {0} に作ります。カレンダーを同期する道具が書き込むフォルダを選ぶこともできます。",
-          shownPath(IcalFolderStore::defaultAccountFolder())));
+          shownPath(SettingsModel::defaultCalendarFolder())));
     where->setObjectName(QStringLiteral("settings.calendar.defaultPlace"));
     column->addWidget(where);
     auto *status = SettingsStyle::errorText();
@@ -198,7 +190,7 @@ void CalendarSection::askForAccess()
     if (m_context.snapshot)
         return;
     QString error;
-    if (CalendarChoices::requestAccess(*m_context.model, &error))
+    if (m_model.askForCalendars(&error))
         showStatus(QString());
     else
         showStatus(error.isEmpty() ? L("カレンダーへのアクセスが許可されませんでした。") : error);
@@ -215,7 +207,7 @@ void CalendarSection::chooseFolder()
     if (!path)
         return;
     QString error;
-    if (CalendarChoices::addFolder(*m_context.model, *path, &error))
+    if (m_model.addCalendarFolder(*path, &error))
         showStatus(QString());
     else
         showStatus(error);
@@ -233,11 +225,8 @@ void CalendarSection::showStatus(const QString &text)
 
 void CalendarSection::refreshCalendars()
 {
-    AppModel &model = *m_context.model;
-    CalendarService &calendars = model.calendarService();
-
     // The shown-calendar switches, rebuilt only when the calendars changed.
-    const QList<CalendarService::CalendarGroup> groups = calendars.allCalendarsBySource();
+    const QList<CalendarService::CalendarGroup> groups = m_model.calendarsBySource();
     QStringList key;
     for (const CalendarService::CalendarGroup &group : groups) {
         key << QStringLiteral("\x1f") + group.source;
@@ -261,8 +250,7 @@ void CalendarSection::refreshCalendars()
             for (const CalendarInfo &calendar : group.calendars) {
                 auto *row = new ToggleRow(calendar.title, SettingsStyle::captionFont());
                 row->setObjectName(QStringLiteral("settings.calendar.shown.") + calendar.id);
-                connect(row, &ToggleRow::toggled, this,
-                        [this, id = calendar.id] { CalendarChoices::toggleShown(*m_context.model, id); });
+                connect(row, &ToggleRow::toggled, this, [this, id = calendar.id] { m_model.toggleCalendar(id); });
                 m_shownSwitches.insert(calendar.id, row);
                 layout->addWidget(row);
             }
@@ -270,7 +258,7 @@ void CalendarSection::refreshCalendars()
     }
 
     // The account folders.
-    const QStringList folders = calendars.store() ? calendars.store()->accountFolders() : QStringList();
+    const QStringList folders = m_model.calendarFolders();
     if (folders != m_foldersKey) {
         m_foldersKey = folders;
         QLayout *layout = m_folders->layout();
@@ -289,7 +277,7 @@ void CalendarSection::refreshCalendars()
     }
 
     // Items that could not be read, named once each.
-    const QString unreadable = CalendarChoices::unreadableNote(calendars.unreadableItems());
+    const QString unreadable = CalendarChoices::unreadableNote(m_model.unreadableItems());
     m_unreadable->setText(unreadable);
     m_unreadable->setVisible(!unreadable.isEmpty());
 
@@ -298,10 +286,8 @@ void CalendarSection::refreshCalendars()
 
 void CalendarSection::refresh()
 {
-    AppModel &model = *m_context.model;
-    const AppSettings &settings = model.settings();
-    const CalendarService &calendars = model.calendarService();
-    const CalendarChoices::Access access = CalendarChoices::access(calendars.authorization());
+    const AppSettings &settings = m_settings;
+    const CalendarChoices::Access access = CalendarChoices::access(m_model.calendarAccess());
     const bool full = access == CalendarChoices::Access::full;
 
     m_shownRow->setVisible(full);
@@ -311,18 +297,17 @@ void CalendarSection::refresh()
     m_notYetRow->setVisible(access == CalendarChoices::Access::notYet);
     showStatus(m_status);
     if (!full) {
-        m_openFolder->setVisible(CalendarChoices::refusedFolder(calendars).has_value());
+        m_openFolder->setVisible(m_model.refusedCalendarFolder().has_value());
         return;
     }
 
     for (auto it = m_shownSwitches.cbegin(); it != m_shownSwitches.cend(); ++it)
         it.value()->setOn(CalendarChoices::isShown(settings, it.key()));
 
-    const QList<CalendarService::CalendarGroup> writable = calendars.writableCalendarsBySource();
+    const QList<CalendarService::CalendarGroup> writable = m_model.writableCalendarsBySource();
     m_planPicker->setOptions(asOptions(CalendarChoices::planOptions(writable)));
     m_planPicker->setSelection(CalendarChoices::planSelection(settings));
-    m_recordPicker->setOptions(
-        asOptions(CalendarChoices::recordOptions(writable, CalendarChoices::defaultTitle(calendars))));
+    m_recordPicker->setOptions(asOptions(CalendarChoices::recordOptions(writable, m_model.defaultCalendarTitle())));
     m_recordPicker->setSelection(CalendarChoices::recordSelection(settings));
 
     const bool writing = settings.calendarEnabled();
@@ -332,7 +317,7 @@ void CalendarSection::refresh()
     m_titleCaption->setVisible(writing);
     m_notWriting->setVisible(!writing);
     if (writing) {
-        m_writeBackNote->setText(CalendarChoices::writeBackNote(settings, calendars));
+        m_writeBackNote->setText(m_model.writeBackNote());
         m_recordBreaks->setOn(settings.recordBreaks());
         m_showsTitle->setOn(settings.calendarShowsTitle());
         m_titleCaption->setText(CalendarChoices::titleCaption(settings.calendarShowsTitle()));

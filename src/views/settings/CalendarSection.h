@@ -7,9 +7,11 @@
 #include <QStringList>
 #include <QWidget>
 
+class AppSettings;
 class InkButton;
 class PickerRow;
 class QVBoxLayout;
+class SettingsModel;
 class TextBlock;
 class ToggleRow;
 
@@ -17,18 +19,19 @@ class ToggleRow;
 // (the default account or a folder the user picks), the way to the refused
 // folder, or the calendars: which ones the day page shows, the account
 // folders they come from, where plans and finished rounds are written, and
-// how. It reads the calendar service and the settings and refreshes on
-// their changes; the choices are stored through CalendarChoices.
+// how. It reads the window's model and the settings and refreshes on
+// their changes; the choices are stored through the model.
 class CalendarSection : public SettingsSection
 {
     Q_OBJECT
 public:
-    CalendarSection(const ViewContext &context, const QString &header, QWidget *parent = nullptr);
+    CalendarSection(SettingsModel &model, AppSettings &settings, const ViewContext &context, const QString &header,
+                    QWidget *parent = nullptr);
 
-    // Sets every row from the service and the settings.
+    // Sets every row from the model and the settings.
     void refresh();
     // The calendars, folders and unreadable items as they stand now (after
-    // the store changed).
+    // the model changed).
     void refreshCalendars();
 
 private:
@@ -41,6 +44,8 @@ private:
     void chooseFolder();
     void showStatus(const QString &text);
 
+    SettingsModel &m_model;
+    AppSettings &m_settings;
     ViewContext m_context;
 
     // Full access: the shown calendars.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "views/ink/ViewContext.h"
 #include "views/settings/SettingsSection.h"
 
+class AppSettings;
 class PickerRow;
 class ToggleRow;
 
@@ -14,12 +14,12 @@ class DayNoticesSection : public SettingsSection
 {
     Q_OBJECT
 public:
-    DayNoticesSection(const ViewContext &context, const QString &header, QWidget *parent = nullptr);
+    DayNoticesSection(AppSettings &settings, const QString &header, QWidget *parent = nullptr);
 
     void refresh();
 
 private:
-    ViewContext m_context;
+    AppSettings &m_settings;
     ToggleRow *m_planNotices = nullptr;
     ToggleRow *m_dayPrompts = nullptr;
     QWidget *m_hours = nullptr;

@@ -3,21 +3,21 @@
 #include "core/AppSettings.h"
 #include "core/Kiv.h"
 #include "core/L.h"
-#include "model/AppModel.h"
+#include "model/SettingsModel.h"
 #include "platform/desktop/Desktop.h"
-#include "sync/GoogleAuth.h"
-#include "sync/SyncService.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 #include "views/settings/SettingsStyle.h"
-#include "views/settings/SyncRows.h"
 #include "views/settings/ToggleRow.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
 
-DevicesSection::DevicesSection(const ViewContext &context, const QString &header, QWidget *parent)
+DevicesSection::DevicesSection(SettingsModel &model, AppSettings &settings, const ViewContext &context,
+                               const QString &header, QWidget *parent)
     : SettingsSection(header, parent)
+    , m_model(model)
+    , m_settings(settings)
     , m_context(context)
 {
     setObjectName(QStringLiteral("settings.devices"));
@@ -26,7 +26,7 @@ DevicesSection::DevicesSection(const ViewContext &context, const QString &header
     m_place = new ToggleRow(L("Google ドライブで合わせる"), SettingsStyle::labelFont());
     m_place->setObjectName(QStringLiteral("settings.devices.syncPlace"));
     connect(m_place, &ToggleRow::toggled, this,
-            [this](bool on) { m_context.model->settings().setSyncPlace(on ? SyncPlace::drive : SyncPlace::none); });
+            [this](bool on) { m_settings.setSyncPlace(on ? SyncPlace::drive : SyncPlace::none); });
     column->addWidget(m_place);
     m_notYet = SettingsStyle::caption(QString());
     m_notYet->setObjectName(QStringLiteral("settings.devices.notYet"));
@@ -43,7 +43,7 @@ DevicesSection::DevicesSection(const ViewContext &context, const QString &header
     m_connect = SettingsStyle::button(L("Google と繋ぐ"), QStringLiteral("settings.devices.connect"));
     connect(m_connect, &InkButton::clicked, this, [this] {
         if (!m_context.snapshot)
-            m_context.model->googleAuth().connect();
+            m_model.connectGoogle();
     });
     notConnected->addLayout(SettingsStyle::buttonRow({m_connect}));
     m_cannotConnect = SettingsStyle::caption(QString());
@@ -71,7 +71,7 @@ DevicesSection::DevicesSection(const ViewContext &context, const QString &header
     m_disconnect = SettingsStyle::button(L("外す"), QStringLiteral("settings.devices.disconnect"));
     connect(m_disconnect, &InkButton::clicked, this, [this] {
         if (!m_context.snapshot)
-            m_context.model->googleAuth().disconnect();
+            m_model.disconnectGoogle();
     });
     connected->addLayout(SettingsStyle::buttonRow({m_sync, m_disconnect}));
     m_stateNote = SettingsStyle::caption(QString());
@@ -83,20 +83,15 @@ DevicesSection::DevicesSection(const ViewContext &context, const QString &header
     m_result->setObjectName(QStringLiteral("settings.devices.result"));
     column->addWidget(m_result);
 
-    AppModel &model = *m_context.model;
-    connect(&model.settings(), &AppSettings::syncPlaceChanged, this, &DevicesSection::refresh);
-    connect(&model.settings(), &AppSettings::lastSyncedAtChanged, this, &DevicesSection::refresh);
-    GoogleAuth &auth = model.googleAuth();
-    QObject::connect(&auth, &GoogleAuth::isConnectedChanged, this, &DevicesSection::refresh);
-    QObject::connect(&auth, &GoogleAuth::isConnectingChanged, this, &DevicesSection::refresh);
-    QObject::connect(&auth, &GoogleAuth::lastErrorChanged, this, &DevicesSection::refresh);
-    connect(&model.sync(), &SyncService::stateChanged, this, &DevicesSection::refresh);
+    connect(&m_settings, &AppSettings::syncPlaceChanged, this, &DevicesSection::refresh);
+    connect(&m_settings, &AppSettings::lastSyncedAtChanged, this, &DevicesSection::refresh);
+    connect(&m_model, &SettingsModel::changed, this, &DevicesSection::refresh);
     refresh();
 }
 
 void DevicesSection::refresh()
 {
-    const SyncRows rows = SyncRows::of(*m_context.model);
+    const SyncRows rows = m_model.syncRows();
     m_place->setOn(rows.showsGoogle);
     m_notYet->setText(rows.notYetNote);
     m_notYet->setVisible(!rows.notYetNote.isEmpty());
@@ -133,12 +128,7 @@ void DevicesSection::loadGoogleClient()
     const std::optional<QString> path = m_context.desk().openFile(question, window());
     if (!path)
         return;
-    GoogleAuth &auth = m_context.model->googleAuth();
-    if (auth.loadClient(*path)) {
-        refresh();
-        return;
-    }
-    m_context.model->showNotice(auth.lastError().isEmpty() ? L("読み込めませんでした。") : auth.lastError());
+    m_model.loadGoogleClient(*path);
 }
 
 void DevicesSection::syncNow()
@@ -146,7 +136,7 @@ void DevicesSection::syncNow()
     if (m_context.snapshot)
         return;
     QPointer<DevicesSection> self(this);
-    m_context.model->syncNow(true, [self](const QString &result) {
+    m_model.syncNow([self](const QString &result) {
         if (!self)
             return;
         self->m_syncResult = result;

@@ -5,7 +5,9 @@
 
 #include <optional>
 
+class AppSettings;
 class InkButton;
+class SettingsModel;
 class TextBlock;
 class ToggleRow;
 
@@ -18,7 +20,8 @@ class DevicesSection : public SettingsSection
 {
     Q_OBJECT
 public:
-    DevicesSection(const ViewContext &context, const QString &header, QWidget *parent = nullptr);
+    DevicesSection(SettingsModel &model, AppSettings &settings, const ViewContext &context, const QString &header,
+                   QWidget *parent = nullptr);
 
     void refresh();
 
@@ -26,6 +29,8 @@ private:
     void loadGoogleClient();
     void syncNow();
 
+    SettingsModel &m_model;
+    AppSettings &m_settings;
     ViewContext m_context;
     ToggleRow *m_place = nullptr;
     QWidget *m_notConnected = nullptr;

@@ -2,7 +2,7 @@
 
 #include "core/Feedback.h"
 #include "core/L.h"
-#include "model/AppModel.h"
+#include "model/SettingsModel.h"
 #include "platform/desktop/Desktop.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
@@ -12,8 +12,10 @@
 #include <QCoreApplication>
 #include <QVBoxLayout>
 
-FeedbackSection::FeedbackSection(const ViewContext &context, const QString &header, QWidget *parent)
+FeedbackSection::FeedbackSection(SettingsModel &model, const ViewContext &context, const QString &header,
+                                 QWidget *parent)
     : SettingsSection(header, parent)
+    , m_model(model)
     , m_context(context)
 {
     setObjectName(QStringLiteral("settings.feedback"));
@@ -37,5 +39,5 @@ void FeedbackSection::openFeedbackMail()
     if (!url)
         return;
     if (!m_context.desk().openUrl(*url))
-        m_context.model->showNotice(Feedback::noMailProgramNotice());
+        m_model.tell(Feedback::noMailProgramNotice());
 }

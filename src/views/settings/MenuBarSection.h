@@ -1,8 +1,8 @@
 #pragma once
 
-#include "views/ink/ViewContext.h"
 #include "views/settings/SettingsSection.h"
 
+class AppSettings;
 class ToggleRow;
 
 // The menu-bar row: whether the time left in the tray title shows seconds.
@@ -10,11 +10,11 @@ class MenuBarSection : public SettingsSection
 {
     Q_OBJECT
 public:
-    MenuBarSection(const ViewContext &context, const QString &header, QWidget *parent = nullptr);
+    MenuBarSection(AppSettings &settings, const QString &header, QWidget *parent = nullptr);
 
     void refresh();
 
 private:
-    ViewContext m_context;
+    AppSettings &m_settings;
     ToggleRow *m_seconds = nullptr;
 };

@@ -2,15 +2,18 @@
 
 #include "core/AppSettings.h"
 #include "core/L.h"
-#include "model/AppModel.h"
+#include "model/SettingsModel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 #include "views/settings/SettingsStyle.h"
 
 #include <QVBoxLayout>
 
-ReadingSection::ReadingSection(const ViewContext &context, const QString &header, QWidget *parent)
+ReadingSection::ReadingSection(SettingsModel &model, AppSettings &settings, const ViewContext &context,
+                               const QString &header, QWidget *parent)
     : SettingsSection(header, parent)
+    , m_model(model)
+    , m_settings(settings)
     , m_context(context)
 {
     setObjectName(QStringLiteral("settings.reading"));
@@ -18,13 +21,13 @@ ReadingSection::ReadingSection(const ViewContext &context, const QString &header
     auto *glossary = SettingsStyle::button(L("言葉のしおり"), QStringLiteral("settings.reading.glossary"));
     connect(glossary, &InkButton::clicked, this, [this] {
         if (!m_context.snapshot)
-            m_context.model->setGlossaryRequest(m_context.model->glossaryRequest() + 1);
+            m_model.openGlossary();
     });
     column->addLayout(SettingsStyle::buttonRow({glossary}));
     auto *intro = SettingsStyle::button(L("初めの三枚を、もう一度"), QStringLiteral("settings.reading.intro"));
     connect(intro, &InkButton::clicked, this, [this] {
         if (!m_context.snapshot)
-            m_context.model->settings().setHasSeenIntro(false);
+            m_settings.setHasSeenIntro(false);
     });
     column->addLayout(SettingsStyle::buttonRow({intro}));
     column->addWidget(SettingsStyle::caption(

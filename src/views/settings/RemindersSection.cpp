@@ -1,35 +1,19 @@
 #include "views/settings/RemindersSection.h"
 
 #include "core/L.h"
-#include "model/AppModel.h"
+#include "model/SettingsModel.h"
 #include "platform/desktop/Desktop.h"
-#include "sources/RemindersTaskSource.h"
-#include "sources/TaskHub.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
-#include "views/settings/CalendarChoices.h"
 #include "views/settings/SettingsStyle.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 
-namespace {
-
-// The first reminders folder that exists, where the user grants access.
-std::optional<QString> remindersFolder(const RemindersTaskSource &reminders)
-{
-    for (const QString &folder : reminders.store().accountFolders())
-        if (QFileInfo(folder).isDir())
-            return folder;
-    return std::nullopt;
-}
-
-} // namespace
-
-RemindersSection::RemindersSection(const ViewContext &context, const QString &header, QWidget *parent)
+RemindersSection::RemindersSection(SettingsModel &model, const ViewContext &context, const QString &header,
+                                   QWidget *parent)
     : SettingsSection(header, parent)
+    , m_model(model)
     , m_context(context)
 {
     setObjectName(QStringLiteral("settings.reminders"));
@@ -44,7 +28,7 @@ RemindersSection::RemindersSection(const ViewContext &context, const QString &he
     connect(m_openFolder, &InkButton::clicked, this, [this] {
         if (m_context.snapshot)
             return;
-        if (const std::optional<QString> folder = remindersFolder(m_context.model->taskHub().reminders()))
+        if (const std::optional<QString> folder = m_model.remindersFolder())
             m_context.desk().openFolder(*folder);
     });
     refused->addLayout(SettingsStyle::buttonRow({m_openFolder}));
@@ -71,29 +55,22 @@ RemindersSection::RemindersSection(const ViewContext &context, const QString &he
     column->addWidget(
         SettingsStyle::caption(L("繋いだ先の todo が一覧に混ざり、終えた時間がその todo の備考に戻ります。")));
 
-    connect(&m_context.model->taskHub().reminders(), &RemindersTaskSource::authorizationChanged, this,
-            &RemindersSection::refresh);
+    connect(&m_model, &SettingsModel::changed, this, &RemindersSection::refresh);
     refresh();
 }
 
 void RemindersSection::refresh()
 {
-    const RemindersTaskSource &reminders = m_context.model->taskHub().reminders();
-    const CalendarChoices::Access access = CalendarChoices::access(reminders.authorization());
+    const CalendarChoices::Access access = CalendarChoices::access(m_model.remindersAccess());
     m_refused->setVisible(access == CalendarChoices::Access::refused);
     m_connected->setVisible(access == CalendarChoices::Access::full);
     m_notYet->setVisible(access == CalendarChoices::Access::notYet);
-    m_openFolder->setVisible(remindersFolder(reminders).has_value());
+    m_openFolder->setVisible(m_model.remindersFolder().has_value());
 }
 
 void RemindersSection::connectReminders()
 {
     if (m_context.snapshot)
         return;
-    // The list is refreshed after the answer, whatever it is.
-    QPointer<TaskHub> hub(&m_context.model->taskHub());
-    hub->reminders().requestAccess([hub](bool) {
-        if (hub)
-            hub->refresh();
-    });
+    m_model.askForReminders();
 }

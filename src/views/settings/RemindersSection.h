@@ -4,6 +4,7 @@
 #include "views/settings/SettingsSection.h"
 
 class InkButton;
+class SettingsModel;
 
 // The tasks rows: the connection of the task list to the user's reminders.
 // Refused access shows so and opens the reminders' folder; full access
@@ -13,13 +14,15 @@ class RemindersSection : public SettingsSection
 {
     Q_OBJECT
 public:
-    RemindersSection(const ViewContext &context, const QString &header, QWidget *parent = nullptr);
+    RemindersSection(SettingsModel &model, const ViewContext &context, const QString &header,
+                     QWidget *parent = nullptr);
 
     void refresh();
 
 private:
     void connectReminders();
 
+    SettingsModel &m_model;
     ViewContext m_context;
     QWidget *m_refused = nullptr;
     QWidget *m_connected = nullptr;

@@ -3,15 +3,32 @@
 #include "core/AppSettings.h"
 #include "core/Kiv.h"
 #include "core/L.h"
-#include "model/AppModel.h"
-#include "sources/CalendarService.h"
+#include "core/Feedback.h"
+#include "core/HowTo.h"
+#include "model/SettingsModel.h"
 #include "stores/Counsel.h"
-#include "views/settings/CalendarChoices.h"
+#include "views/settings/AppearanceSection.h"
+#include "views/settings/ArchiveSection.h"
+#include "views/settings/BeginningSection.h"
+#include "views/settings/CalendarSection.h"
+#include "views/settings/CounselSection.h"
+#include "views/settings/DayNoticesSection.h"
+#include "views/settings/DevicesSection.h"
+#include "views/settings/FeedbackSection.h"
+#include "views/settings/MenuBarSection.h"
+#include "views/settings/OfferingSection.h"
+#include "views/settings/OtherDevicesSection.h"
+#include "views/settings/ReadingSection.h"
+#include "views/settings/RemindersSection.h"
 #include "views/settings/SettingsSection.h"
+#include "views/settings/SoundSection.h"
+#include "views/settings/SweepSection.h"
+#include "views/settings/VersionSection.h"
 
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <type_traits>
 
 namespace {
 
@@ -25,33 +42,57 @@ protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Kiv::paper()); }
 };
 
+// Makes a section of type T, handing it what it takes of the window's
+// model, the settings and the view context.
+template<class T>
+SettingsSection *make(SettingsModel &model, AppSettings &settings, const ViewContext &context, const QString &header,
+                      QWidget *parent)
+{
+    if constexpr (std::is_constructible_v<T, SettingsModel &, AppSettings &, const ViewContext &, const QString &,
+                                          QWidget *>)
+        return new T(model, settings, context, header, parent);
+    else if constexpr (std::is_constructible_v<T, SettingsModel &, const ViewContext &, const QString &, QWidget *>)
+        return new T(model, context, header, parent);
+    else if constexpr (std::is_constructible_v<T, AppSettings &, const ViewContext &, const QString &, QWidget *>)
+        return new T(settings, context, header, parent);
+    else if constexpr (std::is_constructible_v<T, AppSettings &, const QString &, QWidget *>)
+        return new T(settings, header, parent);
+    else
+        return new T(context, header, parent);
+}
+
 } // namespace
 
 QList<SettingsView::Entry> SettingsView::entries()
 {
-    using namespace SettingsSections;
     return {
-        {QStringLiteral("reading"), L("読みもの"), &reading},
-        {QStringLiteral("beginning"), L("始め方"), &beginning},
-        {QStringLiteral("sound"), L("音"), &sound},
-        {QStringLiteral("appearance"), L("見た目"), &appearance},
-        {QStringLiteral("menuBar"), L("トレイ"), &menuBar},
-        {QStringLiteral("devices"), L("端末をまたぐ"), &devices},
-        {QStringLiteral("dayNotices"), L("一日"), &dayNotices},
-        {QStringLiteral("calendar"), L("カレンダー"), &calendar},
-        {QStringLiteral("reminders"), L("手がけること"), &reminders},
-        {QStringLiteral("sweep"), L("四九日（しくにち）"), &sweep},
-        {QStringLiteral("archive"), L("控えを持ち出す"), &archive},
-        {QStringLiteral("counsel"), Counsel::title(), &counsel},
-        {QStringLiteral("feedback"), QString(), &feedback},
-        {QStringLiteral("offering"), QString(), &offering},
-        {QStringLiteral("otherDevices"), L("ほかの台でも"), &otherDevices},
-        {QStringLiteral("version"), QString(), &version},
+        {QStringLiteral("reading"), L("読みもの"), &make<ReadingSection>},
+        {QStringLiteral("beginning"), L("始め方"), &make<BeginningSection>},
+        {QStringLiteral("sound"), L("音"), &make<SoundSection>},
+        {QStringLiteral("appearance"), L("見た目"), &make<AppearanceSection>},
+        {QStringLiteral("menuBar"), L("トレイ"), &make<MenuBarSection>},
+        {QStringLiteral("devices"), L("端末をまたぐ"), &make<DevicesSection>},
+        {QStringLiteral("dayNotices"), L("一日"), &make<DayNoticesSection>},
+        {QStringLiteral("calendar"), L("カレンダー"), &make<CalendarSection>},
+        {QStringLiteral("reminders"), L("手がけること"), &make<RemindersSection>},
+        {QStringLiteral("sweep"), L("四九日（しくにち）"), &make<SweepSection>},
+        {QStringLiteral("archive"), L("控えを持ち出す"), &make<ArchiveSection>},
+        {QStringLiteral("counsel"), Counsel::title(), &make<CounselSection>},
+        // No feedback address was built in: nowhere to send it, no row.
+        {QStringLiteral("feedback"), QString(), Feedback::offered() ? &make<FeedbackSection> : nullptr},
+        {QStringLiteral("offering"), QString(), &make<OfferingSection>},
+        // No web page was built in: the section would only say there is
+        // more, with nothing to open.
+        {QStringLiteral("otherDevices"), L("ほかの台でも"),
+         HowTo::siteURL().isEmpty() ? nullptr : &make<OtherDevicesSection>},
+        {QStringLiteral("version"), QString(), &make<VersionSection>},
     };
 }
 
-SettingsView::SettingsView(const ViewContext &context, QWidget *parent)
+SettingsView::SettingsView(SettingsModel &model, AppSettings &settings, const ViewContext &context, QWidget *parent)
     : QWidget(parent)
+    , m_model(model)
+    , m_settings(settings)
     , m_context(context)
 {
     setObjectName(QStringLiteral("settings.view"));
@@ -60,9 +101,9 @@ SettingsView::SettingsView(const ViewContext &context, QWidget *parent)
     column->setContentsMargins(20, 18, 20, 24);
     column->setSpacing(22);
     for (const Entry &entry : entries()) {
-        SettingsSection *section = entry.build(m_context, entry.header, page);
-        if (!section)
+        if (!entry.build)
             continue;
+        SettingsSection *section = entry.build(m_model, m_settings, m_context, entry.header, page);
         section->setObjectName(QStringLiteral("settings.") + entry.name);
         column->addWidget(section);
         m_sections << section;
@@ -89,11 +130,9 @@ SettingsView::SettingsView(const ViewContext &context, QWidget *parent)
     }
 
     // Writing finished rounds to a calendar needs calendar access.
-    AppModel &model = *m_context.model;
-    connect(&model.settings(), &AppSettings::calendarEnabledChanged, this, [this] {
-        AppModel &m = *m_context.model;
-        if (m.settings().calendarEnabled() && !m_context.snapshot)
-            m.calendarService().requestAccess();
+    connect(&m_settings, &AppSettings::calendarEnabledChanged, this, [this] {
+        if (!m_context.snapshot)
+            m_model.askForCalendarsToWrite();
     });
 }
 
@@ -109,5 +148,5 @@ void SettingsView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!m_context.snapshot)
-        CalendarChoices::refreshAccess(*m_context.model);
+        m_model.refreshAccess();
 }

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "views/ink/ViewContext.h"
-#include "views/settings/SettingsSections.h"
 
 #include <QList>
 #include <QString>
 #include <QWidget>
 
+class AppSettings;
 class QScrollArea;
+class SettingsModel;
 class SettingsSection;
 
 // The whole content of the settings window: one form of sections on the
@@ -15,25 +16,30 @@ class SettingsSection;
 // it reads the calendar and reminders access afresh (a permission given or
 // withdrawn meanwhile shows at once). Turning on the writing of finished
 // rounds to a calendar asks for calendar access. The settings themselves
-// are never copied: every section reads and writes the settings object.
+// are never copied: every section reads and writes the settings object,
+// and what lies beyond them goes through the window's model.
 class SettingsView : public QWidget
 {
     Q_OBJECT
 public:
+    // Makes a section under the header the form gives it (empty: none).
+    using Builder = SettingsSection *(*)(SettingsModel &model, AppSettings &settings, const ViewContext &context,
+                                         const QString &header, QWidget *parent);
     // One section of the form, in order: its object name, its header
-    // (empty: none) and its builder.
+    // (empty: none) and its builder; a section without a builder (one whose
+    // address was not built in) is left out.
     struct Entry
     {
         QString name;
         QString header;
-        SettingsSections::Builder build;
+        Builder build = nullptr;
     };
     static QList<Entry> entries();
 
     static constexpr int kWidth = 440;
     static constexpr int kHeight = 560;
 
-    explicit SettingsView(const ViewContext &context, QWidget *parent = nullptr);
+    SettingsView(SettingsModel &model, AppSettings &settings, const ViewContext &context, QWidget *parent = nullptr);
 
     // The built sections, in order, and one by its object name.
     const QList<SettingsSection *> &sections() const { return m_sections; }
@@ -43,6 +49,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    SettingsModel &m_model;
+    AppSettings &m_settings;
     ViewContext m_context;
     QScrollArea *m_scroll = nullptr;
     QList<SettingsSection *> m_sections;

@@ -2,14 +2,13 @@
 
 #include "core/AppSettings.h"
 #include "core/L.h"
-#include "model/AppModel.h"
+#include "model/SettingsModel.h"
 #include "platform/desktop/Desktop.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 #include "views/settings/ChoiceRow.h"
 #include "views/settings/PickerRow.h"
 #include "views/settings/SettingsStyle.h"
-#include "views/settings/SoundRows.h"
 #include "views/settings/ToggleRow.h"
 
 #include <QHBoxLayout>
@@ -33,18 +32,19 @@ QWidget *column(QVBoxLayout *&layout, int spacing)
 
 } // namespace
 
-SoundSection::SoundSection(const ViewContext &context, const QString &header, QWidget *parent)
+SoundSection::SoundSection(SettingsModel &model, AppSettings &settings, const ViewContext &context,
+                           const QString &header, QWidget *parent)
     : SettingsSection(header, parent)
+    , m_model(model)
+    , m_settings(settings)
     , m_context(context)
 {
     setObjectName(QStringLiteral("settings.sound"));
-    AppModel &model = *m_context.model;
-    AppSettings &settings = model.settings();
 
     // The bell at the end of a sitting.
     m_enabled = new ToggleRow(L("区切りの終わりに鐘を撞く"), SettingsStyle::labelFont());
     m_enabled->setObjectName(QStringLiteral("settings.sound.enabled"));
-    connect(m_enabled, &ToggleRow::toggled, this, [this](bool on) { m_context.model->settings().setSoundEnabled(on); });
+    connect(m_enabled, &ToggleRow::toggled, this, [this](bool on) { m_settings.setSoundEnabled(on); });
     addRow(m_enabled);
 
     QVBoxLayout *bell = nullptr;
@@ -52,8 +52,7 @@ SoundSection::SoundSection(const ViewContext &context, const QString &header, QW
     m_bell = new PickerRow(L("鐘"));
     m_bell->setObjectName(QStringLiteral("settings.sound.bell"));
     m_bell->setOptions(SoundRows::bellOptions());
-    connect(m_bell, &PickerRow::chosen, this,
-            [this](const QString &name) { m_context.model->settings().setBell(name); });
+    connect(m_bell, &PickerRow::chosen, this, [this](const QString &name) { m_settings.setBell(name); });
     bell->addWidget(m_bell);
     auto *ringLine = new QHBoxLayout;
     ringLine->setContentsMargins(0, 0, 0, 0);
@@ -64,7 +63,7 @@ SoundSection::SoundSection(const ViewContext &context, const QString &header, QW
     auto *ring = SettingsStyle::button(L("撞く"), QStringLiteral("settings.sound.ring"));
     connect(ring, &InkButton::clicked, this, [this] {
         if (!m_context.snapshot)
-            m_context.model->ringChosenBell();
+            m_model.ringBell();
     });
     ringLine->addWidget(ring, 0, Qt::AlignVCenter);
     bell->addLayout(ringLine);
@@ -73,8 +72,7 @@ SoundSection::SoundSection(const ViewContext &context, const QString &header, QW
     m_scene = new PickerRow(L("音の景色"));
     m_scene->setObjectName(QStringLiteral("settings.sound.scene"));
     m_scene->setOptions(SoundRows::sceneOptions());
-    connect(m_scene, &PickerRow::chosen, this,
-            [this](const QString &scene) { m_context.model->settings().setAmbienceScene(scene); });
+    connect(m_scene, &PickerRow::chosen, this, [this](const QString &scene) { m_settings.setAmbienceScene(scene); });
     addRow(m_scene);
 
     // The user's own sounds.
@@ -90,7 +88,7 @@ SoundSection::SoundSection(const ViewContext &context, const QString &header, QW
     auto *folder = SettingsStyle::button(L("フォルダを開く"), QStringLiteral("settings.sound.openFolder"));
     connect(folder, &InkButton::clicked, this, [this] {
         if (!m_context.snapshot)
-            m_context.desk().openFolder(AmbienceLibrary::folderPath());
+            m_context.desk().openFolder(m_model.soundFolder());
     });
     library->addLayout(SettingsStyle::buttonRow({add, folder}));
     library->addWidget(
@@ -114,13 +112,13 @@ SoundSection::SoundSection(const ViewContext &context, const QString &header, QW
     m_volume->setFocusPolicy(Qt::StrongFocus);
     connect(m_volume, &QSlider::valueChanged, this, [this](int value) {
         if (!m_context.snapshot)
-            m_context.model->settings().setAmbienceVolume(double(value) / kVolumeSteps);
+            m_settings.setAmbienceVolume(double(value) / kVolumeSteps);
     });
     volumeLine->addWidget(m_volume, 1, Qt::AlignVCenter);
     m_preview = SettingsStyle::button(L("試す"), QStringLiteral("settings.sound.preview"));
     connect(m_preview, &InkButton::clicked, this, [this] {
         if (!m_context.snapshot)
-            m_context.model->previewAmbience();
+            m_model.previewAmbience();
     });
     volumeLine->addWidget(m_preview, 0, Qt::AlignVCenter);
     scene->addLayout(volumeLine);
@@ -130,17 +128,16 @@ SoundSection::SoundSection(const ViewContext &context, const QString &header, QW
 
     for (auto sig : {&AppSettings::soundEnabledChanged, &AppSettings::bellChanged, &AppSettings::ambienceSceneChanged,
                      &AppSettings::ambienceVolumeChanged})
-        connect(&settings, sig, this, &SoundSection::refresh);
-    connect(&settings, &AppSettings::customSoundNameChanged, this, &SoundSection::markChosen);
-    connect(&model, &AppModel::previewingAmbienceChanged, this, &SoundSection::refresh);
+        connect(&m_settings, sig, this, &SoundSection::refresh);
+    connect(&m_settings, &AppSettings::customSoundNameChanged, this, &SoundSection::markChosen);
+    connect(&m_model, &SettingsModel::changed, this, &SoundSection::refresh);
     refresh();
 }
 
 void SoundSection::refresh()
 {
-    const AppModel &model = *m_context.model;
-    const AppSettings &settings = model.settings();
-    const SoundRows rows = SoundRows::of(model);
+    const AppSettings &settings = m_settings;
+    const SoundRows rows = m_model.soundRows();
     m_enabled->setOn(settings.soundEnabled());
     m_bellRow->setVisible(rows.showsBell);
     m_bell->setSelection(settings.bell());
@@ -171,7 +168,7 @@ void SoundSection::showEvent(QShowEvent *event)
 
 void SoundSection::reloadSounds()
 {
-    m_sounds = AmbienceLibrary::sounds();
+    m_sounds = m_model.sounds();
     rebuildSoundRows();
 }
 
@@ -196,12 +193,12 @@ void SoundSection::rebuildSoundRows()
         row->setTrailing(remove);
         connect(row, &ChoiceRow::clicked, this, [this, name = sound.name] {
             if (!m_context.snapshot)
-                SoundRows::choose(*m_context.model, name);
+                m_model.chooseSound(name);
         });
         connect(remove, &InkButton::clicked, this, [this, sound] {
             if (m_context.snapshot)
                 return;
-            SoundRows::remove(*m_context.model, sound);
+            m_model.removeSound(sound);
             // The row pressed goes with the list, so the list is rebuilt
             // once its press is over.
             QMetaObject::invokeMethod(this, &SoundSection::reloadSounds, Qt::QueuedConnection);
@@ -214,7 +211,7 @@ void SoundSection::rebuildSoundRows()
 
 void SoundSection::markChosen()
 {
-    const std::optional<QString> chosen = m_context.model->settings().customSoundName();
+    const std::optional<QString> chosen = m_settings.customSoundName();
     for (int i = 0; i < m_soundRows.size() && i < m_sounds.size(); ++i)
         m_soundRows.at(i)->setChosen(chosen == m_sounds.at(i).name);
 }
@@ -230,6 +227,6 @@ void SoundSection::addSounds()
     const std::optional<QStringList> paths = m_context.desk().openFiles(question, window());
     if (!paths)
         return;
-    SoundRows::add(*m_context.model, *paths);
+    m_model.addSounds(*paths);
     reloadSounds();
 }

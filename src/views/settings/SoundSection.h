@@ -1,11 +1,12 @@
 #pragma once
 
-#include "sound/AmbienceLibrary.h"
+#include "model/SettingsModel.h"
 #include "views/ink/ViewContext.h"
 #include "views/settings/SettingsSection.h"
 
 #include <QList>
 
+class AppSettings;
 class ChoiceRow;
 class InkButton;
 class PickerRow;
@@ -24,7 +25,8 @@ class SoundSection : public SettingsSection
 {
     Q_OBJECT
 public:
-    SoundSection(const ViewContext &context, const QString &header, QWidget *parent = nullptr);
+    SoundSection(SettingsModel &model, AppSettings &settings, const ViewContext &context, const QString &header,
+                 QWidget *parent = nullptr);
 
     void refresh();
     // Asks for sound files and adds them to the library.
@@ -38,6 +40,8 @@ private:
     void rebuildSoundRows();
     void markChosen();
 
+    SettingsModel &m_model;
+    AppSettings &m_settings;
     ViewContext m_context;
     ToggleRow *m_enabled = nullptr;
     QWidget *m_bellRow = nullptr;

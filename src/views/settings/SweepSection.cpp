@@ -1,17 +1,16 @@
 #include "views/settings/SweepSection.h"
 
 #include "core/L.h"
-#include "model/AppModel.h"
-#include "platform/time/Clock.h"
+#include "model/SettingsModel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 #include "views/settings/SettingsStyle.h"
-#include "views/settings/SweepHint.h"
 
 #include <QVBoxLayout>
 
-SweepSection::SweepSection(const ViewContext &context, const QString &header, QWidget *parent)
+SweepSection::SweepSection(SettingsModel &model, const ViewContext &context, const QString &header, QWidget *parent)
     : SettingsSection(header, parent)
+    , m_model(model)
     , m_context(context)
 {
     setObjectName(QStringLiteral("settings.sweep"));
@@ -20,7 +19,7 @@ SweepSection::SweepSection(const ViewContext &context, const QString &header, QW
     connect(begin, &InkButton::clicked, this, [this] {
         if (m_context.snapshot)
             return;
-        m_context.model->beginSweep();
+        m_model.beginSweep();
         window()->close();
     });
     column->addLayout(SettingsStyle::buttonRow({begin}));
@@ -28,14 +27,14 @@ SweepSection::SweepSection(const ViewContext &context, const QString &header, QW
     m_hint->setObjectName(QStringLiteral("settings.sweep.hint"));
     column->addWidget(m_hint);
     // The next sweep day counts from today, which turns at midnight.
-    if (m_context.model && !m_context.snapshot)
-        connect(m_context.model, &AppModel::dayChanged, this, &SweepSection::refresh);
+    if (!m_context.snapshot)
+        connect(&m_model, &SettingsModel::changed, this, &SweepSection::refresh);
     refresh();
 }
 
 void SweepSection::refresh()
 {
-    m_hint->setText(SweepHint::text(Clock::current().now()));
+    m_hint->setText(m_model.sweepHint());
 }
 
 void SweepSection::showEvent(QShowEvent *event)

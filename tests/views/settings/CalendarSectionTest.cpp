@@ -1,4 +1,4 @@
-#include "views/settings/CalendarChoices.h"
+#include "model/CalendarChoices.h"
 #include "views/settings/SettingsFixture.h"
 
 #include "core/AppSettings.h"
@@ -290,20 +290,4 @@ TEST_F(CalendarSectionTest, TheCreateLinkOpensTheWebCalendar)
     ASSERT_EQ(desk.openedUrls().size(), 1);
     EXPECT_EQ(desk.openedUrls().first().path(), QStringLiteral("/calendar/r/settings/createcalendar"));
     EXPECT_EQ(desk.openedUrls().first().scheme(), QStringLiteral("https"));
-}
-
-TEST(CalendarChoices, UnreadableItemsAreNamedOnceEachWithWhy)
-{
-    Lang::setForTesting(false);
-    const QString note = CalendarChoices::unreadableNote(
-        {{QStringLiteral("/c/home/a.ics"), QStringLiteral("Home"), QString(), UnreadableItem::Reason::NotCalendar},
-         {QStringLiteral("/c/home/b.ics"), QStringLiteral("Home"), QStringLiteral("Dentist"),
-          UnreadableItem::Reason::NoUid},
-         {QStringLiteral("/c/home/export.ics"), QStringLiteral("Home"), QString(), UnreadableItem::Reason::TooLarge}});
-    EXPECT_EQ(note.split(QLatin1Char('\n')).size(), 4);
-    EXPECT_TRUE(note.contains(QStringLiteral("• Home / a.ics (not readable as an event)")));
-    EXPECT_TRUE(note.contains(QStringLiteral("• Home / Dentist (no UID)")));
-    EXPECT_TRUE(note.contains(QStringLiteral("• Home / export.ics (too large to read)")));
-    EXPECT_EQ(CalendarChoices::unreadableNote({}), QString());
-    Lang::setForTesting(std::nullopt);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ModelRig.h"
+#include "model/SettingsModel.h"
 #include "platform/fakes/FakeDesktop.h"
 #include "views/ViewTest.h"
 #include "views/ink/InkButton.h"
@@ -48,7 +49,7 @@ struct SettingsFixture : ViewTest
         ViewContext context;
         context.model = model;
         context.desktop = &desk;
-        view = std::make_unique<SettingsView>(context);
+        view = std::make_unique<SettingsView>(model->settingsPage(), model->settings(), context);
         view->show();
         QCoreApplication::processEvents();
         return *view;

@@ -119,7 +119,7 @@ TEST_F(SettingsViewTest, Pictures)
                     context.model = model;
                     context.desktop = &desk;
                     context.snapshot = true;
-                    SettingsView still(context);
+                    SettingsView still(model->settingsPage(), model->settings(), context);
                     ThemeBinding::applyTo(&still);
                     still.adjustSize();
                     still.show();
@@ -162,7 +162,7 @@ TEST_F(SettingsViewTest, Pictures)
                 ViewContext context;
                 context.model = model;
                 context.desktop = &desk;
-                SettingsView window(context);
+                SettingsView window(model->settingsPage(), model->settings(), context);
                 ThemeBinding::applyTo(&window);
                 window.show();
                 QCoreApplication::processEvents();

@@ -6,7 +6,7 @@
 #include "support/FileEvents.h"
 #include "sound/AmbienceLibrary.h"
 #include "views/settings/ChoiceRow.h"
-#include "views/settings/SoundRows.h"
+#include "model/SoundRows.h"
 #include "views/settings/SoundSection.h"
 
 #include <QDir>

@@ -1,20 +1,18 @@
-#include "views/settings/SyncRows.h"
+#include "model/SyncRows.h"
 
 #include "core/AppSettings.h"
 #include "core/L.h"
-#include "model/AppModel.h"
 #include "sync/GoogleAuth.h"
 
 #include <QLocale>
 
-SyncRows SyncRows::of(const AppModel &model)
+SyncRows SyncRows::of(const GoogleAuth &auth, const SyncService &sync, const AppSettings &settings)
 {
-    const GoogleAuth &auth = model.googleAuth();
     const std::optional<QString> client = auth.clientID();
     const bool hasClient = client && !client->isEmpty();
 
     SyncRows rows;
-    rows.showsGoogle = model.settings().syncPlace() == SyncPlace::drive;
+    rows.showsGoogle = settings.syncPlace() == SyncPlace::drive;
     rows.connected = auth.isConnected();
     rows.connectLabel = auth.isConnecting() ? L("ブラウザで許可を待っています…") : L("Google と繋ぐ");
     rows.canConnect = !auth.isConnecting() && hasClient;
@@ -28,8 +26,8 @@ SyncRows SyncRows::of(const AppModel &model)
               "クライアントを作り、そのファイル（client_secret_….json）をダウンロードして読み込みます。");
     }
     rows.error = auth.lastError();
-    rows.canSync = !model.sync().isWorking();
-    rows.stateNote = stateNoteFor(model.sync().state(), model.settings().lastSyncedAt());
+    rows.canSync = !sync.isWorking();
+    rows.stateNote = stateNoteFor(sync.state(), settings.lastSyncedAt());
     return rows;
 }
 

@@ -1,4 +1,4 @@
-#include "views/settings/SweepHint.h"
+#include "model/SweepHint.h"
 
 #include "core/L.h"
 #include "stores/Shikunichi.h"

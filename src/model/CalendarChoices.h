@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <optional>
 
-class AppModel;
 class AppSettings;
 
 // What the calendar section of the settings shows and how its choices are
@@ -40,22 +39,13 @@ QList<Option> planOptions(const QList<CalendarService::CalendarGroup> &writable)
 QList<Option> recordOptions(const QList<CalendarService::CalendarGroup> &writable,
                             const std::optional<QString> &defaultTitle);
 
-// The selections as the settings hold them, and choosing one (which also
-// copies the chosen calendars' titles into the synced names).
+// The selections as the settings hold them, and what choosing an option
+// stores.
 QString planSelection(const AppSettings &settings);
-void choosePlan(AppModel &model, const QString &tag);
+void choosePlan(AppSettings &settings, const QString &tag);
 QString recordSelection(const AppSettings &settings);
-void chooseRecord(AppModel &model, const QString &tag);
+void chooseRecord(AppSettings &settings, const QString &tag);
 
-// Reads the calendar and reminders access afresh, creating nothing (it may
-// have been given or taken away while nobody looked).
-void refreshAccess(AppModel &model);
-// Asks for access as the program's first use of calendars does: sets up the
-// default account when there is none. False with the reason in error.
-bool requestAccess(AppModel &model, QString *error);
-// Takes a folder the user picked as a calendar account. False with the
-// reason in error.
-bool addFolder(AppModel &model, const QString &path, QString *error);
 // The account folder to show in the file manager when access is refused:
 // the first that exists.
 std::optional<QString> refusedFolder(const CalendarService &calendars);
@@ -67,8 +57,6 @@ std::optional<QString> defaultTitle(const CalendarService &calendars);
 QStringList allIdentifiers(const QList<CalendarService::CalendarGroup> &groups);
 // Whether the day page shows the calendar (all are shown while none is chosen).
 bool isShown(const AppSettings &settings, const QString &id);
-// Shows or hides one calendar on the day page.
-void toggleShown(AppModel &model, const QString &id);
 
 // Where finished rounds are written, in words.
 QString writeBackNote(const AppSettings &settings, const CalendarService &calendars);

@@ -6,7 +6,8 @@
 #include <QString>
 #include <optional>
 
-class AppModel;
+class AppSettings;
+class GoogleAuth;
 
 // What the "across devices" rows show, from the sync place, the Google
 // connection and the sync service: which group of rows, that nothing syncs
@@ -30,7 +31,7 @@ struct SyncRows
     bool canSync = false;
     QString stateNote;
 
-    static SyncRows of(const AppModel &model);
+    static SyncRows of(const GoogleAuth &auth, const SyncService &sync, const AppSettings &settings);
     // "Syncing…" while working; else when the last sync succeeded (the
     // state's own time first), in the interface language's fixed locale.
     static QString stateNoteFor(const SyncService::State &state, const std::optional<QDateTime> &lastSyncedAt);

@@ -1,12 +1,8 @@
-#include "views/settings/CalendarChoices.h"
+#include "model/CalendarChoices.h"
 
 #include "core/AppSettings.h"
 #include "core/L.h"
-#include "model/AppModel.h"
-#include "sources/RemindersTaskSource.h"
-#include "sources/TaskHub.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace CalendarChoices {
@@ -59,10 +55,9 @@ QString planSelection(const AppSettings &settings)
     return settings.planCalendarIdentifier().value_or(QString());
 }
 
-void choosePlan(AppModel &model, const QString &tag)
+void choosePlan(AppSettings &settings, const QString &tag)
 {
-    model.settings().setPlanCalendarIdentifier(tag.isEmpty() ? std::nullopt : std::optional<QString>(tag));
-    model.rememberCalendarNames(true);
+    settings.setPlanCalendarIdentifier(tag.isEmpty() ? std::nullopt : std::optional<QString>(tag));
 }
 
 QString recordSelection(const AppSettings &settings)
@@ -72,9 +67,8 @@ QString recordSelection(const AppSettings &settings)
     return settings.calendarIdentifier().value_or(QString());
 }
 
-void chooseRecord(AppModel &model, const QString &tag)
+void chooseRecord(AppSettings &settings, const QString &tag)
 {
-    AppSettings &settings = model.settings();
     if (tag == kNoRecord) {
         // The calendar chosen before stays, for when writing is turned on again.
         settings.setCalendarEnabled(false);
@@ -82,34 +76,6 @@ void chooseRecord(AppModel &model, const QString &tag)
         settings.setCalendarEnabled(true);
         settings.setCalendarIdentifier(tag.isEmpty() ? std::nullopt : std::optional<QString>(tag));
     }
-    model.rememberCalendarNames(true);
-}
-
-void refreshAccess(AppModel &model)
-{
-    const CalendarAccess access = model.calendarService().refreshAuthorization();
-    RemindersTaskSource &reminders = model.taskHub().reminders();
-    if (reminders.authorization() != access)
-        reminders.setAuthorization(access);
-}
-
-bool requestAccess(AppModel &model, QString *error)
-{
-    const bool granted = model.calendarService().requestAccess();
-    refreshAccess(model);
-    if (!granted && error)
-        *error = model.calendarService().lastError();
-    return granted;
-}
-
-bool addFolder(AppModel &model, const QString &path, QString *error)
-{
-    CalendarStore *store = model.calendarService().store();
-    const bool added = store && store->addAccountFolder(path);
-    refreshAccess(model);
-    if (!added && error)
-        *error = L("このフォルダは使えません: {0}", QDir::toNativeSeparators(path));
-    return added;
 }
 
 std::optional<QString> refusedFolder(const CalendarService &calendars)
@@ -144,12 +110,6 @@ bool isShown(const AppSettings &settings, const QString &id)
 {
     const QStringList shown = settings.visibleCalendarIDs();
     return shown.isEmpty() || shown.contains(id);
-}
-
-void toggleShown(AppModel &model, const QString &id)
-{
-    model.settings().toggleCalendar(id, allIdentifiers(model.calendarService().allCalendarsBySource()));
-    model.rememberCalendarNames(true);
 }
 
 QString writeBackNote(const AppSettings &settings, const CalendarService &calendars)

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "model/CalendarChoices.h"
+#include "model/SoundRows.h"
+#include "model/SyncRows.h"
+#include "platform/calendar/CalendarStore.h"
+#include "sound/AmbienceLibrary.h"
+#include "sources/CalendarService.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class AppModel;
+
+// What the settings window does beyond the plain preferences, which its
+// sections read and write on AppSettings itself: calendar and reminders
+// access, the calendars shown and written to, the Google connection and
+// sync, the archive, the ambience preview and the bell, the user's own
+// sounds, the glossary, the sweep and the notice. changed() tells every
+// change of what is read here that no preference's own signal tells: the
+// access to calendars and reminders, the calendars themselves, the
+// connection, the sync's state, the preview and the turn of the day.
+class SettingsModel : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SettingsModel(AppModel &model, QObject *parent = nullptr);
+
+    // Calendars: the access, the calendars by source (all, and those that
+    // take writes), the account folders and the items that could not be
+    // read.
+    CalendarAccess calendarAccess() const;
+    QList<CalendarService::CalendarGroup> calendarsBySource() const;
+    QList<CalendarService::CalendarGroup> writableCalendarsBySource() const;
+    QStringList calendarFolders() const;
+    QList<UnreadableItem> unreadableItems() const;
+    // The account folder to show in the file manager when access is
+    // refused: the first that exists.
+    std::optional<QString> refusedCalendarFolder() const;
+    // The title of the calendar new events go to by default, with full access.
+    std::optional<QString> defaultCalendarTitle() const;
+    // Where finished rounds are written, in words.
+    QString writeBackNote() const;
+    // Where asking for access makes the default account.
+    static QString defaultCalendarFolder();
+
+    // Reads the calendar and reminders access afresh, creating nothing (it
+    // may have been given or taken away while nobody looked).
+    void refreshAccess();
+    // Asks for access as the program's first use of calendars does: sets up
+    // the default account when there is none. False with the reason in error.
+    bool askForCalendars(QString *error);
+    // Writing finished rounds to a calendar needs calendar access: asks for
+    // it while writing is on.
+    void askForCalendarsToWrite();
+    // Takes a folder the user picked as a calendar account. False with the
+    // reason in error.
+    bool addCalendarFolder(const QString &path, QString *error);
+    // Shows or hides one calendar on the day page, and chooses where plans
+    // and finished rounds are written (the record picker's tags, see
+    // CalendarChoices); each also copies the chosen calendars' titles into
+    // the synced names.
+    void toggleCalendar(const QString &id);
+    void choosePlanCalendar(const QString &tag);
+    void chooseRecordCalendar(const QString &tag);
+
+    // The reminders: their access, the first of their folders that exists
+    // (where the user grants access) and asking for access, after which the
+    // task list is read again, whatever the answer.
+    CalendarAccess remindersAccess() const;
+    std::optional<QString> remindersFolder() const;
+    void askForReminders();
+
+    // The Google connection and sync.
+    SyncRows syncRows() const;
+    void connectGoogle();
+    void disconnectGoogle();
+    // Loads the user's own OAuth client file; a file that does not load is
+    // told as the notice. Gives whether it loaded.
+    bool loadGoogleClient(const QString &path);
+    // Syncs now; done is given the text of the outcome.
+    void syncNow(std::function<void(const QString &)> done);
+
+    // The archive: the name a new one is offered under, and writing and
+    // reading one (each tells its outcome as the notice).
+    QString archiveName(bool hidingTitles) const;
+    bool exportArchive(const QString &path, bool hidingTitles);
+    bool importArchive(const QString &path);
+
+    // Sound: what the rows show, the ambience preview, the chosen bell.
+    SoundRows soundRows() const;
+    bool isPreviewing() const;
+    void previewAmbience();
+    void ringBell();
+    // The user's own sounds and their folder. Choosing one makes it the
+    // custom scene's sound; deleting the chosen one clears the choice;
+    // adding copies the files in order and, with none chosen, chooses the
+    // last one added (gives whether any was added). A sitting under way
+    // plays the choice at once.
+    QList<AmbienceLibrary::Sound> sounds() const;
+    QString soundFolder() const;
+    void chooseSound(const QString &name);
+    void removeSound(const AmbienceLibrary::Sound &sound);
+    bool addSounds(const QStringList &paths);
+
+    // Opens the glossary, begins a sweep, tells a notice.
+    void openGlossary();
+    void beginSweep();
+    void tell(const QString &notice);
+    // When the next sweep day comes, from today.
+    QString sweepHint() const;
+
+signals:
+    void changed();
+
+private:
+    // The ambience follows a change of the user's sound at once.
+    void followSound();
+
+    AppModel &m_app;
+};
