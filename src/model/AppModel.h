@@ -33,6 +33,7 @@ class NoticeRoute;
 class Notifier;
 class PomodoroEngine;
 class Preferences;
+class RunModel;
 class SessionStore;
 class SyncService;
 class SyncStore;
@@ -178,6 +179,9 @@ public:
     GoogleAuth &googleAuth() const { return *m_googleAuth; }
     // The changes of the stores and preferences not yet on disk.
     UnsavedChanges &unsaved() const { return *m_unsaved; }
+
+    // The run as the timer screens and the shell see it, made on first use.
+    RunModel &run();
 
     // The local date; dayChanged() tells when it turns (at midnight, or
     // found on waking or after the clock was set), once the model has
@@ -483,4 +487,5 @@ private:
     bool m_ending = false;
     std::unique_ptr<UnsavedChanges> m_unsaved;
     QStringList m_unsavedLines;
+    std::unique_ptr<RunModel> m_run;
 };
