@@ -25,6 +25,11 @@ RunModel::RunModel(AppModel &model, PomodoroEngine &engine, TaskHub &tasks, AppS
 
 RunModel::~RunModel() = default;
 
+RunModel *RunModel::of(AppModel *model)
+{
+    return model ? &model->run() : nullptr;
+}
+
 std::optional<Mode> RunModel::mode() const
 {
     return m_engine.mode();
@@ -135,6 +140,11 @@ QString RunModel::ambienceTitle() const
 FocusVisual RunModel::focusVisual() const
 {
     return m_settings.focusVisual();
+}
+
+const PomodoroConfiguring &RunModel::durations() const
+{
+    return m_settings;
 }
 
 QList<TodoItem> RunModel::choosable() const

@@ -32,6 +32,10 @@ public:
     RunModel(AppModel &model, PomodoroEngine &engine, TaskHub &tasks, AppSettings &settings, QObject *parent = nullptr);
     ~RunModel() override;
 
+    // The run model of the application model a view was handed, or none
+    // for a view built without one (still pictures of a bare screen).
+    static RunModel *of(AppModel *model);
+
     // The run.
     std::optional<Mode> mode() const;
     Phase phase() const;
@@ -65,6 +69,8 @@ public:
     // What the ambience picker names.
     QString ambienceTitle() const;
     FocusVisual focusVisual() const;
+    // The lengths of the steps, as the settings give them.
+    const PomodoroConfiguring &durations() const;
 
     // What the task choosers offer: the open tasks in the hub's order and
     // the daily practices; and the line under a task's title (due day,
