@@ -14,7 +14,6 @@
 
 CompletionView::CompletionView(const ViewContext &context, QWidget *parent)
     : QWidget(parent)
-    , m_context(context)
     , m_run(RunModel::of(context.model))
     , m_mark(new EnsoMark(84, 1.0, Tone{Kiv::Colour::indigo}))
     , m_thanks(

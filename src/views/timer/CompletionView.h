@@ -28,7 +28,6 @@ public:
     void refresh();
 
 private:
-    ViewContext m_context;
     RunModel *m_run;
     EnsoMark *m_mark;
     TextBlock *m_thanks;
