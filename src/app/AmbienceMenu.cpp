@@ -2,8 +2,7 @@
 
 #include "core/AppSettings.h"
 #include "core/L.h"
-#include "core/PomodoroEngine.h"
-#include "model/AppModel.h"
+#include "model/RunModel.h"
 #include "sound/AmbienceLibrary.h"
 #include "sound/AmbienceScene.h"
 
@@ -16,35 +15,29 @@ AmbienceScene chosenScene(const AppSettings &settings)
     return AmbienceScenes::fromRawValue(settings.ambienceScene()).value_or(AmbienceScene::bell);
 }
 
-void followRun(AppModel &model)
-{
-    model.updateAmbience(model.engine().phase(), model.engine().state());
-}
-
 } // namespace
 
-Face face(const AppModel &model)
+Face face(const RunModel &run, const AppSettings &settings)
 {
     Face f;
-    f.silent = chosenScene(model.settings()) == AmbienceScene::silent;
-    f.text = model.ambienceTitle();
+    f.silent = chosenScene(settings) == AmbienceScene::silent;
+    f.text = run.ambienceTitle();
     f.iconName = L(QStringLiteral("音の景色"));
     f.toolTip = L(QStringLiteral("流れている音。押すと選び直せます"));
     return f;
 }
 
-QList<MenuEntry> entries(AppModel &model)
+QList<MenuEntry> entries(RunModel &run, AppSettings &settings)
 {
-    AppSettings &settings = model.settings();
     const AmbienceScene chosen = chosenScene(settings);
     QList<MenuEntry> out;
     for (const AmbienceScene scene : AmbienceScenes::all) {
         if (scene == AmbienceScene::custom)
             continue; // chosen through the user's own sounds
         MenuEntry e = MenuEntry::action(QStringLiteral("ambience.scene.") + AmbienceScenes::rawValue(scene),
-                                        AmbienceScenes::title(scene), [&model, &settings, scene] {
+                                        AmbienceScenes::title(scene), [&run, &settings, scene] {
                                             settings.setAmbienceScene(AmbienceScenes::rawValue(scene));
-                                            followRun(model);
+                                            run.followAmbience();
                                         });
         e.checkable = true;
         e.checked = scene == chosen;
@@ -59,10 +52,10 @@ QList<MenuEntry> entries(AppModel &model)
     const std::optional<QString> storedName = settings.customSoundName();
     for (const AmbienceLibrary::Sound &sound : sounds) {
         const QString name = sound.name;
-        MenuEntry e = MenuEntry::action(QStringLiteral("ambience.sound.") + name, name, [&model, &settings, name] {
+        MenuEntry e = MenuEntry::action(QStringLiteral("ambience.sound.") + name, name, [&run, &settings, name] {
             settings.setAmbienceScene(AmbienceScenes::rawValue(AmbienceScene::custom));
             settings.setCustomSoundName(name);
-            followRun(model);
+            run.followAmbience();
         });
         e.checkable = true;
         e.checked = chosen == AmbienceScene::custom && storedName == name;

@@ -6,6 +6,7 @@
 #include "core/AppSettings.h"
 #include "core/Kiv.h"
 #include "model/AppModel.h"
+#include "model/RunModel.h"
 
 #include <QMenu>
 
@@ -33,7 +34,7 @@ AmbiencePicker::AmbiencePicker(const ViewContext &context, QWidget *parent)
 
 void AmbiencePicker::refresh()
 {
-    const AmbienceMenu::Face face = AmbienceMenu::face(*m_context.model);
+    const AmbienceMenu::Face face = AmbienceMenu::face(m_context.model->run(), m_context.model->settings());
     InkLook look = this->look();
     look.symbol = face.silent ? Symbol::speakerSlash : Symbol::speakerWave2;
     setLook(look);
@@ -51,7 +52,7 @@ void AmbiencePicker::openMenu()
         m_menu = new QMenu(this);
         m_menu->setObjectName(QStringLiteral("ambience.menu"));
     }
-    MenuFill::fill(m_menu, AmbienceMenu::entries(*m_context.model));
+    MenuFill::fill(m_menu, AmbienceMenu::entries(m_context.model->run(), m_context.model->settings()));
     m_menu->popup(MenuPlace::under(m_menu, this));
 }
 

@@ -3,16 +3,17 @@
 #include "app/TimerCommands.h"
 #include "core/AppSettings.h"
 #include "core/L.h"
-#include "core/PomodoroEngine.h"
-#include "model/AppModel.h"
+#include "model/RunModel.h"
 #include "platform/desktop/KeepAbove.h"
 
 #include <QAction>
 #include <QWidget>
 
-CommandActions::CommandActions(AppModel &model, std::function<void()> quit, KeepAbove *keepAbove, QObject *parent)
+CommandActions::CommandActions(RunModel &run, AppSettings &settings, std::function<void()> quit, KeepAbove *keepAbove,
+                               QObject *parent)
     : QObject(parent)
-    , m_model(model)
+    , m_run(run)
+    , m_settings(settings)
     , m_keepAbove(keepAbove)
 {
     for (const MenuEntry &entry : entries()) {
@@ -43,17 +44,15 @@ CommandActions::CommandActions(AppModel &model, std::function<void()> quit, Keep
     m_actions << quitAction;
 
     refresh();
-    PomodoroEngine &engine = model.engine();
-    connect(&engine, &PomodoroEngine::modeChanged, this, &CommandActions::refresh);
-    connect(&engine, &PomodoroEngine::stateChanged, this, &CommandActions::refresh);
-    connect(&model.settings(), &AppSettings::alwaysOnTopChanged, this, &CommandActions::refresh);
+    connect(&run, &RunModel::changed, this, &CommandActions::refresh);
+    connect(&settings, &AppSettings::alwaysOnTopChanged, this, &CommandActions::refresh);
     if (m_keepAbove)
         connect(m_keepAbove, &KeepAbove::availabilityChanged, this, &CommandActions::refresh);
 }
 
 QList<MenuEntry> CommandActions::entries() const
 {
-    return TimerCommands::entries(m_model, !m_keepAbove || m_keepAbove->isAvailable());
+    return TimerCommands::entries(m_run, m_settings, !m_keepAbove || m_keepAbove->isAvailable());
 }
 
 void CommandActions::attach(QWidget *window)

@@ -6,18 +6,19 @@
 #include <QObject>
 #include <functional>
 
-class AppModel;
+class AppSettings;
 class KeepAbove;
 class QAction;
 class QWidget;
+class RunModel;
 
 // The timer's menu commands as actions, one set for the whole program and
 // added to every window, so that their shortcuts work wherever the user is
 // (the main window, history, glossary, settings) and a right click on a
 // window's paper (or the menu key) offers them as its menu. Titles and
-// enabled states follow the engine's mode and state, the "alwaysOnTop"
+// enabled states follow the run's mode and state, the "alwaysOnTop"
 // setting and whether the desktop can keep a window on top; nothing is
-// recomputed on the engine's ticks.
+// recomputed on the clock's ticks.
 //
 // After the commands' own entries comes Quit (Ctrl+Q), since the program
 // keeps running in the tray once its windows are closed.
@@ -27,7 +28,7 @@ class CommandActions : public QObject
 public:
     // keepAbove: the desktop's way of keeping a window on top (null: taken
     // to be there).
-    CommandActions(AppModel &model, std::function<void()> quit, KeepAbove *keepAbove = nullptr,
+    CommandActions(RunModel &run, AppSettings &settings, std::function<void()> quit, KeepAbove *keepAbove = nullptr,
                    QObject *parent = nullptr);
 
     // Adds every action to the window and makes them its context menu.
@@ -42,7 +43,8 @@ private:
 
     QList<MenuEntry> entries() const;
 
-    AppModel &m_model;
+    RunModel &m_run;
+    AppSettings &m_settings;
     KeepAbove *m_keepAbove;
     QList<QAction *> m_actions;
 };

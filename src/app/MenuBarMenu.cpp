@@ -1,10 +1,8 @@
 #include "app/MenuBarMenu.h"
 
 #include "core/L.h"
-#include "core/PomodoroEngine.h"
-#include "model/AppModel.h"
 #include "model/ClockText.h"
-#include "model/RunControls.h"
+#include "model/RunModel.h"
 
 namespace MenuBarMenu {
 
@@ -22,46 +20,43 @@ std::function<void()> opening(const ShellActions &shell, const QString &window)
 
 } // namespace
 
-QString statusLine(const AppModel &model)
+QString statusLine(const RunModel &run)
 {
-    const PomodoroEngine &engine = model.engine();
-    if (!engine.mode())
+    if (!run.mode())
         return {};
-    return ModeInfo::title(*engine.mode()) + kIdeographicSpace + phaseTitle(engine.phase()) + kIdeographicSpace
-           + ClockText::full(engine.remaining());
+    return ModeInfo::title(*run.mode()) + kIdeographicSpace + phaseTitle(run.phase()) + kIdeographicSpace
+           + ClockText::full(run.remaining());
 }
 
-QString toolTip(const AppModel &model)
+QString toolTip(const RunModel &run)
 {
-    return model.trayTitle();
+    return run.trayTitle();
 }
 
-QList<MenuEntry> entries(AppModel &model, const ShellActions &shell)
+QList<MenuEntry> entries(RunModel &run, const ShellActions &shell)
 {
-    PomodoroEngine &engine = model.engine();
     QList<MenuEntry> out;
-    if (engine.mode()) {
-        out << MenuEntry::label(QStringLiteral("tray.status"), statusLine(model));
+    if (run.mode()) {
+        out << MenuEntry::label(QStringLiteral("tray.status"), statusLine(run));
         MenuEntry startPause = MenuEntry::action(QStringLiteral("tray.startPause"),
-                                                 engine.state() == RunState::running ? L(QStringLiteral("とめる"))
-                                                                                     : L(QStringLiteral("はじめる")),
-                                                 [&engine] { RunControls::startOrPause(engine); });
+                                                 run.state() == RunState::running ? L(QStringLiteral("とめる"))
+                                                                                  : L(QStringLiteral("はじめる")),
+                                                 [&run] { run.startOrPause(); });
         startPause.shortcut = QKeySequence(Qt::CTRL | Qt::Key_Return);
         out << startPause
-            << MenuEntry::action(QStringLiteral("tray.next"), L(QStringLiteral("次へ")),
-                                 [&engine] { RunControls::next(engine); })
-            << MenuEntry::action(QStringLiteral("tray.reset"), L(QStringLiteral("戻す")), [&engine] { engine.reset(); })
+            << MenuEntry::action(QStringLiteral("tray.next"), L(QStringLiteral("次へ")), [&run] { run.next(); })
+            << MenuEntry::action(QStringLiteral("tray.reset"), L(QStringLiteral("戻す")), [&run] { run.reset(); })
             << MenuEntry::action(QStringLiteral("tray.chooseAgain"), L(QStringLiteral("選び直す")),
-                                 [&engine] { engine.stop(); });
+                                 [&run] { run.stop(); });
     } else {
         out << MenuEntry::label(QStringLiteral("tray.heading"), L(QStringLiteral("どう進めますか")));
         const std::function<void()> showTimer = opening(shell, QStringLiteral("timer"));
         for (const Mode mode : allModes())
             out << MenuEntry::action(QStringLiteral("tray.begin.") + rawValue(mode), ModeInfo::title(mode),
-                                     [&model, mode, showTimer] {
-                                         RunControls::beginAtOnce(model, mode);
+                                     [&run, mode, showTimer] {
+                                         run.beginAtOnce(mode);
                                          // The round just begun is what the window opens on.
-                                         model.setTab(RootTab::pomodoro);
+                                         run.showTimer();
                                          showTimer();
                                      });
     }

@@ -6,7 +6,7 @@
 #include <QString>
 #include <functional>
 
-class AppModel;
+class RunModel;
 
 // What the tray item asks of the shell: bringing forward one of the
 // program's windows by identifier ("timer", "history", "glossary"), and
@@ -25,8 +25,8 @@ struct ShellActions
 // the menu tells the mode, phase and time and offers the run's controls;
 // without one it offers a start in each mode. The windows and Quit follow in
 // both cases. The entries change with the run: the shell builds the menu
-// anew from entries() when the engine changes (PomodoroEngine::changed),
-// or when the menu is about to show.
+// anew from entries() when the run's mode, phase or state changes
+// (RunModel::changed), or when the menu is about to show.
 namespace MenuBarMenu {
 
 // With a mode:
@@ -38,12 +38,12 @@ namespace MenuBarMenu {
 //   the program forward on the timer window, showing the timer tab.
 // Then: divider; tray.openTimer, tray.openHistory, tray.openGlossary (each
 // bringing its window forward); divider; tray.quit Ctrl+Q.
-QList<MenuEntry> entries(AppModel &model, const ShellActions &shell);
+QList<MenuEntry> entries(RunModel &run, const ShellActions &shell);
 
 // The status line of a run under way.
-QString statusLine(const AppModel &model);
+QString statusLine(const RunModel &run);
 
-// The tray icon's tooltip: exactly the model's tray title.
-QString toolTip(const AppModel &model);
+// The tray icon's tooltip: exactly the run's tray title.
+QString toolTip(const RunModel &run);
 
 } // namespace MenuBarMenu

@@ -12,6 +12,7 @@
 #include "core/L.h"
 #include "model/AppModel.h"
 #include "model/SettingsModel.h"
+#include "model/RunModel.h"
 #include "views/ink/ClickGuard.h"
 #include "views/ink/FocusRing.h"
 #include "views/ink/WheelGuard.h"
@@ -42,7 +43,7 @@ QuillmereApp::QuillmereApp(const ViewContext &context, KeepAbove *keepAbove, QOb
     ClickGuard::install();
     FocusRing::watch();
     m_commands = new CommandActions(
-        *context.model, [] { QApplication::quit(); }, keepAbove, this);
+        context.model->run(), context.model->settings(), [] { QApplication::quit(); }, keepAbove, this);
     m_main = makeMain();
     // Quitting while changes wait to be written asks first.
     m_quitGuard = new QuitGuard(
@@ -375,6 +376,6 @@ QSystemTrayIcon *QuillmereApp::tray() const
 void QuillmereApp::showTray()
 {
     if (!m_trayController)
-        m_trayController = new TrayController(*m_context.model, shellActions());
+        m_trayController = new TrayController(m_context.model->run(), shellActions());
     m_trayController->show();
 }

@@ -1,7 +1,7 @@
 #include "app/RootPage.h"
 
-#include "core/PomodoroEngine.h"
 #include "model/AppModel.h"
+#include "model/RunModel.h"
 
 namespace RootPage {
 
@@ -22,10 +22,10 @@ Kind of(RootTab tab, bool preparing, bool hasMode, bool sweeping)
     return Kind::modeSelection;
 }
 
-Kind of(const AppModel &model)
+Kind of(AppModel &model)
 {
-    return of(model.tab(), model.preparing().has_value(), model.engine().mode().has_value(),
-              model.sweeping().has_value());
+    const RunModel &run = model.run();
+    return of(model.tab(), run.preparing().has_value(), run.mode().has_value(), model.sweeping().has_value());
 }
 
 QString objectName(Kind kind)

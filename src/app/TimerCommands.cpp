@@ -2,9 +2,7 @@
 
 #include "core/AppSettings.h"
 #include "core/L.h"
-#include "core/PomodoroEngine.h"
-#include "model/AppModel.h"
-#include "model/RunControls.h"
+#include "model/RunModel.h"
 
 namespace TimerCommands {
 
@@ -13,35 +11,33 @@ QString cannotKeepOnTop()
     return L(QStringLiteral("このデスクトップでは、窓を最前面に留めておけません"));
 }
 
-QList<MenuEntry> entries(AppModel &model, bool canKeepOnTop)
+QList<MenuEntry> entries(RunModel &run, AppSettings &settings, bool canKeepOnTop)
 {
-    PomodoroEngine &engine = model.engine();
-    AppSettings &settings = model.settings();
     QList<MenuEntry> out;
 
     for (const Mode mode : allModes())
         out << MenuEntry::action(QStringLiteral("commands.begin.") + rawValue(mode),
-                                 L(QStringLiteral("{0}ではじめる"), ModeInfo::title(mode)), [&model, mode] {
-                                     RunControls::beginAtOnce(model, mode);
+                                 L(QStringLiteral("{0}ではじめる"), ModeInfo::title(mode)), [&run, mode] {
+                                     run.beginAtOnce(mode);
                                      // The window shows the round it began.
-                                     model.setTab(RootTab::pomodoro);
+                                     run.showTimer();
                                  });
     out << MenuEntry::divider();
 
-    const bool hasMode = engine.mode().has_value();
+    const bool hasMode = run.mode().has_value();
     MenuEntry startPause = MenuEntry::action(QStringLiteral("commands.startPause"),
-                                             engine.state() == RunState::running ? L(QStringLiteral("とめる"))
-                                                                                 : L(QStringLiteral("はじめる")),
-                                             [&engine] { RunControls::startOrPause(engine); });
+                                             run.state() == RunState::running ? L(QStringLiteral("とめる"))
+                                                                              : L(QStringLiteral("はじめる")),
+                                             [&run] { run.startOrPause(); });
     startPause.shortcut = QKeySequence(Qt::CTRL | Qt::Key_Return);
-    MenuEntry next = MenuEntry::action(QStringLiteral("commands.next"), L(QStringLiteral("次へ")),
-                                       [&engine] { RunControls::next(engine); });
+    MenuEntry next =
+        MenuEntry::action(QStringLiteral("commands.next"), L(QStringLiteral("次へ")), [&run] { run.next(); });
     next.shortcut = QKeySequence(Qt::CTRL | Qt::Key_Right);
     MenuEntry reset =
-        MenuEntry::action(QStringLiteral("commands.reset"), L(QStringLiteral("戻す")), [&engine] { engine.reset(); });
+        MenuEntry::action(QStringLiteral("commands.reset"), L(QStringLiteral("戻す")), [&run] { run.reset(); });
     reset.shortcut = QKeySequence(Qt::CTRL | Qt::Key_R);
     MenuEntry chooseAgain = MenuEntry::action(QStringLiteral("commands.chooseAgain"), L(QStringLiteral("選び直す")),
-                                              [&engine] { engine.stop(); });
+                                              [&run] { run.stop(); });
     for (MenuEntry *e : {&startPause, &next, &reset, &chooseAgain}) {
         e->enabled = hasMode;
         out << *e;

@@ -4,14 +4,15 @@
 
 #include <QList>
 
-class AppModel;
+class AppSettings;
+class RunModel;
 
 // The timer's menu commands, reachable from every window: a start in each
 // mode, then start or pause, next, reset and choose again for the run under
 // way, and the always-on-top switch. Titles and enabled states follow the
-// engine's mode and state and the "alwaysOnTop" setting: the shell applies
-// entries(model) again whenever PomodoroEngine::modeChanged, stateChanged
-// or AppSettings::alwaysOnTopChanged is emitted (ids and order never change).
+// run's mode and state and the "alwaysOnTop" setting: the shell applies
+// entries(run, settings) again whenever RunModel::changed or
+// AppSettings::alwaysOnTopChanged is emitted (ids and order never change).
 namespace TimerCommands {
 
 // Fourteen entries, top to bottom:
@@ -27,7 +28,7 @@ namespace TimerCommands {
 //     unless the desktop cannot keep a window on top (canKeepOnTop false:
 //     its tooltip then says so);
 //   divider.
-QList<MenuEntry> entries(AppModel &model, bool canKeepOnTop = true);
+QList<MenuEntry> entries(RunModel &run, AppSettings &settings, bool canKeepOnTop = true);
 
 // Why the desktop cannot keep a window on top, in the interface language.
 QString cannotKeepOnTop();

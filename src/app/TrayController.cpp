@@ -1,9 +1,7 @@
 #include "app/TrayController.h"
 
 #include "app/MenuFill.h"
-#include "core/AppSettings.h"
-#include "core/PomodoroEngine.h"
-#include "model/AppModel.h"
+#include "model/RunModel.h"
 #include "platform/desktop/TrayItemAdaptor.h"
 
 #include <QAction>
@@ -12,9 +10,9 @@
 #include <QSystemTrayIcon>
 #include <cmath>
 
-TrayController::TrayController(AppModel &model, ShellActions shell, QObject *parent)
+TrayController::TrayController(RunModel &run, ShellActions shell, QObject *parent)
     : QObject(parent)
-    , m_model(model)
+    , m_run(run)
     , m_shell(std::move(shell))
 {
     // The menu's windows come forward with the leave the host handed for
@@ -33,30 +31,37 @@ TrayController::TrayController(AppModel &model, ShellActions shell, QObject *par
     // The open menu's status line shows the clock's seconds.
     connect(m_menu, &QMenu::aboutToShow, this, [this] {
         m_menuOpen = true;
-        m_model.setClockInSight(AppModel::ClockViewer::trayMenu, true);
+        m_run.setClockInSight(RunModel::ClockViewer::trayMenu, true);
     });
     connect(m_menu, &QMenu::aboutToHide, this, [this] {
         m_menuOpen = false;
-        m_model.setClockInSight(AppModel::ClockViewer::trayMenu, false);
+        m_run.setClockInSight(RunModel::ClockViewer::trayMenu, false);
     });
     fillMenu();
 
-    m_toolTip = MenuBarMenu::toolTip(model);
+    m_toolTip = MenuBarMenu::toolTip(run);
     followIcon(true);
 
-    PomodoroEngine &engine = model.engine();
-    for (auto signal : {&PomodoroEngine::modeChanged, &PomodoroEngine::phaseChanged, &PomodoroEngine::stateChanged})
-        connect(&engine, signal, this, &TrayController::queueFill);
-    connect(&engine, &PomodoroEngine::remainingChanged, this, &TrayController::followClock);
-    connect(&engine, &PomodoroEngine::changed, this, [this] { followIcon(false); });
-    connect(&model, &AppModel::trayTitleChanged, this, &TrayController::followTitle);
-    // What else the title shows changes with the run's look or the settings.
-    auto restate = [this] {
+    // The clock moves the status line, the icon's ring and the title.
+    connect(&run, &RunModel::remainingChanged, this, [this] {
+        followClock();
+        followIcon(false);
+        followTitle();
+    });
+    // The menu is built anew for a new mode, phase or state; what else the
+    // title shows changes with the run's look or the settings.
+    connect(&run, &RunModel::changed, this, [this] {
+        if (stepOfRun() != m_menuStep)
+            queueFill();
+        followIcon(false);
         m_titleStale = true;
         followTitle();
-    };
-    connect(&engine, &PomodoroEngine::lookChanged, this, restate);
-    connect(&model.settings(), &AppSettings::showSecondsInMenuBarChanged, this, restate);
+    });
+}
+
+TrayController::Step TrayController::stepOfRun() const
+{
+    return Step{m_run.mode(), m_run.phase(), m_run.state()};
 }
 
 TrayController::~TrayController()
@@ -70,7 +75,7 @@ void TrayController::show()
     if (m_tray || !QSystemTrayIcon::isSystemTrayAvailable())
         return;
     // Its title and icon follow the clock's whole seconds.
-    m_model.setClockInSight(AppModel::ClockViewer::trayItem, true);
+    m_run.setClockInSight(RunModel::ClockViewer::trayItem, true);
     m_tray = new QSystemTrayIcon(m_icon);
     m_tray->setObjectName(QStringLiteral("tray"));
     m_tray->setToolTip(m_toolTip);
@@ -95,9 +100,10 @@ void TrayController::fillMenu()
 {
     m_fillQueued = false;
     m_shownSecond = -1;
+    m_menuStep = stepOfRun();
     // The same actions each time, updated: a tray host knows the items by
     // ids that must not change under it (see MenuFill::sync).
-    MenuFill::sync(m_menu, MenuBarMenu::entries(m_model, m_menuShell));
+    MenuFill::sync(m_menu, MenuBarMenu::entries(m_run, m_menuShell));
     // The status line, found once per filling rather than at every second.
     m_status = m_menu->findChild<QAction *>(QStringLiteral("tray.status"), Qt::FindDirectChildrenOnly);
 }
@@ -122,13 +128,13 @@ void TrayController::followTitle()
 {
     // The title shows the clock in whole seconds (or minutes): a tick within
     // the same second, with the run as it was, changes nothing.
-    const double remaining = m_model.engine().remaining();
+    const double remaining = m_run.remaining();
     const qint64 second = 2 * qint64(std::floor(remaining)) + (std::ceil(remaining) != std::floor(remaining));
     if (!m_titleStale && second == m_titleSecond)
         return;
     m_titleStale = false;
     m_titleSecond = second;
-    const QString text = MenuBarMenu::toolTip(m_model);
+    const QString text = MenuBarMenu::toolTip(m_run);
     if (text == m_toolTip)
         return;
     m_toolTip = text;
@@ -148,7 +154,7 @@ void TrayController::showLabel()
 
 void TrayController::followIcon(bool redraw)
 {
-    const TrayIconPainter::State state = TrayIconPainter::stateOf(m_model.engine());
+    const TrayIconPainter::State state = TrayIconPainter::stateOf(m_run);
     if (!redraw && state == m_iconState)
         return;
     m_iconState = state;
@@ -170,14 +176,14 @@ void TrayController::followClock()
         return;
     // The line shows whole seconds (rounded up while counting down, down
     // while counting up): a tick within the same second changes nothing.
-    const double remaining = m_model.engine().remaining();
+    const double remaining = m_run.remaining();
     const qint64 second = 2 * qint64(std::floor(remaining)) + (std::ceil(remaining) != std::floor(remaining));
     if (second == m_shownSecond)
         return;
     m_shownSecond = second;
     if (!m_status)
         return;
-    const QString text = MenuBarMenu::statusLine(m_model);
+    const QString text = MenuBarMenu::statusLine(m_run);
     if (m_status->text() != text)
         m_status->setText(text);
 }

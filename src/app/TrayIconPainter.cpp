@@ -1,7 +1,7 @@
 #include "app/TrayIconPainter.h"
 
 #include "core/Kiv.h"
-#include "core/PomodoroEngine.h"
+#include "model/RunModel.h"
 #include "views/ink/DrawnIcon.h"
 #include "views/ink/SymbolPainter.h"
 
@@ -12,17 +12,17 @@
 #include <algorithm>
 #include <cmath>
 
-TrayIconPainter::State TrayIconPainter::stateOf(const PomodoroEngine &engine)
+TrayIconPainter::State TrayIconPainter::stateOf(const RunModel &run)
 {
     State state;
-    if (!engine.mode())
+    if (!run.mode())
         return state;
-    if (engine.state() == RunState::finished) {
+    if (run.state() == RunState::finished) {
         state.mark = State::Mark::done;
         state.sweep = kSteps;
         return state;
     }
-    switch (engine.phase()) {
+    switch (run.phase()) {
     case Phase::focus:
         state.mark = State::Mark::focus;
         break;
@@ -33,13 +33,13 @@ TrayIconPainter::State TrayIconPainter::stateOf(const PomodoroEngine &engine)
         state.mark = State::Mark::longBreak;
         break;
     }
-    const double progress = std::clamp(engine.progress(), 0.0, 1.0);
+    const double progress = std::clamp(run.progress(), 0.0, 1.0);
     // A countdown shows what is left and empties only at its very end; an
     // open-ended phase shows how far the current turn has come.
     state.sweep =
-        engine.isOpenEnded() ? int(std::floor(progress * kSteps)) : int(std::ceil((1.0 - progress) * kSteps - 1e-9));
+        run.isOpenEnded() ? int(std::floor(progress * kSteps)) : int(std::ceil((1.0 - progress) * kSteps - 1e-9));
     state.sweep = std::clamp(state.sweep, 0, kSteps);
-    state.paused = engine.state() == RunState::paused;
+    state.paused = run.state() == RunState::paused;
     return state;
 }
 

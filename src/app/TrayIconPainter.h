@@ -4,7 +4,7 @@
 #include <QList>
 #include <QSizeF>
 
-class PomodoroEngine;
+class RunModel;
 class QPainter;
 
 // The tray item's icon, drawn by the program from the run: a ring that
@@ -36,7 +36,7 @@ public:
         bool operator==(const State &) const = default;
     };
 
-    static State stateOf(const PomodoroEngine &engine);
+    static State stateOf(const RunModel &run);
 
     // Draws the icon filling the largest square centred in `size`, in the
     // theme's colours of the appearance in effect, on a clear background.

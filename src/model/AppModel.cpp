@@ -12,6 +12,7 @@
 #include "model/DayTurn.h"
 #include "model/TaskListModel.h"
 #include "model/SettingsModel.h"
+#include "model/RunModel.h"
 #include "model/UnsavedChanges.h"
 #include "platform/time/Clock.h"
 #include "platform/notify/NotificationCenter.h"
@@ -240,6 +241,13 @@ void AppModel::wireDerivedSignals()
         connect(m_settings, sig, m_engine.get(), &PomodoroEngine::applyDurationChangeIfIdle);
     for (auto sig : {&AppSettings::ambienceSceneChanged, &AppSettings::ambienceVolumeChanged})
         connect(m_settings, sig, this, [this] { updateAmbience(m_engine->phase(), m_engine->state()); });
+}
+
+RunModel &AppModel::run()
+{
+    if (!m_run)
+        m_run = std::make_unique<RunModel>(*this, *m_engine, *m_taskHub, *m_settings);
+    return *m_run;
 }
 
 QDate AppModel::today() const

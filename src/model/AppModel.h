@@ -34,6 +34,7 @@ class NoticeRoute;
 class Notifier;
 class PomodoroEngine;
 class Preferences;
+class RunModel;
 class SessionStore;
 class SettingsModel;
 class SyncService;
@@ -187,6 +188,9 @@ public:
     DayPageModel &dayPage();
     // The settings window's model, made on first use.
     SettingsModel &settingsPage();
+
+    // The run as the timer screens and the shell see it, made on first use.
+    RunModel &run();
 
     // The local date; dayChanged() tells when it turns (at midnight, or
     // found on waking or after the clock was set), once the model has
@@ -495,4 +499,5 @@ private:
     std::unique_ptr<TaskListModel> m_taskList;
     std::unique_ptr<DayPageModel> m_dayPage;
     std::unique_ptr<SettingsModel> m_settingsPage;
+    std::unique_ptr<RunModel> m_run;
 };

@@ -9,6 +9,7 @@
 #include "core/AppSettings.h"
 #include "core/PomodoroEngine.h"
 #include "model/ModelRig.h"
+#include "model/RunModel.h"
 #include "platform/fakes/FakeDesktop.h"
 #include "stores/SessionStore.h"
 #include "views/ViewTest.h"
@@ -188,7 +189,7 @@ TEST_F(CommandActionsTest, QuitAsksTheShell)
 {
     model = &rig.build();
     int quits = 0;
-    CommandActions commands(*model, [&] { ++quits; });
+    CommandActions commands(model->run(), model->settings(), [&] { ++quits; });
     QWidget window;
     commands.attach(&window);
     window.show();

@@ -1,6 +1,7 @@
 #include "MenuTestHelpers.h"
 #include "app/MenuBarMenu.h"
 #include "model/ModelRig.h"
+#include "model/RunModel.h"
 #include "support/LanguageFixtures.h"
 
 #include <gtest/gtest.h>
@@ -31,28 +32,28 @@ TEST_F(MenuBarMenuTest, EntriesAndToolTipByRun)
     AppModel &model = rig.build();
     const ShellActions actions = shell();
 
-    EXPECT_EQ(lines(MenuBarMenu::entries(model, actions)),
+    EXPECT_EQ(lines(MenuBarMenu::entries(model.run(), actions)),
               QStringList({"tray.heading|How will you go?|off", "tray.begin.open|Ninnun", "tray.begin.chore|Shōza",
                            "tray.begin.quick|Ichiza", "tray.begin.hour|Itchū", "tray.begin.clock|Jōjū",
                            "tray.begin.rounds|Junkō"})
                   + windows);
-    EXPECT_EQ(MenuBarMenu::toolTip(model), QStringLiteral("◯"));
+    EXPECT_EQ(MenuBarMenu::toolTip(model.run()), QStringLiteral("◯"));
 
     // The status line keeps the full clock whatever the tray title shows.
     rig.settings.setShowSecondsInMenuBar(false);
     rig.engine().begin(Mode::quick, false, {});
     rig.clock.advance(60250);
     const QStringList controls = {"tray.next|Next", "tray.reset|Back", "tray.chooseAgain|Choose again"};
-    EXPECT_EQ(lines(MenuBarMenu::entries(model, actions)),
+    EXPECT_EQ(lines(MenuBarMenu::entries(model.run(), actions)),
               QStringList({"tray.status|Ichiza　Savor　24:00|off", "tray.startPause|Pause|Ctrl+Return"}) + controls
                   + windows);
-    EXPECT_EQ(MenuBarMenu::toolTip(model), model.trayTitle());
-    EXPECT_EQ(MenuBarMenu::toolTip(model), QStringLiteral("◯ 24 min"));
+    EXPECT_EQ(MenuBarMenu::toolTip(model.run()), model.trayTitle());
+    EXPECT_EQ(MenuBarMenu::toolTip(model.run()), QStringLiteral("◯ 24 min"));
 
     rig.engine().pause();
-    EXPECT_EQ(lines(MenuBarMenu::entries(model, actions)).mid(0, 2),
+    EXPECT_EQ(lines(MenuBarMenu::entries(model.run(), actions)).mid(0, 2),
               QStringList({"tray.status|Ichiza　Savor　24:00|off", "tray.startPause|Begin|Ctrl+Return"}));
-    EXPECT_EQ(MenuBarMenu::toolTip(model), QStringLiteral("◯ 24 min ⏸"));
+    EXPECT_EQ(MenuBarMenu::toolTip(model.run()), QStringLiteral("◯ 24 min ⏸"));
 
     // A finished run keeps its mode: status and controls stay; next and
     // begin leave it as it is.
@@ -60,20 +61,21 @@ TEST_F(MenuBarMenuTest, EntriesAndToolTipByRun)
     rig.finishPhase();
     rig.finishPhase();
     ASSERT_EQ(rig.engine().state(), RunState::finished);
-    const QList<MenuEntry> finished = MenuBarMenu::entries(model, actions);
+    const QList<MenuEntry> finished = MenuBarMenu::entries(model.run(), actions);
     EXPECT_EQ(lines(finished).mid(0, 2),
               QStringList({"tray.status|Ichiza　Kinhin (walking)　00:00|off", "tray.startPause|Begin|Ctrl+Return"}));
     trigger(finished, "tray.next");
     trigger(finished, "tray.startPause");
     EXPECT_EQ(rig.engine().state(), RunState::finished);
-    EXPECT_EQ(MenuBarMenu::toolTip(model), QStringLiteral("◯ Done"));
+    EXPECT_EQ(MenuBarMenu::toolTip(model.run()), QStringLiteral("◯ Done"));
 
     Lang::setForTesting(true);
     rig.engine().stop();
-    EXPECT_EQ(MenuEntry::find(MenuBarMenu::entries(model, actions), "tray.heading")->text,
+    EXPECT_EQ(MenuEntry::find(MenuBarMenu::entries(model.run(), actions), "tray.heading")->text,
               QStringLiteral("どう進めますか"));
-    EXPECT_EQ(MenuEntry::find(MenuBarMenu::entries(model, actions), "tray.begin.rounds")->text, QStringLiteral("巡香"));
-    EXPECT_EQ(MenuEntry::find(MenuBarMenu::entries(model, actions), "tray.quit")->text, QStringLiteral("終了"));
+    EXPECT_EQ(MenuEntry::find(MenuBarMenu::entries(model.run(), actions), "tray.begin.rounds")->text,
+              QStringLiteral("巡香"));
+    EXPECT_EQ(MenuEntry::find(MenuBarMenu::entries(model.run(), actions), "tray.quit")->text, QStringLiteral("終了"));
 }
 
 TEST_F(MenuBarMenuTest, ModeItemsBeginAtOnceAndBringTheTimerForward)
@@ -86,7 +88,7 @@ TEST_F(MenuBarMenuTest, ModeItemsBeginAtOnceAndBringTheTimerForward)
     ASSERT_FALSE(rig.engine().mode()); // the menu offers the modes meanwhile
     model.setTab(RootTab::tasks);
 
-    trigger(MenuBarMenu::entries(model, shell()), "tray.begin.quick");
+    trigger(MenuBarMenu::entries(model.run(), shell()), "tray.begin.quick");
     EXPECT_EQ(rig.engine().mode(), Mode::quick);
     EXPECT_EQ(rig.engine().state(), RunState::running);
     EXPECT_FALSE(model.preparing());
@@ -96,7 +98,7 @@ TEST_F(MenuBarMenuTest, ModeItemsBeginAtOnceAndBringTheTimerForward)
     EXPECT_EQ(rig.engine().mode(), Mode::quick); // no second run from the old preparation
 
     calls.clear();
-    const QList<MenuEntry> running = MenuBarMenu::entries(model, shell());
+    const QList<MenuEntry> running = MenuBarMenu::entries(model.run(), shell());
     for (const char *id : {"tray.openHistory", "tray.openGlossary", "tray.openTimer", "tray.quit"})
         trigger(running, id);
     EXPECT_EQ(calls, (QStringList{"open history", "open glossary", "open timer", "quit"}));

@@ -5,6 +5,7 @@
 #include "app/TrayController.h"
 #include "core/AppSettings.h"
 #include "model/ModelRig.h"
+#include "model/RunModel.h"
 #include "platform/fakes/FakeAppearance.h"
 #include "views/ViewTest.h"
 #include "views/ink/ThemeBinding.h"
@@ -33,7 +34,7 @@ struct TrayControllerTest : ViewTest
         model = &rig.build();
         ShellActions shell{[this](const QString &id, const QString &) { calls << QStringLiteral("open ") + id; },
                            [this] { calls << QStringLiteral("quit"); }};
-        tray = std::make_unique<TrayController>(*model, shell);
+        tray = std::make_unique<TrayController>(model->run(), shell);
         QObject::connect(tray.get(), &TrayController::iconChanged, [this] { ++iconChanges; });
     }
     void TearDown() override

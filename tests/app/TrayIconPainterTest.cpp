@@ -3,6 +3,7 @@
 // glyph inside it, the dimmed pause, the finished check, dark panels).
 #include "app/TrayIconPainter.h"
 #include "model/ModelRig.h"
+#include "model/RunModel.h"
 #include "views/ViewTest.h"
 #include "views/ink/StillPicture.h"
 
@@ -42,7 +43,7 @@ TEST_F(TrayIconPainterTest, StateFollowsTheRun)
     rig.settings.setShowSecondsInMenuBar(true);
     AppModel &model = rig.build();
     PomodoroEngine &engine = model.engine();
-    auto state = [&] { return TrayIconPainter::stateOf(engine); };
+    auto state = [&] { return TrayIconPainter::stateOf(model.run()); };
 
     EXPECT_EQ(state(), State{});
     engine.begin(Mode::quick, false, {}); // 25 min focus, 5 min break

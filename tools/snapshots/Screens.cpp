@@ -20,6 +20,7 @@
 #include "core/PomodoroEngine.h"
 #include "model/AppModel.h"
 #include "model/SettingsModel.h"
+#include "model/RunModel.h"
 #include "platform/calendar/CalendarStore.h"
 #include "platform/fakes/FakeCalendarStore.h"
 #include "platform/time/Clock.h"
@@ -537,7 +538,7 @@ QWidget *ambienceMenu(SnapshotRig &rig)
     const QString scene = settings.ambienceScene();
     settings.setAmbienceScene(QStringLiteral("stream"));
     auto *menu = new QMenu;
-    MenuFill::fill(menu, AmbienceMenu::entries(rig.model()));
+    MenuFill::fill(menu, AmbienceMenu::entries(rig.model().run(), rig.model().settings()));
     settings.setAmbienceScene(scene);
     menu->resize(menu->sizeHint());
     return menu;
@@ -560,7 +561,7 @@ QWidget *trayMenu(SnapshotRig &rig, TrayRun run)
         engine.finishPhase(false);
     }
     auto *menu = new QMenu;
-    MenuFill::fill(menu, MenuBarMenu::entries(rig.model(), ShellActions()));
+    MenuFill::fill(menu, MenuBarMenu::entries(rig.model().run(), ShellActions()));
     // The run goes without a record (the pictures after it show no round
     // of its making).
     engine.reset();

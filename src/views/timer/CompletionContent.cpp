@@ -1,8 +1,7 @@
 #include "views/timer/CompletionContent.h"
 
 #include "core/L.h"
-#include "core/PomodoroEngine.h"
-#include "model/AppModel.h"
+#include "model/RunModel.h"
 
 CompletionContent CompletionContent::of(const Inputs &in)
 {
@@ -24,15 +23,14 @@ CompletionContent CompletionContent::of(const Inputs &in)
     return c;
 }
 
-std::optional<CompletionContent> CompletionContent::of(const AppModel &model)
+std::optional<CompletionContent> CompletionContent::of(const RunModel &run)
 {
-    const PomodoroEngine &engine = model.engine();
-    if (!engine.mode())
+    if (!run.mode())
         return std::nullopt;
     Inputs in;
-    in.mode = *engine.mode();
-    in.title = engine.displayTitle();
-    if (const std::optional<TodoItem> linked = model.linkedTask())
+    in.mode = *run.mode();
+    in.title = run.displayTitle();
+    if (const std::optional<TodoItem> linked = run.linkedTask())
         in.linkedTitle = linked->title;
     return of(in);
 }

@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-class AppModel;
+class RunModel;
 
 // What the completion view of a finished run says and offers: the thanks
 // (kept in Japanese in every language), the run's title in corner quotes
@@ -30,5 +30,5 @@ struct CompletionContent
     };
     static CompletionContent of(const Inputs &in);
     // Nothing while the engine has no mode (the view is not shown then).
-    static std::optional<CompletionContent> of(const AppModel &model);
+    static std::optional<CompletionContent> of(const RunModel &run);
 };

@@ -1,9 +1,6 @@
 #include "views/timer/CompletionView.h"
 
-#include "core/PomodoroEngine.h"
-#include "model/AppModel.h"
-#include "model/RunControls.h"
-#include "sources/TaskHub.h"
+#include "model/RunModel.h"
 #include "views/ink/EnsoMark.h"
 #include "views/ink/TextBlock.h"
 #include "views/timer/AgainButton.h"
@@ -17,7 +14,7 @@
 
 CompletionView::CompletionView(const ViewContext &context, QWidget *parent)
     : QWidget(parent)
-    , m_context(context)
+    , m_run(RunModel::of(context.model))
     , m_mark(new EnsoMark(84, 1.0, Tone{Kiv::Colour::indigo}))
     , m_thanks(
           TextBlock::label(QString(), Kiv::tracked(Kiv::font(16, Kiv::Design::serif), 2.0, 0.24), {Kiv::Colour::ink}))
@@ -65,30 +62,27 @@ CompletionView::CompletionView(const ViewContext &context, QWidget *parent)
     m_titleRow = titleRow;
 
     connect(m_again, &QAbstractButton::clicked, this, [this] {
-        if (m_context.model)
-            RunControls::again(m_context.model->engine());
+        if (m_run)
+            m_run->again();
     });
     connect(m_putDown, &QAbstractButton::clicked, this, [this] {
-        if (m_context.model)
-            RunControls::putDown(*m_context.model);
+        if (m_run)
+            m_run->putDown();
     });
     connect(m_complete, &QAbstractButton::clicked, this, [this] {
-        if (m_context.model)
-            m_context.model->completeSelectedTask();
+        if (m_run)
+            m_run->completeSelectedTask();
     });
-    if (AppModel *model = m_context.model) {
-        connect(&model->engine(), &PomodoroEngine::lookChanged, this, &CompletionView::refresh);
-        connect(&model->taskHub(), &TaskHub::selectedChanged, this, &CompletionView::refresh);
-        connect(&model->taskHub(), &TaskHub::itemsChanged, this, &CompletionView::refresh);
-    }
+    if (m_run)
+        connect(m_run, &RunModel::changed, this, &CompletionView::refresh);
     refresh();
 }
 
 void CompletionView::refresh()
 {
-    if (!m_context.model)
+    if (!m_run)
         return;
-    const std::optional<CompletionContent> content = CompletionContent::of(*m_context.model);
+    const std::optional<CompletionContent> content = CompletionContent::of(*m_run);
     // Without a mode the view is on its way out; it keeps what it showed.
     if (!content)
         return;

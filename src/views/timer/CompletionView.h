@@ -8,15 +8,16 @@ class AgainButton;
 class CompleteTaskButton;
 class EnsoMark;
 class PutDownButton;
+class RunModel;
 class RoundsDwellList;
 class TextBlock;
 
 // The close of a finished run, in place of the face and controls: the
 // brush circle, a word of thanks, what was worked on (after a rounds run,
 // the tasks one may stay with), the mode's name, and the ways on: again
-// (the same mode at once, RunControls::again), let go (RunControls::putDown)
-// and, while a task is linked, mark it done (AppModel::completeSelectedTask
-// alone). It follows the engine and the task hub; its host shows it while
+// (the same mode at once, RunModel::again), let go (RunModel::putDown)
+// and, while a task is linked, mark it done (RunModel::completeSelectedTask
+// alone). It follows the run model; its host shows it while
 // the engine is finished with a mode.
 class CompletionView : public QWidget
 {
@@ -27,7 +28,7 @@ public:
     void refresh();
 
 private:
-    ViewContext m_context;
+    RunModel *m_run;
     EnsoMark *m_mark;
     TextBlock *m_thanks;
     TextBlock *m_title;

@@ -1,7 +1,7 @@
 #include "views/timer/IsshinView.h"
 
 #include "core/Kiv.h"
-#include "model/AppModel.h"
+#include "model/RunModel.h"
 #include "platform/time/Clock.h"
 
 #include <QPainter>
@@ -31,8 +31,8 @@ IsshinView::IsshinView(const ViewContext &context, QWidget *parent)
     setIsshin(m_isshin);
     m_given = false;
     // A focus under way at midnight shows the new day's mind from then on.
-    if (m_context.model && !m_context.snapshot)
-        connect(m_context.model, &AppModel::dayChanged, this, &IsshinView::followToday);
+    if (RunModel *run = RunModel::of(m_context.model); run && !m_context.snapshot)
+        connect(run, &RunModel::changed, this, &IsshinView::followToday);
 }
 
 void IsshinView::setIsshin(Isshin isshin)
@@ -57,7 +57,11 @@ void IsshinView::followToday()
 {
     if (m_given)
         return;
-    setIsshin(Isshin::of(Clock::current().now()));
+    // The run changes often; the card is laid out again only for a new mind.
+    const Isshin today = Isshin::of(Clock::current().now());
+    if (today == m_isshin)
+        return;
+    setIsshin(today);
     m_given = false;
 }
 

@@ -9,7 +9,7 @@
 
 // One card of the mode selection: the mode's name, the span of a whole run,
 // its one-line description and its rhythm strip. Tapping a card begins its
-// mode through AppModel::begin, except the rounds card, which opens the
+// mode through RunModel::begin, except the rounds card, which opens the
 // rounds picker instead. No card is ever disabled or hidden.
 struct ModeCard
 {

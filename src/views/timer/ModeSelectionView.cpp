@@ -3,8 +3,8 @@
 #include "core/AppSettings.h"
 #include "core/Kiv.h"
 #include "core/L.h"
-#include "model/AppModel.h"
 #include "model/RootTab.h"
+#include "model/RunModel.h"
 #include "views/ink/InkAccessible.h"
 #include "views/ink/InkDialog.h"
 #include "views/ink/KaresansuiView.h"
@@ -99,8 +99,9 @@ QWidget *ModeSelectionView::buildColumn()
     auto *cards = new QVBoxLayout;
     cards->setContentsMargins(12 - room.left(), 0, 12 - room.right(), 0);
     cards->setSpacing(6 - room.top() - room.bottom());
-    const AppSettings &settings = m_context.model ? m_context.model->settings() : AppSettings::sharedInstance();
-    for (const ModeCard &card : ModeCard::all(settings)) {
+    RunModel *run = RunModel::of(m_context.model);
+    const PomodoroConfiguring &durations = run ? run->durations() : AppSettings::sharedInstance();
+    for (const ModeCard &card : ModeCard::all(durations)) {
         if (card.setApart)
             cards->addSpacing(int(std::round(14 * Kiv::scale())));
         auto *row = new ModeRow(card, column);
@@ -126,8 +127,8 @@ void ModeSelectionView::choose(ModeRow *card)
         openRoundsPicker();
         return;
     }
-    if (m_context.model)
-        m_context.model->begin(card->card().mode);
+    if (RunModel *run = RunModel::of(m_context.model))
+        run->begin(card->card().mode);
 }
 
 RoundsPicker *ModeSelectionView::roundsPicker() const

@@ -15,7 +15,7 @@ class TaskTitleField;
 // way and the engine has no mode: the dry-garden strip, "What will you turn
 // to?" over the round's title field, "How will you go?" over one card per
 // mode, and a saying at the foot. A card begins its mode through
-// AppModel::begin; the rounds card opens the rounds picker as a sheet
+// RunModel::begin; the rounds card opens the rounds picker as a sheet
 // instead, and nothing begins until the picker confirms. On a short window
 // the column scrolls; on a tall one the gaps share out the free height.
 class ModeSelectionView : public QWidget

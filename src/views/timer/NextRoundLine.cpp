@@ -1,8 +1,7 @@
 #include "views/timer/NextRoundLine.h"
 
 #include "core/L.h"
-#include "core/PomodoroEngine.h"
-#include "model/AppModel.h"
+#include "model/RunModel.h"
 #include "views/ink/TextBlock.h"
 #include "views/timer/TimerViewState.h"
 
@@ -10,7 +9,7 @@
 
 NextRoundLine::NextRoundLine(const ViewContext &context, QWidget *parent)
     : QWidget(parent)
-    , m_context(context)
+    , m_run(RunModel::of(context.model))
     , m_caption(TextBlock::label(L(QStringLiteral("次の作務")), Kiv::tracked(Kiv::font(12), 2.0, 0.24),
                                  {Kiv::Colour::inkFaint}))
     , m_title(TextBlock::label(QString(), Kiv::font(15, Kiv::Design::serif), {Kiv::Colour::ink}))
@@ -25,8 +24,8 @@ NextRoundLine::NextRoundLine(const ViewContext &context, QWidget *parent)
         label->setAlignment(Qt::AlignCenter);
         column->addWidget(label);
     }
-    if (m_context.model)
-        connect(&m_context.model->engine(), &PomodoroEngine::lookChanged, this, &NextRoundLine::refresh);
+    if (m_run)
+        connect(m_run, &RunModel::changed, this, &NextRoundLine::refresh);
     refresh();
 }
 
@@ -37,9 +36,9 @@ QString NextRoundLine::title() const
 
 void NextRoundLine::refresh()
 {
-    if (!m_context.model)
+    if (!m_run)
         return;
-    const TimerViewState state = TimerViewState::of(*m_context.model);
+    const TimerViewState state = TimerViewState::of(*m_run);
     m_title->setText(state.nextRoundTitle.value_or(QString()));
     // Shown only inside its host (never as a window of its own).
     const bool shown = state.nextRoundTitle.has_value();

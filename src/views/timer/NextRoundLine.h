@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class RunModel;
 class TextBlock;
 
 // In the walking break of a rounds run, what comes next: the caption
@@ -20,7 +21,7 @@ public:
     void refresh();
 
 private:
-    ViewContext m_context;
+    RunModel *m_run;
     TextBlock *m_caption;
     TextBlock *m_title;
 };

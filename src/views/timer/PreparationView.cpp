@@ -2,8 +2,7 @@
 
 #include "core/Kiv.h"
 #include "core/L.h"
-#include "core/PomodoroEngine.h"
-#include "model/AppModel.h"
+#include "model/RunModel.h"
 #include "views/ink/Announcer.h"
 #include "views/ink/FocusFrame.h"
 #include "views/ink/InkButton.h"
@@ -122,6 +121,7 @@ public:
 PreparationView::PreparationView(const ViewContext &context, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
+    , m_run(RunModel::of(context.model))
 {
     setObjectName(QStringLiteral("timer.preparation"));
     setFocusPolicy(Qt::StrongFocus);
@@ -247,20 +247,18 @@ PreparationView::PreparationView(const ViewContext &context, QWidget *parent)
     for (StepMark *mark : std::as_const(m_marks))
         LayoutRole::setPrimaryControl(mark);
 
-    if (m_context.model) {
-        connect(m_context.model, &AppModel::preparingChanged, this, &PreparationView::refresh);
-        connect(&m_context.model->engine(), &PomodoroEngine::taskTitleChanged, this, &PreparationView::refresh);
-    }
+    if (m_run)
+        connect(m_run, &RunModel::changed, this, &PreparationView::refresh);
     refresh();
 }
 
 void PreparationView::refresh()
 {
-    const std::optional<AppModel::Preparing> preparing = m_context.model ? m_context.model->preparing() : std::nullopt;
+    const std::optional<Preparation> preparing = m_run ? m_run->preparing() : std::nullopt;
     // Once the preparation is over the screen keeps its last step until the
     // shell replaces it.
     if (preparing)
-        m_step = preparing->step;
+        m_step = preparing;
     const Preparation step = m_step.value_or(Preparation::body);
     const PreparationText text = PreparationText::of(step);
     m_word->setWord(text.word);
@@ -268,8 +266,7 @@ void PreparationView::refresh()
     setAccessibleName(text.word);
     m_reading->setText(text.reading);
     m_instruction->setText(text.instruction);
-    const std::optional<QString> title =
-        PreparationText::titleLine(m_context.model ? m_context.model->engine().taskTitle() : QString());
+    const std::optional<QString> title = PreparationText::titleLine(m_run ? m_run->taskTitle() : QString());
     m_title->setText(title.value_or(QString()));
     m_titleLine->setVisible(title.has_value());
     m_breath->setActive(step == Preparation::breath, PreparationText::secondsOf(step));
@@ -283,9 +280,9 @@ void PreparationView::sayStep()
 {
     // The step's word is the screen's name, which a reader says as it
     // changes; the instruction is said once each step, while shown.
-    if (m_context.snapshot || !isVisible() || !m_context.model || !m_context.model->preparing())
+    if (m_context.snapshot || !isVisible() || !m_run || !m_run->preparing())
         return;
-    const Preparation step = m_context.model->preparing()->step;
+    const Preparation step = *m_run->preparing();
     if (m_said == step)
         return;
     const bool first = !m_said.has_value();
@@ -338,12 +335,12 @@ void PreparationView::keyPressEvent(QKeyEvent *event)
 
 void PreparationView::skip()
 {
-    if (m_context.model)
-        m_context.model->skipPreparation();
+    if (m_run)
+        m_run->skipPreparation();
 }
 
 void PreparationView::cancel()
 {
-    if (m_context.model)
-        m_context.model->cancelPreparation();
+    if (m_run)
+        m_run->cancelPreparation();
 }

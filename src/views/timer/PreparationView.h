@@ -9,6 +9,7 @@
 class BreathMark;
 class StepMark;
 class InkButton;
+class RunModel;
 class TextBlock;
 
 // The three steps before a round (body, breath, mind), as the model steps
@@ -16,9 +17,9 @@ class TextBlock;
 // the instruction, the round's title, three step marks (the current one
 // fills in vermilion over its step), a hint, the begin-now button and a
 // cancel button. The
-// screen owns no timing; it follows AppModel::preparing. A click anywhere,
-// Space or Return starts the round now (AppModel::skipPreparation); the
-// cancel button or Escape abandons it (AppModel::cancelPreparation). It
+// screen owns no timing; it follows RunModel::preparing. A click anywhere,
+// Space or Return starts the round now (RunModel::skipPreparation); the
+// cancel button or Escape abandons it (RunModel::cancelPreparation). It
 // takes the keyboard when shown, so the keys work without a click.
 class PreparationView : public QWidget
 {
@@ -46,6 +47,7 @@ private:
     void cancel();
 
     ViewContext m_context;
+    RunModel *m_run;
     std::optional<Preparation> m_step;
     std::optional<Preparation> m_said; // the step last told, while shown
     StepWord *m_word = nullptr;

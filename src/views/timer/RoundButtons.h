@@ -18,8 +18,7 @@ struct RoundButton
 
 // The seven round buttons of the running-round screen and the completion
 // view, for one state of the run: which show, their titles and help texts,
-// and which are enabled. The actions they run are RunControls' (and the
-// engine's reset and stop).
+// and which are enabled. The actions they run are the run model's.
 struct RoundButtons
 {
     enum class Tint { indigo, moss };

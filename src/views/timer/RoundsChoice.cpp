@@ -3,7 +3,7 @@
 #include "core/L.h"
 #include "core/Mode.h"
 #include "core/TaskTitle.h"
-#include "model/AppModel.h"
+#include "model/RunModel.h"
 
 #include <algorithm>
 
@@ -58,9 +58,9 @@ bool RoundsChoice::canConfirm() const
     return std::any_of(m_chosen.begin(), m_chosen.end(), [](const QString &t) { return !t.trimmed().isEmpty(); });
 }
 
-void RoundsChoice::confirm(AppModel &model) const
+void RoundsChoice::confirm(RunModel &run) const
 {
-    model.beginRounds(m_chosen);
+    run.beginRounds(m_chosen);
 }
 
 QString RoundsChoice::explanation()

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <optional>
 
-class AppModel;
+class RunModel;
 
 // The rounds picker's choice: the task titles a rounds run will go round,
 // in the order they were clicked. A click adds a title at the end or takes
@@ -34,9 +34,9 @@ public:
     // Confirm is enabled only when at least one chosen title is not blank:
     // blank titles are dropped when the run begins.
     bool canConfirm() const;
-    // Hands the choice to the model, which begins the rounds run (with its
+    // Hands the choice to the run model, which begins the rounds run (with its
     // bell and, when set, the preparation).
-    void confirm(AppModel &model) const;
+    void confirm(RunModel &run) const;
 
     // The line under the picker's title.
     static QString explanation();

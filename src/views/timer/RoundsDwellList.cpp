@@ -1,8 +1,6 @@
 #include "views/timer/RoundsDwellList.h"
 
-#include "core/PomodoroEngine.h"
-#include "model/AppModel.h"
-#include "sources/TaskHub.h"
+#include "model/RunModel.h"
 #include "views/ink/TextBlock.h"
 #include "views/timer/DwellButton.h"
 #include "views/timer/DwellChoices.h"
@@ -11,7 +9,7 @@
 
 RoundsDwellList::RoundsDwellList(const ViewContext &context, QWidget *parent)
     : QWidget(parent)
-    , m_context(context)
+    , m_run(RunModel::of(context.model))
     , m_heading(TextBlock::label(QString(), Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::ink}))
     , m_question(TextBlock::label(QString(), Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::inkSoft}))
     , m_buttons(new QWidget)
@@ -34,18 +32,16 @@ RoundsDwellList::RoundsDwellList(const ViewContext &context, QWidget *parent)
     column->addWidget(m_question);
     column->addWidget(m_buttons);
 
-    if (AppModel *model = m_context.model) {
-        connect(&model->engine(), &PomodoroEngine::lookChanged, this, &RoundsDwellList::refresh);
-        connect(&model->taskHub(), &TaskHub::itemsChanged, this, &RoundsDwellList::refresh);
-    }
+    if (m_run)
+        connect(m_run, &RunModel::changed, this, &RoundsDwellList::refresh);
     refresh();
 }
 
 void RoundsDwellList::refresh()
 {
-    if (!m_context.model)
+    if (!m_run)
         return;
-    const DwellChoices choices = DwellChoices::of(*m_context.model);
+    const DwellChoices choices = DwellChoices::of(*m_run);
     m_heading->setText(choices.heading);
     m_question->setText(choices.question.value_or(QString()));
     m_question->setVisible(choices.question.has_value());
@@ -68,8 +64,8 @@ void RoundsDwellList::rebuild(const QStringList &titles)
         auto *button = new DwellButton(title, m_buttons);
         m_buttonList << button;
         connect(button, &QAbstractButton::clicked, this, [this, title] {
-            if (m_context.model)
-                m_context.model->dwell(title);
+            if (m_run)
+                m_run->dwell(title);
         });
         m_buttonsLayout->addWidget(button, 0, Qt::AlignHCenter);
     }

@@ -7,12 +7,13 @@
 
 class DwellButton;
 class QVBoxLayout;
+class RunModel;
 class TextBlock;
 
 // The end of a rounds run on the completion view: "One round complete."
 // and, while some of the run's tasks are still open, a question and one
 // button per such task. A click makes that task the current one and stops
-// the finished run (AppModel::dwell); nothing begins.
+// the finished run (RunModel::dwell); nothing begins.
 class RoundsDwellList : public QWidget
 {
     Q_OBJECT
@@ -27,7 +28,7 @@ public:
 private:
     void rebuild(const QStringList &titles);
 
-    ViewContext m_context;
+    RunModel *m_run;
     TextBlock *m_heading;
     TextBlock *m_question;
     QWidget *m_buttons;

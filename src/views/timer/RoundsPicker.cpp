@@ -2,8 +2,7 @@
 
 #include "core/Kiv.h"
 #include "core/L.h"
-#include "model/AppModel.h"
-#include "sources/TaskHub.h"
+#include "model/RunModel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 #include "views/ink/HairlineRule.h"
@@ -18,7 +17,7 @@
 
 RoundsPicker::RoundsPicker(const ViewContext &context, QWidget *parent)
     : QWidget(parent)
-    , m_context(context)
+    , m_run(RunModel::of(context.model))
 {
     setObjectName(QStringLiteral("timer.roundsPicker"));
     setFixedWidth(int(std::round(420 * Kiv::scale())));
@@ -77,18 +76,18 @@ RoundsPicker::RoundsPicker(const ViewContext &context, QWidget *parent)
     connect(m_cancel, &QAbstractButton::clicked, this, &RoundsPicker::dismissRequested);
     connect(m_confirm, &QAbstractButton::clicked, this, &RoundsPicker::confirm);
 
-    if (m_context.model) {
-        TaskHub &hub = m_context.model->taskHub();
-        connect(&hub, &TaskHub::itemsChanged, this, &RoundsPicker::refresh);
-        connect(&hub, &TaskHub::dailyItemsChanged, this, &RoundsPicker::refresh);
-    }
+    if (m_run)
+        connect(m_run, &RunModel::changed, this, &RoundsPicker::refresh);
     refresh();
     refreshChoice();
 }
 
 void RoundsPicker::refresh()
 {
-    const TaskChooserList lists = m_context.model ? TaskChooserList::of(m_context.model->taskHub()) : TaskChooserList();
+    const TaskChooserList lists = m_run ? TaskChooserList::of(*m_run) : TaskChooserList();
+    if (lists == m_lists)
+        return;
+    m_lists = lists;
     m_empty->setVisible(lists.isEmpty());
     m_list->setVisible(!lists.isEmpty());
     m_list->setList(lists);
@@ -120,8 +119,8 @@ void RoundsPicker::confirm()
 {
     if (!m_choice.canConfirm())
         return;
-    if (m_context.model)
-        m_choice.confirm(*m_context.model);
+    if (m_run)
+        m_choice.confirm(*m_run);
     emit dismissRequested();
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "views/ink/ViewContext.h"
+#include "views/timer/TaskChooserList.h"
 #include "views/timer/RoundsChoice.h"
 
 #include <QWidget>
+#include <optional>
 
 class InkButton;
+class RunModel;
 class TaskChooserView;
 class TextBlock;
 
@@ -14,7 +17,7 @@ class TextBlock;
 // practices. A click on a row adds its title to the end of the order or
 // takes it out; chosen rows show their place. The bottom bar tells how many
 // are chosen and about how long the run takes; confirm hands the titles to
-// AppModel::beginRounds and asks to close, cancel only asks to close. The
+// RunModel::beginRounds and asks to close, cancel only asks to close. The
 // choice starts empty each time the sheet is built. 420 wide (times the
 // text scale), on paper; the list scrolls beyond 300 (times the text scale).
 class RoundsPicker : public QWidget
@@ -42,7 +45,9 @@ private:
     void refreshChoice();
     void confirm();
 
-    ViewContext m_context;
+    RunModel *m_run;
+    // The lists last shown: the run changes often, the list rarely.
+    std::optional<TaskChooserList> m_lists;
     RoundsChoice m_choice;
     QWidget *m_empty = nullptr;
     TaskChooserView *m_list = nullptr;

@@ -1,14 +1,14 @@
 #include "views/timer/RunAnnouncement.h"
 
 #include "core/L.h"
-#include "core/PomodoroEngine.h"
+#include "model/RunModel.h"
 #include "model/ClockText.h"
 #include "views/timer/CompletionContent.h"
 #include "views/timer/TimerViewState.h"
 
-RunAnnouncement::Moment RunAnnouncement::Moment::of(const PomodoroEngine &engine)
+RunAnnouncement::Moment RunAnnouncement::Moment::of(const RunModel &run)
 {
-    return Moment{engine.mode(), engine.phase(), engine.state(), engine.stepIndex()};
+    return Moment{run.mode(), run.phase(), run.state(), run.stepIndex()};
 }
 
 std::optional<QString> RunAnnouncement::between(const Moment &before, const Moment &now)

@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-class PomodoroEngine;
+class RunModel;
 
 // What a screen reader is told, once, as a run moves on: the end of a phase
 // (the new phase's name, and in a break what to do in it), the end of the
@@ -23,7 +23,7 @@ struct RunAnnouncement
         RunState state = RunState::idle;
         int stepIndex = 0;
 
-        static Moment of(const PomodoroEngine &engine);
+        static Moment of(const RunModel &run);
         friend bool operator==(const Moment &, const Moment &) = default;
     };
 

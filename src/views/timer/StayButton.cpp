@@ -1,31 +1,29 @@
 #include "views/timer/StayButton.h"
 
-#include "core/PomodoroEngine.h"
-#include "model/AppModel.h"
-#include "model/RunControls.h"
+#include "model/RunModel.h"
 #include "views/timer/TimerViewState.h"
 
 StayButton::StayButton(const ViewContext &context, QWidget *parent)
     : DwellButton(QString(), parent)
-    , m_context(context)
+    , m_run(RunModel::of(context.model))
 {
     setObjectName(QStringLiteral("timer.stayButton"));
     connect(this, &QAbstractButton::clicked, this, [this] {
         // A copy: the dwell stops the run, which refreshes this button.
         const QString title = m_title;
-        if (!title.isEmpty() && m_context.model)
-            RunControls::stay(*m_context.model, title);
+        if (!title.isEmpty() && m_run)
+            m_run->stay(title);
     });
-    if (m_context.model)
-        connect(&m_context.model->engine(), &PomodoroEngine::lookChanged, this, &StayButton::refresh);
+    if (m_run)
+        connect(m_run, &RunModel::changed, this, &StayButton::refresh);
     refresh();
 }
 
 void StayButton::refresh()
 {
-    if (!m_context.model)
+    if (!m_run)
         return;
-    const TimerViewState state = TimerViewState::of(*m_context.model);
+    const TimerViewState state = TimerViewState::of(*m_run);
     m_title = state.stayTitle.value_or(QString());
     setText(state.stayLabel);
     setToolTip(state.stayToolTip);

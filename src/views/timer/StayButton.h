@@ -3,11 +3,12 @@
 #include "views/ink/ViewContext.h"
 #include "views/timer/DwellButton.h"
 
+class RunModel;
+
 // During the walking break of a rounds run: "Stay with “{title}”" for the
 // task of the round just ended. A click leaves the rounds run and begins
-// the quick mode on that task (RunControls::stay: AppModel::dwell, then
-// AppModel::begin). It follows the engine and shows only while the run
-// offers it.
+// the quick mode on that task (RunModel::stay: a dwell, then a begin). It
+// follows the run model and shows only while the run offers it.
 class StayButton : public DwellButton
 {
     Q_OBJECT
@@ -20,6 +21,6 @@ public:
     void refresh();
 
 private:
-    ViewContext m_context;
+    RunModel *m_run;
     QString m_title;
 };

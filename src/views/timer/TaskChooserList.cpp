@@ -1,7 +1,7 @@
 #include "views/timer/TaskChooserList.h"
 
 #include "core/L.h"
-#include "sources/TaskHub.h"
+#include "model/RunModel.h"
 #include "sources/TodoOrder.h"
 
 #include <utility>
@@ -17,9 +17,9 @@ TaskChooserList TaskChooserList::of(const QList<TodoItem> &items, const QList<To
     return list;
 }
 
-TaskChooserList TaskChooserList::of(const TaskHub &hub)
+TaskChooserList TaskChooserList::of(const RunModel &run)
 {
-    return of(hub.items(), hub.dailyItems());
+    return of(run.choosable(), run.choosablePractices());
 }
 
 bool TaskChooserList::isOverdue(const TodoItem &item, const QDateTime &now)

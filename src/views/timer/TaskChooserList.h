@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-class TaskHub;
+class RunModel;
 
 // How the task choosers of the timer tab (the rounds picker and the task
 // picker) list the task hub: the dated tasks first under "Samu", the undated
@@ -21,10 +21,11 @@ struct TaskChooserList
     QList<TodoItem> daily;  // under "Gyōji"
 
     static TaskChooserList of(const QList<TodoItem> &items, const QList<TodoItem> &dailyItems);
-    static TaskChooserList of(const TaskHub &hub);
+    static TaskChooserList of(const RunModel &run);
 
     // No task and no practice: the chooser shows its empty state instead.
     bool isEmpty() const { return shown.isEmpty() && folded.isEmpty() && daily.isEmpty(); }
+    bool operator==(const TaskChooserList &) const = default;
 
     // A row of the list as drawn, top to bottom.
     struct Row

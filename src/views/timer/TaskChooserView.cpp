@@ -1,7 +1,7 @@
 #include "views/timer/TaskChooserView.h"
 
 #include "core/Kiv.h"
-#include "model/AppModel.h"
+#include "model/RunModel.h"
 #include "platform/time/Clock.h"
 #include "views/ink/FocusRing.h"
 #include "views/ink/Motion.h"
@@ -181,7 +181,7 @@ private:
 
 TaskChooserView::TaskChooserView(const ViewContext &context, Look look, double maxHeight, QWidget *parent)
     : QListView(parent)
-    , m_context(context)
+    , m_run(RunModel::of(context.model))
     , m_look(look)
     , m_maxHeight(maxHeight)
     , m_model(new QStandardItemModel(this))
@@ -267,9 +267,7 @@ void TaskChooserView::rebuild()
     QList<std::optional<QString>> notes;
     notes.reserve(rows.size());
     for (const TaskChooserList::Row &row : rows)
-        notes << (row.kind == TaskChooserList::Row::Kind::task && m_context.model
-                      ? m_context.model->pickerNote(row.item)
-                      : std::nullopt);
+        notes << (row.kind == TaskChooserList::Row::Kind::task && m_run ? m_run->pickerNote(row.item) : std::nullopt);
     const int current = currentIndex().row();
     m_rows = rows;
     m_notes = notes;

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QStandardItemModel;
+class RunModel;
 
 // The scrolling list of a task chooser: section headers, task rows (title
 // and, when the model gives one, the note line under it) and the undated
@@ -75,7 +76,7 @@ private:
     double contentHeight() const;
     QMargins padding() const;
 
-    ViewContext m_context;
+    RunModel *m_run;
     Look m_look;
     double m_maxHeight;
     TaskChooserList m_list;

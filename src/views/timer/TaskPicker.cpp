@@ -2,8 +2,7 @@
 
 #include "core/Kiv.h"
 #include "core/L.h"
-#include "model/AppModel.h"
-#include "sources/TaskHub.h"
+#include "model/RunModel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 #include "views/ink/HairlineRule.h"
@@ -34,7 +33,7 @@ protected:
 
 TaskPicker::TaskPicker(const ViewContext &context, QWidget *parent)
     : QWidget(parent)
-    , m_context(context)
+    , m_run(RunModel::of(context.model))
 {
     setObjectName(QStringLiteral("timer.taskPicker"));
     setFixedWidth(int(std::round(268 * Kiv::scale())));
@@ -63,8 +62,8 @@ TaskPicker::TaskPicker(const ViewContext &context, QWidget *parent)
     m_list->setAccessibleName(L(QStringLiteral("何に向かうかを選ぶ")));
     column->addWidget(m_list);
     connect(m_list, &TaskChooserView::chosen, this, [this](const TodoItem &item) {
-        if (m_context.model)
-            m_context.model->take(item);
+        if (m_run)
+            m_run->take(item);
         emit dismissRequested();
     });
 
@@ -81,17 +80,17 @@ TaskPicker::TaskPicker(const ViewContext &context, QWidget *parent)
     column->addWidget(m_footer);
     connect(m_footer, &QAbstractButton::clicked, this, &TaskPicker::openTasks);
 
-    if (m_context.model) {
-        TaskHub &hub = m_context.model->taskHub();
-        connect(&hub, &TaskHub::itemsChanged, this, &TaskPicker::refresh);
-        connect(&hub, &TaskHub::dailyItemsChanged, this, &TaskPicker::refresh);
-    }
+    if (m_run)
+        connect(m_run, &RunModel::changed, this, &TaskPicker::refresh);
     refresh();
 }
 
 void TaskPicker::refresh()
 {
-    const TaskChooserList lists = m_context.model ? TaskChooserList::of(m_context.model->taskHub()) : TaskChooserList();
+    const TaskChooserList lists = m_run ? TaskChooserList::of(*m_run) : TaskChooserList();
+    if (lists == m_lists)
+        return;
+    m_lists = lists;
     m_empty->setVisible(lists.isEmpty());
     m_list->setVisible(!lists.isEmpty());
     m_list->setList(lists);
@@ -101,8 +100,8 @@ void TaskPicker::refresh()
 void TaskPicker::openTasks()
 {
     emit dismissRequested();
-    if (m_context.model && m_context.model->tab() != RootTab::tasks)
-        m_context.model->setTab(RootTab::tasks);
+    if (m_run)
+        m_run->showTasks();
 }
 
 void TaskPicker::paintEvent(QPaintEvent *)

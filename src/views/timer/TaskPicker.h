@@ -1,16 +1,19 @@
 #pragma once
 
 #include "views/ink/ViewContext.h"
+#include "views/timer/TaskChooserList.h"
 
 #include <QWidget>
+#include <optional>
 
 class InkButton;
+class RunModel;
 class TaskChooserView;
 
 // The small chooser of what the next round is about, shown in a popover
 // from the round's title field: the open tasks of the hub (dated ones
 // first, the undated behind the fold) and the daily practices. A click on a
-// row takes that task for the round (AppModel::take) and asks to close;
+// row takes that task for the round (RunModel::take) and asks to close;
 // the footer asks to close and shows the task list. With nothing to choose
 // it says where tasks are written. 268 wide (times the text scale), on
 // raised paper; the list scrolls beyond 240 (times the text scale).
@@ -33,7 +36,9 @@ private:
     void refresh();
     void openTasks();
 
-    ViewContext m_context;
+    RunModel *m_run;
+    // The lists last shown: the run changes often, the list rarely.
+    std::optional<TaskChooserList> m_lists;
     QWidget *m_empty = nullptr;
     TaskChooserView *m_list = nullptr;
     InkButton *m_footer = nullptr;

@@ -2,9 +2,7 @@
 
 #include "core/Kiv.h"
 #include "core/L.h"
-#include "core/PomodoroEngine.h"
-#include "model/AppModel.h"
-#include "sources/TaskHub.h"
+#include "model/RunModel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/Motion.h"
 #include "views/ink/PlainLineEdit.h"
@@ -88,6 +86,7 @@ TaskTitleField::TaskTitleField(const ViewContext &context, const QString &placeh
                                QWidget *parent)
     : QWidget(parent)
     , m_context(context)
+    , m_run(RunModel::of(context.model))
     , m_placeholder(placeholder)
     , m_focusOnAppear(focusOnAppear)
 {
@@ -120,8 +119,8 @@ TaskTitleField::TaskTitleField(const ViewContext &context, const QString &placeh
         // the accessible text interface (dictation, voice control); a
         // change from the engine's title finds it set already.
         connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
-            if (m_context.model && m_context.model->engine().taskTitle() != text)
-                m_context.model->engine().setTaskTitle(text);
+            if (m_run)
+                m_run->setTaskTitle(text);
         });
         connect(m_edit, &QLineEdit::returnPressed, this, [this] { m_edit->clearFocus(); });
     }
@@ -139,10 +138,8 @@ TaskTitleField::TaskTitleField(const ViewContext &context, const QString &placeh
     m_underline = new Underline(this);
     column->addWidget(m_underline);
 
-    if (m_context.model) {
-        connect(&m_context.model->engine(), &PomodoroEngine::taskTitleChanged, this, &TaskTitleField::refresh);
-        connect(&m_context.model->taskHub(), &TaskHub::selectedChanged, this, &TaskTitleField::refresh);
-    }
+    if (m_run)
+        connect(m_run, &RunModel::changed, this, &TaskTitleField::refresh);
     refresh();
 }
 
@@ -163,14 +160,14 @@ bool TaskTitleField::showsLinkDot() const
 
 void TaskTitleField::refresh()
 {
-    const QString title = m_context.model ? m_context.model->engine().taskTitle() : QString();
+    const QString title = m_run ? m_run->taskTitle() : QString();
     if (m_edit && m_edit->text() != title)
         m_edit->setText(title);
     if (m_still) {
         m_still->setText(title.isEmpty() ? m_placeholder : title);
         m_still->setTone(title.isEmpty() ? Tone{Kiv::Colour::inkFaint} : Tone{Kiv::Colour::ink});
     }
-    const std::optional<TodoItem> linked = m_context.model ? m_context.model->linkedTask() : std::nullopt;
+    const std::optional<TodoItem> linked = m_run ? m_run->linkedTask() : std::nullopt;
     m_dot->setShown(linked.has_value());
     m_dot->setToolTip(linked ? L(QStringLiteral("「{0}」に積まれます"), linked->title) : QString());
 }

@@ -8,6 +8,7 @@
 
 class InkButton;
 class PlainLineEdit;
+class RunModel;
 class TextBlock;
 #include "views/ink/Popover.h"
 
@@ -46,6 +47,7 @@ private:
     class Underline;
 
     ViewContext m_context;
+    RunModel *m_run;
     QString m_placeholder;
     bool m_focusOnAppear;
     bool m_focusedOnce = false;

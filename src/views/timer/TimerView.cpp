@@ -2,13 +2,9 @@
 
 #include "views/timer/IsshinView.h"
 
-#include "core/AppSettings.h"
 #include "core/L.h"
-#include "core/PomodoroEngine.h"
-#include "model/AppModel.h"
 #include "model/RootTab.h"
-#include "model/RunControls.h"
-#include "sources/TaskHub.h"
+#include "model/RunModel.h"
 #include "views/ink/Announcer.h"
 #include "views/ink/LiveDescription.h"
 #include "views/ink/Crossfade.h"
@@ -135,6 +131,7 @@ QWidget *row(QWidget *content, int top, QWidget *parent)
 TimerView::TimerView(const ViewContext &context, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
+    , m_run(RunModel::of(context.model))
 {
     setObjectName(QStringLiteral("timer.running"));
 
@@ -372,47 +369,43 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
         scroll->viewport()->installEventFilter(this);
     }
 
-    if (AppModel *model = m_context.model) {
-        PomodoroEngine &engine = model->engine();
-        connect(m_back, &QAbstractButton::clicked, this, [&engine] { engine.stop(); });
-        connect(m_reset, &QAbstractButton::clicked, this, [&engine] { engine.reset(); });
-        connect(m_primary, &QAbstractButton::clicked, this, [&engine] { RunControls::startOrPause(engine); });
-        connect(m_nextPhase, &QAbstractButton::clicked, this, [&engine] { RunControls::next(engine); });
-        connect(m_putDown, &QAbstractButton::clicked, this, [model] { RunControls::putDown(*model); });
-        connect(m_complete, &QAbstractButton::clicked, this, [model] { RunControls::completeTask(*model); });
-        connect(m_encore, &QAbstractButton::clicked, this, [&engine] { engine.toggleEncore(); });
+    if (RunModel *run = m_run) {
+        connect(m_back, &QAbstractButton::clicked, run, &RunModel::stop);
+        connect(m_reset, &QAbstractButton::clicked, run, &RunModel::reset);
+        connect(m_primary, &QAbstractButton::clicked, run, &RunModel::startOrPause);
+        connect(m_nextPhase, &QAbstractButton::clicked, run, &RunModel::next);
+        connect(m_putDown, &QAbstractButton::clicked, run, &RunModel::putDown);
+        connect(m_complete, &QAbstractButton::clicked, run, &RunModel::completeTask);
+        connect(m_encore, &QAbstractButton::clicked, run, &RunModel::toggleEncore);
         // The time left, read from the main button when a reader asks.
-        new LiveDescription(m_primary, [&engine] {
-            if (engine.state() == RunState::idle)
+        new LiveDescription(m_primary, [run] {
+            if (run->state() == RunState::idle)
                 return QString();
-            return RunAnnouncement::timeLeft(engine.isOpenEnded(), engine.remaining());
+            return RunAnnouncement::timeLeft(run->isOpenEnded(), run->remaining());
         });
 
         // A phase counting down moves the clock a few times a second; the
         // rest of the screen changes only with the run's look.
-        connect(&engine, &PomodoroEngine::lookChanged, this, &TimerView::refresh);
+        connect(run, &RunModel::changed, this, &TimerView::refresh);
         // The end of a phase and of the run are told to a screen reader once
         // each, whichever page is shown.
-        m_announced = RunAnnouncement::Moment::of(engine);
+        m_announced = RunAnnouncement::Moment::of(*run);
         // The engine passes through steps within one change (a phase ends,
         // the next begins): the run is looked at once it has settled.
-        connect(&engine, &PomodoroEngine::lookChanged, this, [this, &engine] {
+        connect(run, &RunModel::changed, this, [this, run] {
             if (m_announcePending)
                 return;
             m_announcePending = true;
-            QTimer::singleShot(0, this, [this, &engine] {
+            QTimer::singleShot(0, this, [this, run] {
                 m_announcePending = false;
-                const RunAnnouncement::Moment now = RunAnnouncement::Moment::of(engine);
+                const RunAnnouncement::Moment now = RunAnnouncement::Moment::of(*run);
                 const std::optional<QString> said = RunAnnouncement::between(m_announced, now);
                 m_announced = now;
                 if (said && !m_context.snapshot)
                     Announcer::of(this)->announce(*said);
             });
         });
-        connect(&engine, &PomodoroEngine::remainingChanged, this, &TimerView::followClock);
-        connect(&model->taskHub(), &TaskHub::selectedChanged, this, &TimerView::refresh);
-        connect(&model->taskHub(), &TaskHub::itemsChanged, this, &TimerView::refresh);
-        connect(&model->settings(), &AppSettings::focusVisualChanged, this, &TimerView::refresh);
+        connect(run, &RunModel::remainingChanged, this, &TimerView::followClock);
     }
     refresh();
 }
@@ -477,19 +470,18 @@ void TimerView::hideEvent(QHideEvent *event)
 
 void TimerView::reportClockInSight(bool inSight)
 {
-    AppModel *model = m_context.model;
-    if (!model)
+    if (!m_run)
         return;
     // The digits show whole seconds; a face that draws its own frames needs
     // no finer ticks than they do.
     const bool ownFrames = m_placedFace && TimerViewState::drawsOwnFrames(*m_placedFace);
-    using Viewer = AppModel::ClockViewer;
+    using Viewer = RunModel::ClockViewer;
     // The viewer coming into sight first, so that the engine does not pass
     // through a coarser cadence on the way.
     const Viewer now = ownFrames ? Viewer::timerScreenSeconds : Viewer::timerScreen;
     const Viewer other = ownFrames ? Viewer::timerScreen : Viewer::timerScreenSeconds;
-    model->setClockInSight(now, inSight);
-    model->setClockInSight(other, false);
+    m_run->setClockInSight(now, inSight);
+    m_run->setClockInSight(other, false);
 }
 
 void TimerView::placeFace(TimerViewState::Face face, bool largeClock, bool gone)
@@ -722,8 +714,7 @@ void TimerView::fitRingToClock(const QFont &font)
 
 void TimerView::followClock()
 {
-    AppModel *model = m_context.model;
-    if (!model)
+    if (!m_run)
         return;
     if (!isVisible() || window()->isMinimized() || !m_refreshed || m_stale || !m_placedFace) {
         refresh();
@@ -731,21 +722,21 @@ void TimerView::followClock()
     }
     if (!m_column->isVisibleTo(this))
         return;
-    const PomodoroEngine &engine = model->engine();
-    const bool running = engine.state() == RunState::running;
+    const RunModel &run = *m_run;
+    const bool running = run.state() == RunState::running;
     // The face draws its frame with this tick, in the same wake-up as the digits.
-    m_digits->setSeconds(engine.remaining());
+    m_digits->setSeconds(run.remaining());
     switch (*m_placedFace) {
     case TimerViewState::Face::incense:
-        m_incense->setInputs(engine.progress(), engine.phase(), running);
+        m_incense->setInputs(run.progress(), run.phase(), running);
         m_incense->beat();
         break;
     case TimerViewState::Face::ring:
-        m_ring->setInputs(engine.progress(), engine.phase(), running);
+        m_ring->setInputs(run.progress(), run.phase(), running);
         m_ring->beat();
         break;
     case TimerViewState::Face::walking:
-        m_kinhin->setInputs(engine.progress(), running);
+        m_kinhin->setInputs(run.progress(), running);
         m_kinhin->beat();
         break;
     }
@@ -769,8 +760,7 @@ void TimerView::refresh()
 
 void TimerView::showState()
 {
-    AppModel *model = m_context.model;
-    if (!model)
+    if (!m_run)
         return;
     // Hidden (or in a minimised window), it waits for the next showing; the
     // engine changes a few times a second while a phase runs.
@@ -781,8 +771,8 @@ void TimerView::showState()
     // Shown again after changes it did not see: the new look at once.
     const bool moves = !m_stale;
     m_stale = false;
-    const PomodoroEngine &engine = model->engine();
-    const TimerViewState::Inputs inputs = TimerViewState::Inputs::of(*model);
+    const RunModel &run = *m_run;
+    const TimerViewState::Inputs inputs = TimerViewState::Inputs::of(run);
     const TimerViewState s = TimerViewState::of(inputs);
     // The paused panel as the paused look has it: its room is kept in every
     // state of the phase.
@@ -790,11 +780,11 @@ void TimerView::showState()
     // A new phase eases the whole screen over 0.3 s, a new state the
     // running column over 0.25 s: the old look is taken before anything
     // changes and dissolves into the new one.
-    const bool newPhase = moves && m_refreshed && engine.phase() != m_shownPhase;
-    const bool newState = moves && m_refreshed && engine.state() != m_shownState;
+    const bool newPhase = moves && m_refreshed && run.phase() != m_shownPhase;
+    const bool newState = moves && m_refreshed && run.state() != m_shownState;
     m_refreshed = true;
-    m_shownPhase = engine.phase();
-    m_shownState = engine.state();
+    m_shownPhase = run.phase();
+    m_shownState = run.state();
     // A change while the screen dissolves shows under its fade.
     const bool newLook = newState && !m_screenFade->isRunning();
     if (newPhase) {
@@ -833,19 +823,19 @@ void TimerView::showState()
         return;
 
     placeFace(s.face, s.largeClock, m_placedGone);
-    const bool running = engine.state() == RunState::running;
+    const bool running = run.state() == RunState::running;
     switch (s.face) {
     case TimerViewState::Face::incense:
-        m_incense->setInputs(engine.progress(), engine.phase(), running);
+        m_incense->setInputs(run.progress(), run.phase(), running);
         break;
     case TimerViewState::Face::ring:
-        m_ring->setInputs(engine.progress(), engine.phase(), running);
+        m_ring->setInputs(run.progress(), run.phase(), running);
         break;
     case TimerViewState::Face::walking:
-        m_kinhin->setInputs(engine.progress(), running);
+        m_kinhin->setInputs(run.progress(), running);
         break;
     }
-    m_digits->setSeconds(engine.remaining());
+    m_digits->setSeconds(run.remaining());
     m_instruction->setText(s.breakInstruction);
     m_note->setText(s.breakNote);
 

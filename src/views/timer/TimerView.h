@@ -31,6 +31,7 @@ class QuietButton;
 class Reveal;
 class RhythmView;
 class RingView;
+class RunModel;
 class TaskTitleField;
 class TextBlock;
 
@@ -41,8 +42,7 @@ class TextBlock;
 // begin/pause/resume, next) and, while paused and through every break, the
 // panel with let go, mark done and one more sitting. A finished run shows
 // the completion view in place of the running column. What shows follows
-// TimerViewState; every button makes the calls of RunControls or the one
-// engine call it names. The screen keeps no state of its own.
+// TimerViewState; every button makes one call of the run model. The screen keeps no state of its own.
 class TimerView : public QWidget
 {
     Q_OBJECT
@@ -96,6 +96,7 @@ private:
     void showState();
 
     ViewContext m_context;
+    RunModel *m_run;
     RunAnnouncement::Moment m_announced; // the run when last looked at, for announcements
     bool m_announcePending = false;
     // The column as last laid out: what it held, in what room, at which

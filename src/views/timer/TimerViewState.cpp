@@ -1,28 +1,26 @@
 #include "views/timer/TimerViewState.h"
 
 #include "core/L.h"
-#include "core/PomodoroEngine.h"
-#include "model/AppModel.h"
+#include "model/RunModel.h"
 
-TimerViewState::Inputs TimerViewState::Inputs::of(const AppModel &model)
+TimerViewState::Inputs TimerViewState::Inputs::of(const RunModel &run)
 {
-    const PomodoroEngine &engine = model.engine();
     Inputs in;
-    in.mode = engine.mode();
-    in.phase = engine.phase();
-    in.state = engine.state();
-    in.progress = engine.progress();
-    in.planIndex = engine.planIndex();
-    in.rounds = int(engine.rounds().size());
-    in.canEncore = engine.canEncore();
-    in.encoreChosen = engine.phaseAt(engine.stepIndex() + 1).has_value();
-    in.nextRoundTitle = engine.nextRoundTitle();
-    in.lastRoundTitle = engine.lastRoundTitle();
-    if (const std::optional<TodoItem> linked = model.linkedTask())
+    in.mode = run.mode();
+    in.phase = run.phase();
+    in.state = run.state();
+    in.progress = run.progress();
+    in.planIndex = run.planIndex();
+    in.rounds = int(run.rounds().size());
+    in.canEncore = run.canEncore();
+    in.encoreChosen = run.encoreChosen();
+    in.nextRoundTitle = run.nextRoundTitle();
+    in.lastRoundTitle = run.lastRoundTitle();
+    if (const std::optional<TodoItem> linked = run.linkedTask())
         in.linkedTitle = linked->title;
-    in.displayTitle = engine.displayTitle();
-    in.pausedHelp = model.pausedHelp();
-    in.focusVisual = model.settings().focusVisual();
+    in.displayTitle = run.displayTitle();
+    in.pausedHelp = run.pausedHelp();
+    in.focusVisual = run.focusVisual();
     return in;
 }
 

@@ -8,14 +8,13 @@
 #include <QString>
 #include <optional>
 
-class AppModel;
+class RunModel;
 
 // What the running-round screen shows for one state and phase of the run:
 // the header, the face and clock, the rounds line, the three-minds card, the
 // rhythm strip, the controls, the paused panel, or the completion view
-// instead of the running column. The screen refreshes from of(model) on
-// PomodoroEngine::changed, TaskHub::selectedChanged and
-// AppSettings::focusVisualChanged.
+// instead of the running column. The screen refreshes from of(run) on
+// RunModel::changed.
 struct TimerViewState
 {
     enum class Face { incense, ring, walking };
@@ -38,7 +37,7 @@ struct TimerViewState
         QString pausedHelp;
         FocusVisual focusVisual = FocusVisual::incense;
 
-        static Inputs of(const AppModel &model);
+        static Inputs of(const RunModel &run);
     };
 
     static TimerViewState of(const Inputs &in);
@@ -46,7 +45,7 @@ struct TimerViewState
     // phase, paused. Pausing then only fills room already there below the
     // controls, and moves nothing.
     static Inputs keptRoom(Inputs in);
-    static TimerViewState of(const AppModel &model) { return of(Inputs::of(model)); }
+    static TimerViewState of(const RunModel &run) { return of(Inputs::of(run)); }
 
     // Header: the phase's name centred (the mode's once the run has
     // finished, nothing without a mode) and, while the run goes on, the

@@ -1,4 +1,5 @@
 #include "model/ModelRig.h"
+#include "model/RunModel.h"
 #include "support/LanguageFixtures.h"
 #include "views/timer/RoundsChoice.h"
 
@@ -88,7 +89,7 @@ TEST_F(RoundsChoiceTest, ConfirmNeedsATitleThatIsNotBlankAndBeginsTheTrimmedRun)
 
     choice.toggle(QStringLiteral(" A "));
     EXPECT_TRUE(choice.canConfirm());
-    choice.confirm(model);
+    choice.confirm(model.run());
     EXPECT_EQ(rig.engine().mode(), Mode::rounds);
     EXPECT_EQ(rig.engine().rounds(), QStringList{QStringLiteral("A")});
 }

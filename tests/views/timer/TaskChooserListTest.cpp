@@ -1,4 +1,5 @@
 #include "model/ModelRig.h"
+#include "model/RunModel.h"
 #include "support/LanguageFixtures.h"
 #include "views/timer/TaskChooserList.h"
 
@@ -36,7 +37,7 @@ TEST_F(TaskChooserListTest, DatedFirstUndatedBehindTheFoldThenPractices)
     Rig rig(at(5, 9));
     AppModel &model = rig.build();
     const QDateTime now = rig.clock.now();
-    auto list = [&] { return TaskChooserList::of(model.taskHub()); };
+    auto list = [&] { return TaskChooserList::of(model.run()); };
 
     EXPECT_TRUE(list().isEmpty());
     EXPECT_TRUE(list().rows(true, now).isEmpty());

@@ -1,4 +1,5 @@
 #include "model/ModelRig.h"
+#include "model/RunModel.h"
 #include "support/LanguageFixtures.h"
 #include "views/timer/DwellChoices.h"
 #include "views/timer/TimerViewState.h"
@@ -264,14 +265,14 @@ TEST_F(TimerViewStateOnTheModel, ReadsTheRunTheLinkedTaskAndTheEncore)
     model.take(a);
     rig.engine().pause();
 
-    TimerViewState s = TimerViewState::of(model);
+    TimerViewState s = TimerViewState::of(model.run());
     EXPECT_EQ(s.buttons.complete.toolTip, QStringLiteral("Mark “A” as done"));
     EXPECT_EQ(s.pausedHelp, model.pausedHelp());
     EXPECT_EQ(s.modeName, QStringLiteral("Junkō"));
 
     rig.engine().start();
     rig.finishPhase();
-    s = TimerViewState::of(model);
+    s = TimerViewState::of(model.run());
     EXPECT_EQ(s.nextRoundTitle, QStringLiteral("B"));
     EXPECT_EQ(s.stayTitle, QStringLiteral("A"));
     EXPECT_FALSE(s.buttons.encore.visible); // rounds never take one more sitting
@@ -279,11 +280,11 @@ TEST_F(TimerViewStateOnTheModel, ReadsTheRunTheLinkedTaskAndTheEncore)
     // A quick run's walk offers the encore; choosing it turns the button and its line.
     rig.engine().begin(Mode::quick, false, {});
     rig.finishPhase();
-    s = TimerViewState::of(model);
+    s = TimerViewState::of(model.run());
     ASSERT_TRUE(s.buttons.encore.visible);
     EXPECT_EQ(s.encoreLine, QStringLiteral("Decide now and it carries on without stopping"));
     rig.engine().toggleEncore();
-    s = TimerViewState::of(model);
+    s = TimerViewState::of(model.run());
     EXPECT_TRUE(s.buttons.encoreChosen);
     EXPECT_EQ(s.buttons.encore.title, QStringLiteral("Never mind"));
     EXPECT_EQ(s.encoreLine, QStringLiteral("When the walk ends, the next sitting begins"));
@@ -308,7 +309,7 @@ TEST_F(DwellChoicesTest, OffersTheRunsOpenTasksOnceOrOnlySaysItIsComplete)
         rig.finishPhase();
     ASSERT_EQ(rig.engine().state(), RunState::finished);
 
-    DwellChoices choices = DwellChoices::of(model);
+    DwellChoices choices = DwellChoices::of(model.run());
     EXPECT_EQ(choices.heading, QStringLiteral("One round complete."));
     EXPECT_EQ(choices.question, QStringLiteral("Is there a task you’d like to stay with?"));
     EXPECT_EQ(choices.titles, (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
@@ -316,7 +317,7 @@ TEST_F(DwellChoicesTest, OffersTheRunsOpenTasksOnceOrOnlySaysItIsComplete)
     // Every task done during the run: the heading alone.
     for (const TodoItem &item : rig.hub->items())
         rig.hub->complete(item.ref);
-    choices = DwellChoices::of(model);
+    choices = DwellChoices::of(model.run());
     EXPECT_FALSE(choices.question);
     EXPECT_TRUE(choices.titles.isEmpty());
     (void)a;

@@ -1,25 +1,26 @@
 #include "ModelRig.h"
-#include "model/RunControls.h"
+#include "model/RunModel.h"
 #include "support/LanguageFixtures.h"
 
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace ModelRigs;
 
-struct RunControlsTest : InEnglish
+struct RunModelTest : InEnglish
 {
 };
 
-TEST_F(RunControlsTest, BeginningAtOnceRecordsTheInterruptedPhase)
+TEST_F(RunModelTest, BeginningAtOnceRecordsTheInterruptedPhase)
 {
     Rig rig;
     AppModel &model = rig.build();
     rig.engine().begin(Mode::hour, false, {});
     rig.clock.advance(10 * 60 * 1000);
 
-    RunControls::beginAtOnce(model, Mode::quick);
+    model.run().beginAtOnce(Mode::quick);
     ASSERT_EQ(rig.store.records().size(), 1);
     const SessionRecord interrupted = rig.store.records().first();
     EXPECT_EQ(interrupted.phase, Phase::focus);
@@ -33,15 +34,15 @@ TEST_F(RunControlsTest, BeginningAtOnceRecordsTheInterruptedPhase)
     // A paused phase keeps its worked part too; an idle one has none.
     rig.clock.advance(60 * 1000);
     rig.engine().pause();
-    RunControls::beginAtOnce(model, Mode::chore);
+    model.run().beginAtOnce(Mode::chore);
     EXPECT_EQ(rig.store.records().size(), 2);
     rig.engine().reset();
-    RunControls::beginAtOnce(model, Mode::open);
+    model.run().beginAtOnce(Mode::open);
     EXPECT_EQ(rig.store.records().size(), 2);
     EXPECT_EQ(rig.engine().mode(), Mode::open);
 }
 
-TEST_F(RunControlsTest, BeginningAtOnceAbandonsThePreparation)
+TEST_F(RunModelTest, BeginningAtOnceAbandonsThePreparation)
 {
     Rig rig;
     rig.settings.setPrepares(true);
@@ -50,7 +51,7 @@ TEST_F(RunControlsTest, BeginningAtOnceAbandonsThePreparation)
     ASSERT_TRUE(model.preparing());
     rig.bells.clear();
 
-    RunControls::beginAtOnce(model, Mode::rounds);
+    model.run().beginAtOnce(Mode::rounds);
     EXPECT_FALSE(model.preparing());
     EXPECT_EQ(rig.engine().mode(), Mode::rounds);
     EXPECT_TRUE(rig.engine().rounds().isEmpty()); // the menu carries no round titles
@@ -65,48 +66,48 @@ TEST_F(RunControlsTest, BeginningAtOnceAbandonsThePreparation)
     EXPECT_TRUE(rig.store.records().isEmpty());
 }
 
-TEST_F(RunControlsTest, StartPauseNextAndAgain)
+TEST_F(RunModelTest, StartPauseNextAndAgain)
 {
     Rig rig;
     AppModel &model = rig.build();
     PomodoroEngine &engine = rig.engine();
+    RunModel &run = model.run();
 
     // Nothing to drive without a mode.
-    RunControls::startOrPause(engine);
-    RunControls::next(engine);
-    RunControls::again(engine);
+    run.startOrPause();
+    run.next();
+    run.again();
     EXPECT_FALSE(engine.mode());
 
     engine.begin(Mode::quick, false, {});
-    RunControls::startOrPause(engine);
+    run.startOrPause();
     EXPECT_EQ(engine.state(), RunState::paused);
-    RunControls::startOrPause(engine);
+    run.startOrPause();
     EXPECT_EQ(engine.state(), RunState::running);
 
     // A timed phase skipped is not completed; an open-ended one ended is.
     rig.clock.advance(5000);
-    RunControls::next(engine);
+    run.next();
     EXPECT_EQ(engine.phase(), Phase::shortBreak);
     engine.begin(Mode::open, false, {});
     rig.clock.advance(5000);
-    RunControls::next(engine);
+    run.next();
     ASSERT_EQ(rig.store.records().size(), 2);
     EXPECT_FALSE(rig.store.records().at(0).completed);
     EXPECT_TRUE(rig.store.records().at(1).completed);
 
     // A finished run: start, next and pause leave it; again begins its mode anew.
     ASSERT_EQ(engine.state(), RunState::finished);
-    RunControls::startOrPause(engine);
-    RunControls::next(engine);
+    run.startOrPause();
+    run.next();
     EXPECT_EQ(engine.state(), RunState::finished);
     EXPECT_EQ(rig.store.records().size(), 2);
-    RunControls::again(engine);
+    run.again();
     EXPECT_EQ(engine.mode(), Mode::open);
     EXPECT_EQ(engine.state(), RunState::running);
-    (void)model;
 }
 
-TEST_F(RunControlsTest, PuttingDownAndCompletingMoveOnOrStop)
+TEST_F(RunModelTest, PuttingDownAndCompletingMoveOnOrStop)
 {
     struct Case
     {
@@ -130,9 +131,9 @@ TEST_F(RunControlsTest, PuttingDownAndCompletingMoveOnOrStop)
         model.take(current);
         rig.clock.advance(30000);
         if (c.complete)
-            RunControls::completeTask(model);
+            model.run().completeTask();
         else
-            RunControls::putDown(model);
+            model.run().putDown();
         rig.clock.advance(0);
 
         const SessionRecord last = rig.store.records().last();
@@ -150,7 +151,7 @@ TEST_F(RunControlsTest, PuttingDownAndCompletingMoveOnOrStop)
     }
 }
 
-TEST_F(RunControlsTest, StayingLeavesTheRoundsForAQuickRunOnTheTask)
+TEST_F(RunModelTest, StayingLeavesTheRoundsForAQuickRunOnTheTask)
 {
     Rig rig;
     AppModel &model = rig.build();
@@ -161,13 +162,114 @@ TEST_F(RunControlsTest, StayingLeavesTheRoundsForAQuickRunOnTheTask)
     rig.finishPhase();
     ASSERT_EQ(rig.engine().lastRoundTitle(), QStringLiteral("A"));
 
-    RunControls::stay(model, *rig.engine().lastRoundTitle());
+    model.run().stay(*rig.engine().lastRoundTitle());
     EXPECT_EQ(rig.engine().mode(), Mode::quick);
     EXPECT_EQ(rig.engine().state(), RunState::running);
     EXPECT_EQ(rig.engine().taskTitle(), QStringLiteral("A"));
     ASSERT_TRUE(rig.hub->selected());
     EXPECT_EQ(rig.hub->selected()->title, QStringLiteral("A "));
     EXPECT_EQ(model.tab(), RootTab::pomodoro);
+}
+
+TEST_F(RunModelTest, TheTickMovesOnlyTheClock)
+{
+    Rig rig;
+    AppModel &model = rig.build();
+    RunModel &run = model.run();
+    rig.clock.advance(0); // the task list read at start
+    QSignalSpy changed(&run, &RunModel::changed);
+    QSignalSpy ticked(&run, &RunModel::remainingChanged);
+
+    run.beginAtOnce(Mode::quick);
+    EXPECT_GE(changed.count(), 1);
+    rig.clock.advance(1000); // under way
+    changed.clear();
+    ticked.clear();
+
+    // A phase running on: the clock ticks, the look stays.
+    rig.clock.advance(5000);
+    EXPECT_GE(ticked.count(), 4);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_DOUBLE_EQ(run.remaining(), 1494);
+
+    // Each change the screens show but the clock is told by changed().
+    struct Case
+    {
+        const char *name;
+        std::function<void()> change;
+    };
+    const TodoItem task = rig.addTask(QStringLiteral("A"));
+    for (const Case &c : {
+             Case{"paused", [&] { run.startOrPause(); }},
+             Case{"task taken", [&] { run.take(task); }},
+             Case{"face chosen", [&] { rig.settings.setFocusVisual(FocusVisual::ring); }},
+             Case{"seconds in the tray",
+                  [&] { rig.settings.setShowSecondsInMenuBar(!rig.settings.showSecondsInMenuBar()); }},
+             Case{"next phase", [&] { run.next(); }},
+         }) {
+        SCOPED_TRACE(c.name);
+        changed.clear();
+        c.change();
+        rig.clock.advance(0);
+        EXPECT_GE(changed.count(), 1);
+    }
+    EXPECT_EQ(run.phase(), Phase::shortBreak);
+    EXPECT_EQ(run.linkedTask()->title, QStringLiteral("A"));
+    EXPECT_EQ(run.focusVisual(), FocusVisual::ring);
+}
+
+TEST_F(RunModelTest, ThePreparationIsToldByItsStep)
+{
+    Rig rig;
+    rig.settings.setPrepares(true);
+    AppModel &model = rig.build();
+    RunModel &run = model.run();
+    QSignalSpy changed(&run, &RunModel::changed);
+
+    run.begin(Mode::quick);
+    ASSERT_EQ(run.preparing(), Preparation::body);
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_FALSE(run.mode());
+
+    changed.clear();
+    run.skipPreparation();
+    EXPECT_FALSE(run.preparing());
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(run.mode(), Mode::quick);
+
+    run.stop();
+    run.begin(Mode::hour);
+    run.cancelPreparation();
+    rig.clock.advance(60000);
+    EXPECT_FALSE(run.preparing());
+    EXPECT_FALSE(run.mode());
+}
+
+TEST_F(RunModelTest, TheClockTicksAsFinelyAsItsFinestViewer)
+{
+    using Viewer = RunModel::ClockViewer;
+    using Ticks = PomodoroEngine::Ticks;
+    struct Case
+    {
+        const char *name;
+        QList<Viewer> inSight;
+        Ticks ticks;
+    };
+    for (const Case &c : {
+             Case{"nobody", {}, Ticks::stepEnd},
+             Case{"the tray item", {Viewer::trayItem}, Ticks::seconds},
+             Case{"the incense", {Viewer::timerScreenSeconds}, Ticks::seconds},
+             Case{"the tray menu", {Viewer::trayMenu, Viewer::trayItem}, Ticks::fine},
+             Case{"the ring", {Viewer::timerScreen, Viewer::trayItem}, Ticks::fine},
+         }) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        RunModel &run = rig.build().run();
+        run.setClockInSight(Viewer::timerScreen, false);
+        for (const Viewer viewer : c.inSight)
+            run.setClockInSight(viewer, true);
+        EXPECT_EQ(rig.engine().ticks(), c.ticks);
+    }
 }
 
 } // namespace
