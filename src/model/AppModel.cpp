@@ -161,9 +161,8 @@ AppModel::~AppModel()
     // The engine goes after some of the model's members: none of its signals
     // may reach the model then.
     disconnect(m_engine.get(), nullptr, this, nullptr);
-    m_store->onChanged = nullptr;
-    m_taskHub->local().onChanged = nullptr;
-    m_days->onChanged = nullptr;
+    for (StoreBase *store : std::initializer_list<StoreBase *>{m_store, &m_taskHub->local(), m_days})
+        disconnect(store, &StoreBase::changedLocally, this, nullptr);
     m_settings->onChanged = nullptr;
     m_taskHub->onAdopted = nullptr;
     m_noticeRoute->setOnPlan(nullptr);
@@ -321,17 +320,17 @@ void AppModel::startUp()
                     self->localDataChanged();
             });
     };
-    m_store->onChanged = changed;
-    m_taskHub->local().onChanged = changed;
+    connect(m_store, &StoreBase::changedLocally, this, changed);
+    connect(&m_taskHub->local(), &StoreBase::changedLocally, this, changed);
     m_settings->onChanged = changed;
-    m_days->onChanged = [self = QPointer<AppModel>(this), changed] {
+    connect(m_days, &StoreBase::changedLocally, this, [self = QPointer<AppModel>(this), changed] {
         changed();
         if (self)
             self->later([self] {
                 if (self)
                     self->updatePlanNotices(Clock::current().now());
             });
-    };
+    });
 
     // What an earlier run could not write and kept aside comes back, read
     // and merged on workers so that it holds up no start; the user is then
