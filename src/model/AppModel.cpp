@@ -163,7 +163,7 @@ AppModel::~AppModel()
     disconnect(m_engine.get(), nullptr, this, nullptr);
     for (StoreBase *store : std::initializer_list<StoreBase *>{m_store, &m_taskHub->local(), m_days})
         disconnect(store, &StoreBase::changedLocally, this, nullptr);
-    m_settings->onChanged = nullptr;
+    disconnect(m_settings, &AppSettings::changedLocally, this, nullptr);
     m_taskHub->onAdopted = nullptr;
     m_noticeRoute->setOnPlan(nullptr);
 }
@@ -322,7 +322,7 @@ void AppModel::startUp()
     };
     connect(m_store, &StoreBase::changedLocally, this, changed);
     connect(&m_taskHub->local(), &StoreBase::changedLocally, this, changed);
-    m_settings->onChanged = changed;
+    connect(m_settings, &AppSettings::changedLocally, this, changed);
     connect(m_days, &StoreBase::changedLocally, this, [self = QPointer<AppModel>(this), changed] {
         changed();
         if (self)
