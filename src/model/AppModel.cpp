@@ -164,8 +164,8 @@ AppModel::~AppModel()
     for (StoreBase *store : std::initializer_list<StoreBase *>{m_store, &m_taskHub->local(), m_days})
         disconnect(store, &StoreBase::changedLocally, this, nullptr);
     disconnect(m_settings, &AppSettings::changedLocally, this, nullptr);
-    m_taskHub->onAdopted = nullptr;
-    m_noticeRoute->setOnPlan(nullptr);
+    disconnect(m_taskHub, &TaskHub::adopted, this, nullptr);
+    disconnect(m_noticeRoute, &NoticeRoute::planTapped, this, nullptr);
 }
 
 void AppModel::later(std::function<void()> fn)
@@ -175,11 +175,8 @@ void AppModel::later(std::function<void()> fn)
 
 void AppModel::wireCallbacks()
 {
-    QPointer<AppModel> self(this);
-    m_taskHub->onAdopted = [self](int count) {
-        if (self)
-            self->showNotice(L(QStringLiteral("{0} 件を迎え入れました。"), count));
-    };
+    connect(m_taskHub, &TaskHub::adopted, this,
+            [this](int count) { showNotice(L(QStringLiteral("{0} 件を迎え入れました。"), count)); });
     // Every save that fails is told, whenever it happens; what was not saved
     // stays in memory and goes to disk with the next change.
     for (StoreBase *s : std::initializer_list<StoreBase *>{m_store, &m_taskHub->local(), m_days})
@@ -361,11 +358,13 @@ void AppModel::startUp()
         resolveCalendarNames();
     }
 
+    // A tap on a plan notice that came before the model was ready is taken
+    // now; later ones come through the signal.
+    connect(m_noticeRoute, &NoticeRoute::planTapped, this, &AppModel::takePlan);
+    if (const std::optional<NoticeRoute::Tap> tap = m_noticeRoute->takePending())
+        takePlan(tap->planID, tap->day);
+
     QPointer<AppModel> self(this);
-    m_noticeRoute->setOnPlan([self](const QUuid &planID, const QString &day) {
-        if (self)
-            self->takePlan(planID, day);
-    });
 
     // The first quiet sync of the run.
     if (m_settings->syncPlace() == SyncPlace::drive && m_googleAuth->isConnected())

@@ -378,6 +378,32 @@ TEST_F(AppModelTest, PlanNoticesAndTheirTap)
     EXPECT_EQ(rig.engine().taskTitle(), QString());
 }
 
+// A notice tapped before the model listens (the program started by the tap)
+// is taken once the model is up; once it is gone, taps wait again.
+TEST_F(AppModelTest, APlanTappedBeforeTheModelIsTakenWhenItStarts)
+{
+    Rig rig(at(5, 8, 56));
+    const LocalTask task = *rig.local.add(QStringLiteral("Letters"));
+    DayPlan nine;
+    nine.taskID = task.id;
+    nine.title = QStringLiteral("Letters");
+    nine.startMinutes = 9 * 60;
+    nine.minutes = 30;
+    rig.days.replacePlans({nine}, rig.clock.now());
+    const QVariantMap tap{{QStringLiteral("planID"), nine.id.toString(QUuid::WithoutBraces).toUpper()},
+                          {QStringLiteral("day"), QStringLiteral("2025-03-05")}};
+    ASSERT_TRUE(rig.route.route(tap));
+
+    AppModel &model = rig.build();
+    EXPECT_EQ(model.tab(), RootTab::pomodoro);
+    EXPECT_EQ(rig.engine().taskTitle(), QStringLiteral("Letters"));
+    EXPECT_FALSE(rig.route.pending());
+
+    rig.model.reset();
+    ASSERT_TRUE(rig.route.route(tap));
+    EXPECT_TRUE(rig.route.pending()) << "nobody listens any more";
+}
+
 TEST_F(AppModelTest, DayPromptsFollowTheirSettings)
 {
     Rig rig;

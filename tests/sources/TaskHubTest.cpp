@@ -33,7 +33,7 @@ struct Hub : ReminderFolders
     {
         Preferences::standard().setValue("externalTaskMode", QString::fromUtf8(mode));
         hub = std::make_unique<TaskHub>(store.get(), &Preferences::standard(), calendars.get());
-        hub->onAdopted = [this](int count) { adopted.append(count); };
+        QObject::connect(hub.get(), &TaskHub::adopted, [this](int count) { adopted.append(count); });
     }
 
     QStringList titles() const
