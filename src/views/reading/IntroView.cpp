@@ -44,6 +44,7 @@ public:
         : QWidget(parent)
         , m_count(count)
     {
+        connect(&m_fade, &Animation::stepped, this, [this] { update(); });
         setFixedSize(int(std::ceil(count * kDot + std::max(0, count - 1) * kDotSpacing)), int(kDot));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         m_fade.setValue(1);
@@ -56,8 +57,7 @@ public:
         m_previous = m_current;
         m_current = current;
         if (animated)
-            m_fade.start(
-                this, [this] { update(); }, 0, 1, kFadeMs, Motion::easeOut());
+            m_fade.start(this, 0, 1, kFadeMs, Motion::easeOut());
         else
             m_fade.setValue(1);
         update();
