@@ -151,15 +151,15 @@ TEST_F(MotionTest, FrameTickerTicksOnlyWhileShownAndMoving)
 {
     QWidget window;
     auto *face = new QWidget(&window);
-    int ticks = 0;
-    FrameTicker ticker(face, 10, [&] { ++ticks; });
+    FrameTicker ticker(face, 10);
+    QSignalSpy ticks(&ticker, &FrameTicker::ticked);
 
     ticker.setMoving(true);
     EXPECT_FALSE(ticker.isTicking()) << "not shown yet";
     window.show();
     EXPECT_TRUE(ticker.isTicking());
     QTest::qWait(60);
-    EXPECT_GT(ticks, 0);
+    EXPECT_GT(ticks.count(), 0);
 
     window.hide();
     EXPECT_FALSE(ticker.isTicking()) << "hidden with its window";
@@ -179,15 +179,15 @@ TEST_F(MotionTest, ABeatDrawsTheFrameNowAndTheNextAnIntervalLater)
 {
     QWidget window;
     auto *face = new QWidget(&window);
-    int ticks = 0;
-    FrameTicker ticker(face, 1000, [&] { ++ticks; });
+    FrameTicker ticker(face, 1000);
+    QSignalSpy ticks(&ticker, &FrameTicker::ticked);
     ticker.beat();
-    EXPECT_EQ(ticks, 0) << "not running";
+    EXPECT_EQ(ticks.count(), 0) << "not running";
     window.show();
     ticker.setMoving(true);
     QTest::qWait(300);
     ticker.beat();
-    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(ticks.count(), 1);
     EXPECT_GT(ticker.untilNextFrame(), 900) << "the next frame is an interval after the beat";
 }
 
