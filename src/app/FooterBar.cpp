@@ -18,6 +18,18 @@ FooterBar::FooterBar(const ViewContext &context, WindowActions actions, QWidget 
     , m_actions(std::move(actions))
 {
     setObjectName(QStringLiteral("root.footer"));
+    connect(&m_sanshinFade, &Animation::stepped, this, [this] {
+        if (!m_sanshin)
+            return;
+        const double level = m_sanshinFade.value();
+        m_sanshinOpacity->setOpacity(level);
+        m_sanshinOpacity->setEnabled(level < 1);
+        if (!m_sanshinFade.isRunning() && level <= 0) {
+            m_sanshin->hide();
+            m_sanshin->deleteLater();
+            m_sanshin = nullptr;
+        }
+    });
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(20, 0, 20, 0);
     m_row->setSpacing(14);
@@ -74,21 +86,7 @@ void FooterBar::refresh()
         return;
     // The line fades in and out over 0.25 s; once faded out it goes. A line
     // on its way out comes back from where its fade stands.
-    m_sanshinFade.startTo(
-        m_sanshin,
-        [this] {
-            if (!m_sanshin)
-                return;
-            const double level = m_sanshinFade.value();
-            m_sanshinOpacity->setOpacity(level);
-            m_sanshinOpacity->setEnabled(level < 1);
-            if (!m_sanshinFade.isRunning() && level <= 0) {
-                m_sanshin->hide();
-                m_sanshin->deleteLater();
-                m_sanshin = nullptr;
-            }
-        },
-        shows ? 1 : 0, kSanshinFadeMs, Motion::easeInOut());
+    m_sanshinFade.startTo(m_sanshin, shows ? 1 : 0, kSanshinFadeMs, Motion::easeInOut());
 }
 
 double FooterBar::sanshinOpacity() const

@@ -21,6 +21,7 @@ PinButton::PinButton(AppSettings &settings, KeepAbove *keepAbove, QWidget *paren
     , m_settings(settings)
     , m_keepAbove(keepAbove)
 {
+    connect(&m_tilt, &Animation::stepped, this, [this] { update(); });
     setObjectName(QStringLiteral("root.pin"));
     m_fade = new Crossfade(this);
     LayoutRole::setOverlay(this);
@@ -70,8 +71,7 @@ void PinButton::refresh(bool animated)
     setName(pinned ? L("手前に留めるのをやめる") : L("手前に留める"));
     const double lean = pinned ? 0 : kLean;
     if (animated)
-        m_tilt.startTo(
-            this, [this] { update(); }, lean, kMs, Motion::easeOut());
+        m_tilt.startTo(this, lean, kMs, Motion::easeOut());
     else
         m_tilt.setValue(lean);
     if (fades)

@@ -36,6 +36,7 @@ public:
         : InkButton(parent)
         , m_tab(tab)
     {
+        connect(&m_chosen, &Animation::stepped, this, [this] { update(); });
         const QFont font = Kiv::tracked(Kiv::font(13, Kiv::Design::serif), 2, 0.24);
         InkLook look = InkLook::plain(font, {Kiv::Colour::inkFaint}, {Kiv::Colour::inkSoft});
         look.padding = QMarginsF(kMarkRoom, kMarkRoom / 2, kMarkRoom, kBelow);
@@ -74,8 +75,7 @@ public:
         if (m_chosen.target() == target && !m_chosen.isRunning() && m_chosen.value() == target)
             return;
         if (animated)
-            m_chosen.startTo(
-                this, [this] { update(); }, target, kSelectMs, Motion::easeOut());
+            m_chosen.startTo(this, target, kSelectMs, Motion::easeOut());
         else {
             m_chosen.setValue(target);
             update();

@@ -387,8 +387,7 @@ void AppSettings::stamp()
         return;
     m_prefs.setValue(storedKey(Key::settingsChangedAt), KivJSON::dateString(Clock::current().now()));
     m_prefs.setValue(QLatin1String(kSettingsUnsent), true);
-    if (onChanged)
-        onChanged();
+    emit changedLocally();
 }
 
 // A key written to the preferences by other means: tell the observers of
@@ -650,8 +649,6 @@ void AppSettings::setBell(const QString &name)
 {
     const QString stored = bellFrom(name);
     put(Key::bell, stored);
-    if (onBellWritten)
-        onBellWritten(stored);
     stamp();
 }
 

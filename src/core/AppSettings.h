@@ -37,12 +37,11 @@ std::optional<SyncPlace> syncPlaceFromRaw(const QString &raw);
 // has its own change signal, emitted only when the value read changes.
 //
 // Writes of the settings that travel between devices stamp: they record the
-// time under "settingsChangedAt", mark "settingsUnsent" and call onChanged,
-// unless isApplyingRemote is set.
+// time under "settingsChangedAt", mark "settingsUnsent" and emit
+// changedLocally, unless isApplyingRemote is set.
 //
 // The ambience scene and the bell are kept by their stored names here; the
-// sound code maps them to its own types where they sound. onBellWritten is
-// called with the bell's name after every write of the bell.
+// sound code maps them to its own types where they sound.
 class AppSettings : public QObject, public PomodoroConfiguring
 {
     Q_OBJECT
@@ -118,14 +117,9 @@ public:
     // preferences call this first).
     static void resetSharedInstance();
 
-    // Called after every stamped change, unless isApplyingRemote.
-    std::function<void()> onChanged;
-    // While true, writes do not stamp and onChanged is not called.
+    // While true, writes do not stamp and changedLocally is not emitted.
     bool isApplyingRemote = false;
 
-    // Called with the bell's stored name after every write of the bell
-    // (also while applying a synced snapshot).
-    std::function<void(const QString &bellName)> onBellWritten;
     // The user sound library: the location of the sound with that exact name,
     // and the locations of all sounds in order. Unset, the library is empty.
     std::function<std::optional<QUrl>(const QString &name)> soundNamed;
@@ -234,6 +228,9 @@ public:
     static QDateTime distantPast();
 
 signals:
+    // A change of a setting that travels between devices was stamped (never
+    // while isApplyingRemote), for whoever syncs what changed.
+    void changedLocally();
     void focusMinutesChanged();
     void shortBreakMinutesChanged();
     void longBreakMinutesChanged();

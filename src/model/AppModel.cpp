@@ -172,12 +172,11 @@ AppModel::~AppModel()
     // The engine goes after some of the model's members: none of its signals
     // may reach the model then.
     disconnect(m_engine.get(), nullptr, this, nullptr);
-    m_store->onChanged = nullptr;
-    m_taskHub->local().onChanged = nullptr;
-    m_days->onChanged = nullptr;
-    m_settings->onChanged = nullptr;
-    m_taskHub->onAdopted = nullptr;
-    m_noticeRoute->setOnPlan(nullptr);
+    for (StoreBase *store : std::initializer_list<StoreBase *>{m_store, &m_taskHub->local(), m_days})
+        disconnect(store, &StoreBase::changedLocally, this, nullptr);
+    disconnect(m_settings, &AppSettings::changedLocally, this, nullptr);
+    disconnect(m_taskHub, &TaskHub::adopted, this, nullptr);
+    disconnect(m_noticeRoute, &NoticeRoute::planTapped, this, nullptr);
 }
 
 void AppModel::later(std::function<void()> fn)
@@ -187,11 +186,8 @@ void AppModel::later(std::function<void()> fn)
 
 void AppModel::wireCallbacks()
 {
-    QPointer<AppModel> self(this);
-    m_taskHub->onAdopted = [self](int count) {
-        if (self)
-            self->showNotice(L(QStringLiteral("{0} 件を迎え入れました。"), count));
-    };
+    connect(m_taskHub, &TaskHub::adopted, this,
+            [this](int count) { showNotice(L(QStringLiteral("{0} 件を迎え入れました。"), count)); });
     // Every save that fails is told, whenever it happens; what was not saved
     // stays in memory and goes to disk with the next change.
     for (StoreBase *s : std::initializer_list<StoreBase *>{m_store, &m_taskHub->local(), m_days})
@@ -339,17 +335,17 @@ void AppModel::startUp()
                     self->localDataChanged();
             });
     };
-    m_store->onChanged = changed;
-    m_taskHub->local().onChanged = changed;
-    m_settings->onChanged = changed;
-    m_days->onChanged = [self = QPointer<AppModel>(this), changed] {
+    connect(m_store, &StoreBase::changedLocally, this, changed);
+    connect(&m_taskHub->local(), &StoreBase::changedLocally, this, changed);
+    connect(m_settings, &AppSettings::changedLocally, this, changed);
+    connect(m_days, &StoreBase::changedLocally, this, [self = QPointer<AppModel>(this), changed] {
         changed();
         if (self)
             self->later([self] {
                 if (self)
                     self->updatePlanNotices(Clock::current().now());
             });
-    };
+    });
 
     // What an earlier run could not write and kept aside comes back, read
     // and merged on workers so that it holds up no start; the user is then
@@ -380,11 +376,13 @@ void AppModel::startUp()
         resolveCalendarNames();
     }
 
+    // A tap on a plan notice that came before the model was ready is taken
+    // now; later ones come through the signal.
+    connect(m_noticeRoute, &NoticeRoute::planTapped, this, &AppModel::takePlan);
+    if (const std::optional<NoticeRoute::Tap> tap = m_noticeRoute->takePending())
+        takePlan(tap->planID, tap->day);
+
     QPointer<AppModel> self(this);
-    m_noticeRoute->setOnPlan([self](const QUuid &planID, const QString &day) {
-        if (self)
-            self->takePlan(planID, day);
-    });
 
     // The first quiet sync of the run.
     if (m_settings->syncPlace() == SyncPlace::drive && m_googleAuth->isConnected())

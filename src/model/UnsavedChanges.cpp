@@ -287,8 +287,8 @@ void UnsavedChanges::takeBackInto(const OwnFolder &folder, StoreBase &store, con
                         return;
                     self->m_copiesToRemove.insert(&store, id);
                     self->forgetCopiesWritten();
-                    if (store.onChanged && !store.isApplyingRemote())
-                        store.onChanged();
+                    if (!store.isApplyingRemote())
+                        emit store.changedLocally();
                 });
                 return;
             }

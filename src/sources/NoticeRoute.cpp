@@ -3,6 +3,9 @@
 #include "core/KivJSON.h"
 #include "platform/notify/NotificationCenter.h"
 
+#include <QMetaMethod>
+#include <utility>
+
 NoticeRoute::NoticeRoute(QObject *parent)
     : QObject(parent)
 {
@@ -20,12 +23,6 @@ void NoticeRoute::listen(NotificationCenter *center)
             [this](const QString &, const QVariantMap &userInfo) { route(userInfo); });
 }
 
-void NoticeRoute::setOnPlan(Handler handler)
-{
-    m_onPlan = std::move(handler);
-    deliver();
-}
-
 bool NoticeRoute::route(const QVariantMap &userInfo)
 {
     const QVariant planID = userInfo.value(QStringLiteral("planID"));
@@ -35,15 +32,11 @@ bool NoticeRoute::route(const QVariantMap &userInfo)
     const std::optional<QUuid> id = KivJSON::parseUuid(planID.toString());
     if (!id)
         return false;
-    m_pending = Tap{*id, day.toString()};
-    deliver();
+    if (isSignalConnected(QMetaMethod::fromSignal(&NoticeRoute::planTapped))) {
+        m_pending.reset();
+        emit planTapped(*id, day.toString());
+    } else {
+        m_pending = Tap{*id, day.toString()};
+    }
     return true;
-}
-
-void NoticeRoute::deliver()
-{
-    if (!m_pending || !m_onPlan)
-        return;
-    const Tap tap = *std::exchange(m_pending, std::nullopt);
-    m_onPlan(tap.planID, tap.day);
 }

@@ -178,8 +178,8 @@ void TaskHub::refresh(std::function<void()> done)
         if (mode == ExternalMode::adopt) {
             const QList<LocalTask> created = self->m_local->adopt(*rows, Clock::current().now());
             self->m_externalItems.clear();
-            if (!created.isEmpty() && self->onAdopted)
-                self->onAdopted(int(created.size()));
+            if (!created.isEmpty())
+                emit self->adopted(int(created.size()));
         } else {
             self->m_externalItems = *rows;
         }

@@ -65,10 +65,6 @@ public:
     std::optional<TodoItem> selected() const { return m_selected; }
     void setSelected(const std::optional<TodoItem> &item);
 
-    // Told how many outside tasks a refresh copied into the local list (only
-    // when it copied any).
-    std::function<void(int count)> onAdopted;
-
     // Rebuilds items and dailyItems from the sources.
     void reload();
     // Fetches outside tasks as "externalTaskMode" says, then reloads; done
@@ -111,6 +107,9 @@ signals:
     void dailyItemsChanged();
     void isLoadingChanged();
     void selectedChanged();
+    // A refresh copied this many outside tasks into the local list (only
+    // when it copied any).
+    void adopted(int count);
 
 private:
     bool writesBack() const;

@@ -138,8 +138,8 @@ void StoreBase::save()
         setUnsaved(true);
         emit saveFailed(m_lastError);
     }
-    if (onChanged && !m_applyingRemote)
-        onChanged();
+    if (!m_applyingRemote)
+        emit changedLocally();
 }
 
 bool StoreBase::retrySave()

@@ -23,10 +23,10 @@
 // says so through hasUnsaved, and writes the whole content again at the next
 // change or when asked to try again (retrySave).
 //
-// After every save attempt, whether or not it succeeded, onChanged is called
-// unless isApplyingRemote is set (synced data being written back must not
-// schedule another sync). The changed signal fires whenever the content in
-// memory changes, for screens that follow the store.
+// After every save attempt, whether or not it succeeded, changedLocally is
+// emitted unless isApplyingRemote is set (synced data being written back must
+// not schedule another sync). The changed signal fires whenever the content
+// in memory changes, for screens that follow the store.
 //
 // Synced data written back may be saved in the background instead: the
 // content is encoded and the file written on a worker thread. Writes never
@@ -42,9 +42,6 @@ class StoreBase : public QObject
 public:
     ~StoreBase() override;
 
-    // Called after every save unless isApplyingRemote is set.
-    std::function<void()> onChanged;
-
     QString filePath() const { return m_path; }
 
     bool isApplyingRemote() const { return m_applyingRemote; }
@@ -55,22 +52,23 @@ public:
     // clears it.
     QString lastError() const { return m_lastError; }
 
-    // Writes the whole content, then calls onChanged (unless applying remote).
+    // Writes the whole content, then emits changedLocally (unless applying
+    // remote).
     void save();
 
     // Whether the content in memory holds changes that are not on disk: the
     // last write failed (or was held back). A write that succeeds clears it.
     bool hasUnsaved() const { return m_unsaved; }
     // Writes the whole content again when it waits to be written, quietly:
-    // a failure updates lastError but emits no saveFailed, and onChanged is
-    // not called (nothing changed). Returns whether nothing waits now.
+    // a failure updates lastError but emits no saveFailed, and changedLocally
+    // is not emitted (nothing changed). Returns whether nothing waits now.
     bool retrySave();
     // The file's text as the content stands now, to keep it elsewhere.
     QByteArray contentText() { return encodedContent(); }
 
     // Writes the whole content as it stands now, like save(), but encodes it
     // and writes the file on a worker thread, so that a long file holds up
-    // nothing; for synced data written back, so onChanged is not called.
+    // nothing; for synced data written back, so changedLocally is not emitted.
     // done (when given) runs on the main thread once the file is written,
     // the write failed (lastError says why) or a later save took its place;
     // it is not called when the store is destroyed first, and then nothing is
@@ -79,6 +77,9 @@ public:
 
 signals:
     void changed();
+    // A local change was saved (or the save was tried): emitted after every
+    // save unless isApplyingRemote is set, for whoever syncs what changed.
+    void changedLocally();
     void isApplyingRemoteChanged();
     void lastErrorChanged();
     // A save did not reach the disk (also when writing was held back because

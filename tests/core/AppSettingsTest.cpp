@@ -25,7 +25,7 @@ struct SettingsTest : ::testing::Test
     FakeClock clock{QDateTime(QDate(2025, 3, 4), QTime(9, 0))};
     std::unique_ptr<Preferences> prefs;
     std::unique_ptr<AppSettings> settings;
-    int changes = 0;
+    std::unique_ptr<QSignalSpy> changes;
 
     void SetUp() override
     {
@@ -41,11 +41,12 @@ struct SettingsTest : ::testing::Test
     // A fresh start of the program over the same preferences file.
     void launch()
     {
+        changes.reset();
         settings.reset();
         prefs.reset(); // the run before ends first
         prefs = std::make_unique<Preferences>(QStringLiteral("settings-test"));
         settings = std::make_unique<AppSettings>(*prefs);
-        settings->onChanged = [this] { ++changes; };
+        changes = std::make_unique<QSignalSpy>(settings.get(), &AppSettings::changedLocally);
     }
     QVariant read(const char *property) const { return settings->property(property); }
     void write(const char *property, const QVariant &value) { ASSERT_TRUE(settings->setProperty(property, value)); }
@@ -199,11 +200,11 @@ TEST_F(SettingsTest, OnlySyncedKeysStampEvenWhenTheValueIsUnchanged)
         for (int round = 0; round < 2; ++round) { // the second write stores an equal value
             prefs->remove(QStringLiteral("settingsChangedAt"));
             prefs->remove(QStringLiteral("settingsUnsent"));
-            changes = 0;
+            changes->clear();
             clock.advance(1000);
             write(c.property, c.value);
             EXPECT_EQ(read(c.property), c.value) << c.property;
-            EXPECT_EQ(changes, c.stamps ? 1 : 0) << c.property << " round " << round;
+            EXPECT_EQ(changes->count(), c.stamps ? 1 : 0) << c.property << " round " << round;
             EXPECT_EQ(settings->settingsChangedAt(), c.stamps ? clock.now() : AppSettings::distantPast()) << c.property;
             EXPECT_EQ(prefs->contains(QStringLiteral("settingsUnsent")), c.stamps) << c.property;
         }
@@ -211,10 +212,10 @@ TEST_F(SettingsTest, OnlySyncedKeysStampEvenWhenTheValueIsUnchanged)
 
     settings->isApplyingRemote = true;
     prefs->remove(QStringLiteral("settingsChangedAt"));
-    changes = 0;
+    changes->clear();
     settings->setFocusMinutes(0);
     EXPECT_EQ(settings->focusMinutes(), 1) << "stored and clamped";
-    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(changes->count(), 0);
     EXPECT_EQ(settings->settingsChangedAt(), AppSettings::distantPast());
 }
 
@@ -488,21 +489,23 @@ TEST_F(SettingsTest, ToggleCalendarStoresEmptyWhenAllAreShown)
     settings->toggleCalendar("A", all);
     EXPECT_EQ(settings->visibleCalendarIDs(), QStringList());
     EXPECT_EQ(prefs->value(QStringLiteral("visibleCalendars")), QJsonValue(QJsonArray()));
-    EXPECT_EQ(changes, 0) << "the day page's calendars are not synced";
+    EXPECT_EQ(changes->count(), 0) << "the day page's calendars are not synced";
 }
 
-TEST_F(SettingsTest, DurationsAndBellHookAndSoundLibrary)
+TEST_F(SettingsTest, DurationsAndBellAndSoundLibrary)
 {
     settings->setShortBreakMinutes(5);
     EXPECT_EQ(settings->duration(Phase::shortBreak), 300.0);
     EXPECT_EQ(settings->fixedDuration(Phase::shortBreak, Mode::rounds), 60.0);
 
-    QStringList rung;
-    settings->onBellWritten = [&](const QString &name) { rung << name; };
+    QSignalSpy bellChanges(settings.get(), &AppSettings::bellChanged);
     settings->setBell(QStringLiteral("Keisu"));
+    EXPECT_EQ(settings->bell(), QStringLiteral("Keisu"));
     settings->setBell(QStringLiteral("Keisu"));
+    EXPECT_EQ(bellChanges.count(), 1) << "the same bell again changes nothing";
     settings->setBell(QStringLiteral("Gong"));
-    EXPECT_EQ(rung, (QStringList{"Keisu", "Keisu", "Bonsho"}));
+    EXPECT_EQ(settings->bell(), QStringLiteral("Bonsho")) << "a bell nobody knows is the first one";
+    EXPECT_EQ(bellChanges.count(), 2);
 
     const QUrl rain = QUrl::fromLocalFile("/sounds/rain.wav");
     const QUrl aa = QUrl::fromLocalFile("/sounds/aa.wav");

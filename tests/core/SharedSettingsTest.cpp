@@ -6,8 +6,10 @@
 #include "support/ScopedDirs.h"
 
 #include <QJsonArray>
+#include <QSignalSpy>
 #include <QTimeZone>
 #include <array>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,18 +25,20 @@ struct SnapshotTest : ::testing::Test
     FakeClock clock{utc(4, 9)};
     Preferences prefs{QStringLiteral("snapshot-test")};
     std::unique_ptr<AppSettings> settings;
-    int changes = 0;
-    QStringList bells;
+    std::unique_ptr<QSignalSpy> changes;
+    std::unique_ptr<QSignalSpy> bellChanges;
 
     void SetUp() override
     {
         Clock::setCurrent(&clock);
         settings = std::make_unique<AppSettings>(prefs);
-        settings->onChanged = [this] { ++changes; };
-        settings->onBellWritten = [this](const QString &name) { bells << name; };
+        changes = std::make_unique<QSignalSpy>(settings.get(), &AppSettings::changedLocally);
+        bellChanges = std::make_unique<QSignalSpy>(settings.get(), &AppSettings::bellChanged);
     }
     void TearDown() override
     {
+        changes.reset();
+        bellChanges.reset();
         settings.reset();
         Clock::setCurrent(nullptr);
     }
@@ -166,11 +170,13 @@ TEST_F(SnapshotTest, UnforcedApplyNeedsAStrictlyNewerSnapshot)
         EXPECT_EQ(settings->shared(), before);
     }
 
-    changes = 0;
+    changes->clear();
+    bellChanges->clear();
     settings->apply(remote(local.addSecs(60)), false);
     EXPECT_EQ(settings->shared(), remote(local.addSecs(60)));
-    EXPECT_EQ(bells, QStringList{"Mokugyo"}) << "the bell engine follows";
-    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(settings->bell(), QStringLiteral("Mokugyo"));
+    EXPECT_EQ(bellChanges->count(), 1) << "the bell engine follows";
+    EXPECT_EQ(changes->count(), 0);
     EXPECT_FALSE(settings->isApplyingRemote);
 }
 
@@ -178,12 +184,12 @@ TEST_F(SnapshotTest, ForcedApplySetsTheEarlierDateWithoutStamping)
 {
     settings->setFocusMinutes(30);
     prefs.remove(QStringLiteral("settingsUnsent"));
-    changes = 0;
+    changes->clear();
     const SharedSettings old = remote(utc(1, 8));
     settings->apply(old, true);
     EXPECT_EQ(settings->shared(), old);
     EXPECT_EQ(settings->settingsChangedAt(), utc(1, 8));
-    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(changes->count(), 0);
     EXPECT_FALSE(prefs.contains(QStringLiteral("settingsUnsent"))) << "apply leaves the unsent mark alone";
     EXPECT_FALSE(settings->isApplyingRemote);
 }

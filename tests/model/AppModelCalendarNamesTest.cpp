@@ -3,6 +3,7 @@
 #include "core/SharedSettings.h"
 #include "support/LanguageFixtures.h"
 
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
@@ -95,22 +96,21 @@ TEST_F(AppModelCalendarNamesTest, RememberingWritesOnlyRealChanges)
     Rig rig;
     rig.settings.setPlanCalendarName(QStringLiteral("Synced plans"));
     AppModel &model = rig.build();
-    int stamps = 0;
-    rig.settings.onChanged = [&] { ++stamps; };
+    QSignalSpy stamps(&rig.settings, &AppSettings::changedLocally);
 
     // Not from the user, a machine without a plan calendar keeps the synced title.
     model.rememberCalendarNames(false);
     EXPECT_EQ(rig.settings.planCalendarName(), QStringLiteral("Synced plans"));
-    EXPECT_EQ(stamps, 0);
+    EXPECT_EQ(stamps.count(), 0);
 
     // From the user, no plan calendar is an explicit empty title, written once.
     model.rememberCalendarNames(true);
     EXPECT_EQ(rig.settings.planCalendarName(), QString());
     EXPECT_EQ(rig.settings.visibleCalendarNames(), QStringList());
-    const int afterFirst = stamps;
+    const int afterFirst = int(stamps.count());
     EXPECT_GT(afterFirst, 0);
     model.rememberCalendarNames(true);
-    EXPECT_EQ(stamps, afterFirst);
+    EXPECT_EQ(stamps.count(), afterFirst);
 
     // With rounds off the record calendar is left alone both ways.
     rig.settings.setRecordCalendarName(QStringLiteral("Rounds elsewhere"));

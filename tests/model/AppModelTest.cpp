@@ -33,6 +33,16 @@ using namespace ModelRigs;
 
 struct AppModelTest : InEnglish
 {
+    // A 30-minute plan at 9:00 for a new local task "Letters".
+    static DayPlan lettersAtNine(Rig &rig)
+    {
+        DayPlan nine;
+        nine.taskID = rig.local.add(QStringLiteral("Letters"))->id;
+        nine.title = QStringLiteral("Letters");
+        nine.startMinutes = 9 * 60;
+        nine.minutes = 30;
+        return nine;
+    }
 };
 
 TEST_F(AppModelTest, QuickRoundEndToEnd)
@@ -318,12 +328,7 @@ TEST_F(AppModelTest, CompletingTheSelectedTask)
 TEST_F(AppModelTest, PlanNoticesAndTheirTap)
 {
     Rig rig(at(5, 8, 56));
-    const LocalTask task = *rig.local.add(QStringLiteral("Letters"));
-    DayPlan nine;
-    nine.taskID = task.id;
-    nine.title = QStringLiteral("Letters");
-    nine.startMinutes = 9 * 60;
-    nine.minutes = 30;
+    const DayPlan nine = lettersAtNine(rig);
     DayPlan ten;
     ten.title = QStringLiteral("Walk");
     ten.startMinutes = 10 * 60;
@@ -369,13 +374,34 @@ TEST_F(AppModelTest, PlanNoticesAndTheirTap)
     EXPECT_EQ(model.tab(), RootTab::pomodoro);
     EXPECT_EQ(rig.engine().taskTitle(), QStringLiteral("Letters"));
     ASSERT_TRUE(rig.hub->selected());
-    EXPECT_EQ(rig.hub->selected()->ref.id, task.id.toString(QUuid::WithoutBraces).toUpper());
+    EXPECT_EQ(rig.hub->selected()->ref.id, nine.taskID->toString(QUuid::WithoutBraces).toUpper());
 
     // A key that is no day, or a plan that is gone, changes nothing.
     rig.engine().setTaskTitle(QString());
     model.takePlan(nine.id, QStringLiteral("yesterday"));
     model.takePlan(QUuid::createUuid(), QStringLiteral("2025-03-05"));
     EXPECT_EQ(rig.engine().taskTitle(), QString());
+}
+
+// A notice tapped before the model listens (the program started by the tap)
+// is taken once the model is up; once it is gone, taps wait again.
+TEST_F(AppModelTest, APlanTappedBeforeTheModelIsTakenWhenItStarts)
+{
+    Rig rig(at(5, 8, 56));
+    const DayPlan nine = lettersAtNine(rig);
+    rig.days.replacePlans({nine}, rig.clock.now());
+    const QVariantMap tap{{QStringLiteral("planID"), nine.id.toString(QUuid::WithoutBraces).toUpper()},
+                          {QStringLiteral("day"), QStringLiteral("2025-03-05")}};
+    ASSERT_TRUE(rig.route.route(tap));
+
+    AppModel &model = rig.build();
+    EXPECT_EQ(model.tab(), RootTab::pomodoro);
+    EXPECT_EQ(rig.engine().taskTitle(), QStringLiteral("Letters"));
+    EXPECT_FALSE(rig.route.pending());
+
+    rig.model.reset();
+    ASSERT_TRUE(rig.route.route(tap));
+    EXPECT_TRUE(rig.route.pending()) << "nobody listens any more";
 }
 
 TEST_F(AppModelTest, DayPromptsFollowTheirSettings)

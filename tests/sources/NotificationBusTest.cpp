@@ -154,12 +154,15 @@ TEST_F(NotificationBus, NoticesReachTheServerAndTapsComeBackEvenBeforeAHandler)
     EXPECT_TRUE(advance.actions.contains(QStringLiteral("default")));
     EXPECT_EQ(advance.hints.value(QStringLiteral("suppress-sound")), QVariant(true));
 
-    // A tap before the application has set its handler is kept, then
-    // delivered once when the handler comes.
+    // A tap before the application listens is kept for it to take.
     emit server.ActionInvoked(101, QStringLiteral("default"));
     ASSERT_TRUE(waitFor([&] { return route.pending().has_value(); }));
     QList<NoticeRoute::Tap> taps;
-    route.setOnPlan([&](const QUuid &id, const QString &day) { taps.append({id, day}); });
+    QObject::connect(&route, &NoticeRoute::planTapped, [&](const QUuid &id, const QString &day) {
+        taps.append({id, day});
+    });
+    if (const std::optional<NoticeRoute::Tap> tap = route.takePending())
+        taps.append(*tap);
     ASSERT_EQ(taps.size(), 1);
     EXPECT_EQ(taps[0], (NoticeRoute::Tap{plan.id, QStringLiteral("2025-03-04")}));
     EXPECT_FALSE(route.pending());

@@ -241,7 +241,7 @@ TEST_F(NotifierTest, WithoutANotificationServiceNothingReachesTheCenter)
     EXPECT_FALSE(none.asked());
 }
 
-TEST_F(NotifierTest, TapsOnPlanNoticesReachTheHandlerOnceEvenWhenTheyComeFirst)
+TEST_F(NotifierTest, TapsOnPlanNoticesAreToldOrKeptUntilTakenEvenWhenTheyComeFirst)
 {
     NoticeRoute route;
     route.listen(&center);
@@ -250,17 +250,22 @@ TEST_F(NotifierTest, TapsOnPlanNoticesReachTheHandlerOnceEvenWhenTheyComeFirst)
     planNotices({first, second});
     clock.advance(75 * 60 * 1000);
 
-    // Two taps before a handler: only the later one is delivered, once.
+    // Two taps before anyone listens: only the later one is kept, and taken once.
     ASSERT_TRUE(center.tap(QStringLiteral("kiv.plan.") + KivJSON::uuidString(first.id)));
     ASSERT_TRUE(center.tap(QStringLiteral("kiv.plan.arrive.") + KivJSON::uuidString(second.id)));
     ASSERT_TRUE(route.pending());
-    route.setOnPlan([&](const QUuid &id, const QString &day) { seen << NoticeRoute::Tap{id, day}; });
-    EXPECT_EQ(seen, (QList<NoticeRoute::Tap>{{second.id, QStringLiteral("2025-03-04")}}));
+    const QMetaObject::Connection listening =
+        QObject::connect(&route, &NoticeRoute::planTapped, [&](const QUuid &id, const QString &day) {
+            seen << NoticeRoute::Tap{id, day};
+        });
+    EXPECT_EQ(route.takePending(), (NoticeRoute::Tap{second.id, QStringLiteral("2025-03-04")}));
     EXPECT_FALSE(route.pending());
+    EXPECT_FALSE(route.takePending());
 
-    // With a handler in place a tap goes through at once.
+    // While someone listens a tap goes through at once and is not kept.
     ASSERT_TRUE(center.tap(QStringLiteral("kiv.plan.") + KivJSON::uuidString(first.id)));
-    EXPECT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen, (QList<NoticeRoute::Tap>{{first.id, QStringLiteral("2025-03-04")}}));
+    EXPECT_FALSE(route.pending());
 
     // Taps that name no plan change nothing.
     const QString id = KivJSON::uuidString(first.id);
@@ -272,14 +277,14 @@ TEST_F(NotifierTest, TapsOnPlanNoticesReachTheHandlerOnceEvenWhenTheyComeFirst)
         {{QStringLiteral("planID"), id}, {QStringLiteral("day"), 20250304}},
         {{QStringLiteral("planID"), QUuid::fromString(id)}, {QStringLiteral("day"), QStringLiteral("2025-03-04")}},
     };
-    route.setOnPlan({});
+    QObject::disconnect(listening);
     for (const QVariantMap &info : notPlans) {
         EXPECT_FALSE(route.route(info));
         EXPECT_FALSE(route.pending());
     }
-    // A handler removed keeps a later tap pending.
+    // With nobody listening any more a later tap is kept again.
     EXPECT_TRUE(
         route.route({{QStringLiteral("planID"), id.toLower()}, {QStringLiteral("day"), QStringLiteral("2025-03-05")}}));
     EXPECT_EQ(route.pending(), (NoticeRoute::Tap{first.id, QStringLiteral("2025-03-05")}));
-    EXPECT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen.size(), 1);
 }

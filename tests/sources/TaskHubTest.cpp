@@ -33,7 +33,7 @@ struct Hub : ReminderFolders
     {
         Preferences::standard().setValue("externalTaskMode", QString::fromUtf8(mode));
         hub = std::make_unique<TaskHub>(store.get(), &Preferences::standard(), calendars.get());
-        hub->onAdopted = [this](int count) { adopted.append(count); };
+        QObject::connect(hub.get(), &TaskHub::adopted, [this](int count) { adopted.append(count); });
     }
 
     QStringList titles() const
@@ -288,14 +288,13 @@ TEST_F(Hub, SelectionAndLocalEdits)
     hub->reload();
     EXPECT_EQ(hub->selected(), std::nullopt) << "items hold no practices";
 
-    int saves = 0;
-    store->onChanged = [&] { ++saves; };
+    QSignalSpy saves(store.get(), &StoreBase::changedLocally);
     hub->reorder({TaskRef{"reminders", "nc-milk", std::nullopt}, TaskRef{"local", "not-a-uuid", std::nullopt}});
     hub->rename(TaskRef{"reminders", "nc-milk", std::nullopt}, "x");
     hub->setAside(TaskRef{"local", "not-a-uuid", std::nullopt});
-    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(saves.count(), 0);
     hub->reorder({hub->items()[0].ref});
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(saves.count(), 1);
     EXPECT_EQ(hub->items()[0].order, 0.0);
 
     hub->setSelected(hub->items()[0]);
@@ -337,15 +336,14 @@ TEST_F(Hub, DueDaysPracticesAndRevivalOfLocalTasks)
     EXPECT_EQ(titles(), QStringList{"Buy tea"});
 
     // References the local list cannot own change nothing and save nothing.
-    int saves = 0;
-    store->onChanged = [&] { ++saves; };
+    QSignalSpy saves(store.get(), &StoreBase::changedLocally);
     for (const TaskRef &other :
          {TaskRef{"reminders", "nc-milk", std::nullopt}, TaskRef{"local", "not-a-uuid", std::nullopt}}) {
         hub->setDue(other, friday);
         hub->moveToPractice(other, true);
         hub->revive(other);
     }
-    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(saves.count(), 0);
 }
 
 TEST_F(Hub, TheFolderOfAReminderComesFromItsReferenceElseFromTheStore)

@@ -3,18 +3,15 @@
 #include "core/KivJSON.h"
 #include "stores/DayNoteStore.h"
 
+#include <QSignalSpy>
+
 namespace {
 
 class DayNoteStoreTest : public StoreFixture
 {
 protected:
     DayNoteStore store{QString()};
-    int saves = 0;
-    void SetUp() override
-    {
-        StoreFixture::SetUp();
-        store.onChanged = [this] { ++saves; };
-    }
+    QSignalSpy saves{&store, &StoreBase::changedLocally};
 };
 
 TEST_F(DayNoteStoreTest, ReadingADayWritesNothing)
@@ -42,7 +39,7 @@ TEST_F(DayNoteStoreTest, LinesAreTrimmedAndEveryWriteStampsAndSaves)
     int day = 1;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const int before = saves;
+        const int before = saves.count();
         clock.advance(1000);
         store.setIntention(c.text, at(2025, 3, day));
         store.setReflection(c.text, at(2025, 3, day));
@@ -50,7 +47,7 @@ TEST_F(DayNoteStoreTest, LinesAreTrimmedAndEveryWriteStampsAndSaves)
         EXPECT_EQ(n.intention, c.stored);
         EXPECT_EQ(n.reflection, c.stored);
         EXPECT_EQ(n.updatedAt, clock.now());
-        EXPECT_EQ(saves, before + 2);
+        EXPECT_EQ(saves.count(), before + 2);
         ++day;
     }
     EXPECT_EQ(store.allNotes().size(), 3) << "one note per day";
@@ -62,18 +59,18 @@ TEST_F(DayNoteStoreTest, TheStoredLineAgainWritesNothing)
     // neither an empty note for a day only looked at nor a new change time.
     store.setIntention(QStringLiteral("   "), at(2025, 3, 1));
     store.setReflection(QString(), at(2025, 3, 1));
-    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(saves.count(), 0);
     EXPECT_TRUE(store.allNotes().isEmpty()) << "no empty note for a day only looked at";
 
     store.setIntention(QStringLiteral("sit"), at(2025, 3, 2));
     const QDateTime stamped = store.note(at(2025, 3, 2)).updatedAt;
     clock.advance(60000);
     store.setIntention(QStringLiteral(" sit "), at(2025, 3, 2, 18));
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(saves.count(), 1);
     EXPECT_EQ(store.note(at(2025, 3, 2)).updatedAt, stamped);
 
     store.setIntention(QString(), at(2025, 3, 2));
-    EXPECT_EQ(saves, 2) << "clearing a stored line is a change";
+    EXPECT_EQ(saves.count(), 2) << "clearing a stored line is a change";
     EXPECT_TRUE(store.note(at(2025, 3, 2)).intention.isEmpty());
 }
 
@@ -81,7 +78,7 @@ TEST_F(DayNoteStoreTest, PlansAddRemoveReplace)
 {
     const QDateTime day = at(2025, 3, 4, 13);
     store.removePlan(QUuid::createUuid(), day);
-    EXPECT_EQ(saves, 1) << "removing an absent plan still stamps and saves";
+    EXPECT_EQ(saves.count(), 1) << "removing an absent plan still stamps and saves";
     EXPECT_EQ(store.allNotes().size(), 1);
 
     const DayPlan plan{.title = "sit", .startMinutes = 540, .minutes = 25};
@@ -209,9 +206,9 @@ TEST_F(DayNoteStoreTest, ReplaceAllCleansAndAlwaysSaves)
                DayPlan{.taskID = task, .title = "y", .timed = false}};
     store.replaceAll({n});
     EXPECT_EQ(store.allNotes()[0].plans.size(), 1);
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(saves.count(), 1);
     store.replaceAll(store.allNotes());
-    EXPECT_EQ(saves, 2);
+    EXPECT_EQ(saves.count(), 2);
 }
 
 } // namespace

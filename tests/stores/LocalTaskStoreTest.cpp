@@ -2,19 +2,15 @@
 
 #include "stores/LocalTaskStore.h"
 
+#include <QSignalSpy>
+
 namespace {
 
 class LocalTaskStoreTest : public StoreFixture
 {
 protected:
     LocalTaskStore store{QString()};
-    int saves = 0;
-
-    void SetUp() override
-    {
-        StoreFixture::SetUp();
-        store.onChanged = [this] { ++saves; };
-    }
+    QSignalSpy saves{&store, &StoreBase::changedLocally};
 
     QUuid add(const QString &title) { return store.add(title)->id; }
     LocalTask stored(const QUuid &id) const
@@ -61,11 +57,10 @@ TEST_F(LocalTaskStoreTest, AddAndRenameTrimTitlesAndRefuseBlankOnes)
         SCOPED_TRACE(c.name);
         freshFolder();
         LocalTaskStore tasks{QString()};
-        int calls = 0;
-        tasks.onChanged = [&] { ++calls; };
+        QSignalSpy calls(&tasks, &StoreBase::changedLocally);
         const auto made = tasks.add(c.title);
         EXPECT_EQ(made ? std::optional(made->title) : std::nullopt, c.stored);
-        EXPECT_EQ(calls, c.stored ? 1 : 0);
+        EXPECT_EQ(calls.count(), c.stored ? 1 : 0);
         EXPECT_EQ(exists(LocalTaskStore::fileName), c.stored.has_value());
 
         const QUuid id = tasks.add(QStringLiteral("old"))->id;
@@ -97,7 +92,7 @@ TEST_F(LocalTaskStoreTest, TaskMovesBetweenOpenDoneAndSetAside)
 
     store.revive(id);
     EXPECT_EQ(titles(store.open()), QStringList{"write"});
-    EXPECT_EQ(saves, 5) << "the add and every change saved once";
+    EXPECT_EQ(saves.count(), 5) << "the add and every change saved once";
 }
 
 TEST_F(LocalTaskStoreTest, DeleteLeavesATombstoneThatMutationsStillReach)
@@ -159,14 +154,14 @@ TEST_F(LocalTaskStoreTest, WhichOperationsStampUpdatedAt)
 TEST_F(LocalTaskStoreTest, UnknownIdsDoNothing)
 {
     add("a");
-    const int before = saves;
+    const int before = saves.count();
     const QUuid stranger = QUuid::createUuid();
     store.rename(stranger, "x");
     store.complete(stranger, at(2025, 3, 4));
     store.deleteTask(stranger, at(2025, 3, 4));
     store.markDone(stranger, at(2025, 3, 4));
     store.markReviewed(stranger, at(2025, 3, 4));
-    EXPECT_EQ(saves, before);
+    EXPECT_EQ(saves.count(), before);
 }
 
 TEST_F(LocalTaskStoreTest, NotesKeepProgressLinesUnderTheUsersText)
@@ -247,14 +242,14 @@ TEST_F(LocalTaskStoreTest, ReorderTouchesOnlyMovedTasksAndAlwaysSaves)
     const QUuid a = add("a"), b = add("b"), c = add("c");
     store.reorder({a, b});
     clock.advance(60000);
-    const int before = saves;
+    const int before = saves.count();
     store.reorder({b, a, QUuid::createUuid()});
     EXPECT_EQ(stored(b).order, 0.0);
     EXPECT_EQ(stored(b).orderedAt, clock.now());
     EXPECT_EQ(stored(a).order, 1.0);
     EXPECT_EQ(stored(a).orderedAt, clock.now());
     EXPECT_FALSE(stored(c).order);
-    EXPECT_EQ(saves, before + 1);
+    EXPECT_EQ(saves.count(), before + 1);
 
     clock.advance(60000);
     store.reorder({c, a});
@@ -262,7 +257,7 @@ TEST_F(LocalTaskStoreTest, ReorderTouchesOnlyMovedTasksAndAlwaysSaves)
     EXPECT_EQ(stored(b).order, 0.0) << "tasks not listed keep their order";
 
     store.reorder({});
-    EXPECT_EQ(saves, before + 3);
+    EXPECT_EQ(saves.count(), before + 3);
 }
 
 TEST_F(LocalTaskStoreTest, AdoptCopiesEachOriginOnce)
@@ -279,9 +274,9 @@ TEST_F(LocalTaskStoreTest, AdoptCopiesEachOriginOnce)
     fresh.isSomeday = true;
     fresh.order = 3;
     fresh.createdAt = at(2020, 1, 1);
-    const int before = saves;
+    const int before = saves.count();
     const QList<LocalTask> made = store.adopt({gone, fresh, fresh}, at(2025, 3, 4, 12));
-    EXPECT_EQ(saves, before + 1);
+    EXPECT_EQ(saves.count(), before + 1);
     ASSERT_EQ(made.size(), 1) << "a deleted origin and a repeated row are not copied";
     const LocalTask &t = made[0];
     EXPECT_EQ(t.title, QStringLiteral("  keep spaces "));
@@ -297,7 +292,7 @@ TEST_F(LocalTaskStoreTest, AdoptCopiesEachOriginOnce)
 
     EXPECT_TRUE(store.adopt({}, at(2025, 3, 4)).isEmpty());
     EXPECT_TRUE(store.adopt({fresh}, at(2025, 3, 4)).isEmpty());
-    EXPECT_EQ(saves, before + 1);
+    EXPECT_EQ(saves.count(), before + 1);
 }
 
 } // namespace

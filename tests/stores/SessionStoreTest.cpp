@@ -60,12 +60,11 @@ TEST_F(SessionStoreTest, DeleteKeepsATombstoneInTheFileAndDropsItFromRecords)
 TEST_F(SessionStoreTest, UnknownIdsChangeNothingAndSaveNothing)
 {
     SessionStore store(dir());
-    int calls = 0;
-    store.onChanged = [&] { ++calls; };
+    QSignalSpy calls(&store, &StoreBase::changedLocally);
     const SessionRecord stranger = rec(at(2025, 3, 4, 9), 60);
     store.update(stranger);
     store.deleteRecord(stranger, at(2025, 3, 4, 10));
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(calls.count(), 0);
     EXPECT_FALSE(exists(SessionStore::fileName));
 }
 

@@ -95,22 +95,21 @@ TEST_P(StoreFileTest, RestartKeepsEveryElementAndTheBytes)
     EXPECT_EQ(bytes(k.file), written) << "saving unchanged content must give the same bytes";
 }
 
-TEST_P(StoreFileTest, OnChangedAfterEverySaveExceptWhileApplyingRemote)
+TEST_P(StoreFileTest, ChangedLocallyAfterEverySaveExceptWhileApplyingRemote)
 {
     const Kind &k = GetParam();
     auto store = k.make(dir());
-    int calls = 0;
-    store->onChanged = [&] { ++calls; };
+    QSignalSpy calls(store.get(), &StoreBase::changedLocally);
     QSignalSpy changed(store.get(), &StoreBase::changed);
 
     k.change(*store, 1);
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(calls.count(), 1);
     EXPECT_EQ(changed.count(), 1);
 
     store->setApplyingRemote(true);
     k.change(*store, 2);
     store->save();
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(calls.count(), 1);
     EXPECT_EQ(changed.count(), 2) << "screens still follow remote content";
     store->setApplyingRemote(false);
 
@@ -118,7 +117,7 @@ TEST_P(StoreFileTest, OnChangedAfterEverySaveExceptWhileApplyingRemote)
     EXPECT_EQ(k.count(*reread), 2) << "applying remote data still writes the file";
 
     store->save();
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(calls.count(), 2);
 }
 
 // Synced data is written back in the background: the same bytes as a save,
@@ -128,12 +127,11 @@ TEST_P(StoreFileTest, BackgroundSavesWriteTheSameBytesAndGiveWayToLaterSaves)
 {
     const Kind &k = GetParam();
     auto store = k.make(dir());
-    int calls = 0;
-    store->onChanged = [&] { ++calls; };
+    QSignalSpy calls(store.get(), &StoreBase::changedLocally);
     k.change(*store, 1);
     k.change(*store, 2);
     const QByteArray saved = bytes(k.file);
-    calls = 0;
+    calls.clear();
     const auto saveInBackground = [&] {
         bool done = false;
         store->saveInBackground([&] { done = true; });
@@ -143,7 +141,7 @@ TEST_P(StoreFileTest, BackgroundSavesWriteTheSameBytesAndGiveWayToLaterSaves)
     ASSERT_TRUE(QFile::remove(path(k.file)));
     saveInBackground();
     EXPECT_EQ(bytes(k.file), saved);
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(calls.count(), 0);
     EXPECT_TRUE(store->lastError().isEmpty());
 
     // A folder under the file's name: the write fails and says so, and the
@@ -237,12 +235,11 @@ TEST_P(StoreFileTest, DataFolderThatCannotBeMadeKeepsWorkingInMemory)
 
     auto store = k.make(folder);
     EXPECT_FALSE(store->lastError().isEmpty());
-    int calls = 0;
-    store->onChanged = [&] { ++calls; };
+    QSignalSpy calls(store.get(), &StoreBase::changedLocally);
     k.change(*store, 1);
     k.change(*store, 2);
     EXPECT_EQ(k.count(*store), 2);
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(calls.count(), 2);
     EXPECT_FALSE(store->lastError().isEmpty());
 }
 

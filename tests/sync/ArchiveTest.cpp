@@ -6,6 +6,7 @@
 #include "stores/DayNoteStore.h"
 #include "stores/LocalTaskStore.h"
 #include "stores/SessionStore.h"
+#include "support/LocalChanges.h"
 #include "support/ScopedDirs.h"
 #include "sync/Archive.h"
 #include "sync/SyncMerge.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace SyncFixtures;
@@ -138,19 +140,18 @@ TEST_F(ArchiveTest, ImportOfAHiddenTitleExportIsRefusedAndChangesNothing)
     const QByteArray hidden = *Archive::data(a.sessions, a.tasks, a.days, true);
     const QByteArray before = DataFile::read(a.sessions.filePath()).bytes;
     const QList<LocalTask> tasksBefore = a.tasks.allTasks();
-    int changes = 0;
-    a.sessions.onChanged = a.tasks.onChanged = a.days.onChanged = [&] { ++changes; };
+    LocalChanges changes{&a.sessions, &a.tasks, &a.days};
 
     QString error;
     EXPECT_FALSE(Archive::restore(hidden, a.sessions, a.tasks, a.days, &error).has_value());
     EXPECT_EQ(error, QStringLiteral("伏せ字で書き出したファイルは読み込めません。タイトルが失われます。"));
     EXPECT_EQ(DataFile::read(a.sessions.filePath()).bytes, before);
     EXPECT_EQ(a.tasks.allTasks(), tasksBefore);
-    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(changes.count(), 0);
 
     EXPECT_FALSE(Archive::restore("{\"device\":1}", a.sessions, a.tasks, a.days, &error).has_value());
     EXPECT_TRUE(error.startsWith(QStringLiteral("読み戻せませんでした: ")));
-    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(changes.count(), 0);
 }
 
 TEST_F(ArchiveTest, ImportMergesTombstonesOfAFileWithSettings)
@@ -164,15 +165,14 @@ TEST_F(ArchiveTest, ImportMergesTombstonesOfAFileWithSettings)
     file.records = {record(1, 0, QStringLiteral("坐"), {}, 10)};
     file.settings = SharedSettings{};
     file.settings->updatedAt = at(0);
-    int changes = 0;
-    a.sessions.onChanged = [&] { ++changes; };
+    QSignalSpy changes(&a.sessions, &StoreBase::changedLocally);
 
     const auto restored = Archive::restore(*file.encode(), a.sessions, a.tasks, a.days);
     ASSERT_TRUE(restored.has_value());
     ASSERT_EQ(a.sessions.records().size(), 1) << "the file's tombstone removes the record";
     EXPECT_EQ(a.sessions.records().first().id, uid(2));
     EXPECT_EQ(restored->records, 1) << "the removed record is not counted";
-    EXPECT_EQ(changes, 1) << "an import is reported like a local edit";
+    EXPECT_EQ(changes.count(), 1) << "an import is reported like a local edit";
 }
 
 // Deleted items stay in the stores as tombstones, but the notice after an
@@ -217,8 +217,7 @@ TEST_F(ArchiveTest, ANewerArchiveIsRefusedAndTheFilesStayAsTheyWere)
                                  DataFile::read(a.days.filePath()).bytes};
     };
     const QList<QByteArray> before = files();
-    int changes = 0;
-    a.sessions.onChanged = a.tasks.onChanged = a.days.onChanged = [&] { ++changes; };
+    LocalChanges changes{&a.sessions, &a.tasks, &a.days};
 
     const QJsonObject exported = QJsonDocument::fromJson(*Archive::data(b.sessions, b.tasks, b.days)).object();
     ASSERT_EQ(exported.value(QStringLiteral("version")), 1);
@@ -235,7 +234,7 @@ TEST_F(ArchiveTest, ANewerArchiveIsRefusedAndTheFilesStayAsTheyWere)
         EXPECT_EQ(error, QStringLiteral("向こうの控えが新しい形式です。アプリを更新してください。"));
     }
     EXPECT_EQ(files(), before);
-    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(changes.count(), 0);
 }
 
 TEST_F(ArchiveTest, ImportFromAFileRefusesOneOverTheLimitBeforeReadingIt)

@@ -1,4 +1,5 @@
 #include "support/FakeHttpServer.h"
+#include "support/LocalChanges.h"
 #include "support/MemorySyncStore.h"
 #include "support/ScopedDirs.h"
 #include "SyncFixtures.h"
@@ -58,16 +59,10 @@ protected:
     DayNoteStore days{dirs.dataDir()};
     SyncService service{sessions, tasks, settings, &days};
     std::shared_ptr<MemorySyncStore> store = std::make_shared<MemorySyncStore>();
-    int changes = 0;
+    LocalChanges changes{&sessions, &tasks, &days};
     const QString me = SyncBundle::deviceName();
 
-    void SetUp() override
-    {
-        Lang::setForTesting(true);
-        sessions.onChanged = [this] { ++changes; };
-        tasks.onChanged = [this] { ++changes; };
-        days.onChanged = [this] { ++changes; };
-    }
+    void SetUp() override { Lang::setForTesting(true); }
 
     // Runs a sync against the (answering at once) store and waits for its
     // work off the main thread; gives its result.
@@ -92,14 +87,14 @@ TEST_F(SyncServiceTest, FirstSyncAgainstAnEmptyStoreUploadsTheLocalData)
     sessions.append(record(1, 0));
     tasks.setAllTasks({task(2, 0, QStringLiteral("掃除"), 0)});
     tasks.save();
-    changes = 0;
+    changes.clear();
 
     EXPECT_EQ(runSync(), true);
     EXPECT_EQ(service.stateKind(), SyncService::StateKind::done);
     EXPECT_EQ(service.doneAt(), time.clock.now());
     EXPECT_EQ(service.resultMessage(),
               QStringLiteral("合わせました（9:00）。\n向こうには、ほかの端末の控えがまだありません。"));
-    EXPECT_EQ(changes, 0) << "writing synced data back must not schedule another sync";
+    EXPECT_EQ(changes.count(), 0) << "writing synced data back must not schedule another sync";
     ASSERT_EQ(store->copies.size(), 1);
     const SyncBundle up = lastUpload();
     EXPECT_EQ(up.version, 1);
@@ -117,7 +112,7 @@ TEST_F(SyncServiceTest, MergesEveryCopyAndNamesThePeersOnce)
                            {day(QStringLiteral("2025-03-04"), 0, QStringLiteral("静かに"))}));
     store->add(bundleBytes(me, {record(4, 15)}));
     store->add(bundleBytes(QStringLiteral("Beta"), {record(2, 5, QStringLiteral("直した"), 3)}));
-    changes = 0;
+    changes.clear();
 
     EXPECT_EQ(runSync(), true);
     EXPECT_EQ(service.lastPeers(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
@@ -127,7 +122,7 @@ TEST_F(SyncServiceTest, MergesEveryCopyAndNamesThePeersOnce)
     EXPECT_EQ(tasks.allTasks().size(), 1);
     ASSERT_EQ(days.allNotes().size(), 1);
     EXPECT_EQ(days.allNotes()[0].intention, QStringLiteral("静かに"));
-    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(changes.count(), 0);
     EXPECT_FALSE(sessions.isApplyingRemote() || tasks.isApplyingRemote() || days.isApplyingRemote());
     // Every copy was read, so the merged bundle replaces them all.
     ASSERT_EQ(store->copies.size(), 1);
@@ -199,7 +194,7 @@ TEST_F(SyncServiceTest, FailuresBeforeTheMergeChangeNothing)
         store = std::make_shared<MemorySyncStore>();
         c.prepare(*store);
         const QList<SyncCopy> copies = store->copies;
-        changes = 0;
+        changes.clear();
 
         EXPECT_EQ(runSync(), false);
         EXPECT_EQ(service.stateKind(), SyncService::StateKind::failed);
@@ -209,7 +204,7 @@ TEST_F(SyncServiceTest, FailuresBeforeTheMergeChangeNothing)
         EXPECT_EQ(file(SessionStore::fileName), before);
         EXPECT_TRUE(tasks.allTasks().isEmpty());
         EXPECT_EQ(store->copies.size(), copies.size());
-        EXPECT_EQ(changes, 0);
+        EXPECT_EQ(changes.count(), 0);
         EXPECT_EQ(settings.lastSyncedAt(), std::nullopt);
     }
 }
@@ -322,13 +317,13 @@ TEST_F(SyncServiceTest, ALocalChangeWhileTheMergeRunsIsInTheResultAndTheUpload)
     sessions.append(record(9, 30));
     tasks.rename(uid(2), QStringLiteral("掃き掃除"));
     days.setReflection(QStringLiteral("坐った"), today);
-    changes = 0;
+    changes.clear();
 
     ASSERT_TRUE(spinUntil([&] { return store->saveCount == 1; }));
     ASSERT_TRUE(store->releaseSave());
     ASSERT_TRUE(spinUntil([&] { return result.has_value(); }));
     EXPECT_EQ(result, true);
-    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(changes.count(), 0);
 
     const QList<SessionRecord> records = sessions.allRecords();
     ASSERT_EQ(records.size(), 3);

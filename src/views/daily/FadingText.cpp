@@ -13,6 +13,7 @@ FadingText::FadingText(const QFont &font, Tone tone, QWidget *parent)
     : QWidget(parent)
     , m_tone(tone)
 {
+    connect(&m_fade, &Animation::stepped, this, &FadingText::applyLevel);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -39,8 +40,7 @@ void FadingText::setText(const QString &text, bool fade)
     updateGeometry();
     if (fade && !m_old->text().isEmpty()) {
         m_old->show();
-        m_fade.start(
-            this, [this] { applyLevel(); }, 0, 1, kFadeMs, Motion::easeInOut());
+        m_fade.start(this, 0, 1, kFadeMs, Motion::easeInOut());
     } else {
         m_fade.setValue(1);
     }

@@ -11,11 +11,9 @@ Animation::~Animation()
         AnimationDriver::instance().remove(this);
 }
 
-void Animation::start(QWidget *owner, std::function<void()> onStep, double from, double to, int durationMs,
-                      const QEasingCurve &curve)
+void Animation::start(QWidget *owner, double from, double to, int durationMs, const QEasingCurve &curve)
 {
     m_owner = owner;
-    m_onStep = std::move(onStep);
     m_curve = curve;
     m_from = from;
     m_to = to;
@@ -30,16 +28,14 @@ void Animation::start(QWidget *owner, std::function<void()> onStep, double from,
     m_firstFrame = true;
     m_running = true;
     driver.add(this);
-    if (m_onStep)
-        m_onStep();
+    emit stepped();
 }
 
-void Animation::startTo(QWidget *owner, std::function<void()> onStep, double to, int durationMs,
-                        const QEasingCurve &curve)
+void Animation::startTo(QWidget *owner, double to, int durationMs, const QEasingCurve &curve)
 {
     if (m_running && m_to == to)
         return;
-    start(owner, std::move(onStep), m_value, to, durationMs, curve);
+    start(owner, m_value, to, durationMs, curve);
 }
 
 void Animation::finish()
@@ -49,8 +45,7 @@ void Animation::finish()
         AnimationDriver::instance().remove(this);
     }
     m_value = m_to;
-    if (m_onStep)
-        m_onStep();
+    emit stepped();
 }
 
 void Animation::setValue(double value)
@@ -82,6 +77,5 @@ void Animation::step(qint64 nowMs)
         return;
     }
     m_value = Motion::mix(m_from, m_to, m_curve.valueForProgress(std::max(t, 0.0)));
-    if (m_onStep)
-        m_onStep();
+    emit stepped();
 }

@@ -1,34 +1,32 @@
 #pragma once
 
 #include <QEasingCurve>
+#include <QObject>
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 
 // One animated number, moving from a start value to an end value over a
 // duration along a curve. Every running Animation is stepped by the one
 // AnimationDriver, whose frame timer runs only while some animation runs.
 //
-// An animation belongs to a widget (usually as a member) and asks it to
-// repaint through its step callback; the widget paints from value().
+// An animation belongs to a widget (usually as a member), which connects to
+// stepped once (usually to repaint) and paints from value().
 // It never runs while its widget is hidden, and with Motion::isInstant()
 // it jumps to its end at once. Its time counts from its first frame, so a
 // busy turn after the start does not eat into it.
-class Animation
+class Animation : public QObject
 {
+    Q_OBJECT
 public:
     Animation() = default;
-    ~Animation();
-    Animation(const Animation &) = delete;
-    Animation &operator=(const Animation &) = delete;
+    ~Animation() override;
 
-    // Starts (or restarts) the animation. onStep runs after every change of
-    // value(), the last time with value() equal to `to`.
-    void start(QWidget *owner, std::function<void()> onStep, double from, double to, int durationMs,
-               const QEasingCurve &curve);
+    // Starts (or restarts) the animation on behalf of owner, which must stay
+    // visible for it to move.
+    void start(QWidget *owner, double from, double to, int durationMs, const QEasingCurve &curve);
     // Starts from the current value towards `to` (a fade that reverses
     // midway continues from where it stands).
-    void startTo(QWidget *owner, std::function<void()> onStep, double to, int durationMs, const QEasingCurve &curve);
+    void startTo(QWidget *owner, double to, int durationMs, const QEasingCurve &curve);
 
     // The current value; after the end (or before any start, `idle`) the
     // end value.
@@ -40,12 +38,16 @@ public:
     // Sets the value without animating and without a step.
     void setValue(double value);
 
+signals:
+    // After every change of value() by a start, a frame or finish(); the
+    // last one with value() at the end.
+    void stepped();
+
 private:
     friend class AnimationDriver;
     void step(qint64 nowMs);
 
     QPointer<QWidget> m_owner;
-    std::function<void()> m_onStep;
     QEasingCurve m_curve;
     double m_from = 0;
     double m_to = 0;

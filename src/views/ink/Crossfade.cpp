@@ -95,6 +95,7 @@ Crossfade::Crossfade(QWidget *target)
     : QObject(target)
     , m_target(target)
 {
+    connect(&m_fade, &Animation::stepped, this, &Crossfade::stepped);
     target->installEventFilter(this);
 }
 
@@ -275,28 +276,28 @@ void Crossfade::play(int durationMs, const QEasingCurve &curve)
     m_cover->setGeometry(m_target->rect());
     m_cover->raise();
     m_cover->show();
-    m_fade.start(
-        m_cover,
-        [this] {
-            if (m_fade.isRunning()) {
-                // As the new look comes in: what changed since the start
-                // (a run that began moving meanwhile) fades in too.
-                if (!m_comparedAtMiddle && m_fade.value() >= 0.5) {
-                    m_comparedAtMiddle = true;
-                    compare();
-                }
-                if (m_cover)
-                    m_cover->update();
-                return;
-            }
-            // The last step: the picture goes and the cover with it.
-            m_picture = QPixmap();
-            m_paper = QImage();
-            m_between = QPixmap();
-            if (m_cover)
-                m_cover->hide();
-        },
-        0, 1, durationMs, curve);
+    m_fade.start(m_cover, 0, 1, durationMs, curve);
+}
+
+void Crossfade::stepped()
+{
+    if (m_fade.isRunning()) {
+        // As the new look comes in: what changed since the start (a run
+        // that began moving meanwhile) fades in too.
+        if (!m_comparedAtMiddle && m_fade.value() >= 0.5) {
+            m_comparedAtMiddle = true;
+            compare();
+        }
+        if (m_cover)
+            m_cover->update();
+        return;
+    }
+    // The last step: the picture goes and the cover with it.
+    m_picture = QPixmap();
+    m_paper = QImage();
+    m_between = QPixmap();
+    if (m_cover)
+        m_cover->hide();
 }
 
 void Crossfade::stop()

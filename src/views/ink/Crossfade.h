@@ -78,6 +78,9 @@ private:
     QImage paperUnder() const;
     // Adds the parts where the present look differs from the picture.
     void compare();
+    // Follows the fade: compares again midway, and at the end lets the
+    // picture and the cover go.
+    void stepped();
 
     QWidget *m_target;
     QPointer<Cover> m_cover;

@@ -5,10 +5,9 @@
 #include <QEvent>
 #include <QWidget>
 
-FrameTicker::FrameTicker(QWidget *owner, int intervalMs, std::function<void()> tick)
+FrameTicker::FrameTicker(QWidget *owner, int intervalMs)
     : QObject(owner)
     , m_owner(owner)
-    , m_tick(std::move(tick))
 {
     m_interval = intervalMs;
     m_timer.setInterval(intervalMs);
@@ -17,7 +16,7 @@ FrameTicker::FrameTicker(QWidget *owner, int intervalMs, std::function<void()> t
         // The frames after a beat are again an interval apart.
         if (m_timer.interval() != m_interval)
             m_timer.setInterval(m_interval);
-        m_tick();
+        emit ticked();
     });
     m_shown = owner->isVisible() && !owner->window()->isMinimized();
     owner->installEventFilter(this);
@@ -39,7 +38,7 @@ void FrameTicker::beat()
     // often as a breathing ring draws) then always come first, whatever the
     // little delays of either.
     m_timer.start(m_interval + m_interval / 4);
-    m_tick();
+    emit ticked();
 }
 
 void FrameTicker::setMoving(bool moving)

@@ -2,12 +2,11 @@
 
 #include <QObject>
 #include <QTimer>
-#include <functional>
 
 class QWidget;
 
 // A periodic timeline for a widget that moves by itself (a burning stick,
-// a walking figure): calls `tick` every interval, but only while the widget
+// a walking figure): emits ticked every interval, but only while the widget
 // is shown (not hidden, not in a minimized window) and the widget says that
 // something moves. A paused face calls setMoving(false), draws once and
 // costs nothing more. Still pictures (Motion::isInstant()) never tick.
@@ -15,7 +14,7 @@ class FrameTicker : public QObject
 {
     Q_OBJECT
 public:
-    FrameTicker(QWidget *owner, int intervalMs, std::function<void()> tick);
+    FrameTicker(QWidget *owner, int intervalMs);
 
     void setMoving(bool moving);
     // An outside beat (the engine's tick, a few times a second): while the
@@ -31,6 +30,10 @@ public:
     // Milliseconds to the next frame of the timer (tests).
     int untilNextFrame() const { return m_timer.remainingTime(); }
 
+signals:
+    // A frame is due: the owner draws it.
+    void ticked();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -38,7 +41,6 @@ private:
     void reconsider();
 
     QWidget *m_owner;
-    std::function<void()> m_tick;
     QTimer m_timer;
     int m_interval = 0;
     bool m_moving = false;

@@ -17,6 +17,7 @@
 InkButton::InkButton(QWidget *parent)
     : QAbstractButton(parent)
 {
+    connect(&m_hover, &Animation::stepped, this, [this] { update(); });
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover);
@@ -190,8 +191,7 @@ void InkButton::setHovering(bool hovering)
     if (hovering == m_hovering)
         return;
     m_hovering = hovering;
-    m_hover.startTo(
-        this, [this] { update(); }, hovering ? 1.0 : 0.0, m_look.hoverMs, Motion::easeOut());
+    m_hover.startTo(this, hovering ? 1.0 : 0.0, m_look.hoverMs, Motion::easeOut());
 }
 
 void InkButton::enterEvent(QEnterEvent *event)

@@ -11,6 +11,7 @@ Reveal::Reveal(QWidget *content, QWidget *parent)
     , m_content(content)
     , m_curve(Motion::easeInOut())
 {
+    connect(&m_move, &Animation::stepped, this, &Reveal::onStep);
     content->setParent(this);
     content->move(0, 0);
     content->show();
@@ -100,8 +101,7 @@ void Reveal::follow()
 void Reveal::startMove(double fadeTo)
 {
     m_fadeTo = fadeTo;
-    m_move.start(
-        this, [this] { onStep(); }, 0, 1, m_durationMs, m_curve);
+    m_move.start(this, 0, 1, m_durationMs, m_curve);
 }
 
 void Reveal::onStep()

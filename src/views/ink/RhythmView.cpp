@@ -21,6 +21,7 @@ QFont ellipsisFont()
 RhythmView::RhythmView(QWidget *parent)
     : QWidget(parent)
 {
+    connect(&m_move, &Animation::stepped, this, [this] { update(); });
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_move.setValue(1);
@@ -43,8 +44,7 @@ void RhythmView::setRhythm(const QList<Phase> &phases, bool endless, bool openEn
     m_spacing = spacing;
     updateGeometry();
     if (onlyCurrentMoved)
-        m_move.start(
-            this, [this] { update(); }, 0, 1, 300, Motion::easeInOut());
+        m_move.start(this, 0, 1, 300, Motion::easeInOut());
     else {
         m_move.setValue(1);
         update();

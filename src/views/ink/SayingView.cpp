@@ -30,6 +30,7 @@ SayingView::SayingView(QWidget *parent)
     : InkButton(parent)
     , m_saying(Saying::random(std::nullopt, Chance::generator()))
 {
+    connect(&m_fade, &Animation::stepped, this, [this] { update(); });
     InkLook look;
     look.opacityHover = 0.75;
     look.hoverMs = 0;
@@ -54,8 +55,7 @@ void SayingView::next()
     m_previous = m_saying;
     m_saying = Saying::random(m_saying, Chance::generator());
     describe();
-    m_fade.start(
-        this, [this] { update(); }, 0, 1, 350, Motion::easeInOut());
+    m_fade.start(this, 0, 1, 350, Motion::easeInOut());
 }
 
 void SayingView::describe()

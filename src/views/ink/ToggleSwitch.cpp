@@ -17,6 +17,7 @@ constexpr double kInset = 2; // room for the focus ring around the track
 ToggleSwitch::ToggleSwitch(QWidget *parent)
     : InkButton(parent)
 {
+    connect(&m_knob, &Animation::stepped, this, [this] { update(); });
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
 }
@@ -84,6 +85,5 @@ void ToggleSwitch::nextCheckState()
 
 void ToggleSwitch::slide()
 {
-    m_knob.startTo(
-        this, [this] { update(); }, isChecked() ? 1.0 : 0.0, 150, Motion::easeOut());
+    m_knob.startTo(this, isChecked() ? 1.0 : 0.0, 150, Motion::easeOut());
 }

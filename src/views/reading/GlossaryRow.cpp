@@ -188,6 +188,7 @@ GlossaryRow::GlossaryRow(const GlossaryEntry &entry, QWidget *parent)
     auto *detailLayout = new QVBoxLayout(m_detailBlock);
     detailLayout->setContentsMargins(10, 6, 0, 0);
     m_detail = new TextBlock(entry.detail, Kiv::font(12), {Kiv::Colour::inkSoft}, m_detailBlock);
+    connect(&m_fade, &Animation::stepped, this, [this] { m_detail->setTone({Kiv::Colour::inkSoft, m_fade.value()}); });
     detailLayout->addWidget(m_detail);
     m_detailBlock->hide();
     column->addWidget(m_detailBlock);
@@ -203,12 +204,7 @@ void GlossaryRow::toggle()
     m_open = !m_open;
     place();
     if (m_open)
-        m_fade.start(
-            this,
-            [this] {
-                m_detail->setTone({Kiv::Colour::inkSoft, m_fade.value()});
-            },
-            0, 1, 220, Motion::easeInOut());
+        m_fade.start(this, 0, 1, 220, Motion::easeInOut());
 }
 
 void GlossaryRow::place()

@@ -146,6 +146,7 @@ std::pair<double, double> columnIn(double width)
 IntroPageBody::IntroPageBody(QWidget *parent)
     : QWidget(parent)
 {
+    connect(&m_fade, &Animation::stepped, this, [this] { update(); });
     // Reached by a click or Tab so that the arrow keys turn the pages; a
     // keyboard focus shows as a frame round the page.
     setFocusPolicy(Qt::StrongFocus);
@@ -164,8 +165,7 @@ void IntroPageBody::setPage(const Intro::Page &page, bool animated)
     m_layout = layout(size(), m_page);
     describe();
     if (animated)
-        m_fade.start(
-            this, [this] { update(); }, 0, 1, kFadeMs, Motion::easeOut());
+        m_fade.start(this, 0, 1, kFadeMs, Motion::easeOut());
     else
         m_fade.setValue(1);
     update();

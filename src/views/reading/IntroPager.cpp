@@ -3,14 +3,14 @@
 #include "core/AppSettings.h"
 #include "core/L.h"
 
-IntroPager::IntroPager(int pageCount, std::function<void()> onFinish)
+IntroPager::IntroPager(int pageCount)
     : m_pageCount(pageCount)
-    , m_onFinish(std::move(onFinish))
 {
 }
 
 bool IntroPager::go(int step)
 {
+    m_finishAsked = false;
     const int target = current() + step;
     if (target < 0 || target >= m_pageCount)
         return false;
@@ -22,18 +22,19 @@ bool IntroPager::go(int step)
 void IntroPager::advance()
 {
     if (isLast())
-        finish();
+        m_finishAsked = true;
     else
         go(+1);
 }
 
 void IntroPager::skip()
 {
-    finish();
+    m_finishAsked = true;
 }
 
 bool IntroPager::swipe(double dx)
 {
+    m_finishAsked = false;
     if (dx < -kSwipeDistance)
         return go(+1);
     if (dx > kSwipeDistance)
@@ -62,18 +63,12 @@ QString IntroPager::skipLabel()
     return L(QStringLiteral("読み飛ばす"));
 }
 
-void IntroPager::finish()
-{
-    if (m_onFinish)
-        m_onFinish();
-}
-
 bool IntroPager::showsIntro(const AppSettings &settings, bool isSnapshot)
 {
     return !settings.hasSeenIntro() && !isSnapshot;
 }
 
-std::function<void()> IntroPager::finishInto(AppSettings &settings)
+void IntroPager::finishInto(AppSettings &settings)
 {
-    return [&settings] { settings.setHasSeenIntro(true); };
+    settings.setHasSeenIntro(true);
 }

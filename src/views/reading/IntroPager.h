@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <optional>
 
 class AppSettings;
@@ -17,9 +16,7 @@ public:
     // the page; exactly this far does nothing.
     static constexpr double kSwipeDistance = 40.0;
 
-    // onFinish is called once per Begin or Skip; the pager writes no setting
-    // itself (see finishInto()).
-    explicit IntroPager(int pageCount, std::function<void()> onFinish = {});
+    explicit IntroPager(int pageCount);
 
     // The page shown: the forced page when one is set, else the pager's own.
     int current() const { return m_forced.value_or(m_index); }
@@ -30,9 +27,10 @@ public:
     // Moves by step pages from the current one; a move before the first or
     // past the last page does nothing. Returns whether the page changed.
     bool go(int step);
-    // The main button: on the last page finishes, otherwise the next page.
+    // The main button: on the last page asks to finish, otherwise the next
+    // page.
     void advance();
-    // The Skip button: finishes at once, from any page.
+    // The Skip button: asks to finish at once, from any page.
     void skip();
     // A drag on the page area that ended dx pixels to the right of where it
     // began (negative: to the left). Only the horizontal travel counts.
@@ -40,6 +38,10 @@ public:
     // The left (-1) and right (+1) arrow keys: the page moves when it can,
     // and the key is always taken as handled.
     bool arrowKey(int direction);
+    // Whether the latest input (Begin on the last page, or Skip) asked to
+    // finish the introduction; every input sets it anew. The pager writes no
+    // setting itself (see finishInto()).
+    bool finishAsked() const { return m_finishAsked; }
 
     bool isFirst() const { return current() <= 0; }
     bool isLast() const { return current() >= m_pageCount - 1; }
@@ -57,14 +59,12 @@ public:
     // Whether the main window shows the introduction in place of its content:
     // while the introduction has not been seen, except in still pictures.
     static bool showsIntro(const AppSettings &settings, bool isSnapshot);
-    // An onFinish that marks the introduction as seen.
-    static std::function<void()> finishInto(AppSettings &settings);
+    // Marks the introduction as seen, once an input asked to finish.
+    static void finishInto(AppSettings &settings);
 
 private:
-    void finish();
-
     int m_pageCount;
     int m_index = 0;
     std::optional<int> m_forced;
-    std::function<void()> m_onFinish;
+    bool m_finishAsked = false;
 };

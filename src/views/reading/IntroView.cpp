@@ -44,6 +44,7 @@ public:
         : QWidget(parent)
         , m_count(count)
     {
+        connect(&m_fade, &Animation::stepped, this, [this] { update(); });
         setFixedSize(int(std::ceil(count * kDot + std::max(0, count - 1) * kDotSpacing)), int(kDot));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         m_fade.setValue(1);
@@ -56,8 +57,7 @@ public:
         m_previous = m_current;
         m_current = current;
         if (animated)
-            m_fade.start(
-                this, [this] { update(); }, 0, 1, kFadeMs, Motion::easeOut());
+            m_fade.start(this, 0, 1, kFadeMs, Motion::easeOut());
         else
             m_fade.setValue(1);
         update();
@@ -94,7 +94,7 @@ IntroView::IntroView(const ViewContext &context, QList<Intro::Page> pages, QWidg
     : QWidget(parent)
     , m_context(context)
     , m_pages(std::move(pages))
-    , m_pager(int(m_pages.size()), [this] { m_finishAsked = true; })
+    , m_pager(int(m_pages.size()))
 {
     setObjectName(QStringLiteral("intro"));
     m_pager.setForced(context.introPage);
@@ -229,7 +229,6 @@ bool IntroView::eventFilter(QObject *watched, QEvent *event)
 
 void IntroView::apply(const std::function<void(IntroPager &)> &input)
 {
-    m_finishAsked = false;
     const int before = m_pager.current();
     input(m_pager);
     if (m_pager.current() != before) {
@@ -241,7 +240,7 @@ void IntroView::apply(const std::function<void(IntroPager &)> &input)
             Announcer::of(this)->announce(m_body->accessibleName() + QLatin1Char('\n')
                                           + m_body->accessibleDescription());
     }
-    if (m_finishAsked)
+    if (m_pager.finishAsked())
         finish();
 }
 
@@ -267,7 +266,7 @@ void IntroView::finish()
     // Whoever follows the flag or the signal may remove this view at once.
     const QPointer<IntroView> self(this);
     if (!m_context.snapshot && m_context.model)
-        IntroPager::finishInto(m_context.model->settings())();
+        IntroPager::finishInto(m_context.model->settings());
     if (self)
         emit finished();
 }

@@ -5,6 +5,7 @@
 #include "views/reading/IntroPager.h"
 
 #include <QWidget>
+#include <functional>
 
 class InkButton;
 class IntroDots;
@@ -57,7 +58,6 @@ private:
     ViewContext m_context;
     QList<Intro::Page> m_pages;
     IntroPager m_pager;
-    bool m_finishAsked = false;
     bool m_allPagesMeasured = false;
     int m_fittedWidth = 0;
 

@@ -108,6 +108,9 @@ TodoListView::TodoListView(const ViewContext &context, TaskListModel &list, QWid
     , m_list(list)
 {
     setObjectName(QStringLiteral("tasks.list"));
+    connect(&m_composerFocus, &Animation::stepped, this, [this] { m_composerBox->update(); });
+    connect(&m_scrollMotion, &Animation::stepped, this,
+            [this] { m_scroll->verticalScrollBar()->setValue(int(std::round(m_scrollMotion.value()))); });
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 12, 0, 0);
     column->setSpacing(0);
@@ -433,9 +436,8 @@ QList<QWidget *> TodoListView::shownInOrder() const
 bool TodoListView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_composer && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-        m_composerFocus.startTo(
-            m_composerBox, [this] { m_composerBox->update(); }, event->type() == QEvent::FocusIn ? 1 : 0,
-            kComposerFocusMs, Motion::easeOut());
+        m_composerFocus.startTo(m_composerBox, event->type() == QEvent::FocusIn ? 1 : 0, kComposerFocusMs,
+                                Motion::easeOut());
     if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize)
         QMetaObject::invokeMethod(this, &TodoListView::place, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
@@ -481,9 +483,7 @@ void TodoListView::scrollToJustAdded()
     QScrollBar *bar = m_scroll->verticalScrollBar();
     const int centre = entry->y + entry->height / 2 - m_scroll->viewport()->height() / 2;
     const int target = std::clamp(centre, bar->minimum(), bar->maximum());
-    m_scrollMotion.start(
-        m_scroll->viewport(), [this, bar] { bar->setValue(int(std::round(m_scrollMotion.value()))); }, bar->value(),
-        target, 350, Motion::easeOut());
+    m_scrollMotion.start(m_scroll->viewport(), bar->value(), target, 350, Motion::easeOut());
 }
 
 void TodoListView::showEvent(QShowEvent *event)

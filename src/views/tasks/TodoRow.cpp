@@ -41,6 +41,7 @@ TodoRow::TodoRow(const ViewContext &context, TaskListModel &list, QWidget *paren
     , m_model(new TaskRowModel(list, this))
     , m_pickedDate(Clock::current().now())
 {
+    connect(&m_justMark, &Animation::stepped, this, [this] { update(); });
     setObjectName(QStringLiteral("tasks.row"));
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
@@ -160,8 +161,7 @@ void TodoRow::set(const TodoItem &item, bool overdue, bool justWritten)
     if (justWritten || first)
         m_justMark.setValue(justWritten ? 1 : 0);
     else if (justWrittenChanged)
-        m_justMark.start(
-            this, [this] { update(); }, 1, 0, kJustWrittenFadeMs, Motion::easeOut());
+        m_justMark.start(this, 1, 0, kJustWrittenFadeMs, Motion::easeOut());
     refresh();
     if ((first || justWrittenChanged) && m_shownOnce)
         armJustWritten();

@@ -26,6 +26,16 @@ BreathMark::BreathMark(QWidget *parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    connect(&m_show, &Animation::stepped, this, &BreathMark::updateMark);
+    connect(&m_out, &Animation::stepped, this, &BreathMark::updateMark);
+    // The out-breath follows the in-breath at once.
+    connect(&m_in, &Animation::stepped, this, [this] {
+        updateMark();
+        if (!m_in.isRunning() && m_active && !m_exhaling) {
+            m_exhaling = true;
+            m_out.start(this, 1, kSmall, int(m_seconds * 600), Motion::easeInOut());
+        }
+    });
     m_in.setValue(kSmall);
     m_out.setValue(kSmall);
 }
@@ -52,8 +62,7 @@ void BreathMark::setActive(bool active, double seconds)
     if (active == m_active)
         return;
     m_active = active;
-    m_show.startTo(
-        this, [this] { updateMark(); }, active ? 1 : 0, 350, Motion::easeInOut());
+    m_show.startTo(this, active ? 1 : 0, 350, Motion::easeInOut());
     if (active) {
         breathe();
     } else {
@@ -80,17 +89,7 @@ void BreathMark::breathe()
         return;
     // In-breath over 0.4 of the breath, then at once the out-breath over 0.6.
     m_exhaling = false;
-    m_in.start(
-        this,
-        [this] {
-            updateMark();
-            if (!m_in.isRunning() && m_active && !m_exhaling) {
-                m_exhaling = true;
-                m_out.start(
-                    this, [this] { updateMark(); }, 1, kSmall, int(m_seconds * 600), Motion::easeInOut());
-            }
-        },
-        kSmall, 1.0, int(m_seconds * 400), Motion::easeInOut());
+    m_in.start(this, kSmall, 1.0, int(m_seconds * 400), Motion::easeInOut());
 }
 
 double BreathMark::swell() const

@@ -51,9 +51,10 @@ double clamped(double progress)
 IncenseView::IncenseView(QWidget *parent)
     : QWidget(parent)
     , m_stillTime(FaceTime::now())
-    , m_ticker(new FrameTicker(this, kFrameMs, [this] { frame(); }))
+    , m_ticker(new FrameTicker(this, kFrameMs))
     , m_canvas(new FrameCanvas(this, true))
 {
+    connect(m_ticker, &FrameTicker::ticked, this, &IncenseView::frame);
     // As wide as its frame; as tall as the column leaves it, within limits
     // (the picture follows its height).
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);

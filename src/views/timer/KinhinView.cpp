@@ -20,9 +20,10 @@ constexpr double kPausedStep = 0.3; // the pose of a figure standing still
 
 KinhinView::KinhinView(QWidget *parent)
     : QWidget(parent)
-    , m_ticker(new FrameTicker(this, kFrameMs, [this] { update(); }))
+    , m_ticker(new FrameTicker(this, kFrameMs))
     , m_canvas(new FrameCanvas(this))
 {
+    connect(m_ticker, &FrameTicker::ticked, this, [this] { update(); });
     // As wide as its frame; as tall as the column leaves it, within limits
     // (the picture follows its height).
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);

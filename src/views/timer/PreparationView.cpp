@@ -40,6 +40,7 @@ public:
     explicit StepWord(QWidget *parent)
         : QWidget(parent)
     {
+        connect(&m_fade, &Animation::stepped, this, [this] { update(); });
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         m_fade.setValue(1);
@@ -53,8 +54,7 @@ public:
         m_previous = m_word;
         m_word = word;
         setAccessibleName(word);
-        m_fade.start(
-            this, [this] { update(); }, 0, 1, 350, Motion::easeInOut());
+        m_fade.start(this, 0, 1, 350, Motion::easeInOut());
         update();
     }
     QString word() const { return m_word; }

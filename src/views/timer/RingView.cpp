@@ -48,11 +48,12 @@ double easedInverse(double value)
 
 RingView::RingView(QWidget *parent)
     : QWidget(parent)
-    , m_ticker(new FrameTicker(this, kFrameMs, [this] { tick(); }))
+    , m_ticker(new FrameTicker(this, kFrameMs))
     , m_canvas(new FrameCanvas(this))
     , m_most(int(kSide) + 2 * kMargin)
     , m_least(int(std::ceil(kLeastShare * m_most)))
 {
+    connect(m_ticker, &FrameTicker::ticked, this, &RingView::tick);
     // As wide as its frame; as tall as the column leaves it, within limits.
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     setFixedWidth(m_most);

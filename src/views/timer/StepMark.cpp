@@ -23,6 +23,8 @@ double bar()
 StepMark::StepMark(QWidget *parent)
     : QWidget(parent)
 {
+    connect(&m_stretch, &Animation::stepped, this, &StepMark::stretched);
+    connect(&m_fill, &Animation::stepped, this, [this] { update(); });
     setFixedSize(sizeHint());
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -45,8 +47,7 @@ void StepMark::setActive(bool active, double seconds)
     if (active == m_active)
         return;
     m_active = active;
-    m_stretch.startTo(
-        this, [this] { stretched(); }, active ? 1 : 0, 300, Motion::easeInOut());
+    m_stretch.startTo(this, active ? 1 : 0, 300, Motion::easeInOut());
     m_fill.setValue(0);
     update();
     if (active)
@@ -62,8 +63,7 @@ void StepMark::startFill()
         return;
     }
     m_pendingFill = false;
-    m_fill.start(
-        this, [this] { update(); }, 0.0, 1.0, int(m_seconds * 1000), Motion::linear());
+    m_fill.start(this, 0.0, 1.0, int(m_seconds * 1000), Motion::linear());
 }
 
 void StepMark::showEvent(QShowEvent *event)

@@ -186,6 +186,7 @@ TaskChooserView::TaskChooserView(const ViewContext &context, Look look, double m
     , m_maxHeight(maxHeight)
     , m_model(new QStandardItemModel(this))
 {
+    connect(&m_fold, &Animation::stepped, this, &TaskChooserView::foldStepped);
     setModel(m_model);
     setItemDelegate(new Delegate(this));
     setFrameShape(QFrame::NoFrame);
@@ -314,8 +315,7 @@ void TaskChooserView::activate(const QModelIndex &index)
     case TaskChooserList::Row::Kind::fold:
         m_showsUndated = !m_showsUndated;
         // Set going first, so the rows of a closing fold stay while it moves.
-        m_fold.startTo(
-            viewport(), [this] { foldStepped(); }, m_showsUndated ? 1 : 0, UndatedFold::kMotionMs, Motion::easeOut());
+        m_fold.startTo(viewport(), m_showsUndated ? 1 : 0, UndatedFold::kMotionMs, Motion::easeOut());
         rebuild();
         setCurrentIndex(m_model->index(i, 0));
         break;

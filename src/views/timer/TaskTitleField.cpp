@@ -23,6 +23,7 @@ public:
     explicit Dot(QWidget *parent)
         : QWidget(parent)
     {
+        connect(&m_fade, &Animation::stepped, this, [this] { update(); });
         setFixedSize(18, 18);
     }
     void setShown(bool shown)
@@ -30,8 +31,7 @@ public:
         if (shown == m_shown)
             return;
         m_shown = shown;
-        m_fade.startTo(
-            this, [this] { update(); }, shown ? 1 : 0, 200, Motion::easeOut());
+        m_fade.startTo(this, shown ? 1 : 0, 200, Motion::easeOut());
     }
     bool shown() const { return m_shown; }
     double level() const { return m_fade.value(); }
@@ -61,14 +61,11 @@ public:
     explicit Underline(QWidget *parent)
         : QWidget(parent)
     {
+        connect(&m_fade, &Animation::stepped, this, [this] { update(); });
         setFixedHeight(1);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
-    void setFocused(bool focused)
-    {
-        m_fade.startTo(
-            this, [this] { update(); }, focused ? 1 : 0, 200, Motion::easeOut());
-    }
+    void setFocused(bool focused) { m_fade.startTo(this, focused ? 1 : 0, 200, Motion::easeOut()); }
     double level() const { return m_fade.value(); }
 
 protected:

@@ -32,6 +32,7 @@
 #include "views/timer/RunAnnouncement.h"
 #include "views/timer/StayButton.h"
 #include "views/timer/TaskTitleField.h"
+#include "views/timer/TimerColumn.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -43,28 +44,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
-#include <functional>
 #include <utility>
 
 namespace {
-
-// The screen's column, which tells when it has been laid out anew (a row
-// came or went, a text grew): what it holds is then measured again.
-class Column : public QWidget
-{
-public:
-    using QWidget::QWidget;
-    std::function<void()> relaid;
-
-protected:
-    bool event(QEvent *event) override
-    {
-        const bool done = QWidget::event(event);
-        if (event->type() == QEvent::LayoutRequest && relaid)
-            relaid();
-        return done;
-    }
-};
 
 // The rows under the face, in the order the column is described to
 // RunningFit.
@@ -324,10 +306,10 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
     // The screen's column: the spacers share out the free height of a tall
     // window and never close up below 12; in a short one the column gives
     // way as RunningFit tells (fitColumn), and only then does it scroll.
-    auto *body = new Column(this);
+    auto *body = new TimerColumn(this);
     m_body = body;
     body->setObjectName(QStringLiteral("timer.body"));
-    body->relaid = [this] { fitColumn(); };
+    connect(body, &TimerColumn::relaid, this, &TimerView::fitColumn);
     auto *screen = new QVBoxLayout(body);
     screen->setContentsMargins(0, 0, 0, 0);
     screen->setSpacing(0);

@@ -4,6 +4,7 @@
 #include "views/ink/AnimationDriver.h"
 #include "views/ink/FrameTicker.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <QWidget>
@@ -28,15 +29,12 @@ TEST_F(MotionTest, OneFrameTimerRunsOnlyWhileSomethingMoves)
     QList<double> seen;
     EXPECT_FALSE(AnimationDriver::instance().isTicking());
 
-    a.start(
-        &owner,
-        [&] {
-            ++steps;
-            seen << a.value();
-        },
-        0, 1, 300, Motion::linear());
-    b.start(
-        &owner, [] {}, 10, 20, 100, Motion::easeOut());
+    QObject::connect(&a, &Animation::stepped, [&] {
+        ++steps;
+        seen << a.value();
+    });
+    a.start(&owner, 0, 1, 300, Motion::linear());
+    b.start(&owner, 10, 20, 100, Motion::easeOut());
     EXPECT_TRUE(AnimationDriver::instance().isTicking());
     EXPECT_EQ(AnimationDriver::instance().runningCount(), 2);
 
@@ -62,12 +60,11 @@ TEST_F(MotionTest, AnimationsJumpToTheirEndWhenInstantOrUnseen)
         if (c.shown)
             owner.show();
         Animation a;
-        int steps = 0;
-        a.start(
-            &owner, [&] { ++steps; }, 0, 1, 500, Motion::easeInOut());
+        QSignalSpy steps(&a, &Animation::stepped);
+        a.start(&owner, 0, 1, 500, Motion::easeInOut());
         EXPECT_EQ(a.value(), 1) << c.what;
         EXPECT_FALSE(a.isRunning()) << c.what;
-        EXPECT_EQ(steps, 1) << c.what << ": one step, at the end";
+        EXPECT_EQ(steps.count(), 1) << c.what << ": one step, at the end";
         EXPECT_FALSE(AnimationDriver::instance().isTicking()) << c.what;
     }
 }
@@ -77,8 +74,7 @@ TEST_F(MotionTest, HidingTheOwnerEndsARunningAnimation)
     QWidget owner;
     owner.show();
     Animation a;
-    a.start(
-        &owner, [] {}, 0, 1, 10000, Motion::linear());
+    a.start(&owner, 0, 1, 10000, Motion::linear());
     ASSERT_TRUE(a.isRunning());
     owner.hide();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !a.isRunning(); }, 1000));
@@ -91,14 +87,12 @@ TEST_F(MotionTest, AReversedFadeContinuesFromWhereItStands)
     QWidget owner;
     owner.show();
     Animation a;
-    a.start(
-        &owner, [] {}, 0, 1, 5000, Motion::linear());
+    a.start(&owner, 0, 1, 5000, Motion::linear());
     QTest::qWait(300);
     const double midway = a.value();
     ASSERT_GT(midway, 0);
     ASSERT_LT(midway, 1);
-    a.startTo(
-        &owner, [] {}, 0, 100, Motion::linear());
+    a.startTo(&owner, 0, 100, Motion::linear());
     EXPECT_NEAR(a.value(), midway, 0.05);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !a.isRunning(); }, 2000));
     EXPECT_EQ(a.value(), 0);
@@ -110,8 +104,7 @@ TEST_F(MotionTest, DestroyingARunningAnimationStopsTheTimer)
     owner.show();
     {
         Animation a;
-        a.start(
-            &owner, [] {}, 0, 1, 10000, Motion::linear());
+        a.start(&owner, 0, 1, 10000, Motion::linear());
         EXPECT_TRUE(AnimationDriver::instance().isTicking());
     }
     EXPECT_FALSE(AnimationDriver::instance().isTicking());
@@ -126,8 +119,7 @@ TEST_F(MotionTest, ABusyTurnAfterTheStartTakesNothingFromTheMotion)
     QWidget owner;
     owner.show();
     Animation a;
-    a.start(
-        &owner, [] {}, 0, 1, 300, Motion::linear());
+    a.start(&owner, 0, 1, 300, Motion::linear());
     ManualMotion::driver().stall(500);
     ManualMotion::advance(AnimationDriver::frameMs);
     EXPECT_TRUE(a.isRunning());
@@ -159,15 +151,15 @@ TEST_F(MotionTest, FrameTickerTicksOnlyWhileShownAndMoving)
 {
     QWidget window;
     auto *face = new QWidget(&window);
-    int ticks = 0;
-    FrameTicker ticker(face, 10, [&] { ++ticks; });
+    FrameTicker ticker(face, 10);
+    QSignalSpy ticks(&ticker, &FrameTicker::ticked);
 
     ticker.setMoving(true);
     EXPECT_FALSE(ticker.isTicking()) << "not shown yet";
     window.show();
     EXPECT_TRUE(ticker.isTicking());
     QTest::qWait(60);
-    EXPECT_GT(ticks, 0);
+    EXPECT_GT(ticks.count(), 0);
 
     window.hide();
     EXPECT_FALSE(ticker.isTicking()) << "hidden with its window";
@@ -187,15 +179,15 @@ TEST_F(MotionTest, ABeatDrawsTheFrameNowAndTheNextAnIntervalLater)
 {
     QWidget window;
     auto *face = new QWidget(&window);
-    int ticks = 0;
-    FrameTicker ticker(face, 1000, [&] { ++ticks; });
+    FrameTicker ticker(face, 1000);
+    QSignalSpy ticks(&ticker, &FrameTicker::ticked);
     ticker.beat();
-    EXPECT_EQ(ticks, 0) << "not running";
+    EXPECT_EQ(ticks.count(), 0) << "not running";
     window.show();
     ticker.setMoving(true);
     QTest::qWait(300);
     ticker.beat();
-    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(ticks.count(), 1);
     EXPECT_GT(ticker.untilNextFrame(), 900) << "the next frame is an interval after the beat";
 }
 

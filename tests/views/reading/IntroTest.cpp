@@ -107,7 +107,7 @@ TEST_F(InEnglish, IntroPagerOrderAndBounds)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         int finished = 0;
-        IntroPager pager(3, [&] { ++finished; });
+        IntroPager pager(3);
         for (Input input : c.inputs) {
             switch (input) {
             case next:
@@ -135,6 +135,7 @@ TEST_F(InEnglish, IntroPagerOrderAndBounds)
                 EXPECT_TRUE(pager.arrowKey(+1));
                 break;
             }
+            finished += pager.finishAsked() ? 1 : 0;
         }
         EXPECT_EQ(pager.current(), c.page);
         EXPECT_EQ(finished, c.finished);
@@ -182,21 +183,23 @@ TEST(IntroPager, SeenFlag)
     EXPECT_TRUE(IntroPager::showsIntro(settings, false));
     EXPECT_FALSE(IntroPager::showsIntro(settings, true)) << "still pictures show the main window";
 
-    IntroPager first(3, IntroPager::finishInto(settings));
+    IntroPager first(3);
     first.advance();
-    EXPECT_TRUE(IntroPager::showsIntro(settings, false)) << "moving through the pages finishes nothing";
+    EXPECT_FALSE(first.finishAsked()) << "moving through the pages finishes nothing";
     first.skip();
+    ASSERT_TRUE(first.finishAsked());
+    IntroPager::finishInto(settings);
     EXPECT_FALSE(IntroPager::showsIntro(settings, false));
     EXPECT_TRUE(AppSettings(prefs).hasSeenIntro()) << "kept in the preferences";
 
     settings.setHasSeenIntro(false);
     EXPECT_TRUE(IntroPager::showsIntro(settings, false));
-    IntroPager again(3, IntroPager::finishInto(settings));
+    IntroPager again(3);
     EXPECT_EQ(again.current(), 0);
     again.advance();
     again.advance();
     again.advance();
-    EXPECT_TRUE(settings.hasSeenIntro());
+    EXPECT_TRUE(again.finishAsked());
 }
 
 } // namespace
