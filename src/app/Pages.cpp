@@ -59,7 +59,7 @@ QWidget *daily(const ViewContext &context, QWidget *parent)
 
 QWidget *history(const ViewContext &context, QWidget *parent)
 {
-    return new HistoryView(context, parent);
+    return new HistoryView(context.model->historyPage(), context, parent);
 }
 
 QWidget *glossary(const ViewContext &context, QWidget *parent)

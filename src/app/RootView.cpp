@@ -58,7 +58,7 @@ void RootView::rebuild()
     m_workspace = nullptr;
     QWidget *content = nullptr;
     if (RootPage::showsIntro(m_context.model->settings().hasSeenIntro(), m_context.snapshot)) {
-        m_intro = new IntroView(m_context, this);
+        m_intro = new IntroView(m_context, &m_context.model->settings(), this);
         content = m_intro;
     } else {
         m_workspace = new RootWorkspace(m_context, m_actions, this);

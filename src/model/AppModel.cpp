@@ -10,6 +10,7 @@
 #include "model/ClockText.h"
 #include "model/DayPageModel.h"
 #include "model/DayTurn.h"
+#include "model/HistoryPageModel.h"
 #include "model/TaskListModel.h"
 #include "model/SettingsModel.h"
 #include "model/RunModel.h"
@@ -165,6 +166,13 @@ DayPageModel &AppModel::dayPage()
     if (!m_dayPage)
         m_dayPage = std::make_unique<DayPageModel>(*this);
     return *m_dayPage;
+}
+
+HistoryPageModel &AppModel::historyPage()
+{
+    if (!m_historyPage)
+        m_historyPage = std::make_unique<HistoryPageModel>(*this);
+    return *m_historyPage;
 }
 
 AppModel::~AppModel()

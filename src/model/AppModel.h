@@ -30,6 +30,7 @@ class DayNoteStore;
 class DayPageModel;
 class DayTurn;
 class GoogleAuth;
+class HistoryPageModel;
 class NoticeRoute;
 class Notifier;
 class PomodoroEngine;
@@ -186,6 +187,8 @@ public:
     TaskListModel &taskList();
     // The day page's model, made when first asked for.
     DayPageModel &dayPage();
+    // The history window's model, made on first use.
+    HistoryPageModel &historyPage();
     // The settings window's model, made on first use.
     SettingsModel &settingsPage();
 
@@ -498,6 +501,7 @@ private:
     QStringList m_unsavedLines;
     std::unique_ptr<TaskListModel> m_taskList;
     std::unique_ptr<DayPageModel> m_dayPage;
+    std::unique_ptr<HistoryPageModel> m_historyPage;
     std::unique_ptr<SettingsModel> m_settingsPage;
     std::unique_ptr<RunModel> m_run;
 };

@@ -26,8 +26,8 @@ enum class CalendarAccess;
 // list anew. Rows read their record from the store when painted, so nothing
 // is copied per record.
 //
-// Removing and exporting go through the application model (removeDeed,
-// exportToCalendar); the rows follow from the store's change.
+// Removing and exporting go through the history's page model
+// (HistoryPageModel); the rows follow from the store's change.
 class HistoryModel : public QAbstractListModel
 {
     Q_OBJECT

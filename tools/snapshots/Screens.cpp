@@ -470,7 +470,7 @@ QWidget *intro(const ViewContext &context, int page)
 {
     ViewContext c = context;
     c.introPage = page;
-    return new IntroView(c, Intro::build());
+    return new IntroView(c, nullptr, Intro::build());
 }
 
 // The tray icon in each state of a run, at the sizes trays ask for: one

@@ -2,8 +2,7 @@
 #include "views/ink/MenuPlace.h"
 
 #include "core/L.h"
-#include "model/AppModel.h"
-#include "sources/CalendarService.h"
+#include "model/HistoryPageModel.h"
 #include "views/reading/HistoryDelegate.h"
 
 #include <QContextMenuEvent>
@@ -11,10 +10,10 @@
 #include <QPainter>
 #include <QScrollBar>
 
-HistoryList::HistoryList(HistoryModel *rows, AppModel *model, bool still, QWidget *parent)
+HistoryList::HistoryList(HistoryModel *rows, HistoryPageModel *page, bool still, QWidget *parent)
     : QListView(parent)
     , m_rows(rows)
-    , m_model(model)
+    , m_page(page)
     , m_delegate(new HistoryDelegate(this))
     , m_still(still)
 {
@@ -40,11 +39,10 @@ HistoryList::HistoryList(HistoryModel *rows, AppModel *model, bool still, QWidge
     setAutoFillBackground(false);
     setContextMenuPolicy(Qt::DefaultContextMenu);
 
-    if (m_model) {
-        CalendarService &calendar = m_model->calendarService();
-        m_delegate->setAccess(calendar.authorization());
-        connect(&calendar, &CalendarService::authorizationChanged, this, [this] {
-            m_delegate->setAccess(m_model->calendarService().authorization());
+    if (m_page) {
+        m_delegate->setAccess(m_page->calendarAccess());
+        connect(m_page, &HistoryPageModel::calendarAccessChanged, this, [this] {
+            m_delegate->setAccess(m_page->calendarAccess());
             viewport()->update();
         });
     }
@@ -196,10 +194,10 @@ void HistoryList::keyPressEvent(QKeyEvent *event)
 
 void HistoryList::exportRow(int row)
 {
-    if (!m_model || m_still)
+    if (!m_page || m_still)
         return;
     if (const std::optional<SessionRecord> record = m_rows->record(row))
-        m_model->exportToCalendar(*record);
+        m_page->exportToCalendar(*record);
 }
 
 void HistoryList::contextMenuEvent(QContextMenuEvent *event)
@@ -219,7 +217,7 @@ void HistoryList::contextMenuEvent(QContextMenuEvent *event)
 
 void HistoryList::openMenu(int row, const QPoint &globalPos)
 {
-    if (m_still || !m_model)
+    if (m_still || !m_page)
         return;
     const std::optional<SessionRecord> record = m_rows->record(row);
     if (!record)
@@ -233,7 +231,7 @@ void HistoryList::openMenu(int row, const QPoint &globalPos)
     // The rows change once the menu has closed, never under its own handler.
     connect(remove, &QAction::triggered, this, [this, id] {
         QMetaObject::invokeMethod(
-            this, [this, id] { m_model->removeDeed(id); }, Qt::QueuedConnection);
+            this, [this, id] { m_page->removeDeed(id); }, Qt::QueuedConnection);
     });
     menu->popup(MenuPlace::at(menu, globalPos, this));
 }

@@ -2,9 +2,9 @@
 
 #include <QListView>
 
-class AppModel;
 class HistoryDelegate;
 class HistoryModel;
+class HistoryPageModel;
 
 // The history as a lazy list: only the rows in view are painted (the
 // delegate draws them; no widget is built per row). The header of the day
@@ -14,13 +14,14 @@ class HistoryModel;
 // is full; pressing it, or Return on that row, writes the record to the
 // calendar. The context menu (right click, the menu key or Shift+F10) holds
 // one action, removing the record, without a question. Both go through the
-// application model; the rows follow from the store's change.
+// history's page model; the rows follow from the store's change.
 class HistoryList : public QListView
 {
     Q_OBJECT
 public:
     // still: drawn as a still picture (no scroll bars, no pinned header).
-    HistoryList(HistoryModel *rows, AppModel *model, bool still, QWidget *parent = nullptr);
+    // page: null for a list that only shows (no export, no menu).
+    HistoryList(HistoryModel *rows, HistoryPageModel *page, bool still, QWidget *parent = nullptr);
 
     HistoryModel *rows() const { return m_rows; }
     HistoryDelegate *delegate() const { return m_delegate; }
@@ -54,7 +55,7 @@ private:
     void exportRow(int row);
 
     HistoryModel *m_rows;
-    AppModel *m_model;
+    HistoryPageModel *m_page;
     HistoryDelegate *m_delegate;
     bool m_still;
     int m_pointerRow = -1;

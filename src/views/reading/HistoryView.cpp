@@ -1,8 +1,8 @@
 #include "views/reading/HistoryView.h"
 
 #include "core/Kiv.h"
-#include "model/AppModel.h"
 #include "model/HistoryModel.h"
+#include "model/HistoryPageModel.h"
 #include "views/ink/EnsoMark.h"
 #include "views/ink/KivBackground.h"
 #include "views/ink/TextBlock.h"
@@ -11,7 +11,7 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-HistoryView::HistoryView(const ViewContext &context, QWidget *parent)
+HistoryView::HistoryView(HistoryPageModel &page, const ViewContext &context, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
 {
@@ -19,7 +19,7 @@ HistoryView::HistoryView(const ViewContext &context, QWidget *parent)
     setMinimumSize(420, 360);
     m_paper = new KivBackground(this);
     m_paper->lower();
-    m_rows = new HistoryModel(context.model->store(), this);
+    m_rows = page.makeRows(this);
 
     // No live record: the ensō and two lines, centred.
     m_empty = new QWidget;
@@ -42,7 +42,7 @@ HistoryView::HistoryView(const ViewContext &context, QWidget *parent)
     column->addWidget(line);
     column->addStretch(1);
 
-    m_list = new HistoryList(m_rows, context.model, context.snapshot);
+    m_list = new HistoryList(m_rows, &page, context.snapshot);
 
     m_stack = new QStackedLayout(this);
     m_stack->setContentsMargins(0, 0, 0, 0);

@@ -6,6 +6,7 @@
 
 class HistoryList;
 class HistoryModel;
+class HistoryPageModel;
 class KivBackground;
 class QStackedLayout;
 
@@ -19,7 +20,7 @@ class HistoryView : public QWidget
 {
     Q_OBJECT
 public:
-    HistoryView(const ViewContext &context, QWidget *parent = nullptr);
+    HistoryView(HistoryPageModel &page, const ViewContext &context, QWidget *parent = nullptr);
     ~HistoryView() override;
 
     HistoryModel *rows() const { return m_rows; }

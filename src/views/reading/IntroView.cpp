@@ -2,7 +2,6 @@
 
 #include "core/AppSettings.h"
 #include "core/Kiv.h"
-#include "model/AppModel.h"
 #include "views/ink/AfterFirstPaint.h"
 #include "views/ink/Announcer.h"
 #include "views/ink/Animation.h"
@@ -85,14 +84,15 @@ private:
     Animation m_fade;
 };
 
-IntroView::IntroView(const ViewContext &context, QWidget *parent)
-    : IntroView(context, Intro::pages(), parent)
+IntroView::IntroView(const ViewContext &context, AppSettings *settings, QWidget *parent)
+    : IntroView(context, settings, Intro::pages(), parent)
 {
 }
 
-IntroView::IntroView(const ViewContext &context, QList<Intro::Page> pages, QWidget *parent)
+IntroView::IntroView(const ViewContext &context, AppSettings *settings, QList<Intro::Page> pages, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
+    , m_settings(settings)
     , m_pages(std::move(pages))
     , m_pager(int(m_pages.size()))
 {
@@ -265,8 +265,8 @@ void IntroView::finish()
 {
     // Whoever follows the flag or the signal may remove this view at once.
     const QPointer<IntroView> self(this);
-    if (!m_context.snapshot && m_context.model)
-        IntroPager::finishInto(m_context.model->settings());
+    if (!m_context.snapshot && m_settings)
+        IntroPager::finishInto(*m_settings);
     if (self)
         emit finished();
 }

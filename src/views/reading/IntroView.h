@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 
+class AppSettings;
 class InkButton;
 class IntroDots;
 class IntroPageBody;
@@ -19,7 +20,7 @@ class KivBackground;
 // neither ever finishes. IntroPager holds the rules.
 //
 // Begin and Skip finish: the view marks the introduction as seen in the
-// model's settings (not in still pictures), then emits finished(); after
+// settings it was given (not in still pictures), then emits finished(); after
 // that it stays as it is until its owner removes it. The owner must not
 // delete it synchronously from a slot of finished() or of the settings'
 // hasSeenIntroChanged(): use deleteLater().
@@ -30,10 +31,11 @@ class IntroView : public QWidget
 {
     Q_OBJECT
 public:
-    // The pages of the run (Intro::pages()).
-    explicit IntroView(const ViewContext &context, QWidget *parent = nullptr);
+    // The pages of the run (Intro::pages()). settings: where the
+    // introduction is marked as seen; null: nowhere.
+    IntroView(const ViewContext &context, AppSettings *settings, QWidget *parent = nullptr);
     // Given pages (still pictures in either language).
-    IntroView(const ViewContext &context, QList<Intro::Page> pages, QWidget *parent = nullptr);
+    IntroView(const ViewContext &context, AppSettings *settings, QList<Intro::Page> pages, QWidget *parent = nullptr);
 
     // The page on screen.
     int currentPage() const { return m_pager.current(); }
@@ -56,6 +58,7 @@ private:
     void fitPagesTo(int width);
 
     ViewContext m_context;
+    AppSettings *m_settings;
     QList<Intro::Page> m_pages;
     IntroPager m_pager;
     bool m_allPagesMeasured = false;

@@ -1,6 +1,6 @@
 #include "views/reading/SanshinNotePresenter.h"
 
-#include "model/AppModel.h"
+#include "model/SanshinModel.h"
 #include "views/ink/Popover.h"
 #include "views/reading/SanshinNote.h"
 
@@ -9,6 +9,8 @@ SanshinNotePresenter::SanshinNotePresenter(const ViewContext &context, QWidget *
     , m_context(context)
     , m_anchor(anchor)
 {
+    if (context.model)
+        m_mind = new SanshinModel(*context.model, this);
 }
 
 void SanshinNotePresenter::open(Isshin isshin)
@@ -20,8 +22,8 @@ void SanshinNotePresenter::open(Isshin isshin)
     auto *note = new SanshinNote(m_context, isshin, [this] {
         // Closed first, then the glossary asked for.
         close();
-        if (AppModel *model = m_context.model)
-            model->setGlossaryRequest(model->glossaryRequest() + 1);
+        if (m_mind)
+            m_mind->askForGlossary();
     });
     popover->setContent(note);
     connect(popover, &Popover::dismissed, this, &SanshinNotePresenter::closed);

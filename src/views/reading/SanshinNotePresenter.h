@@ -7,12 +7,12 @@
 #include <QPointer>
 
 class Popover;
+class SanshinModel;
 class SanshinNote;
 
 // Opens the note on a mind of the day in a popover beside its anchor (the
 // footer line, the day page's line of the mind). The note's glossary button
-// closes the popover and then raises the model's glossary request by one,
-// which opens the glossary.
+// closes the popover and then asks for the glossary (SanshinModel).
 class SanshinNotePresenter : public QObject
 {
     Q_OBJECT
@@ -31,5 +31,6 @@ signals:
 private:
     ViewContext m_context;
     QWidget *m_anchor;
+    SanshinModel *m_mind = nullptr; // none without a model
     QPointer<Popover> m_popover;
 };

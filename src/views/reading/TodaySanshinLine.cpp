@@ -1,8 +1,7 @@
 #include "views/reading/TodaySanshinLine.h"
 
 #include "core/Kiv.h"
-#include "model/AppModel.h"
-#include "platform/time/Clock.h"
+#include "model/SanshinModel.h"
 #include "views/ink/FocusRing.h"
 #include "views/ink/LayoutRole.h"
 #include "views/ink/TextBlock.h"
@@ -39,12 +38,12 @@ TodaySanshinLine::TodaySanshinLine(const ViewContext &context, QWidget *parent)
         if (!m_context.snapshot)
             m_presenter->open(m_isshin);
     });
-    display(Isshin::of(Clock::current().now()));
+    display(SanshinModel::today());
     // Today's mind turns with the date, also while the line stands in view.
     if (m_context.model && !m_context.snapshot)
-        connect(m_context.model, &AppModel::dayChanged, this, [this] {
+        connect(new SanshinModel(*m_context.model, this), &SanshinModel::dayChanged, this, [this] {
             if (!m_given)
-                display(Isshin::of(Clock::current().now()));
+                display(SanshinModel::today());
         });
 }
 
@@ -69,7 +68,7 @@ void TodaySanshinLine::showEvent(QShowEvent *event)
     QAbstractButton::showEvent(event);
     // Today's mind, worked out again whenever the line appears.
     if (!m_given && !m_context.snapshot)
-        display(Isshin::of(Clock::current().now()));
+        display(SanshinModel::today());
 }
 
 QSize TodaySanshinLine::sizeHint() const

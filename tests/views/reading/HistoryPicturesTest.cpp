@@ -52,7 +52,7 @@ TEST_F(HistoryPicturesTest, HistoryWindow)
 
     for (const StillPicture::Setting &s : settings()) {
         StillPicture::Applied applied(s);
-        HistoryView still(ViewContext{&model, true, std::nullopt, nullptr});
+        HistoryView still(model.historyPage(), ViewContext{&model, true, std::nullopt, nullptr});
         still.setPalette(Kiv::palette(s.appearance));
         still.resize(460, 520);
         still.show();
@@ -63,7 +63,7 @@ TEST_F(HistoryPicturesTest, HistoryWindow)
                                        QStringLiteral("history-%1").arg(s.tag())));
 
         // In use, scrolled: the day at the top stays pinned.
-        HistoryView window(ViewContext{&model, false, std::nullopt, nullptr});
+        HistoryView window(model.historyPage(), ViewContext{&model, false, std::nullopt, nullptr});
         window.setPalette(Kiv::palette(s.appearance));
         window.resize(460, 300);
         window.show();
@@ -82,7 +82,7 @@ TEST_F(HistoryPicturesTest, EmptyHistory)
     AppModel &model = rig.build();
     for (const StillPicture::Setting &s : settings()) {
         StillPicture::Applied applied(s);
-        HistoryView still(ViewContext{&model, true, std::nullopt, nullptr});
+        HistoryView still(model.historyPage(), ViewContext{&model, true, std::nullopt, nullptr});
         still.setPalette(Kiv::palette(s.appearance));
         still.resize(460, 520);
         still.show();

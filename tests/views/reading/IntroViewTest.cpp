@@ -65,7 +65,7 @@ TEST_F(IntroViewTest, PagesFollowTheInputsWithinTheirBounds)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        IntroView view(ViewContext{});
+        IntroView view(ViewContext{}, nullptr);
         view.resize(380, 740);
         view.show();
         QSignalSpy finished(&view, &IntroView::finished);
@@ -128,7 +128,7 @@ TEST_F(IntroViewTest, ButtonsFollowThePage)
         const char *main;
         bool skip;
     } cases[] = {{0, false, "Next", true}, {1, true, "Next", true}, {2, true, "Begin", false}};
-    IntroView view(ViewContext{}, Intro::build());
+    IntroView view(ViewContext{}, nullptr, Intro::build());
     view.resize(380, 740);
     view.show();
     InkButton *main = button(view, "intro.main");
@@ -152,7 +152,7 @@ TEST_F(IntroViewTest, ButtonsFollowThePage)
 // Tab reaches the page (so the arrows work) and every shown button.
 TEST_F(IntroViewTest, KeyboardReachesThePageAndTheButtons)
 {
-    IntroView view(ViewContext{});
+    IntroView view(ViewContext{}, nullptr);
     view.resize(380, 740);
     view.show();
     QTest::keyClick(body(view), Qt::Key_Right);
@@ -175,7 +175,7 @@ TEST_F(IntroViewTest, FinishingMarksTheIntroductionAsSeen)
         Rig rig;
         AppModel &model = rig.build();
         ASSERT_FALSE(model.settings().hasSeenIntro());
-        IntroView view(ViewContext{&model, false, std::nullopt});
+        IntroView view(ViewContext{&model, false, std::nullopt}, &model.settings());
         view.show();
         QSignalSpy finished(&view, &IntroView::finished);
         bool seenWhenTold = false;
@@ -196,7 +196,7 @@ TEST_F(IntroViewTest, FinishingMarksTheIntroductionAsSeen)
 
     Rig rig;
     AppModel &model = rig.build();
-    IntroView still(ViewContext{&model, true, std::nullopt});
+    IntroView still(ViewContext{&model, true, std::nullopt}, &model.settings());
     QTest::mouseClick(button(still, "intro.skip"), Qt::LeftButton);
     EXPECT_FALSE(model.settings().hasSeenIntro()) << "a still picture has no side effects";
 }
@@ -206,7 +206,7 @@ TEST_F(IntroViewTest, TheOwnerMayRemoveTheViewWhenTheFlagChanges)
 {
     Rig rig;
     AppModel &model = rig.build();
-    QPointer<IntroView> view = new IntroView(ViewContext{&model, false, std::nullopt});
+    QPointer<IntroView> view = new IntroView(ViewContext{&model, false, std::nullopt}, &model.settings());
     view->show();
     QObject::connect(&model.settings(), &AppSettings::hasSeenIntroChanged, view, &QObject::deleteLater);
     QTest::mouseClick(button(*view, "intro.skip"), Qt::LeftButton);
@@ -218,7 +218,7 @@ TEST_F(IntroViewTest, TheOwnerMayRemoveTheViewWhenTheFlagChanges)
 // A forced page shows whatever the inputs do.
 TEST_F(IntroViewTest, AForcedPageStays)
 {
-    IntroView view(ViewContext{nullptr, true, 1});
+    IntroView view(ViewContext{nullptr, true, 1}, nullptr);
     view.resize(380, 740);
     view.show();
     for (int i = 0; i < 3; ++i) {
@@ -240,7 +240,7 @@ TEST_F(IntroViewTest, ThePageAreaHoldsTheTallestPageOnceTheFirstIsPainted)
     QList<Intro::Page> pages = Intro::build();
     pages[2].body = QStringList(30, QStringLiteral("一行")).join(QLatin1Char('\n'));
     {
-        IntroView view(ViewContext{}, pages);
+        IntroView view(ViewContext{}, nullptr, pages);
         view.resize(380, 740);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -258,7 +258,7 @@ TEST_F(IntroViewTest, ThePageAreaHoldsTheTallestPageOnceTheFirstIsPainted)
     }
     {
         // Never shown: the tall page is measured when it is turned to.
-        IntroView view(ViewContext{}, pages);
+        IntroView view(ViewContext{}, nullptr, pages);
         view.resize(380, 740);
         IntroPageBody *area = body(view);
         QTest::keyClick(area, Qt::Key_Right);
@@ -286,7 +286,7 @@ TEST_F(IntroViewTest, EveryPageIsCompleteOnScreenInBothLanguages)
             const QList<Intro::Page> pages = Intro::build();
             for (const Intro::Page &page : pages) {
                 SCOPED_TRACE(page.id);
-                IntroView view(ViewContext{nullptr, true, page.id}, pages);
+                IntroView view(ViewContext{nullptr, true, page.id}, nullptr, pages);
                 view.resize(340, 300);
                 view.show();
                 view.layout()->activate();

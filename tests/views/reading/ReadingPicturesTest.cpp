@@ -42,7 +42,7 @@ TEST_F(ReadingPicturesTest, EveryIntroductionPage)
         StillPicture::Applied applied(s);
         const QList<Intro::Page> pages = Intro::build();
         for (const Intro::Page &page : pages) {
-            IntroView view(ViewContext{nullptr, true, page.id}, pages);
+            IntroView view(ViewContext{nullptr, true, page.id}, nullptr, pages);
             view.setPalette(Kiv::palette(s.appearance));
             view.resize(QSize(380, 740).expandedTo(view.minimumSizeHint()));
             view.show();
