@@ -9,6 +9,7 @@
 #include "core/TaskTitle.h"
 #include "model/ClockText.h"
 #include "model/DayPageModel.h"
+#include "model/PracticeShelfModel.h"
 #include "model/DayTurn.h"
 #include "model/TaskListModel.h"
 #include "model/SettingsModel.h"
@@ -165,6 +166,13 @@ DayPageModel &AppModel::dayPage()
     if (!m_dayPage)
         m_dayPage = std::make_unique<DayPageModel>(*this);
     return *m_dayPage;
+}
+
+PracticeShelfModel &AppModel::practices()
+{
+    if (!m_practices)
+        m_practices = std::make_unique<PracticeShelfModel>(*this);
+    return *m_practices;
 }
 
 AppModel::~AppModel()

@@ -33,6 +33,7 @@ class GoogleAuth;
 class NoticeRoute;
 class Notifier;
 class PomodoroEngine;
+class PracticeShelfModel;
 class Preferences;
 class RunModel;
 class SessionStore;
@@ -188,6 +189,8 @@ public:
     DayPageModel &dayPage();
     // The settings window's model, made on first use.
     SettingsModel &settingsPage();
+    // The practice shelf's model, made on first use.
+    PracticeShelfModel &practices();
 
     // The run as the timer screens and the shell see it, made on first use.
     RunModel &run();
@@ -500,4 +503,5 @@ private:
     std::unique_ptr<DayPageModel> m_dayPage;
     std::unique_ptr<SettingsModel> m_settingsPage;
     std::unique_ptr<RunModel> m_run;
+    std::unique_ptr<PracticeShelfModel> m_practices;
 };
