@@ -10,6 +10,7 @@
 #include "model/ClockText.h"
 #include "model/DayPageModel.h"
 #include "model/PracticeShelfModel.h"
+#include "model/SweepModel.h"
 #include "model/DayTurn.h"
 #include "model/TaskListModel.h"
 #include "model/SettingsModel.h"
@@ -173,6 +174,13 @@ PracticeShelfModel &AppModel::practices()
     if (!m_practices)
         m_practices = std::make_unique<PracticeShelfModel>(*this);
     return *m_practices;
+}
+
+SweepModel &AppModel::sweep()
+{
+    if (!m_sweep)
+        m_sweep = std::make_unique<SweepModel>(*this);
+    return *m_sweep;
 }
 
 AppModel::~AppModel()

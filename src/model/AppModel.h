@@ -38,6 +38,7 @@ class Preferences;
 class RunModel;
 class SessionStore;
 class SettingsModel;
+class SweepModel;
 class SyncService;
 class SyncStore;
 class TaskHub;
@@ -191,6 +192,8 @@ public:
     SettingsModel &settingsPage();
     // The practice shelf's model, made on first use.
     PracticeShelfModel &practices();
+    // The sweep screen's model, made on first use.
+    SweepModel &sweep();
 
     // The run as the timer screens and the shell see it, made on first use.
     RunModel &run();
@@ -504,4 +507,5 @@ private:
     std::unique_ptr<SettingsModel> m_settingsPage;
     std::unique_ptr<RunModel> m_run;
     std::unique_ptr<PracticeShelfModel> m_practices;
+    std::unique_ptr<SweepModel> m_sweep;
 };
