@@ -9,6 +9,8 @@
 #include "core/TaskTitle.h"
 #include "model/ClockText.h"
 #include "model/DayPageModel.h"
+#include "model/PracticeShelfModel.h"
+#include "model/SweepModel.h"
 #include "model/DayTurn.h"
 #include "model/HistoryPageModel.h"
 #include "model/TaskListModel.h"
@@ -173,6 +175,20 @@ HistoryPageModel &AppModel::historyPage()
     if (!m_historyPage)
         m_historyPage = std::make_unique<HistoryPageModel>(*this);
     return *m_historyPage;
+}
+
+PracticeShelfModel &AppModel::practices()
+{
+    if (!m_practices)
+        m_practices = std::make_unique<PracticeShelfModel>(*this);
+    return *m_practices;
+}
+
+SweepModel &AppModel::sweep()
+{
+    if (!m_sweep)
+        m_sweep = std::make_unique<SweepModel>(*this);
+    return *m_sweep;
 }
 
 AppModel::~AppModel()

@@ -34,10 +34,12 @@ class HistoryPageModel;
 class NoticeRoute;
 class Notifier;
 class PomodoroEngine;
+class PracticeShelfModel;
 class Preferences;
 class RunModel;
 class SessionStore;
 class SettingsModel;
+class SweepModel;
 class SyncService;
 class SyncStore;
 class TaskHub;
@@ -191,6 +193,10 @@ public:
     HistoryPageModel &historyPage();
     // The settings window's model, made on first use.
     SettingsModel &settingsPage();
+    // The practice shelf's model, made on first use.
+    PracticeShelfModel &practices();
+    // The sweep screen's model, made on first use.
+    SweepModel &sweep();
 
     // The run as the timer screens and the shell see it, made on first use.
     RunModel &run();
@@ -504,4 +510,6 @@ private:
     std::unique_ptr<HistoryPageModel> m_historyPage;
     std::unique_ptr<SettingsModel> m_settingsPage;
     std::unique_ptr<RunModel> m_run;
+    std::unique_ptr<PracticeShelfModel> m_practices;
+    std::unique_ptr<SweepModel> m_sweep;
 };

@@ -3,13 +3,10 @@
 
 #include "core/L.h"
 #include "model/AppModel.h"
-#include "platform/time/Clock.h"
-#include "sources/TaskHub.h"
-#include "stores/LocalTaskStore.h"
-#include "stores/SessionStore.h"
 #include "views/daily/DailyCardPanel.h"
 #include "views/daily/DailyNotePanel.h"
-#include "views/daily/PracticeShelf.h"
+#include "model/PracticeShelf.h"
+#include "model/PracticeShelfModel.h"
 #include "views/daily/TodayMark.h"
 #include "views/ink/PaperSheet.h"
 #include "views/ink/PlainLineEdit.h"
@@ -135,8 +132,8 @@ DailyCard::DailyCard(const ViewContext &context, const TodoItem &item, std::func
     column->addLayout(tallyRow);
 
     connect(m_mark, &QAbstractButton::clicked, this, [this] {
-        if (m_context.model)
-            m_context.model->taskHub().toggleDone(m_item.ref);
+        if (PracticeShelfModel *practices = shelf())
+            practices->toggleDone(m_item.ref);
     });
     connect(m_title, &QAbstractButton::clicked, this, &DailyCard::openPanel);
     // Return and the loss of focus both end the rename, once. (A window
@@ -147,11 +144,15 @@ DailyCard::DailyCard(const ViewContext &context, const TodoItem &item, std::func
     setItem(item);
 }
 
+PracticeShelfModel *DailyCard::shelf() const
+{
+    return m_context.model ? &m_context.model->practices() : nullptr;
+}
+
 std::optional<LocalTask> DailyCard::task() const
 {
-    if (!m_context.model)
-        return std::nullopt;
-    return PracticeShelf::taskOf(m_item, m_context.model->taskHub().local());
+    PracticeShelfModel *practices = shelf();
+    return practices ? practices->task(m_item) : std::nullopt;
 }
 
 void DailyCard::setItem(const TodoItem &item)
@@ -163,13 +164,12 @@ void DailyCard::setItem(const TodoItem &item)
 
 void DailyCard::refresh()
 {
-    const std::optional<LocalTask> t = task();
-    const QDateTime now = Clock::current().now();
-    const bool mark = PracticeShelf::showsTodayMark(t);
+    // Without a model the card reads as a practice never worked on.
+    PracticeShelfModel *practices = shelf();
+    const bool mark = practices ? practices->showsTodayMark(m_item) : PracticeShelf::showsTodayMark(std::nullopt);
     m_mark->setVisible(mark);
-    m_mark->set(m_item.title, PracticeShelf::isDoneToday(t, now));
-    const QList<SessionRecord> records = m_context.model ? m_context.model->store().records() : QList<SessionRecord>();
-    m_tally->setText(PracticeShelf::tally(PracticeShelf::lastWorked(m_item, t, records)));
+    m_mark->set(m_item.title, practices && practices->isDoneToday(m_item));
+    m_tally->setText(practices ? practices->tally(m_item) : PracticeShelf::tally(std::nullopt));
     m_tallyIndent->changeSize(mark ? kMarkSide : 2, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
     if (layout())
         layout()->invalidate();
@@ -215,8 +215,8 @@ void DailyCard::commitRename()
     const QString draft = m_field->text();
     m_field->hide();
     m_title->show();
-    if (m_context.model)
-        m_context.model->taskHub().rename(m_item.ref, draft);
+    if (PracticeShelfModel *practices = shelf())
+        practices->rename(m_item.ref, draft);
 }
 
 void DailyCard::openPanel()
@@ -253,8 +253,9 @@ void DailyCard::openPanel()
 
 void DailyCard::openPlaces()
 {
-    const std::optional<LocalTask> local = task();
-    if (m_context.snapshot || !m_context.model || !local)
+    PracticeShelfModel *practices = shelf();
+    TaskPlacement *placement = practices && !m_context.snapshot ? practices->placement(m_item) : nullptr;
+    if (!placement)
         return;
     if (m_places)
         m_places->close();
@@ -264,7 +265,7 @@ void DailyCard::openPlaces()
     auto *layout = new QVBoxLayout(box);
     const int padding = int(std::round(14 * Kiv::scale()));
     layout->setContentsMargins(padding, padding, padding, padding);
-    auto *calendar = new PlaceCalendar(*new TaskPlacement(*m_context.model, *local, box));
+    auto *calendar = new PlaceCalendar(*placement);
     layout->addWidget(calendar);
     box->setFixedWidth(int(std::round(300 * Kiv::scale())));
     connect(calendar, &PlaceCalendar::closeRequested, popover, &QWidget::close);
@@ -286,8 +287,8 @@ void DailyCard::openNote()
     auto *content = new DailyNotePanel(ProgressNote::userText(m_item.notes), popover);
     popover->setContent(content);
     connect(content, &DailyNotePanel::done, this, [this, popover](const QString &text) {
-        if (m_context.model)
-            m_context.model->taskHub().setNotes(m_item.ref, text);
+        if (PracticeShelfModel *practices = shelf())
+            practices->setNotes(m_item.ref, text);
         popover->close();
     });
     m_note = popover;
@@ -310,30 +311,29 @@ DailyNotePanel *DailyCard::notePanel() const
     return m_note ? static_cast<DailyNotePanel *>(m_note->content()) : nullptr;
 }
 
-void DailyCard::addMoves(QMenu *menu, const ViewContext &context, const TodoItem &item,
+void DailyCard::addMoves(QMenu *menu, PracticeShelfModel *practices, const TodoItem &item,
                          const std::optional<LocalTask> &task)
 {
-    AppModel *model = context.model;
     const TaskRef ref = item.ref;
     const bool occasional = PracticeShelf::moveMakesOccasional(task);
     QAction *move = menu->addAction(PracticeShelf::moveLabel(task));
     move->setObjectName(QStringLiteral("daily.move"));
-    QObject::connect(move, &QAction::triggered, menu, [model, ref, occasional] {
-        if (model)
-            PracticeShelf::setOccasional(model->taskHub(), ref, occasional);
+    QObject::connect(move, &QAction::triggered, menu, [practices, ref, occasional] {
+        if (practices)
+            practices->setOccasional(ref, occasional);
     });
     QAction *back = menu->addAction(L("作務に戻す"));
     back->setObjectName(QStringLiteral("daily.backToTasks"));
-    QObject::connect(back, &QAction::triggered, menu, [model, ref] {
-        if (model)
-            PracticeShelf::setDaily(model->taskHub(), ref, false);
+    QObject::connect(back, &QAction::triggered, menu, [practices, ref] {
+        if (practices)
+            practices->backToTasks(ref);
     });
     menu->addSeparator();
     QAction *remove = menu->addAction(L("消す"));
     remove->setObjectName(QStringLiteral("daily.delete"));
-    QObject::connect(remove, &QAction::triggered, menu, [model, ref] {
-        if (model)
-            model->taskHub().deleteTask(ref);
+    QObject::connect(remove, &QAction::triggered, menu, [practices, ref] {
+        if (practices)
+            practices->remove(ref);
     });
 }
 
@@ -350,7 +350,7 @@ QMenu *DailyCard::buildMenu(QWidget *parent)
     QAction *rename = menu->addAction(L("名前を変える"));
     rename->setObjectName(QStringLiteral("daily.rename"));
     connect(rename, &QAction::triggered, this, &DailyCard::startRename);
-    addMoves(menu, m_context, m_item, task());
+    addMoves(menu, shelf(), m_item, task());
     return menu;
 }
 

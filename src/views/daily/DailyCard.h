@@ -13,6 +13,7 @@ class DailyCardPanel;
 class DailyNotePanel;
 class PlaceCalendar;
 class PlainLineEdit;
+class PracticeShelfModel;
 class Popover;
 class QAbstractButton;
 class QMenu;
@@ -52,7 +53,7 @@ public:
     // The context menu's items (begin, rename, move, back to tasks, delete).
     QMenu *buildMenu(QWidget *parent);
     // Adds the move, back-to-tasks and delete items to a menu.
-    static void addMoves(QMenu *menu, const ViewContext &context, const TodoItem &item,
+    static void addMoves(QMenu *menu, PracticeShelfModel *practices, const TodoItem &item,
                          const std::optional<LocalTask> &task);
 
     QString tallyText() const;
@@ -66,6 +67,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The shelf's model; none without an application model.
+    PracticeShelfModel *shelf() const;
     std::optional<LocalTask> task() const;
     void commitRename();
     void setHovering(bool hovering);

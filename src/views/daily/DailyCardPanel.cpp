@@ -7,6 +7,8 @@
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 #include "views/tasks/PlaceDayChips.h"
+#include "model/AppModel.h"
+#include "model/PracticeShelfModel.h"
 #include "model/TaskPlacement.h"
 
 #include <QHBoxLayout>
@@ -53,9 +55,10 @@ DailyCardPanel::DailyCardPanel(const ViewContext &context, const TodoItem &item,
     column->addWidget(begin);
     connect(begin, &QAbstractButton::clicked, this, &DailyCardPanel::begin);
 
-    if (m_task) {
+    PracticeShelfModel *practices = m_context.model ? &m_context.model->practices() : nullptr;
+    if (TaskPlacement *placement = m_task && practices ? practices->placement(m_item) : nullptr) {
         column->addWidget(new HairlineRule(this));
-        m_chips = new PlaceDayChips(*new TaskPlacement(*m_context.model, *m_task, this), QString(), this);
+        m_chips = new PlaceDayChips(*placement, QString(), this);
         connect(m_chips, &PlaceDayChips::calendarRequested, this, &DailyCardPanel::calendar);
         column->addWidget(m_chips);
     }
@@ -80,7 +83,7 @@ DailyCardPanel::DailyCardPanel(const ViewContext &context, const TodoItem &item,
     more->setAccessibleName(more->text());
     m_more = new QMenu(more);
     m_more->setObjectName(QStringLiteral("daily.panel.moreMenu"));
-    DailyCard::addMoves(m_more, m_context, m_item, m_task);
+    DailyCard::addMoves(m_more, practices, m_item, m_task);
     connect(more, &QAbstractButton::clicked, this, [this, more] { m_more->popup(MenuPlace::under(m_more, more)); });
     row->addWidget(more);
     column->addLayout(row);

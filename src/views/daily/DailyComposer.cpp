@@ -1,7 +1,7 @@
 #include "views/daily/DailyComposer.h"
 
 #include "core/L.h"
-#include "views/daily/PracticeShelf.h"
+#include "model/PracticeShelf.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/PlainLineEdit.h"
 #include "views/ink/SegmentedControl.h"

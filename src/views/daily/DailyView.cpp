@@ -3,12 +3,10 @@
 #include "core/L.h"
 #include "model/AppModel.h"
 #include "model/RootTab.h"
-#include "sources/TaskHub.h"
-#include "stores/LocalTaskStore.h"
-#include "stores/SessionStore.h"
 #include "views/daily/DailyCard.h"
 #include "views/daily/DailyComposer.h"
-#include "views/daily/PracticeShelf.h"
+#include "model/PracticeShelf.h"
+#include "model/PracticeShelfModel.h"
 #include "views/ink/InkAccessible.h"
 #include "views/ink/EnsoMark.h"
 #include "views/ink/InkButton.h"
@@ -133,25 +131,20 @@ DailyView::DailyView(const ViewContext &context, QWidget *parent)
     connect(m_add, &QAbstractButton::clicked, this, &DailyView::openComposer);
     connect(m_composer, &DailyComposer::commit, this, &DailyView::commit);
 
-    if (AppModel *model = m_context.model) {
-        TaskHub &hub = model->taskHub();
-        connect(&hub, &TaskHub::dailyItemsChanged, this, &DailyView::refresh);
-        connect(&hub.local(), &StoreBase::changed, this, &DailyView::refresh);
-        connect(&model->store(), &StoreBase::changed, this, &DailyView::refresh);
-        // Each card's today mark is about the new day once the date turns.
-        connect(model, &AppModel::dayChanged, this, &DailyView::refresh);
-    }
+    if (m_context.model)
+        connect(&m_context.model->practices(), &PracticeShelfModel::changed, this, &DailyView::refresh);
     refresh();
 }
 
 void DailyView::refresh()
 {
-    const QList<TodoItem> items = m_context.model ? m_context.model->taskHub().dailyItems() : QList<TodoItem>();
+    PracticeShelfModel *shelf = m_context.model ? &m_context.model->practices() : nullptr;
+    const QList<TodoItem> items = shelf ? shelf->items() : QList<TodoItem>();
     m_empty->setVisible(items.isEmpty());
     m_list->setVisible(!items.isEmpty());
-    if (!m_context.model)
+    if (!shelf)
         return;
-    const PracticeShelf::Groups groups = PracticeShelf::groups(items, m_context.model->taskHub().local());
+    const PracticeShelf::Groups groups = shelf->groups();
     QHash<QString, DailyCard *> kept;
     auto place = [&](const QList<TodoItem> &group, QVBoxLayout *layout) {
         QWidget *parent = layout->parentWidget();
@@ -162,9 +155,8 @@ void DailyView::refresh()
             if (card) {
                 card->setItem(item);
             } else {
-                AppModel *model = m_context.model;
                 card = new DailyCard(
-                    m_context, item, [model, item] { model->take(item); }, parent);
+                    m_context, item, [shelf, item] { shelf->take(item); }, parent);
             }
             layout->insertWidget(i, card);
             card->show();
@@ -218,7 +210,7 @@ void DailyView::commit()
 {
     if (!m_context.model)
         return;
-    if (!PracticeShelf::add(m_context.model->taskHub(), m_composer->draft(), m_composer->draftOccasional()))
+    if (!m_context.model->practices().add(m_composer->draft(), m_composer->draftOccasional()))
         return; // a blank title: the composer stays as it is
     m_composer->reset();
     m_popover->close();

@@ -2,8 +2,7 @@
 
 #include "core/L.h"
 #include "model/AppModel.h"
-#include "platform/time/Clock.h"
-#include "stores/DayNoteStore.h"
+#include "model/SweepModel.h"
 #include "stores/Lookback.h"
 #include "views/daily/LookbackRow.h"
 #include "views/daily/SweepFlow.h"
@@ -150,11 +149,11 @@ SweepLookbackPage::SweepLookbackPage(const ViewContext &context, QWidget *parent
 
 void SweepLookbackPage::refresh()
 {
-    AppModel *model = m_context.model;
-    if (!model)
+    if (!m_context.model)
         return;
-    const Lookback::Summary summary = model->lookback();
-    const QList<Lookback::DayWords> days = Lookback::words(model->days().notes(), summary.from, summary.to);
+    SweepModel &sweep = m_context.model->sweep();
+    const Lookback::Summary summary = sweep.lookback();
+    const QList<Lookback::DayWords> days = sweep.lookbackWords(summary);
 
     QVBoxLayout *list = static_cast<QVBoxLayout *>(m_wordsList->layout());
     clear(list);
@@ -182,7 +181,7 @@ void SweepLookbackPage::refresh()
         for (const Lookback::Line &l : summary.lines)
             lines->addWidget(new LookbackRow(l, summary.minutes, m_lines));
 
-    m_next->setText(SweepFlow::lookbackNext(model->sweeping()));
+    m_next->setText(SweepFlow::lookbackNext(sweep.sweeping()));
     m_next->setAccessibleName(m_next->text());
     fitWords();
 }

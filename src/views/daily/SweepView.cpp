@@ -2,8 +2,8 @@
 
 #include "core/L.h"
 #include "model/AppModel.h"
+#include "model/SweepModel.h"
 #include "platform/time/Clock.h"
-#include "stores/DayNoteStore.h"
 #include "views/daily/SweepFlow.h"
 #include "views/daily/SweepGuidePage.h"
 #include "views/daily/SweepLookbackPage.h"
@@ -74,8 +74,8 @@ SweepView::SweepView(const ViewContext &context, QWidget *parent)
     connect(m_opening, &SweepOpeningPage::advance, this, &SweepView::advance);
     connect(m_looking, &SweepLookbackPage::advance, this, &SweepView::advance);
     connect(m_asking, &SweepReviewPage::answered, this, [this](bool keep) {
-        if (m_context.model)
-            m_context.model->answerSweep(keep);
+        if (SweepModel *sweep = model())
+            sweep->answer(keep);
     });
     for (SweepSuggestionPage *page : {m_tidying, m_resting}) {
         connect(page, &SweepSuggestionPage::another, this, &SweepView::anotherSuggestion);
@@ -85,14 +85,20 @@ SweepView::SweepView(const ViewContext &context, QWidget *parent)
     connect(m_standing, &SweepGuidePage::finish, this, &SweepView::finish);
     connect(m_stop, &QAbstractButton::clicked, this, &SweepView::stop);
 
-    if (m_context.model)
-        connect(m_context.model, &AppModel::sweepingChanged, this, &SweepView::refresh);
+    if (SweepModel *sweep = model())
+        connect(sweep, &SweepModel::changed, this, &SweepView::refresh);
     refresh();
+}
+
+SweepModel *SweepView::model() const
+{
+    return m_context.model ? &m_context.model->sweep() : nullptr;
 }
 
 void SweepView::refresh()
 {
-    const SweepFlow::Sweeping sweeping = m_context.model ? m_context.model->sweeping() : std::nullopt;
+    SweepModel *sweep = model();
+    const SweepFlow::Sweeping sweeping = sweep ? sweep->sweeping() : std::nullopt;
     const QDateTime now = Clock::current().now();
     QWidget *page = nullptr;
     switch (SweepFlow::pageOf(sweeping)) {
@@ -107,7 +113,7 @@ void SweepView::refresh()
         page = m_looking;
         break;
     case SweepFlow::Page::asking:
-        m_asking->refresh(sweeping, m_context.model->sweepingTask(), now);
+        m_asking->refresh(sweeping, sweep->sweepingTask(), now);
         page = m_asking;
         break;
     case SweepFlow::Page::tidying:
@@ -136,9 +142,10 @@ void SweepView::refresh()
 
 void SweepView::advance()
 {
-    if (!m_context.model || !m_context.model->sweeping())
+    SweepModel *sweep = model();
+    if (!sweep || !sweep->sweeping())
         return;
-    m_context.model->setSweeping(SweepFlow::advanced(m_context.model->sweeping()));
+    sweep->setSweeping(SweepFlow::advanced(sweep->sweeping()));
 }
 
 void SweepView::anotherSuggestion()
@@ -159,25 +166,24 @@ void SweepView::nextFromSuggestion()
 
 void SweepView::finish()
 {
-    if (!m_context.model)
+    SweepModel *sweep = model();
+    if (!sweep)
         return;
     m_standing->stopWriting();
-    m_context.model->endSweep(m_guide);
-    m_context.model->showNotice(L(QStringLiteral("払いました。下ろしたものは、作務の「放下したもの」にあります。")));
+    sweep->end(m_guide, L(QStringLiteral("払いました。下ろしたものは、作務の「放下したもの」にあります。")));
 }
 
 void SweepView::stop()
 {
-    if (m_context.model)
-        m_context.model->setSweeping(std::nullopt);
+    if (SweepModel *sweep = model())
+        sweep->setSweeping(std::nullopt);
 }
 
 void SweepView::loadGuide()
 {
     m_guide.clear();
-    if (m_context.model)
-        if (const auto last = m_context.model->days().lastGuide(Clock::current().now()))
-            m_guide = last->text;
+    if (SweepModel *sweep = model())
+        m_guide = sweep->lastGuide().value_or(QString());
     m_standing->setGuide(m_guide);
 }
 

@@ -8,6 +8,7 @@ class InkButton;
 class KivBackground;
 class SweepGuidePage;
 class SweepLookbackPage;
+class SweepModel;
 class SweepOpeningPage;
 class SweepReviewPage;
 class SweepSuggestionPage;
@@ -42,6 +43,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The sweep's model; none without an application model.
+    SweepModel *model() const;
     void loadGuide();
     void anotherSuggestion();
     void nextFromSuggestion();

@@ -1,4 +1,4 @@
-#include "views/daily/PracticeShelf.h"
+#include "model/PracticeShelf.h"
 
 #include "core/L.h"
 #include "stores/LocalTaskStore.h"

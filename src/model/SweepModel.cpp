@@ -1,0 +1,54 @@
+#include "model/SweepModel.h"
+
+#include "platform/time/Clock.h"
+#include "stores/DayNoteStore.h"
+
+SweepModel::SweepModel(AppModel &model, QObject *parent)
+    : QObject(parent)
+    , m_model(model)
+{
+    connect(&model, &AppModel::sweepingChanged, this, &SweepModel::changed);
+}
+
+std::optional<AppModel::Sweeping> SweepModel::sweeping() const
+{
+    return m_model.sweeping();
+}
+
+void SweepModel::setSweeping(const std::optional<AppModel::Sweeping> &sweeping)
+{
+    m_model.setSweeping(sweeping);
+}
+
+std::optional<LocalTask> SweepModel::sweepingTask() const
+{
+    return m_model.sweepingTask();
+}
+
+Lookback::Summary SweepModel::lookback() const
+{
+    return m_model.lookback();
+}
+
+QList<Lookback::DayWords> SweepModel::lookbackWords(const Lookback::Summary &summary) const
+{
+    return Lookback::words(m_model.days().notes(), summary.from, summary.to);
+}
+
+std::optional<QString> SweepModel::lastGuide() const
+{
+    if (const auto last = m_model.days().lastGuide(Clock::current().now()))
+        return last->text;
+    return std::nullopt;
+}
+
+void SweepModel::answer(bool keep)
+{
+    m_model.answerSweep(keep);
+}
+
+void SweepModel::end(const std::optional<QString> &guide, const QString &notice)
+{
+    m_model.endSweep(guide);
+    m_model.showNotice(notice);
+}
