@@ -1,6 +1,6 @@
 #include "model/UnsavedChanges.h"
 
-#include "platform/work/Background.h"
+#include "platform/threads/Background.h"
 #include "core/KivJSON.h"
 #include "core/L.h"
 #include "platform/files/AppPaths.h"

@@ -4,7 +4,7 @@
 #include "core/L.h"
 #include "platform/calendar/IcalFolderStore.h"
 #include "platform/time/WallClock.h"
-#include "platform/work/Background.h"
+#include "platform/threads/Background.h"
 #include "stores/DayMath.h"
 
 #include <QUuid>

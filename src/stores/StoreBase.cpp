@@ -4,7 +4,7 @@
 #include "core/L.h"
 #include "platform/files/AppPaths.h"
 #include "platform/files/DataFile.h"
-#include "platform/work/Background.h"
+#include "platform/threads/Background.h"
 
 #include <QDir>
 #include <QFileInfo>

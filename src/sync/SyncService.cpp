@@ -4,7 +4,7 @@
 #include "core/L.h"
 #include "platform/time/Clock.h"
 #include "platform/files/Preferences.h"
-#include "platform/work/Background.h"
+#include "platform/threads/Background.h"
 #include "stores/DayNoteStore.h"
 #include "stores/LocalTaskStore.h"
 #include "stores/SessionStore.h"

@@ -4,7 +4,7 @@
 #include "platform/files/DataFile.h"
 #include "platform/calendar/IcalDocument.h"
 #include "platform/files/Preferences.h"
-#include "platform/work/Background.h"
+#include "platform/threads/Background.h"
 
 #include <QDir>
 #include <QFile>
