@@ -47,6 +47,19 @@
 
 namespace {
 
+// The object in slot, made from args the first time it is asked for.
+template<typename T, typename... Args>
+T &madeOnce(std::unique_ptr<T> &slot, Args &&...args)
+{
+    if (!slot)
+        slot = std::make_unique<T>(std::forward<Args>(args)...);
+    return *slot;
+}
+
+} // namespace
+
+namespace {
+
 qint64 stepMs(Preparation step)
 {
     return step == Preparation::breath ? 6000 : 4000;
@@ -163,32 +176,41 @@ AppModel::AppModel(const Parts &parts, QObject *parent)
     startUp();
 }
 
+// The screens' models, each made when first asked for, so that nothing is
+// built or followed for a screen nobody opens.
 DayPageModel &AppModel::dayPage()
 {
-    if (!m_dayPage)
-        m_dayPage = std::make_unique<DayPageModel>(*this);
-    return *m_dayPage;
+    return madeOnce(m_dayPage, *this);
 }
 
 HistoryPageModel &AppModel::historyPage()
 {
-    if (!m_historyPage)
-        m_historyPage = std::make_unique<HistoryPageModel>(*this);
-    return *m_historyPage;
+    return madeOnce(m_historyPage, *this);
 }
 
 PracticeShelfModel &AppModel::practices()
 {
-    if (!m_practices)
-        m_practices = std::make_unique<PracticeShelfModel>(*this);
-    return *m_practices;
+    return madeOnce(m_practices, *this);
+}
+
+RunModel &AppModel::run()
+{
+    return madeOnce(m_run, *this, *m_engine, *m_taskHub, *m_settings);
+}
+
+SettingsModel &AppModel::settingsPage()
+{
+    return madeOnce(m_settingsPage, *this);
 }
 
 SweepModel &AppModel::sweep()
 {
-    if (!m_sweep)
-        m_sweep = std::make_unique<SweepModel>(*this);
-    return *m_sweep;
+    return madeOnce(m_sweep, *this);
+}
+
+TaskListModel &AppModel::taskList()
+{
+    return madeOnce(m_taskList, *this);
 }
 
 AppModel::~AppModel()
@@ -261,13 +283,6 @@ void AppModel::wireDerivedSignals()
         connect(m_settings, sig, m_engine.get(), &PomodoroEngine::applyDurationChangeIfIdle);
     for (auto sig : {&AppSettings::ambienceSceneChanged, &AppSettings::ambienceVolumeChanged})
         connect(m_settings, sig, this, [this] { updateAmbience(m_engine->phase(), m_engine->state()); });
-}
-
-RunModel &AppModel::run()
-{
-    if (!m_run)
-        m_run = std::make_unique<RunModel>(*this, *m_engine, *m_taskHub, *m_settings);
-    return *m_run;
 }
 
 QDate AppModel::today() const
@@ -916,18 +931,4 @@ void AppModel::lookForNewVersion(std::function<void()> done)
 bool AppModel::showsSanshinFooter() const
 {
     return m_tab != RootTab::pomodoro || !m_engine->mode();
-}
-
-TaskListModel &AppModel::taskList()
-{
-    if (!m_taskList)
-        m_taskList = std::make_unique<TaskListModel>(*this);
-    return *m_taskList;
-}
-
-SettingsModel &AppModel::settingsPage()
-{
-    if (!m_settingsPage)
-        m_settingsPage = std::make_unique<SettingsModel>(*this);
-    return *m_settingsPage;
 }
