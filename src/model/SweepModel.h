@@ -18,7 +18,7 @@ class SweepModel : public QObject
 {
     Q_OBJECT
 public:
-    explicit SweepModel(AppModel &model, QObject *parent = nullptr);
+    SweepModel(AppModel &model, AppCollaborators &parts, QObject *parent = nullptr);
 
     std::optional<AppModel::Sweeping> sweeping() const;
     // A step on, or nothing to abandon the sweep (the day stays unswept).
@@ -43,4 +43,5 @@ signals:
 
 private:
     AppModel &m_model;
+    AppCollaborators &m_parts;
 };
