@@ -5,6 +5,7 @@
 #include "core/TaskSource.h"
 #include "model/AppCollaborators.h"
 #include "model/RootTab.h"
+#include "model/Sweeping.h"
 #include "sound/ChimeBell.h"
 #include "sources/NewVersion.h"
 #include "sources/PlanNotice.h"
@@ -96,35 +97,9 @@ public:
         bool operator==(const ScheduledEnd &) const = default;
     };
 
-    // The pages of the sweep-day flow, in order; asking carries the index of
-    // the quiet task it asks about.
-    struct SweepStep
-    {
-        enum class Kind { opening, looking, asking, tidying, resting, standing };
-        Kind kind = Kind::opening;
-        int index = 0; // only for asking
-
-        static SweepStep opening() { return {Kind::opening, 0}; }
-        static SweepStep looking() { return {Kind::looking, 0}; }
-        static SweepStep asking(int i) { return {Kind::asking, i}; }
-        static SweepStep tidying() { return {Kind::tidying, 0}; }
-        static SweepStep resting() { return {Kind::resting, 0}; }
-        static SweepStep standing() { return {Kind::standing, 0}; }
-        // The step after this one when the sweep has that many quiet tasks.
-        static SweepStep following(SweepStep step, int targets);
-
-        bool operator==(const SweepStep &o) const
-        {
-            return kind == o.kind && (kind != Kind::asking || index == o.index);
-        }
-    };
-    // A sweep under way: its page and the quiet tasks taken when it began.
-    struct Sweeping
-    {
-        SweepStep step;
-        QList<LocalTask> targets;
-        bool operator==(const Sweeping &) const = default;
-    };
+    // The sweep-day flow's page, and a sweep under way (model/Sweeping.h).
+    using SweepStep = ::Sweeping::Step;
+    using Sweeping = ::Sweeping;
 
     // Seconds after a local change before the quiet sync, and the delay of a
     // sync that comes due while another runs.

@@ -22,6 +22,11 @@ PracticeShelfModel::PracticeShelfModel(AppModel &model, AppCollaborators &parts,
     connect(&model, &AppModel::dayChanged, this, &PracticeShelfModel::changed);
 }
 
+PracticeShelfModel *PracticeShelfModel::of(AppModel *model)
+{
+    return model ? &model->practices() : nullptr;
+}
+
 QList<TodoItem> PracticeShelfModel::items() const
 {
     return m_parts.taskHub().dailyItems();

@@ -30,6 +30,8 @@ class PracticeShelfModel : public QObject
     Q_OBJECT
 public:
     PracticeShelfModel(AppModel &model, AppCollaborators &parts, QObject *parent = nullptr);
+    // The model's own (made on first use); none without a model.
+    static PracticeShelfModel *of(AppModel *model);
 
     // The practices, in the hub's order.
     QList<TodoItem> items() const;

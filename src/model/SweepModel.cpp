@@ -1,6 +1,7 @@
 #include "model/SweepModel.h"
 
 #include "model/AppCollaborators.h"
+#include "model/AppModel.h"
 
 #include "platform/time/Clock.h"
 #include "stores/DayNoteStore.h"
@@ -13,12 +14,17 @@ SweepModel::SweepModel(AppModel &model, AppCollaborators &parts, QObject *parent
     connect(&model, &AppModel::sweepingChanged, this, &SweepModel::changed);
 }
 
-std::optional<AppModel::Sweeping> SweepModel::sweeping() const
+SweepModel *SweepModel::of(AppModel *model)
+{
+    return model ? &model->sweep() : nullptr;
+}
+
+std::optional<Sweeping> SweepModel::sweeping() const
 {
     return m_model.sweeping();
 }
 
-void SweepModel::setSweeping(const std::optional<AppModel::Sweeping> &sweeping)
+void SweepModel::setSweeping(const std::optional<Sweeping> &sweeping)
 {
     m_model.setSweeping(sweeping);
 }
