@@ -201,10 +201,7 @@ public:
     // Plays the sitting's ambience while a focus phase runs, else none.
     void updateAmbience(Phase phase, RunState state);
 
-    // Notices of phase ends, plans and day prompts.
-    void updateScheduledNotice();
-    void updatePlanNotices(const QDateTime &now);
-    void applyDayPrompts();
+    // A tap on a plan's notice: the plan of that day taken as the round's.
     void takePlan(const QUuid &planID, const QString &day);
 
     // Task operations around rounds.
@@ -231,7 +228,6 @@ public:
     // preview and the update check.
     QString trayTitle() const;
     void previewAmbience();
-    void endAmbiencePreview();
     // Rings the bell chosen in the settings at once (to hear it).
     void ringChosenBell();
     QString ambienceTitle() const;
@@ -273,14 +269,11 @@ public:
     void rememberCalendarNames(bool fromUser);
     void resolveCalendarNames();
 
-    // Sync scheduling. syncSoon replaces any sync scheduled before; syncNow
-    // runs one sync now and gives the text of its outcome; syncIfStale runs
-    // a quiet sync unless one was tried within the last seconds and gives
-    // whether it ran one.
-    void syncSoon(double afterSeconds);
+    // Sync now: syncNow runs one sync and gives the text of its outcome;
+    // syncIfStale runs a quiet sync unless one was tried within the last
+    // seconds and gives whether it ran one.
     void syncNow(bool quiet, std::function<void(QString)> done = {});
     void syncIfStale(double withinSeconds, std::function<void(bool)> done = {});
-    void tellIfDisconnected();
 
     // Merges an exported file into the stores, shows the merged tasks at
     // once and tells the counts, or why nothing was taken in, as the notice.
@@ -327,6 +320,16 @@ signals:
     void dayChanged();
 
 private:
+    // Notices of phase ends, plans and day prompts.
+    void updateScheduledNotice();
+    void updatePlanNotices(const QDateTime &now);
+    void applyDayPrompts();
+    // Ends the ambience preview and gives the ambience back to the sitting.
+    void endAmbiencePreview();
+    // A sync later: replaces any sync scheduled before.
+    void syncSoon(double afterSeconds);
+    // Tells once that sync to Drive has lost its Google connection.
+    void tellIfDisconnected();
     // Starts reading the calendars, now or when they are first asked for.
     void readCalendarsWhenWanted();
     template<typename T, typename Signal>
