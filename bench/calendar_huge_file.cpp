@@ -133,7 +133,7 @@ void HugeFileDroppedIntoAFolder(benchmark::State &state)
             return;
         }
         auto named = [&] {
-            const QList<UnreadableItem> items = model.calendarService().unreadableItems();
+            const QList<UnreadableItem> items = rig.collaborators->calendarService().unreadableItems();
             return std::any_of(items.begin(), items.end(), [&](const UnreadableItem &u) { return u.path == hugePath; });
         };
         auto fromTheFile = [&] {

@@ -38,7 +38,7 @@ struct Heavy
         }
         rig.local.setAllTasks(tasks);
         model = &rig.build();
-        model->taskHub().reload();
+        rig.collaborators->taskHub().reload();
     }
 };
 
@@ -78,8 +78,8 @@ void ReloadAfterOneChange(benchmark::State &state)
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const TaskRef ref = h.model->taskHub().items()[kOpen / 2].ref;
-        h.model->taskHub().rename(ref, QStringLiteral("改名 %1").arg(++n));
+        const TaskRef ref = h.rig.collaborators->taskHub().items()[kOpen / 2].ref;
+        h.rig.collaborators->taskHub().rename(ref, QStringLiteral("改名 %1").arg(++n));
         state.ResumeTiming();
         list.reload();
         QCoreApplication::processEvents();

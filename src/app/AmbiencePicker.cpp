@@ -28,13 +28,13 @@ AmbiencePicker::AmbiencePicker(const ViewContext &context, QWidget *parent)
     }
     AppModel &model = *m_context.model;
     connect(&model, &AppModel::ambienceTitleChanged, this, &AmbiencePicker::refresh);
-    connect(&model.settings(), &AppSettings::ambienceSceneChanged, this, &AmbiencePicker::refresh);
+    connect(context.settings, &AppSettings::ambienceSceneChanged, this, &AmbiencePicker::refresh);
     connect(this, &QAbstractButton::clicked, this, &AmbiencePicker::openMenu);
 }
 
 void AmbiencePicker::refresh()
 {
-    const AmbienceMenu::Face face = AmbienceMenu::face(m_context.model->run(), m_context.model->settings());
+    const AmbienceMenu::Face face = AmbienceMenu::face(m_context.model->run(), *m_context.settings);
     InkLook look = this->look();
     look.symbol = face.silent ? Symbol::speakerSlash : Symbol::speakerWave2;
     setLook(look);
@@ -52,7 +52,7 @@ void AmbiencePicker::openMenu()
         m_menu = new QMenu(this);
         m_menu->setObjectName(QStringLiteral("ambience.menu"));
     }
-    MenuFill::fill(m_menu, AmbienceMenu::entries(m_context.model->run(), m_context.model->settings()));
+    MenuFill::fill(m_menu, AmbienceMenu::entries(m_context.model->run(), *m_context.settings));
     m_menu->popup(MenuPlace::under(m_menu, this));
 }
 

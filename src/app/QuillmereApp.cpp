@@ -35,7 +35,7 @@ QuillmereApp::QuillmereApp(const ViewContext &context, KeepAbove *keepAbove, QOb
     , m_context(context)
     , m_keepAbove(keepAbove)
 {
-    Q_ASSERT(context.model);
+    Q_ASSERT(context.model && context.settings);
     // The wheel scrolls pages; values change only under the focus. Focus
     // rings show while the user works with the keyboard.
     WheelGuard::install();
@@ -43,14 +43,14 @@ QuillmereApp::QuillmereApp(const ViewContext &context, KeepAbove *keepAbove, QOb
     ClickGuard::install();
     FocusRing::watch();
     m_commands = new CommandActions(
-        context.model->run(), context.model->settings(), [] { QApplication::quit(); }, keepAbove, this);
+        context.model->run(), *context.settings, [] { QApplication::quit(); }, keepAbove, this);
     m_main = makeMain();
     // Quitting while changes wait to be written asks first.
     m_quitGuard = new QuitGuard(
         *context.model, [this] { return m_main; }, this);
     // The root view rebuilds the main window at a new text scale; the other
     // windows are rebuilt here (after it, so the theme has the scale).
-    connect(&context.model->settings(), &AppSettings::textScaleChanged, this, &QuillmereApp::rescaleWindows);
+    connect(context.settings, &AppSettings::textScaleChanged, this, &QuillmereApp::rescaleWindows);
 }
 
 QWidget *QuillmereApp::makePage(const QString &id) const
@@ -62,12 +62,12 @@ QWidget *QuillmereApp::makePage(const QString &id) const
         glossaryContext.model = nullptr; // the glossary shows no model
         return Pages::glossary(glossaryContext, nullptr);
     }
-    return new SettingsView(m_context.model->settingsPage(), m_context.model->settings(), m_context);
+    return new SettingsView(m_context.model->settingsPage(), *m_context.settings, m_context);
 }
 
 void QuillmereApp::rescaleWindows()
 {
-    Kiv::setScale(m_context.model->settings().textScale());
+    Kiv::setScale(m_context.settings->textScale());
     const std::pair<QString, QPointer<PaperWindow> *> windows[] = {
         {QStringLiteral("history"), &m_history},
         {QStringLiteral("glossary"), &m_glossary},

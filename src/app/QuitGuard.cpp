@@ -3,7 +3,6 @@
 #include "app/PaperWindow.h"
 #include "app/QuitAlert.h"
 #include "model/AppModel.h"
-#include "model/UnsavedChanges.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -28,7 +27,7 @@ bool QuitGuard::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (m_alert)
         return true; // asked already
-    if (m_model.unsaved().retry())
+    if (m_model.writeWhatWaits())
         return false;
     ask();
     return true;
@@ -43,7 +42,7 @@ void QuitGuard::ask()
         paper->bringForward();
     else if (main && !main->isVisible())
         main->show();
-    m_alert = new QuitAlert(m_model.unsaved().lines(), main);
+    m_alert = new QuitAlert(m_model.waitingLines(), main);
     m_alert->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_alert, &QuitAlert::quitChosen, this, [this] {
         m_quitting = true;

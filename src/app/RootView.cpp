@@ -13,11 +13,11 @@ RootView::RootView(const ViewContext &context, WindowActions actions, QWidget *p
     , m_context(context)
     , m_actions(std::move(actions))
 {
-    Q_ASSERT(context.model);
+    Q_ASSERT(context.model && context.settings);
     setObjectName(QStringLiteral("root"));
-    AppSettings &settings = context.model->settings();
+    AppSettings &settings = *context.settings;
     connect(&settings, &AppSettings::hasSeenIntroChanged, this, [this] {
-        const bool intro = RootPage::showsIntro(m_context.model->settings().hasSeenIntro(), m_context.snapshot);
+        const bool intro = RootPage::showsIntro(m_context.settings->hasSeenIntro(), m_context.snapshot);
         if (intro == bool(m_intro))
             return;
         rebuild();
@@ -34,7 +34,7 @@ RootView::RootView(const ViewContext &context, WindowActions actions, QWidget *p
         // The setting tells its change before the theme has taken the new
         // scale (and a synced change may not reach the theme at all): the
         // theme takes it here, so the rebuilt sizes follow it.
-        Kiv::setScale(m_context.model->settings().textScale());
+        Kiv::setScale(m_context.settings->textScale());
         if (m_workspace)
             rebuild();
     });
@@ -57,8 +57,8 @@ void RootView::rebuild()
     m_intro = nullptr;
     m_workspace = nullptr;
     QWidget *content = nullptr;
-    if (RootPage::showsIntro(m_context.model->settings().hasSeenIntro(), m_context.snapshot)) {
-        m_intro = new IntroView(m_context, &m_context.model->settings(), this);
+    if (RootPage::showsIntro(m_context.settings->hasSeenIntro(), m_context.snapshot)) {
+        m_intro = new IntroView(m_context, m_context.settings, this);
         content = m_intro;
     } else {
         m_workspace = new RootWorkspace(m_context, m_actions, this);

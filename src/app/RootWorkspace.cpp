@@ -11,12 +11,9 @@
 #include "app/VersionBanner.h"
 #include "core/AppSettings.h"
 #include "core/L.h"
-#include "core/PomodoroEngine.h"
 #include "model/AppModel.h"
+#include "model/RunModel.h"
 #include "platform/desktop/KeepAbove.h"
-#include "sources/TaskHub.h"
-#include "stores/DayNoteStore.h"
-#include "stores/LocalTaskStore.h"
 #include "views/ink/AfterFirstPaint.h"
 #include "views/ink/KivBackground.h"
 #include "views/ink/ReadingOrder.h"
@@ -35,7 +32,7 @@ RootWorkspace::RootWorkspace(const ViewContext &context, WindowActions actions, 
     , m_context(context)
     , m_actions(std::move(actions))
 {
-    Q_ASSERT(context.model);
+    Q_ASSERT(context.model && context.settings);
     AppModel &model = *context.model;
     setObjectName(QStringLiteral("root.workspace"));
     m_paper = new KivBackground(this);
@@ -64,7 +61,7 @@ RootWorkspace::RootWorkspace(const ViewContext &context, WindowActions actions, 
     column->addWidget(m_footer);
 
     m_commands = new CommandsButton(this);
-    m_pin = new PinButton(model.settings(), m_actions.keepAbove, this);
+    m_pin = new PinButton(*context.settings, m_actions.keepAbove, this);
     m_notice = new NoticePill(this);
     m_version = new VersionBanner(context, this);
 
@@ -82,16 +79,14 @@ RootWorkspace::RootWorkspace(const ViewContext &context, WindowActions actions, 
         refreshTabs();
         refreshPage();
     });
-    connect(&model.engine(), &PomodoroEngine::modeChanged, this, &RootWorkspace::refreshPage);
-    // Whether a sweep is due follows the tasks, the day notes and the date.
-    connect(&model.taskHub().local(), &LocalTaskStore::changed, this, &RootWorkspace::refreshTabs);
-    connect(&model.days(), &DayNoteStore::changed, this, &RootWorkspace::refreshTabs);
-    connect(&model, &AppModel::dayChanged, this, &RootWorkspace::refreshTabs);
+    // A round begun or ended changes the page.
+    connect(&model.run(), &RunModel::changed, this, &RootWorkspace::refreshPage);
+    connect(&model, &AppModel::sweepDueChanged, this, &RootWorkspace::refreshTabs);
     connect(&model, &AppModel::noticeChanged, this, &RootWorkspace::refreshNotice);
     connect(&model, &AppModel::keptAsideChanged, this, &RootWorkspace::refreshNotice);
     connect(&model, &AppModel::newVersionChanged, this, &RootWorkspace::refreshVersion);
     connect(&model, &AppModel::glossaryRequestChanged, this, &RootWorkspace::showGlossary);
-    connect(&model.settings(), &AppSettings::alwaysOnTopChanged, this, &RootWorkspace::applyWindowLevel);
+    connect(context.settings, &AppSettings::alwaysOnTopChanged, this, &RootWorkspace::applyWindowLevel);
 
     refreshTabs();
     refreshPage();
@@ -209,7 +204,7 @@ void RootWorkspace::applyWindowLevel()
     // Asked of the live window: its native window, focus and caret stay.
     QWidget *top = window();
     if (m_actions.keepAbove && top->isWindow() && !top->testAttribute(Qt::WA_DontShowOnScreen))
-        m_actions.keepAbove->setAbove(top->windowHandle(), m_context.model->settings().alwaysOnTop());
+        m_actions.keepAbove->setAbove(top->windowHandle(), m_context.settings->alwaysOnTop());
 }
 
 void RootWorkspace::resizeEvent(QResizeEvent *event)

@@ -93,14 +93,16 @@ int main(int argc, char **argv)
     // new time zone shows that it has.
     SystemClockJumps clockJumps;
 
-    // The one coordinator, with every collaborator its own or the shared one.
+    // The collaborators, each its own or the shared one, and the one
+    // coordinator over them.
     AppModel::Parts parts;
     parts.version = QStringLiteral(QUILLMERE_VERSION);
     // The calendar folders are first read on a worker: the window does not
     // wait for them, and their events and reminders follow when read.
     parts.readCalendarsInBackground = true;
     parts.clockJumps = &clockJumps;
-    AppModel model(parts);
+    AppCollaborators collaborators(parts);
+    AppModel model(collaborators);
 
     // Keeping the main window on top, as this desktop allows.
     KeepAbove *keepAbove = KeepAbove::forThisDesktop(&app);
@@ -110,6 +112,7 @@ int main(int argc, char **argv)
 
     ViewContext context;
     context.model = &model;
+    context.settings = &collaborators.settings();
     QuillmereApp shell(context, keepAbove);
     // Another launch, or a click on one of the program's notices, brings the
     // main window forward, with the desktop's leave to take the focus.
@@ -134,11 +137,11 @@ int main(int argc, char **argv)
     // However the program is asked to end (Quit, the last window, a signal,
     // the end of the session), a round under way is recorded and saved first,
     // and what the data folder still refuses is kept aside for the next start.
-    ProgramEnd end(app, [&model](bool atExit) {
+    ProgramEnd end(app, [&model, &unsaved = collaborators.unsaved()](bool atExit) {
         model.endForQuit(atExit ? AppModel::Ending::quietly : AppModel::Ending::withScreens);
-        if (!model.unsaved().waiting())
+        if (!unsaved.waiting())
             return;
-        const UnsavedChanges::KeptAside aside = model.unsaved().keepAside();
+        const UnsavedChanges::KeptAside aside = unsaved.keepAside();
         for (const QString &path : aside.kept)
             fprintf(stderr, "quillmere: %s\n",
                     qPrintable(L("{0} を保存できなかったため、{1} に残しました。次に起動したときに取り込みます。",

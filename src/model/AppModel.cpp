@@ -74,10 +74,12 @@ bool sameFound(const std::optional<NewVersion::Found> &a, const std::optional<Ne
 
 } // namespace
 
-AppModel::AppModel(const Parts &parts, QObject *parent)
+AppModel::AppModel(AppCollaborators &collaborators, QObject *parent)
     : QObject(parent)
+    , m_collaborators(collaborators)
 {
-    m_defaults = parts.defaults ? parts.defaults : &Preferences::standard();
+    const AppModelParts &parts = collaborators.parts();
+    m_defaults = &collaborators.defaults();
     m_notifier = parts.notifier ? parts.notifier : &Notifier::shared();
     m_noticeRoute = parts.noticeRoute ? parts.noticeRoute : &NoticeRoute::shared();
     m_ambience = parts.ambience;
@@ -87,64 +89,18 @@ AppModel::AppModel(const Parts &parts, QObject *parent)
     m_driveConfig = parts.drive;
     m_syncStoreFactory = parts.syncStore;
 
-    // The Google connection over the standard preferences.
-    if (parts.googleAuth) {
-        m_googleAuth = parts.googleAuth;
-    } else {
-        m_ownGoogleAuth = std::make_unique<GoogleAuth>(*m_defaults);
-        m_googleAuth = m_ownGoogleAuth.get();
-    }
-
-    m_settings = parts.settings ? parts.settings : &AppSettings::sharedInstance();
-    if (!m_settings->soundNamed)
-        m_settings->soundNamed = [](const QString &name) -> std::optional<QUrl> {
-            if (auto sound = AmbienceLibrary::sound(name))
-                return sound->url;
-            return std::nullopt;
-        };
-    if (!m_settings->librarySounds)
-        m_settings->librarySounds = [] {
-            QList<QUrl> urls;
-            for (const AmbienceLibrary::Sound &sound : AmbienceLibrary::sounds())
-                urls << sound.url;
-            return urls;
-        };
+    m_googleAuth = &collaborators.googleAuth();
+    m_settings = &collaborators.settings();
     Kiv::setScale(m_settings->textScale());
-
-    m_engine = std::make_unique<PomodoroEngine>(*m_settings);
-
-    if (parts.store) {
-        m_store = parts.store;
-    } else {
-        m_ownStore = std::make_unique<SessionStore>();
-        m_store = m_ownStore.get();
-    }
-    if (parts.calendarService) {
-        m_calendarService = parts.calendarService;
-    } else {
-        m_ownCalendarService = std::make_unique<CalendarService>();
-        m_calendarService = m_ownCalendarService.get();
-    }
-    if (parts.taskHub) {
-        m_taskHub = parts.taskHub;
-    } else {
-        // Reminders are read from the same calendar folders as the events.
-        m_ownTaskHub = std::make_unique<TaskHub>(nullptr, &m_settings->defaults(), m_calendarService->store());
-        m_taskHub = m_ownTaskHub.get();
-    }
+    m_engine = &collaborators.engine();
+    m_store = &collaborators.store();
+    m_calendarService = &collaborators.calendarService();
+    m_taskHub = &collaborators.taskHub();
     if (parts.readCalendarsInBackground)
         readCalendarsWhenWanted();
-    if (parts.days) {
-        m_days = parts.days;
-    } else {
-        m_ownDays = std::make_unique<DayNoteStore>();
-        m_days = m_ownDays.get();
-    }
-    m_sync = std::make_unique<SyncService>(*m_store, m_taskHub->local(), *m_settings, m_days);
-    QList<Preferences *> domains{&m_settings->defaults()};
-    if (m_defaults != domains.first())
-        domains << m_defaults;
-    m_unsaved = std::make_unique<UnsavedChanges>(*m_store, m_taskHub->local(), m_days, domains, parts.unsavedFolder);
+    m_days = &collaborators.days();
+    m_sync = &collaborators.sync();
+    m_unsaved = &collaborators.unsaved();
 
     m_preparationFlow = std::make_unique<ClockTimer>();
     m_preparationFlow->setSingleShot(true);
@@ -180,17 +136,17 @@ AppModel::AppModel(const Parts &parts, QObject *parent)
 // built or followed for a screen nobody opens.
 DayPageModel &AppModel::dayPage()
 {
-    return madeOnce(m_dayPage, *this);
+    return madeOnce(m_dayPage, *this, m_collaborators);
 }
 
 HistoryPageModel &AppModel::historyPage()
 {
-    return madeOnce(m_historyPage, *this);
+    return madeOnce(m_historyPage, *this, m_collaborators);
 }
 
 PracticeShelfModel &AppModel::practices()
 {
-    return madeOnce(m_practices, *this);
+    return madeOnce(m_practices, *this, m_collaborators);
 }
 
 RunModel &AppModel::run()
@@ -200,24 +156,24 @@ RunModel &AppModel::run()
 
 SettingsModel &AppModel::settingsPage()
 {
-    return madeOnce(m_settingsPage, *this);
+    return madeOnce(m_settingsPage, *this, m_collaborators);
 }
 
 SweepModel &AppModel::sweep()
 {
-    return madeOnce(m_sweep, *this);
+    return madeOnce(m_sweep, *this, m_collaborators);
 }
 
 TaskListModel &AppModel::taskList()
 {
-    return madeOnce(m_taskList, *this);
+    return madeOnce(m_taskList, *this, m_collaborators);
 }
 
 AppModel::~AppModel()
 {
-    // The engine goes after some of the model's members: none of its signals
-    // may reach the model then.
-    disconnect(m_engine.get(), nullptr, this, nullptr);
+    // The collaborators outlive the model: none of their signals may reach
+    // it once it has gone.
+    disconnect(m_engine, nullptr, this, nullptr);
     for (StoreBase *store : std::initializer_list<StoreBase *>{m_store, &m_taskHub->local(), m_days})
         disconnect(store, &StoreBase::changedLocally, this, nullptr);
     disconnect(m_settings, &AppSettings::changedLocally, this, nullptr);
@@ -252,7 +208,7 @@ void AppModel::wireCallbacks()
     connect(&Keychain::notifier(), &KeychainNotifier::saveFailed, this, toldFailure(Keychain::filePath()));
     // Why changes wait stays in the banner until they are written; a notice
     // of their failure still showing goes with it.
-    connect(m_unsaved.get(), &UnsavedChanges::changed, this, [this] {
+    connect(m_unsaved, &UnsavedChanges::changed, this, [this] {
         const QStringList before = m_unsavedLines;
         m_unsavedLines = m_unsaved->lines();
         if (m_notice && before.contains(*m_notice) && !m_unsavedLines.contains(*m_notice))
@@ -264,9 +220,12 @@ void AppModel::wireCallbacks()
 
 void AppModel::wireDerivedSignals()
 {
-    connect(m_engine.get(), &PomodoroEngine::changed, this, &AppModel::trayTitleChanged);
-    connect(m_engine.get(), &PomodoroEngine::modeChanged, this, &AppModel::showsSanshinFooterChanged);
+    connect(m_engine, &PomodoroEngine::changed, this, &AppModel::trayTitleChanged);
+    connect(m_engine, &PomodoroEngine::modeChanged, this, &AppModel::showsSanshinFooterChanged);
     connect(this, &AppModel::tabChanged, this, &AppModel::showsSanshinFooterChanged);
+    connect(&m_taskHub->local(), &LocalTaskStore::changed, this, &AppModel::sweepDueChanged);
+    connect(m_days, &DayNoteStore::changed, this, &AppModel::sweepDueChanged);
+    connect(this, &AppModel::dayChanged, this, &AppModel::sweepDueChanged);
     connect(m_settings, &AppSettings::showSecondsInMenuBarChanged, this, &AppModel::trayTitleChanged);
     connect(m_settings, &AppSettings::ambienceSceneChanged, this, &AppModel::ambienceTitleChanged);
     connect(m_settings, &AppSettings::customSoundNameChanged, this, &AppModel::ambienceTitleChanged);
@@ -280,7 +239,7 @@ void AppModel::wireDerivedSignals()
     // the new length, and a sitting's ambience follows its scene and volume.
     for (auto sig : {&AppSettings::focusMinutesChanged, &AppSettings::shortBreakMinutesChanged,
                      &AppSettings::longBreakMinutesChanged, &AppSettings::choreMinutesChanged})
-        connect(m_settings, sig, m_engine.get(), &PomodoroEngine::applyDurationChangeIfIdle);
+        connect(m_settings, sig, m_engine, &PomodoroEngine::applyDurationChangeIfIdle);
     for (auto sig : {&AppSettings::ambienceSceneChanged, &AppSettings::ambienceVolumeChanged})
         connect(m_settings, sig, this, [this] { updateAmbience(m_engine->phase(), m_engine->state()); });
 }
@@ -390,7 +349,7 @@ void AppModel::startUp()
     // and merged on workers so that it holds up no start; the user is then
     // told what came back and what was set aside, beside the files that did
     // not read.
-    connect(m_unsaved.get(), &UnsavedChanges::tookBack, this, [this](const UnsavedChanges::TakenBack &taken) {
+    connect(m_unsaved, &UnsavedChanges::tookBack, this, [this](const UnsavedChanges::TakenBack &taken) {
         if (taken.lines.isEmpty())
             return;
         m_keptAside << taken.lines;
@@ -629,17 +588,16 @@ void AppModel::endForQuit(Ending ending)
     m_ending = true;
     std::vector<std::unique_ptr<QSignalBlocker>> quiet;
     if (ending == Ending::quietly) {
-        for (QObject *o :
-             std::initializer_list<QObject *>{this, m_engine.get(), m_store, &m_taskHub->local(), m_days, m_taskHub,
-                                              m_calendarService, m_calendarService->store(), m_settings,
-                                              &m_settings->defaults(), m_defaults, m_sync.get(), m_unsaved.get()})
+        for (QObject *o : std::initializer_list<QObject *>{
+                 this, m_engine, m_store, &m_taskHub->local(), m_days, m_taskHub, m_calendarService,
+                 m_calendarService->store(), m_settings, &m_settings->defaults(), m_defaults, m_sync, m_unsaved})
             if (o)
                 quiet.push_back(std::make_unique<QSignalBlocker>(o));
     }
     cancelPreparation();
     // Nothing follows the run any more: its sound and its pending notices end
     // with the program.
-    disconnect(m_engine.get(), &PomodoroEngine::runChanged, this, &AppModel::onRunChanged);
+    disconnect(m_engine, &PomodoroEngine::runChanged, this, &AppModel::onRunChanged);
     if (m_engine->mode()) {
         const std::optional<SessionRecord> last = m_engine->stop();
         // Quietly the engine's signals are blocked with the rest, so the
@@ -926,6 +884,16 @@ void AppModel::lookForNewVersion(std::function<void()> done)
                 done();
         },
         m_updateFeed);
+}
+
+QStringList AppModel::waitingLines() const
+{
+    return m_unsaved->lines();
+}
+
+bool AppModel::writeWhatWaits()
+{
+    return m_unsaved->retry();
 }
 
 bool AppModel::showsSanshinFooter() const

@@ -3,7 +3,9 @@
 #include "core/Mode.h"
 #include "core/Models.h"
 #include "core/TaskSource.h"
+#include "model/AppCollaborators.h"
 #include "model/RootTab.h"
+#include "model/Sweeping.h"
 #include "sound/ChimeBell.h"
 #include "sources/NewVersion.h"
 #include "sources/PlanNotice.h"
@@ -47,47 +49,13 @@ class TaskListModel;
 class UnsavedChanges;
 struct DayPlan;
 
-// The collaborators. Each one left empty is built by the model (and owned
-// by it) or, for the process-wide ones, taken from their shared instance.
-// Given ones are not owned and must outlive the model.
-struct AppModelParts
-{
-    AppSettings *settings = nullptr;            // AppSettings::sharedInstance()
-    SessionStore *store = nullptr;              // built over the data folder
-    TaskHub *taskHub = nullptr;                 // built with its own local task store
-    DayNoteStore *days = nullptr;               // built over the data folder
-    CalendarService *calendarService = nullptr; // built over the user's calendar folders
-    // The calendars are first read on a worker thread (the program: so a
-    // heavy user's calendars do not hold up the first window), at start when
-    // rounds go to a calendar or to-dos come from the calendar folders, else
-    // when first asked for; tests read them at once.
-    bool readCalendarsInBackground = false;
-    GoogleAuth *googleAuth = nullptr;   // built over the standard preferences
-    Preferences *defaults = nullptr;    // Preferences::standard(): "startTab", "startMode"
-    Notifier *notifier = nullptr;       // Notifier::shared()
-    NoticeRoute *noticeRoute = nullptr; // NoticeRoute::shared()
-    // Where a wake from sleep, a set clock or a new time zone is told, so
-    // that the day turns then too; none: only at midnight by the timer.
-    ClockJumps *clockJumps = nullptr;
-    Ambience *ambience = nullptr;            // Ambience::shared()
-    std::function<void(ChimeBell)> ringBell; // Chime::shared().play
-    NewVersionConfig updateFeed;
-    QString version; // the running version; empty reads "0"
-    // Where the Drive store talks to (tests: a local server).
-    DriveSyncConfig drive;
-    // Builds the store one sync runs against; empty: the Drive file over
-    // the model's Google connection, a new one per sync.
-    std::function<std::shared_ptr<SyncStore>()> syncStore;
-    // Where changes the data folder refused are kept when the program ends,
-    // to be taken back at the next start; empty: UnsavedChanges::defaultFolder().
-    QString unsavedFolder;
-};
-
-// The one coordinator of the program. It owns the timer engine, the stores,
-// the calendar service, the task hub, the sync service and the Google
-// sign-in, turns their events into work (recording finished phases, bells,
-// notifications, ambience; what a round's end sets off is in one place,
-// AppModelRoundEnds.cpp) and offers the operations the screens call.
+// The one coordinator of the program. Over the collaborators it is given
+// (the timer engine, the stores, the calendar service, the task hub, the
+// sync service and the Google sign-in: AppCollaborators) it turns their
+// events into work (recording finished phases, bells, notifications,
+// ambience; what a round's end sets off is in one place,
+// AppModelRoundEnds.cpp), makes the screens' models and offers the
+// operations the shell calls. It hands none of its collaborators out.
 // Everything runs on the main thread; timed work runs on Clock::current().
 class AppModel : public QObject
 {
@@ -129,35 +97,9 @@ public:
         bool operator==(const ScheduledEnd &) const = default;
     };
 
-    // The pages of the sweep-day flow, in order; asking carries the index of
-    // the quiet task it asks about.
-    struct SweepStep
-    {
-        enum class Kind { opening, looking, asking, tidying, resting, standing };
-        Kind kind = Kind::opening;
-        int index = 0; // only for asking
-
-        static SweepStep opening() { return {Kind::opening, 0}; }
-        static SweepStep looking() { return {Kind::looking, 0}; }
-        static SweepStep asking(int i) { return {Kind::asking, i}; }
-        static SweepStep tidying() { return {Kind::tidying, 0}; }
-        static SweepStep resting() { return {Kind::resting, 0}; }
-        static SweepStep standing() { return {Kind::standing, 0}; }
-        // The step after this one when the sweep has that many quiet tasks.
-        static SweepStep following(SweepStep step, int targets);
-
-        bool operator==(const SweepStep &o) const
-        {
-            return kind == o.kind && (kind != Kind::asking || index == o.index);
-        }
-    };
-    // A sweep under way: its page and the quiet tasks taken when it began.
-    struct Sweeping
-    {
-        SweepStep step;
-        QList<LocalTask> targets;
-        bool operator==(const Sweeping &) const = default;
-    };
+    // The sweep-day flow's page, and a sweep under way (model/Sweeping.h).
+    using SweepStep = ::Sweeping::Step;
+    using Sweeping = ::Sweeping;
 
     // Seconds after a local change before the quiet sync, and the delay of a
     // sync that comes due while another runs.
@@ -171,20 +113,9 @@ public:
 
     using Parts = AppModelParts;
 
-    explicit AppModel(const Parts &parts = Parts(), QObject *parent = nullptr);
+    // The collaborators must outlive the model.
+    explicit AppModel(AppCollaborators &collaborators, QObject *parent = nullptr);
     ~AppModel() override;
-
-    // Collaborators.
-    AppSettings &settings() const { return *m_settings; }
-    PomodoroEngine &engine() const { return *m_engine; }
-    SessionStore &store() const { return *m_store; }
-    CalendarService &calendarService() const { return *m_calendarService; }
-    TaskHub &taskHub() const { return *m_taskHub; }
-    DayNoteStore &days() const { return *m_days; }
-    SyncService &sync() const { return *m_sync; }
-    GoogleAuth &googleAuth() const { return *m_googleAuth; }
-    // The changes of the stores and preferences not yet on disk.
-    UnsavedChanges &unsaved() const { return *m_unsaved; }
     // The tasks tab's model, made on first use.
     TaskListModel &taskList();
     // The day page's model, made when first asked for.
@@ -241,6 +172,10 @@ public:
         bool operator==(const NoticeBanner &) const = default;
     };
     std::optional<NoticeBanner> noticeBanner() const;
+    // Why changes wait to be written, a line for each file (none: nothing
+    // waits), and a try to write them now, which gives whether nothing waits.
+    QStringList waitingLines() const;
+    bool writeWhatWaits();
 
     // Beginning rounds and the preparation.
     void begin(Mode mode);
@@ -266,10 +201,7 @@ public:
     // Plays the sitting's ambience while a focus phase runs, else none.
     void updateAmbience(Phase phase, RunState state);
 
-    // Notices of phase ends, plans and day prompts.
-    void updateScheduledNotice();
-    void updatePlanNotices(const QDateTime &now);
-    void applyDayPrompts();
+    // A tap on a plan's notice: the plan of that day taken as the round's.
     void takePlan(const QUuid &planID, const QString &day);
 
     // Task operations around rounds.
@@ -296,7 +228,6 @@ public:
     // preview and the update check.
     QString trayTitle() const;
     void previewAmbience();
-    void endAmbiencePreview();
     // Rings the bell chosen in the settings at once (to hear it).
     void ringChosenBell();
     QString ambienceTitle() const;
@@ -338,14 +269,11 @@ public:
     void rememberCalendarNames(bool fromUser);
     void resolveCalendarNames();
 
-    // Sync scheduling. syncSoon replaces any sync scheduled before; syncNow
-    // runs one sync now and gives the text of its outcome; syncIfStale runs
-    // a quiet sync unless one was tried within the last seconds and gives
-    // whether it ran one.
-    void syncSoon(double afterSeconds);
+    // Sync now: syncNow runs one sync and gives the text of its outcome;
+    // syncIfStale runs a quiet sync unless one was tried within the last
+    // seconds and gives whether it ran one.
     void syncNow(bool quiet, std::function<void(QString)> done = {});
     void syncIfStale(double withinSeconds, std::function<void(bool)> done = {});
-    void tellIfDisconnected();
 
     // Merges an exported file into the stores, shows the merged tasks at
     // once and tells the counts, or why nothing was taken in, as the notice.
@@ -387,9 +315,21 @@ signals:
     void ambienceTitleChanged();
     void showsSanshinFooterChanged();
     void sweepingChanged();
+    // needsSweep() may have changed: the tasks, the day notes or the date did.
+    void sweepDueChanged();
     void dayChanged();
 
 private:
+    // Notices of phase ends, plans and day prompts.
+    void updateScheduledNotice();
+    void updatePlanNotices(const QDateTime &now);
+    void applyDayPrompts();
+    // Ends the ambience preview and gives the ambience back to the sitting.
+    void endAmbiencePreview();
+    // A sync later: replaces any sync scheduled before.
+    void syncSoon(double afterSeconds);
+    // Tells once that sync to Drive has lost its Google connection.
+    void tellIfDisconnected();
     // Starts reading the calendars, now or when they are first asked for.
     void readCalendarsWhenWanted();
     template<typename T, typename Signal>
@@ -449,15 +389,10 @@ private:
     void selectAndTitle(const std::optional<TodoItem> &item, const QString &title, bool stopFirst);
     QList<TodoItem> candidates() const;
 
-    // Owned collaborators (empty when given).
-    std::unique_ptr<GoogleAuth> m_ownGoogleAuth;
-    std::unique_ptr<SessionStore> m_ownStore;
-    std::unique_ptr<CalendarService> m_ownCalendarService;
-    std::unique_ptr<TaskHub> m_ownTaskHub;
-    std::unique_ptr<DayNoteStore> m_ownDays;
-
+    // The collaborators, and each of them by itself.
+    AppCollaborators &m_collaborators;
     AppSettings *m_settings = nullptr;
-    std::unique_ptr<PomodoroEngine> m_engine;
+    PomodoroEngine *m_engine = nullptr;
     // The viewers (ClockViewer bits) that have the clock in sight; until the
     // timer screen says otherwise it is taken to be in sight.
     unsigned m_clockViewers = unsigned(ClockViewer::timerScreen);
@@ -465,7 +400,7 @@ private:
     CalendarService *m_calendarService = nullptr;
     TaskHub *m_taskHub = nullptr;
     DayNoteStore *m_days = nullptr;
-    std::unique_ptr<SyncService> m_sync;
+    SyncService *m_sync = nullptr;
     GoogleAuth *m_googleAuth = nullptr;
 
     Preferences *m_defaults = nullptr;
@@ -503,7 +438,7 @@ private:
     std::optional<Sweeping> m_sweeping;
     std::unique_ptr<DayTurn> m_dayTurn;
     bool m_ending = false;
-    std::unique_ptr<UnsavedChanges> m_unsaved;
+    UnsavedChanges *m_unsaved = nullptr;
     QStringList m_unsavedLines;
     std::unique_ptr<TaskListModel> m_taskList;
     std::unique_ptr<DayPageModel> m_dayPage;

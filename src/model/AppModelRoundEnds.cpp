@@ -32,7 +32,7 @@ ChimeBell bellAtTheEndOf(Phase phase, ChimeBell chosen)
 
 void AppModel::wireRoundEnds()
 {
-    PomodoroEngine *engine = m_engine.get();
+    PomodoroEngine *engine = m_engine;
     connect(engine, &PomodoroEngine::sessionFinished, this, &AppModel::onSessionFinished);
     connect(engine, &PomodoroEngine::phaseCompleted, this, &AppModel::onPhaseCompleted);
     connect(engine, &PomodoroEngine::runChanged, this, &AppModel::onRunChanged);

@@ -18,24 +18,6 @@ bool hasLiveTask(const QList<LocalTask> &tasks)
 }
 } // namespace
 
-AppModel::SweepStep AppModel::SweepStep::following(SweepStep step, int targets)
-{
-    switch (step.kind) {
-    case Kind::opening:
-        return looking();
-    case Kind::looking:
-        return targets > 0 ? asking(0) : tidying();
-    case Kind::asking:
-        return step.index + 1 < targets ? asking(step.index + 1) : tidying();
-    case Kind::tidying:
-        return resting();
-    case Kind::resting:
-    case Kind::standing:
-        return standing();
-    }
-    return standing();
-}
-
 bool AppModel::needsSweep() const
 {
     const QDateTime now = Clock::current().now();

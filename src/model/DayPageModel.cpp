@@ -1,5 +1,7 @@
 #include "model/DayPageModel.h"
 
+#include "model/AppCollaborators.h"
+
 #include "core/AppSettings.h"
 #include "model/AppModel.h"
 #include "model/DayClock.h"
@@ -21,9 +23,10 @@ QDate currentDate()
 
 } // namespace
 
-DayPageModel::DayPageModel(AppModel &model, QObject *parent)
+DayPageModel::DayPageModel(AppModel &model, AppCollaborators &parts, QObject *parent)
     : QObject(parent)
     , m_model(model)
+    , m_parts(parts)
     , m_clock(std::make_unique<ClockTimer>())
 {
     const QDateTime now = Clock::current().now();
@@ -32,9 +35,9 @@ DayPageModel::DayPageModel(AppModel &model, QObject *parent)
     m_clock->setInterval(kTickMs);
     connect(m_clock.get(), &ClockTimer::timeout, this, &DayPageModel::tick);
 
-    connect(&model.days(), &StoreBase::changed, this, &DayPageModel::changed);
-    connect(&model.store(), &StoreBase::changed, this, &DayPageModel::deriveDeeds);
-    connect(&model.calendarService(), &CalendarService::authorizationChanged, this, &DayPageModel::changed);
+    connect(&parts.days(), &StoreBase::changed, this, &DayPageModel::changed);
+    connect(&parts.store(), &StoreBase::changed, this, &DayPageModel::deriveDeeds);
+    connect(&parts.calendarService(), &CalendarService::authorizationChanged, this, &DayPageModel::changed);
     connect(&model, &AppModel::sweepingChanged, this, &DayPageModel::changed);
     // The shown day stays when the date turns; whether it is today follows
     // at once. A page out of sight reads it all again when it comes in sight.
@@ -42,7 +45,7 @@ DayPageModel::DayPageModel(AppModel &model, QObject *parent)
         if (m_inSight)
             tick();
     });
-    if (CalendarStore *calendars = model.calendarService().store())
+    if (CalendarStore *calendars = parts.calendarService().store())
         connect(calendars, &CalendarStore::changed, this, [this] {
             if (m_inSight)
                 gather();
@@ -130,13 +133,13 @@ void DayPageModel::reread()
     m_intention = shown.intention;
     m_reflection = shown.reflection;
     if (!m_still)
-        m_model.calendarService().refreshAuthorization();
+        m_parts.calendarService().refreshAuthorization();
     gather();
 }
 
 DayNote DayPageModel::note() const
 {
-    return m_model.days().note(dayMoment());
+    return m_parts.days().note(dayMoment());
 }
 
 QList<DayPlan> DayPageModel::plans() const
@@ -146,12 +149,12 @@ QList<DayPlan> DayPageModel::plans() const
 
 QList<DayPageRules::StandingLine> DayPageModel::standing() const
 {
-    return DayPageRules::standing(m_day, m_model.days());
+    return DayPageRules::standing(m_day, m_parts.days());
 }
 
 CalendarAccess DayPageModel::calendarAccess() const
 {
-    return m_model.calendarService().authorization();
+    return m_parts.calendarService().authorization();
 }
 
 DayPageRules::CardLook DayPageModel::morningLook() const
@@ -183,13 +186,13 @@ PlacePickerRules::Split DayPageModel::pickerTasks() const
         if (p.taskID)
             placed << *p.taskID;
     const QList<LocalTask> samu =
-        PlacePickerRules::samu(m_model.taskHub().local().open(), placed, Clock::current().now());
+        PlacePickerRules::samu(m_parts.taskHub().local().open(), placed, Clock::current().now());
     return PlacePickerRules::split(samu, placed);
 }
 
 QList<LocalTask> DayPageModel::practices() const
 {
-    return m_model.taskHub().local().daily();
+    return m_parts.taskHub().local().daily();
 }
 
 QString DayPageModel::nearDayLabel(const QDateTime &date)
@@ -200,13 +203,13 @@ QString DayPageModel::nearDayLabel(const QDateTime &date)
 void DayPageModel::setIntention(const QString &text)
 {
     m_intention = text;
-    m_model.days().setIntention(text, dayMoment());
+    m_parts.days().setIntention(text, dayMoment());
 }
 
 void DayPageModel::setReflection(const QString &text)
 {
     m_reflection = text;
-    m_model.days().setReflection(text, dayMoment());
+    m_parts.days().setReflection(text, dayMoment());
 }
 
 void DayPageModel::place(const std::optional<LocalTask> &task, bool isDaily, int start, int minutes, bool asDeed)
@@ -234,9 +237,9 @@ void DayPageModel::placeOnDay(const LocalTask &task)
 
 std::optional<LocalTask> DayPageModel::addTask(const QString &title)
 {
-    std::optional<LocalTask> task = m_model.taskHub().local().add(title, std::nullopt);
+    std::optional<LocalTask> task = m_parts.taskHub().local().add(title, std::nullopt);
     if (task)
-        m_model.taskHub().reload();
+        m_parts.taskHub().reload();
     return task;
 }
 
@@ -279,7 +282,7 @@ void DayPageModel::start(const DayPlan &plan)
 
 void DayPageModel::askForCalendars()
 {
-    m_model.calendarService().requestAccess();
+    m_parts.calendarService().requestAccess();
     reread();
 }
 
@@ -290,7 +293,7 @@ void DayPageModel::beginSweep()
 
 void DayPageModel::gather()
 {
-    m_deeds = DayDeed::deeds(m_model.store().records(), m_day);
+    m_deeds = DayDeed::deeds(m_parts.store().records(), m_day);
     m_lastRead = Clock::current().now();
     // Another day's events never show on this one while its own are read.
     if (m_eventsDay != m_day) {
@@ -301,7 +304,7 @@ void DayPageModel::gather()
     // The calendars are expanded on a worker (they may hold many repeating
     // items); the events follow when read, unless a newer read has begun.
     const quint64 read = ++m_eventsRead;
-    m_model.calendarService().readEvents(m_day, m_model.settings().visibleCalendarIDs(), *this,
+    m_parts.calendarService().readEvents(m_day, m_parts.settings().visibleCalendarIDs(), *this,
                                          [this, read](const QList<DayEvent> &raw) {
                                              if (read == m_eventsRead)
                                                  takeEvents(raw);
@@ -312,14 +315,14 @@ void DayPageModel::gather()
 void DayPageModel::takeEvents(const QList<DayEvent> &raw)
 {
     const QList<DayPlan> timed = note().timedPlans();
-    m_events = DayEvent::withoutOwn(raw, m_model.store().records(), timed, m_day);
-    m_calendarDeeds = DayEvent::recordCopies(raw, m_model.store().allRecords(), m_day);
+    m_events = DayEvent::withoutOwn(raw, m_parts.store().records(), timed, m_day);
+    m_calendarDeeds = DayEvent::recordCopies(raw, m_parts.store().allRecords(), m_day);
     emit changed();
 }
 
 void DayPageModel::deriveDeeds()
 {
-    m_deeds = DayDeed::deeds(m_model.store().records(), m_day);
+    m_deeds = DayDeed::deeds(m_parts.store().records(), m_day);
     emit changed();
 }
 

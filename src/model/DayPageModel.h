@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class AppCollaborators;
 class AppModel;
 class ClockTimer;
 
@@ -39,7 +40,7 @@ public:
     // within this many seconds.
     static constexpr double kStaleSyncSeconds = 60;
 
-    explicit DayPageModel(AppModel &model, QObject *parent = nullptr);
+    DayPageModel(AppModel &model, AppCollaborators &parts, QObject *parent = nullptr);
     ~DayPageModel() override;
 
     // A still picture: the model reads what is there, asks nothing of the
@@ -138,6 +139,7 @@ private:
     void tick();
 
     AppModel &m_model;
+    AppCollaborators &m_parts;
     std::unique_ptr<ClockTimer> m_clock;
     bool m_still = false;
     bool m_inSight = false;

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QUuid>
 
+class AppCollaborators;
 class AppModel;
 class HistoryModel;
 enum class CalendarAccess;
@@ -18,7 +19,7 @@ class HistoryPageModel : public QObject
 {
     Q_OBJECT
 public:
-    explicit HistoryPageModel(AppModel &model, QObject *parent = nullptr);
+    HistoryPageModel(AppModel &model, AppCollaborators &parts, QObject *parent = nullptr);
 
     // A new list of the history's rows, owned by parent; it follows the
     // store record by record.
@@ -39,4 +40,5 @@ signals:
 
 private:
     AppModel &m_model;
+    AppCollaborators &m_parts;
 };

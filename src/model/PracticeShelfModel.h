@@ -11,6 +11,7 @@
 #include <QUuid>
 #include <optional>
 
+class AppCollaborators;
 class AppModel;
 class TaskPlacement;
 
@@ -28,7 +29,9 @@ class PracticeShelfModel : public QObject
 {
     Q_OBJECT
 public:
-    explicit PracticeShelfModel(AppModel &model, QObject *parent = nullptr);
+    PracticeShelfModel(AppModel &model, AppCollaborators &parts, QObject *parent = nullptr);
+    // The model's own (made on first use); none without a model.
+    static PracticeShelfModel *of(AppModel *model);
 
     // The practices, in the hub's order.
     QList<TodoItem> items() const;
@@ -63,5 +66,6 @@ signals:
 
 private:
     AppModel &m_model;
+    AppCollaborators &m_parts;
     QHash<QUuid, TaskPlacement *> m_placements;
 };

@@ -1,5 +1,7 @@
 #include "model/SettingsModel.h"
 
+#include "model/AppCollaborators.h"
+
 #include "core/AppSettings.h"
 #include "core/L.h"
 #include "core/PomodoroEngine.h"
@@ -17,64 +19,65 @@
 #include <QFileInfo>
 #include <QPointer>
 
-SettingsModel::SettingsModel(AppModel &model, QObject *parent)
+SettingsModel::SettingsModel(AppModel &model, AppCollaborators &parts, QObject *parent)
     : QObject(parent)
     , m_app(model)
+    , m_parts(parts)
 {
-    CalendarService &calendars = m_app.calendarService();
+    CalendarService &calendars = m_parts.calendarService();
     connect(&calendars, &CalendarService::authorizationChanged, this, &SettingsModel::changed);
     connect(&calendars, &CalendarService::lastErrorChanged, this, &SettingsModel::changed);
     if (calendars.store())
         connect(calendars.store(), &CalendarStore::changed, this, &SettingsModel::changed);
-    connect(&m_app.taskHub().reminders(), &RemindersTaskSource::authorizationChanged, this, &SettingsModel::changed);
-    GoogleAuth &auth = m_app.googleAuth();
+    connect(&m_parts.taskHub().reminders(), &RemindersTaskSource::authorizationChanged, this, &SettingsModel::changed);
+    GoogleAuth &auth = m_parts.googleAuth();
     connect(&auth, &GoogleAuth::isConnectedChanged, this, &SettingsModel::changed);
     connect(&auth, &GoogleAuth::isConnectingChanged, this, &SettingsModel::changed);
     connect(&auth, &GoogleAuth::lastErrorChanged, this, &SettingsModel::changed);
-    connect(&m_app.sync(), &SyncService::stateChanged, this, &SettingsModel::changed);
+    connect(&m_parts.sync(), &SyncService::stateChanged, this, &SettingsModel::changed);
     connect(&m_app, &AppModel::previewingAmbienceChanged, this, &SettingsModel::changed);
     connect(&m_app, &AppModel::dayChanged, this, &SettingsModel::changed);
 }
 
 CalendarAccess SettingsModel::calendarAccess() const
 {
-    return m_app.calendarService().authorization();
+    return m_parts.calendarService().authorization();
 }
 
 QList<CalendarService::CalendarGroup> SettingsModel::calendarsBySource() const
 {
-    return m_app.calendarService().allCalendarsBySource();
+    return m_parts.calendarService().allCalendarsBySource();
 }
 
 QList<CalendarService::CalendarGroup> SettingsModel::writableCalendarsBySource() const
 {
-    return m_app.calendarService().writableCalendarsBySource();
+    return m_parts.calendarService().writableCalendarsBySource();
 }
 
 QStringList SettingsModel::calendarFolders() const
 {
-    const CalendarStore *store = m_app.calendarService().store();
+    const CalendarStore *store = m_parts.calendarService().store();
     return store ? store->accountFolders() : QStringList();
 }
 
 QList<UnreadableItem> SettingsModel::unreadableItems() const
 {
-    return m_app.calendarService().unreadableItems();
+    return m_parts.calendarService().unreadableItems();
 }
 
 std::optional<QString> SettingsModel::refusedCalendarFolder() const
 {
-    return CalendarChoices::refusedFolder(m_app.calendarService());
+    return CalendarChoices::refusedFolder(m_parts.calendarService());
 }
 
 std::optional<QString> SettingsModel::defaultCalendarTitle() const
 {
-    return CalendarChoices::defaultTitle(m_app.calendarService());
+    return CalendarChoices::defaultTitle(m_parts.calendarService());
 }
 
 QString SettingsModel::writeBackNote() const
 {
-    return CalendarChoices::writeBackNote(m_app.settings(), m_app.calendarService());
+    return CalendarChoices::writeBackNote(m_parts.settings(), m_parts.calendarService());
 }
 
 QString SettingsModel::defaultCalendarFolder()
@@ -84,15 +87,15 @@ QString SettingsModel::defaultCalendarFolder()
 
 void SettingsModel::refreshAccess()
 {
-    const CalendarAccess access = m_app.calendarService().refreshAuthorization();
-    RemindersTaskSource &reminders = m_app.taskHub().reminders();
+    const CalendarAccess access = m_parts.calendarService().refreshAuthorization();
+    RemindersTaskSource &reminders = m_parts.taskHub().reminders();
     if (reminders.authorization() != access)
         reminders.setAuthorization(access);
 }
 
 bool SettingsModel::askForCalendars(QString *error)
 {
-    CalendarService &calendars = m_app.calendarService();
+    CalendarService &calendars = m_parts.calendarService();
     const bool granted = calendars.requestAccess();
     refreshAccess();
     if (!granted && error)
@@ -102,13 +105,13 @@ bool SettingsModel::askForCalendars(QString *error)
 
 void SettingsModel::askForCalendarsToWrite()
 {
-    if (m_app.settings().calendarEnabled())
-        m_app.calendarService().requestAccess();
+    if (m_parts.settings().calendarEnabled())
+        m_parts.calendarService().requestAccess();
 }
 
 bool SettingsModel::addCalendarFolder(const QString &path, QString *error)
 {
-    CalendarStore *store = m_app.calendarService().store();
+    CalendarStore *store = m_parts.calendarService().store();
     const bool added = store && store->addAccountFolder(path);
     refreshAccess();
     if (!added && error)
@@ -118,30 +121,30 @@ bool SettingsModel::addCalendarFolder(const QString &path, QString *error)
 
 void SettingsModel::toggleCalendar(const QString &id)
 {
-    m_app.settings().toggleCalendar(id, CalendarChoices::allIdentifiers(calendarsBySource()));
+    m_parts.settings().toggleCalendar(id, CalendarChoices::allIdentifiers(calendarsBySource()));
     m_app.rememberCalendarNames(true);
 }
 
 void SettingsModel::choosePlanCalendar(const QString &tag)
 {
-    CalendarChoices::choosePlan(m_app.settings(), tag);
+    CalendarChoices::choosePlan(m_parts.settings(), tag);
     m_app.rememberCalendarNames(true);
 }
 
 void SettingsModel::chooseRecordCalendar(const QString &tag)
 {
-    CalendarChoices::chooseRecord(m_app.settings(), tag);
+    CalendarChoices::chooseRecord(m_parts.settings(), tag);
     m_app.rememberCalendarNames(true);
 }
 
 CalendarAccess SettingsModel::remindersAccess() const
 {
-    return m_app.taskHub().reminders().authorization();
+    return m_parts.taskHub().reminders().authorization();
 }
 
 std::optional<QString> SettingsModel::remindersFolder() const
 {
-    for (const QString &folder : m_app.taskHub().reminders().store().accountFolders())
+    for (const QString &folder : m_parts.taskHub().reminders().store().accountFolders())
         if (QFileInfo(folder).isDir())
             return folder;
     return std::nullopt;
@@ -149,7 +152,7 @@ std::optional<QString> SettingsModel::remindersFolder() const
 
 void SettingsModel::askForReminders()
 {
-    QPointer<TaskHub> hub(&m_app.taskHub());
+    QPointer<TaskHub> hub(&m_parts.taskHub());
     hub->reminders().requestAccess([hub](bool) {
         if (hub)
             hub->refresh();
@@ -158,22 +161,22 @@ void SettingsModel::askForReminders()
 
 SyncRows SettingsModel::syncRows() const
 {
-    return SyncRows::of(m_app.googleAuth(), m_app.sync(), m_app.settings());
+    return SyncRows::of(m_parts.googleAuth(), m_parts.sync(), m_parts.settings());
 }
 
 void SettingsModel::connectGoogle()
 {
-    m_app.googleAuth().connect();
+    m_parts.googleAuth().connect();
 }
 
 void SettingsModel::disconnectGoogle()
 {
-    m_app.googleAuth().disconnect();
+    m_parts.googleAuth().disconnect();
 }
 
 bool SettingsModel::loadGoogleClient(const QString &path)
 {
-    GoogleAuth &auth = m_app.googleAuth();
+    GoogleAuth &auth = m_parts.googleAuth();
     if (auth.loadClient(path)) {
         // The client is no signal of the sign-in's own: the rows follow it here.
         emit changed();
@@ -205,7 +208,7 @@ bool SettingsModel::importArchive(const QString &path)
 
 SoundRows SettingsModel::soundRows() const
 {
-    return SoundRows::of(m_app.settings(), m_app.previewingAmbience());
+    return SoundRows::of(m_parts.settings(), m_app.previewingAmbience());
 }
 
 bool SettingsModel::isPreviewing() const
@@ -235,14 +238,14 @@ QString SettingsModel::soundFolder() const
 
 void SettingsModel::chooseSound(const QString &name)
 {
-    m_app.settings().setCustomSoundName(name);
+    m_parts.settings().setCustomSoundName(name);
     followSound();
 }
 
 void SettingsModel::removeSound(const AmbienceLibrary::Sound &sound)
 {
     AmbienceLibrary::remove(sound);
-    AppSettings &settings = m_app.settings();
+    AppSettings &settings = m_parts.settings();
     if (settings.customSoundName() == sound.name)
         settings.setCustomSoundName(std::nullopt);
     followSound();
@@ -254,7 +257,7 @@ bool SettingsModel::addSounds(const QStringList &paths)
     for (const QString &path : paths)
         if (std::optional<AmbienceLibrary::Sound> added = AmbienceLibrary::add(path))
             last = added;
-    AppSettings &settings = m_app.settings();
+    AppSettings &settings = m_parts.settings();
     if (last && !settings.customSoundName())
         settings.setCustomSoundName(last->name);
     followSound();
@@ -263,7 +266,7 @@ bool SettingsModel::addSounds(const QStringList &paths)
 
 void SettingsModel::followSound()
 {
-    m_app.updateAmbience(m_app.engine().phase(), m_app.engine().state());
+    m_app.updateAmbience(m_parts.engine().phase(), m_parts.engine().state());
 }
 
 void SettingsModel::openGlossary()

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class AppCollaborators;
 class AppModel;
 
 // What the settings window does beyond the plain preferences, which its
@@ -28,7 +29,7 @@ class SettingsModel : public QObject
 {
     Q_OBJECT
 public:
-    explicit SettingsModel(AppModel &model, QObject *parent = nullptr);
+    SettingsModel(AppModel &model, AppCollaborators &parts, QObject *parent = nullptr);
 
     // Calendars: the access, the calendars by source (all, and those that
     // take writes), the account folders and the items that could not be
@@ -122,4 +123,5 @@ private:
     void followSound();
 
     AppModel &m_app;
+    AppCollaborators &m_parts;
 };

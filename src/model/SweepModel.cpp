@@ -1,21 +1,30 @@
 #include "model/SweepModel.h"
 
+#include "model/AppCollaborators.h"
+#include "model/AppModel.h"
+
 #include "platform/time/Clock.h"
 #include "stores/DayNoteStore.h"
 
-SweepModel::SweepModel(AppModel &model, QObject *parent)
+SweepModel::SweepModel(AppModel &model, AppCollaborators &parts, QObject *parent)
     : QObject(parent)
     , m_model(model)
+    , m_parts(parts)
 {
     connect(&model, &AppModel::sweepingChanged, this, &SweepModel::changed);
 }
 
-std::optional<AppModel::Sweeping> SweepModel::sweeping() const
+SweepModel *SweepModel::of(AppModel *model)
+{
+    return model ? &model->sweep() : nullptr;
+}
+
+std::optional<Sweeping> SweepModel::sweeping() const
 {
     return m_model.sweeping();
 }
 
-void SweepModel::setSweeping(const std::optional<AppModel::Sweeping> &sweeping)
+void SweepModel::setSweeping(const std::optional<Sweeping> &sweeping)
 {
     m_model.setSweeping(sweeping);
 }
@@ -32,12 +41,12 @@ Lookback::Summary SweepModel::lookback() const
 
 QList<Lookback::DayWords> SweepModel::lookbackWords(const Lookback::Summary &summary) const
 {
-    return Lookback::words(m_model.days().notes(), summary.from, summary.to);
+    return Lookback::words(m_parts.days().notes(), summary.from, summary.to);
 }
 
 std::optional<QString> SweepModel::lastGuide() const
 {
-    if (const auto last = m_model.days().lastGuide(Clock::current().now()))
+    if (const auto last = m_parts.days().lastGuide(Clock::current().now()))
         return last->text;
     return std::nullopt;
 }

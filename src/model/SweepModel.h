@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/AppModel.h"
+#include "model/Sweeping.h"
 #include "stores/LocalTask.h"
 #include "stores/Lookback.h"
 
@@ -8,6 +8,9 @@
 #include <QObject>
 #include <QString>
 #include <optional>
+
+class AppCollaborators;
+class AppModel;
 
 // What the sweep screen shows and does: the sweep under way and its quiet
 // task under review, the look-back since the last sweep, the guide last
@@ -18,11 +21,13 @@ class SweepModel : public QObject
 {
     Q_OBJECT
 public:
-    explicit SweepModel(AppModel &model, QObject *parent = nullptr);
+    SweepModel(AppModel &model, AppCollaborators &parts, QObject *parent = nullptr);
+    // The model's own (made on first use); none without a model.
+    static SweepModel *of(AppModel *model);
 
-    std::optional<AppModel::Sweeping> sweeping() const;
+    std::optional<Sweeping> sweeping() const;
     // A step on, or nothing to abandon the sweep (the day stays unswept).
-    void setSweeping(const std::optional<AppModel::Sweeping> &sweeping);
+    void setSweeping(const std::optional<Sweeping> &sweeping);
     // The quiet task of the review under way, if any.
     std::optional<LocalTask> sweepingTask() const;
 
@@ -43,4 +48,5 @@ signals:
 
 private:
     AppModel &m_model;
+    AppCollaborators &m_parts;
 };

@@ -1,5 +1,7 @@
 #include "model/TaskListModel.h"
 
+#include "model/AppCollaborators.h"
+
 #include "model/AppModel.h"
 #include "platform/time/Clock.h"
 #include "sources/LocalTaskSource.h"
@@ -11,16 +13,17 @@ namespace {
 constexpr qsizetype kClosedShown = 50;
 }
 
-TaskListModel::TaskListModel(AppModel &model, QObject *parent)
+TaskListModel::TaskListModel(AppModel &model, AppCollaborators &parts, QObject *parent)
     : QObject(parent)
     , m_model(model)
+    , m_parts(parts)
 {
     TaskHub &tasks = hub();
     connect(&tasks, &TaskHub::itemsChanged, this, &TaskListModel::follow);
     connect(&tasks, &TaskHub::selectedChanged, this, &TaskListModel::follow);
     connect(&tasks.local(), &LocalTaskStore::changed, this, &TaskListModel::follow);
     connect(&tasks.reminders(), &RemindersTaskSource::authorizationChanged, this, &TaskListModel::follow);
-    connect(&model.days(), &DayNoteStore::changed, this, &TaskListModel::follow);
+    connect(&parts.days(), &DayNoteStore::changed, this, &TaskListModel::follow);
     connect(&model, &AppModel::sweepingChanged, this, &TaskListModel::follow);
     // The groups, the placed days and the sweep day count from today.
     connect(&model, &AppModel::dayChanged, this, &TaskListModel::follow);
@@ -34,7 +37,7 @@ void TaskListModel::follow()
 
 TaskHub &TaskListModel::hub() const
 {
-    return m_model.taskHub();
+    return m_parts.taskHub();
 }
 
 const QList<TodoGroup> &TaskListModel::groups() const

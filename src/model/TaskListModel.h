@@ -10,6 +10,7 @@
 #include <QString>
 #include <optional>
 
+class AppCollaborators;
 class AppModel;
 class TaskHub;
 
@@ -28,7 +29,7 @@ class TaskListModel : public QObject
 {
     Q_OBJECT
 public:
-    explicit TaskListModel(AppModel &model, QObject *parent = nullptr);
+    TaskListModel(AppModel &model, AppCollaborators &parts, QObject *parent = nullptr);
 
     // The open tasks in their date groups, as of the last change.
     const QList<TodoGroup> &groups() const;
@@ -66,8 +67,10 @@ public:
     // or none when it cannot move that way.
     std::optional<QString> step(const TaskRef &ref, int by);
 
-    // The model and the hub behind the list (for its rows' models).
+    // The model, its collaborators and the hub behind the list (for its
+    // rows' models).
     AppModel &app() const { return m_model; }
+    AppCollaborators &collaborators() const { return m_parts; }
     TaskHub &hub() const;
 
 signals:
@@ -80,6 +83,7 @@ private:
     std::optional<QList<TaskRef>> stepped(const TaskRef &ref, int by) const;
 
     AppModel &m_model;
+    AppCollaborators &m_parts;
     std::optional<TaskRef> m_renaming;
     mutable std::optional<QList<TodoGroup>> m_groups;
 };

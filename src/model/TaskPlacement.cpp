@@ -1,17 +1,20 @@
 #include "model/TaskPlacement.h"
 
+#include "model/AppCollaborators.h"
+
 #include "model/AppModel.h"
 #include "model/PlaceDay.h"
 #include "platform/time/Clock.h"
 #include "stores/DayMath.h"
 #include "stores/DayNoteStore.h"
 
-TaskPlacement::TaskPlacement(AppModel &model, const LocalTask &task, QObject *parent)
+TaskPlacement::TaskPlacement(AppModel &model, AppCollaborators &parts, const LocalTask &task, QObject *parent)
     : QObject(parent)
     , m_model(model)
+    , m_parts(parts)
     , m_task(task)
 {
-    connect(&model.days(), &DayNoteStore::changed, this, &TaskPlacement::changed);
+    connect(&parts.days(), &DayNoteStore::changed, this, &TaskPlacement::changed);
     connect(&model, &AppModel::dayChanged, this, &TaskPlacement::changed);
 }
 

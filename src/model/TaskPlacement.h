@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 
+class AppCollaborators;
 class AppModel;
 
 // The days one local task is placed on, from today on, and the taps that
@@ -20,7 +21,7 @@ class TaskPlacement : public QObject
 {
     Q_OBJECT
 public:
-    TaskPlacement(AppModel &model, const LocalTask &task, QObject *parent = nullptr);
+    TaskPlacement(AppModel &model, AppCollaborators &parts, const LocalTask &task, QObject *parent = nullptr);
 
     const LocalTask &task() const { return m_task; }
     // The task as it now stands (its title, its id).
@@ -51,5 +52,6 @@ signals:
 
 private:
     AppModel &m_model;
+    AppCollaborators &m_parts;
     LocalTask m_task;
 };

@@ -60,7 +60,7 @@ TaskPlacement *TaskRowModel::placement()
     if (!task)
         return nullptr;
     if (!m_placement)
-        m_placement = new TaskPlacement(m_list.app(), *task, this);
+        m_placement = new TaskPlacement(m_list.app(), m_list.collaborators(), *task, this);
     else
         m_placement->setTask(*task);
     return m_placement;

@@ -140,7 +140,7 @@ TEST_F(AccessibilityTest, EveryPageNamesItsControlsAndHeadsItsSections)
         {"paused round",
          [&] {
              rig->model->skipPreparation();
-             rig->model->engine().pause();
+             rig->collaborators->engine().pause();
              settle();
              return static_cast<QWidget *>(main());
          },
@@ -152,7 +152,7 @@ TEST_F(AccessibilityTest, EveryPageNamesItsControlsAndHeadsItsSections)
           {R::Button, "Let go"}}},
         {"task list",
          [&] {
-             rig->model->engine().stop();
+             rig->collaborators->engine().stop();
              rig->model->setTab(RootTab::tasks);
              settle();
              return static_cast<QWidget *>(main());
@@ -242,7 +242,7 @@ TEST_F(AccessibilityTest, TheReadersPressBeginsThePreparedRoundAtOnce)
         ->doAction(QAccessibleActionInterface::pressAction());
     settle();
     EXPECT_FALSE(rig->model->preparing());
-    EXPECT_EQ(rig->model->engine().state(), RunState::running);
+    EXPECT_EQ(rig->collaborators->engine().state(), RunState::running);
 }
 
 TEST_F(AccessibilityTest, AltArrowsMoveTheFocusedTaskAndSayWhereItWent)
@@ -259,7 +259,7 @@ TEST_F(AccessibilityTest, AltArrowsMoveTheFocusedTaskAndSayWhereItWent)
     };
     auto order = [&] {
         QStringList titles;
-        for (const TodoItem &item : rig->model->taskHub().items())
+        for (const TodoItem &item : rig->collaborators->taskHub().items())
             titles << item.title;
         return titles.join(QLatin1Char(','));
     };

@@ -39,7 +39,7 @@ TEST_F(AmbienceMenuTest, ScenesThenTheUsersSoundsWithTheChoiceChecked)
     AppModel &model = rig.build();
     rig.settings.setAmbienceScene(QStringLiteral("rain"));
 
-    const QList<MenuEntry> scenesOnly = AmbienceMenu::entries(model.run(), model.settings());
+    const QList<MenuEntry> scenesOnly = AmbienceMenu::entries(model.run(), rig.collaborators->settings());
     EXPECT_EQ(lines(scenesOnly),
               QStringList({"ambience.scene.silent|Silence", "ambience.scene.bell|Bell Hall",
                            "ambience.scene.singingBowl|Singing Bowl", "ambience.scene.waterJar|Suikinkutsu",
@@ -61,7 +61,7 @@ TEST_F(AmbienceMenuTest, ScenesThenTheUsersSoundsWithTheChoiceChecked)
         SCOPED_TRACE(c.scene);
         rig.settings.setAmbienceScene(QString::fromUtf8(c.scene));
         rig.settings.setCustomSoundName(c.stored);
-        const QList<MenuEntry> entries = AmbienceMenu::entries(model.run(), model.settings());
+        const QList<MenuEntry> entries = AmbienceMenu::entries(model.run(), rig.collaborators->settings());
         ASSERT_EQ(entries.size(), 16);
         EXPECT_EQ(lines(entries.mid(12)),
                   QStringList({"-", "ambience.sounds|Imported sounds|off",
@@ -87,7 +87,7 @@ TEST_F(AmbienceMenuTest, FaceNamesWhatPlays)
                           Case{"custom", false, "No sound chosen"}}) {
         SCOPED_TRACE(c.scene);
         rig.settings.setAmbienceScene(QString::fromUtf8(c.scene));
-        const AmbienceMenu::Face face = AmbienceMenu::face(model.run(), model.settings());
+        const AmbienceMenu::Face face = AmbienceMenu::face(model.run(), rig.collaborators->settings());
         EXPECT_EQ(face.silent, c.silent);
         EXPECT_EQ(face.text, c.text);
         EXPECT_EQ(face.iconName, QStringLiteral("Soundscape"));
@@ -95,7 +95,7 @@ TEST_F(AmbienceMenuTest, FaceNamesWhatPlays)
     }
     addSounds({"waves.wav"});
     rig.settings.setCustomSoundName(QStringLiteral("removed since"));
-    EXPECT_EQ(AmbienceMenu::face(model.run(), model.settings()).text, QStringLiteral("waves"));
+    EXPECT_EQ(AmbienceMenu::face(model.run(), rig.collaborators->settings()).text, QStringLiteral("waves"));
 }
 
 TEST_F(AmbienceMenuTest, AChoiceIsHeardAtOnceOnlyDuringARunningFocus)
@@ -105,7 +105,7 @@ TEST_F(AmbienceMenuTest, AChoiceIsHeardAtOnceOnlyDuringARunningFocus)
     addSounds({"waves.wav"});
 
     // Idle: both settings stored, nothing starts.
-    trigger(AmbienceMenu::entries(model.run(), model.settings()), "ambience.sound.waves");
+    trigger(AmbienceMenu::entries(model.run(), rig.collaborators->settings()), "ambience.sound.waves");
     EXPECT_EQ(rig.settings.ambienceScene(), QStringLiteral("custom"));
     EXPECT_EQ(rig.settings.customSoundName(), QStringLiteral("waves"));
     EXPECT_FALSE(rig.ambience.isPlaying());
@@ -113,10 +113,10 @@ TEST_F(AmbienceMenuTest, AChoiceIsHeardAtOnceOnlyDuringARunningFocus)
     rig.settings.setAmbienceScene(QStringLiteral("bell"));
     rig.engine().begin(Mode::hour, false, {});
     ASSERT_TRUE(rig.ambience.isPlaying());
-    trigger(AmbienceMenu::entries(model.run(), model.settings()), "ambience.scene.wind");
+    trigger(AmbienceMenu::entries(model.run(), rig.collaborators->settings()), "ambience.scene.wind");
     EXPECT_EQ(rig.ambience.currentScene(), AmbienceScene::wind);
     EXPECT_TRUE(rig.ambience.isPlaying());
-    trigger(AmbienceMenu::entries(model.run(), model.settings()), "ambience.scene.silent");
+    trigger(AmbienceMenu::entries(model.run(), rig.collaborators->settings()), "ambience.scene.silent");
     EXPECT_FALSE(rig.ambience.isPlaying());
     EXPECT_EQ(rig.settings.ambienceScene(), QStringLiteral("silent"));
 }

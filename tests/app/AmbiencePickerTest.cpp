@@ -29,6 +29,7 @@ struct AmbiencePickerTest : ViewTest
             model = &rig.build();
         ViewContext context;
         context.model = model;
+        context.settings = &rig.collaborators->settings();
         context.snapshot = snapshot;
         picker = std::make_unique<AmbiencePicker>(context);
         picker->resize(picker->sizeHint());
@@ -145,7 +146,7 @@ TEST_F(AmbiencePickerTest, AChoiceDuringARunningFocusIsHeardAtOnce)
 {
     rig.settings.setAmbienceScene(QStringLiteral("bell"));
     AmbiencePicker &p = build();
-    model->engine().begin(Mode::hour, false, {});
+    rig.collaborators->engine().begin(Mode::hour, false, {});
     ASSERT_TRUE(rig.ambience.isPlaying());
 
     QTest::mouseClick(&p, Qt::LeftButton);

@@ -20,7 +20,7 @@ struct ClockInSightTest : ShownApp
         open();
         app->showTray(); // the tray's menu is made with it, tray or not
     }
-    PomodoroEngine &engine() { return rig->model->engine(); }
+    PomodoroEngine &engine() { return rig->collaborators->engine(); }
     static constexpr PomodoroEngine::Ticks Fine = PomodoroEngine::Ticks::fine;
     static constexpr PomodoroEngine::Ticks Seconds = PomodoroEngine::Ticks::seconds;
     // The tests' desktop has no tray: nothing shows the clock away from sight.
@@ -30,7 +30,7 @@ struct ClockInSightTest : ShownApp
 
 TEST_F(ClockInSightTest, FineTicksFollowWhatShowsTheClock)
 {
-    rig->model->settings().setFocusVisual(FocusVisual::ring);
+    rig->collaborators->settings().setFocusVisual(FocusVisual::ring);
     engine().begin(Mode::quick);
     settle();
     EXPECT_EQ(engine().ticks(), Fine) << "the timer screen is in sight";
@@ -66,12 +66,12 @@ TEST_F(ClockInSightTest, FineTicksFollowWhatShowsTheClock)
 // change of face while the screen shows changes the cadence at once.
 TEST_F(ClockInSightTest, AFaceThatDrawsItsOwnFramesNeedsOnlyWholeSeconds)
 {
-    rig->model->settings().setFocusVisual(FocusVisual::incense);
+    rig->collaborators->settings().setFocusVisual(FocusVisual::incense);
     engine().begin(Mode::quick);
     settle();
     EXPECT_EQ(engine().ticks(), Seconds) << "the incense";
 
-    rig->model->settings().setFocusVisual(FocusVisual::ring);
+    rig->collaborators->settings().setFocusVisual(FocusVisual::ring);
     settle();
     EXPECT_EQ(engine().ticks(), Fine) << "the ring";
 

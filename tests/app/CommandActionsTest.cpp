@@ -34,6 +34,7 @@ struct CommandActionsTest : ViewTest
         model = &rig.build();
         ViewContext context;
         context.model = model;
+        context.settings = &rig.collaborators->settings();
         context.desktop = &desk;
         app = std::make_unique<QuillmereApp>(context);
         return *app;
@@ -43,7 +44,7 @@ struct CommandActionsTest : ViewTest
         app.reset();
         ViewTest::TearDown();
     }
-    PomodoroEngine &engine() { return model->engine(); }
+    PomodoroEngine &engine() { return rig.collaborators->engine(); }
     QAction *action(const char *id) { return app->commands()->action(QString::fromLatin1(id)); }
     // The records as the sessions file holds them.
     QList<SessionRecord> saved() const { return SessionStore(rig.dirs.dataDir()).records(); }
@@ -189,7 +190,7 @@ TEST_F(CommandActionsTest, QuitAsksTheShell)
 {
     model = &rig.build();
     int quits = 0;
-    CommandActions commands(model->run(), model->settings(), [&] { ++quits; });
+    CommandActions commands(model->run(), rig.collaborators->settings(), [&] { ++quits; });
     QWidget window;
     commands.attach(&window);
     window.show();

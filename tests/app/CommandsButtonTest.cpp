@@ -38,6 +38,7 @@ struct CommandsButtonTest : ViewTest
         rig.build();
         ViewContext context;
         context.model = rig.model.get();
+        context.settings = &rig.collaborators->settings();
         context.desktop = &desk;
         app = std::make_unique<QuillmereApp>(context);
         app->openWindow(QStringLiteral("timer"));

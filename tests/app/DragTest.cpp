@@ -30,7 +30,7 @@ struct DragTest : ShownApp
     std::string order() const
     {
         std::string out;
-        for (const TodoItem &item : rig->model->taskHub().items())
+        for (const TodoItem &item : rig->collaborators->taskHub().items())
             out += item.title.toStdString();
         return out;
     }
@@ -75,7 +75,7 @@ TEST_F(DragTest, ARowGrabbedAnywhereMovesOntoAnother)
         drag(grab, at, row(QString::fromLatin1(c.onto)));
         EXPECT_EQ(order(), c.expected);
         // The press became the drag: nothing was clicked.
-        EXPECT_EQ(rig->model->taskHub().items().size(), 4) << "no task was completed";
+        EXPECT_EQ(rig->collaborators->taskHub().items().size(), 4) << "no task was completed";
         for (TodoRow *r : main()->findChildren<TodoRow *>())
             EXPECT_FALSE(r->showsActions()) << r->item().title.toStdString();
     }

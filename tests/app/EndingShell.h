@@ -27,6 +27,7 @@ struct EndingShell : ViewTest
         model = &rig.build();
         ViewContext context;
         context.model = model;
+        context.settings = &rig.collaborators->settings();
         context.desktop = &desk;
         shell = std::make_unique<QuillmereApp>(context);
         QApplication::setQuitOnLastWindowClosed(AppDelegate::quitsAfterLastWindow(tray));

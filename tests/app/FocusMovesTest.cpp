@@ -108,12 +108,12 @@ TEST_F(FocusMovesTest, SpaceGoesNowhereOnAButtonTheFocusFellTo)
     ASSERT_TRUE(circle);
     QTest::mouseClick(circle, Qt::LeftButton, {}, circle->rect().center());
     settle();
-    ASSERT_EQ(rig->model->taskHub().items().size(), 2);
+    ASSERT_EQ(rig->collaborators->taskHub().items().size(), 2);
     EXPECT_EQ(focused().toStdString(), "tasks.row.complete"); // B's, where A's stood
     RealInput::key(Qt::Key_Space);
     RealInput::key(Qt::Key_Return);
     settle();
-    EXPECT_EQ(rig->model->taskHub().items().size(), 2) << "no other task was completed";
+    EXPECT_EQ(rig->collaborators->taskHub().items().size(), 2) << "no other task was completed";
     EXPECT_FALSE(ringShows());
     for (TodoRow *r : main()->findChildren<TodoRow *>())
         EXPECT_FALSE(r->showsActions()) << r->item().title.toStdString();

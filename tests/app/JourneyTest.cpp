@@ -100,6 +100,7 @@ struct JourneyTest : ViewTest
         app.reset();
         ViewContext context;
         context.model = rig->model.get();
+        context.settings = &rig->collaborators->settings();
         context.desktop = &desk;
         app = std::make_unique<QuillmereApp>(context);
         app->openWindow(QStringLiteral("timer"));
@@ -400,19 +401,19 @@ TEST_F(JourneyTest, AFirstDayThroughTheWindows)
         settle();
         auto *syncNow = findIn<QAbstractButton>(settings, QStringLiteral("settings.devices.syncNow"));
         ASSERT_NE(syncNow, nullptr);
-        ASSERT_TRUE(spinUntil([&] { return Http::inFlight() == 0 && !rig->model->sync().isWorking(); }));
+        ASSERT_TRUE(spinUntil([&] { return Http::inFlight() == 0 && !rig->collaborators->sync().isWorking(); }));
         settle();
         ASSERT_TRUE(syncNow->isEnabled());
         press(syncNow);
-        ASSERT_TRUE(spinUntil([&] { return Http::inFlight() == 0 && !rig->model->sync().isWorking(); }));
-        EXPECT_EQ(rig->model->sync().stateKind(), SyncService::StateKind::done);
+        ASSERT_TRUE(spinUntil([&] { return Http::inFlight() == 0 && !rig->collaborators->sync().isWorking(); }));
+        EXPECT_EQ(rig->collaborators->sync().stateKind(), SyncService::StateKind::done);
         EXPECT_FALSE(drive.live().isEmpty());
 
         other->settings.setSyncPlace(SyncPlace::drive);
         std::optional<QString> answer;
         other->model->syncNow(false, [&](const QString &text) { answer = text; });
         ASSERT_TRUE(spinUntil([&] { return answer.has_value(); }));
-        ASSERT_EQ(other->model->sync().stateKind(), SyncService::StateKind::done) << answer->toStdString();
+        ASSERT_EQ(other->collaborators->sync().stateKind(), SyncService::StateKind::done) << answer->toStdString();
         EXPECT_EQ(other->store.records(), rig->store.records());
         bool arrived = false;
         for (const LocalTask &t : other->local.tasks())

@@ -51,6 +51,7 @@ struct MainWindowFocusTest : ViewTest
 
         ViewContext context;
         context.model = rig->model.get();
+        context.settings = &rig->collaborators->settings();
         context.desktop = &desk;
         app = std::make_unique<QuillmereApp>(context);
         app->openWindow(QStringLiteral("timer"));
@@ -173,7 +174,7 @@ TEST_F(MainWindowFocusTest, TheRunningRoundIsWalkable)
     if (rig->model->preparing())
         rig->model->skipPreparation();
     settle();
-    ASSERT_TRUE(rig->model->engine().mode());
+    ASSERT_TRUE(rig->collaborators->engine().mode());
     expectClean("running", {"timer.backButton", "timer.primaryButton", "ambience.picker"});
 }
 

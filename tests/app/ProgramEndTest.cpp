@@ -74,7 +74,7 @@ TEST_F(ProgramEndTest, QuittingInTheProgramRecordsTheRoundSoFar)
         Rig &r = rig;
         build(c.tray);
         ProgramEnd end(*QCoreApplication::instance(), [this](bool) { model->endForQuit(); });
-        model->engine().begin(Mode::chore, false, {});
+        rig.collaborators->engine().begin(Mode::chore, false, {});
         const QDateTime began = r.clock.now();
         r.clock.advance(4 * 60 * 1000);
         // A setting changed a moment before, its write not yet settled.

@@ -30,9 +30,9 @@ struct QuitGuardTest : EndingShell
 {
     void finishARound()
     {
-        model->engine().begin(Mode::chore, false, {});
+        rig.collaborators->engine().begin(Mode::chore, false, {});
         rig.clock.advance(4 * 60 * 1000);
-        model->engine().stop();
+        rig.collaborators->engine().stop();
     }
 
     // Waits for the question (the quit may arrive on a later turn).
@@ -59,7 +59,7 @@ TEST_F(QuitGuardTest, CtrlQAsksWhileTheRoundWaitsAndQuitAnywayEnds)
         GTEST_SKIP() << readOnly.why().toStdString();
     ProgramEnd end(*QCoreApplication::instance(), [this](bool) { model->endForQuit(); });
     finishARound();
-    ASSERT_TRUE(model->unsaved().waiting());
+    ASSERT_TRUE(rig.collaborators->unsaved().waiting());
 
     bool keptRunning = false;
     const bool quit = runUntilQuit([&] {
@@ -112,7 +112,7 @@ TEST_F(QuitGuardTest, TheLastWindowClosedAsksWithTheWindowBackAndQuitsOnceTheRou
     });
     EXPECT_TRUE(keptRunning);
     EXPECT_TRUE(quit);
-    EXPECT_FALSE(model->unsaved().waiting());
+    EXPECT_FALSE(rig.collaborators->unsaved().waiting());
     const QList<SessionRecord> saved = SessionStore(rig.dirs.dataDir()).allRecords();
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(saved[0].phase, Phase::focus);
@@ -129,14 +129,14 @@ TEST_F(QuitGuardTest, ASettingJustChangedIsWrittenBeforeTheQuitAndAskedAboutWhen
         GTEST_SKIP() << readOnly->why().toStdString();
     ProgramEnd end(*QCoreApplication::instance(), [this](bool) { model->endForQuit(); });
     rig.settings.setFocusMinutes(40);
-    ASSERT_FALSE(model->unsaved().waiting()) << "not tried yet";
+    ASSERT_FALSE(rig.collaborators->unsaved().waiting()) << "not tried yet";
 
     bool asked = false;
     const bool quit = runUntilQuit([&] {
         pressCtrlQ();
         QuitAlert *alert = waitForAlert();
         ASSERT_NE(alert, nullptr) << "no question before quitting";
-        asked = model->unsaved().waitingFiles() == QStringList{QStringLiteral("preferences.json")};
+        asked = rig.collaborators->unsaved().waitingFiles() == QStringList{QStringLiteral("preferences.json")};
         QTest::keyClick(alert->keepRunningButton(), Qt::Key_Return);
         QTest::qWait(50);
 

@@ -52,14 +52,14 @@ struct ReaderOnTimerAndTasksTest : ShownApp
             rig->local.add(QString::fromLatin1(title));
         open();
         const TodoItem letters = item(QStringLiteral("Letters"));
-        rig->model->taskHub().setDue(letters.ref, DayMath::startOfDay(rig->clock.now()));
+        rig->collaborators->taskHub().setDue(letters.ref, DayMath::startOfDay(rig->clock.now()));
         settle();
         QObject::connect(Announcer::of(main()), &Announcer::announced, main(),
                          [this](const QString &text) { said << text; });
     }
     TodoItem item(const QString &title) const
     {
-        for (const TodoItem &i : rig->model->taskHub().items())
+        for (const TodoItem &i : rig->collaborators->taskHub().items())
             if (i.title == title)
                 return i;
         ADD_FAILURE() << "no task " << title.toStdString();
@@ -213,9 +213,9 @@ TEST_F(ReaderOnTimerAndTasksTest, ThePickersRowsDoWhatTheirClickDoes)
         settle();
         settle();
         EXPECT_FALSE(QApplication::activePopupWidget()) << "the picker stayed open";
-        EXPECT_EQ(rig->model->engine().taskTitle(), QString::fromUtf8(c.title));
-        ASSERT_TRUE(rig->model->taskHub().selected());
-        EXPECT_EQ(rig->model->taskHub().selected()->title, QString::fromUtf8(c.title));
+        EXPECT_EQ(rig->collaborators->engine().taskTitle(), QString::fromUtf8(c.title));
+        ASSERT_TRUE(rig->collaborators->taskHub().selected());
+        EXPECT_EQ(rig->collaborators->taskHub().selected()->title, QString::fromUtf8(c.title));
         EXPECT_EQ(focus(), button) << focusName().toStdString();
         EXPECT_TRUE(static_cast<InkButton *>(button)->showsFocusRing());
     }
@@ -252,8 +252,8 @@ TEST_F(ReaderOnTimerAndTasksTest, ATitleGivenThroughTheTextInterfaceBeginsTheRou
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        rig->model->engine().stop();
-        rig->model->engine().setTaskTitle(QStringLiteral("the fence"));
+        rig->collaborators->engine().stop();
+        rig->collaborators->engine().setTaskTitle(QStringLiteral("the fence"));
         settle();
         auto *edit = find<QLineEdit>("timer.titleField.edit");
         ASSERT_TRUE(edit && edit->isVisible());
@@ -263,8 +263,8 @@ TEST_F(ReaderOnTimerAndTasksTest, ATitleGivenThroughTheTextInterfaceBeginsTheRou
         EXPECT_EQ(edit->text(), QString::fromUtf8(c.title));
         QTest::mouseClick(find("timer.mode.quick"), Qt::LeftButton);
         settle();
-        ASSERT_EQ(rig->model->engine().state(), RunState::running);
-        EXPECT_EQ(rig->model->engine().taskTitle(), QString::fromUtf8(c.title));
+        ASSERT_EQ(rig->collaborators->engine().state(), RunState::running);
+        EXPECT_EQ(rig->collaborators->engine().taskTitle(), QString::fromUtf8(c.title));
     }
 }
 
@@ -299,7 +299,7 @@ TEST_F(ReaderOnTimerAndTasksTest, ChangesAreSaidOnceEach)
         {"resume", [&] { RealInput::key(Qt::Key_Space); }, {QStringLiteral("Resumed")}},
         {"a task added",
          [&] {
-             rig->model->engine().stop();
+             rig->collaborators->engine().stop();
              rig->model->setTab(RootTab::tasks);
              settle();
              QWidget *composer = find("tasks.composer");
@@ -328,7 +328,7 @@ TEST_F(ReaderOnTimerAndTasksTest, TheTimeLeftIsOnTheMainButtonWhenAsked)
     open();
     QTest::mouseClick(find("timer.mode.quick"), Qt::LeftButton);
     settle();
-    ASSERT_EQ(rig->model->engine().state(), RunState::running);
+    ASSERT_EQ(rig->collaborators->engine().state(), RunState::running);
     QWidget *primary = find("timer.primaryButton");
     ASSERT_TRUE(primary);
     QAccessibleInterface *button = QAccessible::queryAccessibleInterface(primary);
@@ -348,9 +348,9 @@ TEST_F(ReaderOnTimerAndTasksTest, TheTimeLeftIsOnTheMainButtonWhenAsked)
         EXPECT_NE(h.object, primary) << "the button told the reader something as the clock moved: " << int(h.type);
     // Paused, it still says how long is left; an open round, how long so far.
     press(primary);
-    ASSERT_EQ(rig->model->engine().state(), RunState::paused);
+    ASSERT_EQ(rig->collaborators->engine().state(), RunState::paused);
     EXPECT_EQ(button->text(QAccessible::Description), digits->property("text").toString() + QStringLiteral(" left"));
-    rig->model->engine().stop();
+    rig->collaborators->engine().stop();
     settle();
     ASSERT_TRUE(find("timer.mode.open"));
     QTest::mouseClick(find("timer.mode.open"), Qt::LeftButton);
@@ -443,7 +443,7 @@ TEST_F(ReaderOnTimerAndTasksTest, TheKeyboardLandsOnTheNextSensibleControlAfterE
          [&] { EXPECT_EQ(find<QLineEdit>("timer.titleField.edit")->text(), QStringLiteral("Garden")); }},
         {"a task taken from the picker with Return",
          [&] {
-             rig->model->engine().stop();
+             rig->collaborators->engine().stop();
              settle();
              press(find("timer.titleField.list"));
              auto *list = find<TaskChooserView>("timer.taskPicker.list", QApplication::activePopupWidget());

@@ -76,6 +76,7 @@ struct RootViewTest : ViewTest
         }
         ViewContext context;
         context.model = model;
+        context.settings = &rig->collaborators->settings();
         context.desktop = &desk;
         context.snapshot = snapshot;
         WindowActions actions;
@@ -95,6 +96,7 @@ struct RootViewTest : ViewTest
         model = &rig->build();
         ViewContext context;
         context.model = model;
+        context.settings = &rig->collaborators->settings();
         context.desktop = &desk;
         return std::make_unique<QuillmereApp>(context, &keepAbove);
     }
@@ -414,7 +416,7 @@ TEST_F(RootViewTest, TodaysMindFadesOutAndInOverAQuarterOfASecond)
     build();
     auto *footer = find<FooterBar>(QStringLiteral("root.footer"));
     ManualMotion motion;
-    model->engine().begin(Mode::quick);
+    rig->collaborators->engine().begin(Mode::quick);
     settle();
     ManualMotion::advance(125);
     EXPECT_GT(footer->sanshinOpacity(), 0);
@@ -460,6 +462,7 @@ TEST_F(RootViewTest, WithoutAWayThePinIsUnavailableAndSaysWhy)
         model = &rig->build();
         ViewContext context;
         context.model = model;
+        context.settings = &rig->collaborators->settings();
         context.desktop = &desk;
         QuillmereApp app(context, &none);
         app.openWindow(QStringLiteral("timer"));
@@ -523,7 +526,7 @@ TEST_F(RootViewTest, TheFootersButtonsAndTodaysMind)
     EXPECT_EQ(footer->howToSheet(), nullptr);
 
     // The line of today's mind hides on the timer tab while a run is set up.
-    model->engine().begin(Mode::quick);
+    rig->collaborators->engine().begin(Mode::quick);
     settle();
     EXPECT_FALSE(shows(QStringLiteral("footer.sanshin")));
     click(TopTabs::labelName(RootTab::day));

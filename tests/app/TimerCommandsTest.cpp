@@ -34,19 +34,23 @@ TEST_F(TimerCommandsTest, ItemsTitlesShortcutsAndEnabledStatesByRun)
     };
     const QStringList onTop = {"commands.alwaysOnTop|Keep on top|Ctrl+Shift+T", "-"};
 
-    EXPECT_EQ(lines(TimerCommands::entries(model.run(), model.settings())), begins + controls("Begin", false) + onTop);
+    EXPECT_EQ(lines(TimerCommands::entries(model.run(), rig.collaborators->settings())),
+              begins + controls("Begin", false) + onTop);
     rig.engine().begin(Mode::quick, false, {});
-    EXPECT_EQ(lines(TimerCommands::entries(model.run(), model.settings())), begins + controls("Pause", true) + onTop);
+    EXPECT_EQ(lines(TimerCommands::entries(model.run(), rig.collaborators->settings())),
+              begins + controls("Pause", true) + onTop);
     rig.engine().pause();
-    EXPECT_EQ(lines(TimerCommands::entries(model.run(), model.settings())), begins + controls("Begin", true) + onTop);
+    EXPECT_EQ(lines(TimerCommands::entries(model.run(), rig.collaborators->settings())),
+              begins + controls("Begin", true) + onTop);
     rig.engine().start();
     rig.finishPhase();
     rig.finishPhase();
     ASSERT_EQ(rig.engine().state(), RunState::finished);
-    EXPECT_EQ(lines(TimerCommands::entries(model.run(), model.settings())), begins + controls("Begin", true) + onTop);
+    EXPECT_EQ(lines(TimerCommands::entries(model.run(), rig.collaborators->settings())),
+              begins + controls("Begin", true) + onTop);
 
     Lang::setForTesting(true);
-    const QList<MenuEntry> japanese = TimerCommands::entries(model.run(), model.settings());
+    const QList<MenuEntry> japanese = TimerCommands::entries(model.run(), rig.collaborators->settings());
     EXPECT_EQ(MenuEntry::find(japanese, "commands.begin.rounds")->text, QStringLiteral("巡香ではじめる"));
     EXPECT_EQ(MenuEntry::find(japanese, "commands.startPause")->text, QStringLiteral("はじめる"));
     EXPECT_EQ(MenuEntry::find(japanese, "commands.alwaysOnTop")->text, QStringLiteral("常に最前面に表示"));
@@ -58,28 +62,31 @@ TEST_F(TimerCommandsTest, ControlsDriveTheEngine)
     AppModel &model = rig.build();
     rig.engine().begin(Mode::hour, false, {});
 
-    trigger(TimerCommands::entries(model.run(), model.settings()), "commands.startPause");
+    trigger(TimerCommands::entries(model.run(), rig.collaborators->settings()), "commands.startPause");
     EXPECT_EQ(rig.engine().state(), RunState::paused);
-    EXPECT_EQ(MenuEntry::find(TimerCommands::entries(model.run(), model.settings()), "commands.startPause")->text,
+    EXPECT_EQ(MenuEntry::find(TimerCommands::entries(model.run(), rig.collaborators->settings()), "commands.startPause")
+                  ->text,
               QStringLiteral("Begin"));
-    trigger(TimerCommands::entries(model.run(), model.settings()), "commands.startPause");
+    trigger(TimerCommands::entries(model.run(), rig.collaborators->settings()), "commands.startPause");
     EXPECT_EQ(rig.engine().state(), RunState::running);
 
     rig.clock.advance(60000);
-    trigger(TimerCommands::entries(model.run(), model.settings()), "commands.reset");
+    trigger(TimerCommands::entries(model.run(), rig.collaborators->settings()), "commands.reset");
     EXPECT_EQ(rig.engine().state(), RunState::idle);
     EXPECT_EQ(rig.engine().remaining(), 3000);
-    trigger(TimerCommands::entries(model.run(), model.settings()), "commands.next");
+    trigger(TimerCommands::entries(model.run(), rig.collaborators->settings()), "commands.next");
     EXPECT_EQ(rig.engine().phase(), Phase::shortBreak);
-    trigger(TimerCommands::entries(model.run(), model.settings()), "commands.chooseAgain");
+    trigger(TimerCommands::entries(model.run(), rig.collaborators->settings()), "commands.chooseAgain");
     EXPECT_FALSE(rig.engine().mode());
 
     // The pin flips the setting and its own title each time.
     for (bool expected : {true, false}) {
-        trigger(TimerCommands::entries(model.run(), model.settings()), "commands.alwaysOnTop");
+        trigger(TimerCommands::entries(model.run(), rig.collaborators->settings()), "commands.alwaysOnTop");
         EXPECT_EQ(rig.settings.alwaysOnTop(), expected);
-        EXPECT_EQ(MenuEntry::find(TimerCommands::entries(model.run(), model.settings()), "commands.alwaysOnTop")->text,
-                  expected ? QStringLiteral("Stop keeping on top") : QStringLiteral("Keep on top"));
+        EXPECT_EQ(
+            MenuEntry::find(TimerCommands::entries(model.run(), rig.collaborators->settings()), "commands.alwaysOnTop")
+                ->text,
+            expected ? QStringLiteral("Stop keeping on top") : QStringLiteral("Keep on top"));
     }
 }
 
@@ -94,7 +101,7 @@ TEST_F(TimerCommandsTest, ModeItemsStopTheRunAndCancelThePreparationFirst)
     ASSERT_TRUE(model.preparing());
     rig.bells.clear();
     model.setTab(RootTab::day);
-    trigger(TimerCommands::entries(model.run(), model.settings()), "commands.begin.rounds");
+    trigger(TimerCommands::entries(model.run(), rig.collaborators->settings()), "commands.begin.rounds");
     EXPECT_EQ(model.tab(), RootTab::pomodoro); // the round begun is in view
     EXPECT_FALSE(model.preparing());
     EXPECT_EQ(rig.engine().mode(), Mode::rounds);
@@ -103,7 +110,7 @@ TEST_F(TimerCommandsTest, ModeItemsStopTheRunAndCancelThePreparationFirst)
     // During a run: its worked part is recorded before the new one begins.
     rig.clock.advance(20000);
     EXPECT_EQ(rig.engine().mode(), Mode::rounds);
-    trigger(TimerCommands::entries(model.run(), model.settings()), "commands.begin.chore");
+    trigger(TimerCommands::entries(model.run(), rig.collaborators->settings()), "commands.begin.chore");
     ASSERT_EQ(rig.store.records().size(), 1);
     EXPECT_EQ(rig.store.records().first().start.secsTo(rig.store.records().first().end), 20);
     EXPECT_EQ(rig.engine().mode(), Mode::chore);

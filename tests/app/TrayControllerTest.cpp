@@ -59,7 +59,7 @@ struct TrayControllerTest : ViewTest
                 return a;
         return nullptr;
     }
-    PomodoroEngine &engine() { return model->engine(); }
+    PomodoroEngine &engine() { return rig.collaborators->engine(); }
 };
 
 const QStringList kWindows = {"-", "tray.openTimer", "tray.openHistory", "tray.openGlossary", "-", "tray.quit"};

@@ -42,7 +42,7 @@ TEST_F(TrayIconPainterTest, StateFollowsTheRun)
     Rig rig;
     rig.settings.setShowSecondsInMenuBar(true);
     AppModel &model = rig.build();
-    PomodoroEngine &engine = model.engine();
+    PomodoroEngine &engine = rig.collaborators->engine();
     auto state = [&] { return TrayIconPainter::stateOf(model.run()); };
 
     EXPECT_EQ(state(), State{});

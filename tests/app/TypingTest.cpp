@@ -40,7 +40,7 @@ TEST_F(TypingTest, ThreeTasksTypedOneAfterAnotherAreAllSaved)
     }
     pause(1000); // the last panel opens
 
-    EXPECT_EQ(titles(rig->model->taskHub().items()), "Call the plumber | Draft chapter two | Renew passport");
+    EXPECT_EQ(titles(rig->collaborators->taskHub().items()), "Call the plumber | Draft chapter two | Renew passport");
     EXPECT_TRUE(composer->hasFocus());
     EXPECT_TRUE(composer->text().isEmpty());
     // One panel is open beside the list, the last task's, as it opens by itself.

@@ -71,7 +71,7 @@ TEST_F(AppModelCalendarNamesTest, ChoicesTravelByTitle)
 
     // Names matching every calendar mean "all"; names matching none change nothing.
     QStringList every;
-    for (const auto &group : model.calendarService().allCalendarsBySource())
+    for (const auto &group : b.calendarService->allCalendarsBySource())
         for (const CalendarInfo &c : group.calendars)
             every << c.title;
     b.settings.setVisibleCalendarNames(every);

@@ -37,7 +37,7 @@ struct SyncRig
     // to an answer the store holds back.
     void settle()
     {
-        ASSERT_TRUE(spinUntil([this] { return !model->sync().isWorking() || memory.holding(); }));
+        ASSERT_TRUE(spinUntil([this] { return !rig.collaborators->sync().isWorking() || memory.holding(); }));
     }
     void advanceSeconds(double s)
     {
@@ -148,7 +148,7 @@ TEST_F(AppModelSyncTest, QuietFailuresAreToldAtMostEveryHalfHour)
     std::optional<QString> answer;
     model->syncNow(false, [&](const QString &text) { answer = text; });
     EXPECT_EQ(notices.size(), 3);
-    EXPECT_EQ(answer, model->sync().resultMessage());
+    EXPECT_EQ(answer, rig.collaborators->sync().resultMessage());
     advanceSeconds(5);
     change();
     EXPECT_EQ(notices.size(), 3);

@@ -52,7 +52,7 @@ struct AppModelTwoMachinesTest : InEnglish
 
     bool idle() const
     {
-        return Http::inFlight() == 0 && !a->model->sync().isWorking() && !b->model->sync().isWorking();
+        return Http::inFlight() == 0 && !a->collaborators->sync().isWorking() && !b->collaborators->sync().isWorking();
     }
     // Lets the requests on their way finish and the clock run on, a second
     // at a time, so that scheduled syncs start and end.
@@ -70,7 +70,7 @@ struct AppModelTwoMachinesTest : InEnglish
         std::optional<QString> answer;
         rig.model->syncNow(false, [&](const QString &text) { answer = text; });
         ASSERT_TRUE(spinUntil([&] { return answer.has_value(); }));
-        ASSERT_EQ(rig.model->sync().stateKind(), SyncService::StateKind::done) << answer->toStdString();
+        ASSERT_EQ(rig.collaborators->sync().stateKind(), SyncService::StateKind::done) << answer->toStdString();
     }
     static QByteArray file(const Rig &rig, const QString &name)
     {

@@ -62,6 +62,8 @@ struct Rig
     QList<ChimeBell> bells;
     // Called at each bell as it rings, after it is added to bells.
     std::function<void(ChimeBell)> onBell;
+    // What the model was built over (build()), and the model.
+    std::unique_ptr<AppCollaborators> collaborators;
     std::unique_ptr<AppModel> model;
     // Another history in place of the rig's own (one read from a prepared folder).
     SessionStore *sessionsOverride = nullptr;
@@ -113,6 +115,7 @@ struct Rig
     ~Rig()
     {
         model.reset();
+        collaborators.reset();
         googleAuth.reset();
         if (&clock == &ownClock)
             Clock::setCurrent(nullptr);
@@ -166,12 +169,13 @@ struct Rig
         parts.drive = drive;
         parts.updateFeed = updateFeed;
         parts.syncStore = syncStore;
-        model = std::make_unique<AppModel>(parts);
+        collaborators = std::make_unique<AppCollaborators>(parts);
+        model = std::make_unique<AppModel>(*collaborators);
         clock.advance(0); // the start-up tasks
         return *model;
     }
 
-    PomodoroEngine &engine() { return model->engine(); }
+    PomodoroEngine &engine() { return collaborators->engine(); }
 
     // Runs the current phase to its end.
     void finishPhase() { clock.advance(qint64(engine().remaining() * 1000) + 500); }

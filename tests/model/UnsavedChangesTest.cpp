@@ -98,7 +98,7 @@ struct UnsavedChangesTest : InEnglish
     // them (they are read and merged on workers).
     QStringList toldAtStart() const
     {
-        EXPECT_TRUE(spinUntil([this] { return !rig->model->unsaved().isTakingBack(); }));
+        EXPECT_TRUE(spinUntil([this] { return !rig->collaborators->unsaved().isTakingBack(); }));
         return rig->model->keptAside();
     }
 };
@@ -125,7 +125,7 @@ TEST_F(UnsavedChangesTest, ARoundTheDiskRefusedIsWrittenAtTheNextChanceAndItsNot
             GTEST_SKIP() << readOnly->why().toStdString();
         finishARound();
         ASSERT_TRUE(rig->store.hasUnsaved());
-        EXPECT_EQ(rig->model->unsaved().waitingFiles(), QStringList{SessionStore::fileName});
+        EXPECT_EQ(rig->collaborators->unsaved().waitingFiles(), QStringList{SessionStore::fileName});
 
         // Long past a passing notice, the banner still says why.
         rig->clock.advance(3 * AppModel::kNoticeMs);
@@ -133,7 +133,7 @@ TEST_F(UnsavedChangesTest, ARoundTheDiskRefusedIsWrittenAtTheNextChanceAndItsNot
 
         readOnly.reset();
         c.nextChance(*rig);
-        EXPECT_FALSE(rig->model->unsaved().waiting());
+        EXPECT_FALSE(rig->collaborators->unsaved().waiting());
         EXPECT_EQ(SessionStore(data()).allRecords(), rig->store.allRecords());
         EXPECT_FALSE(rig->store.allRecords().isEmpty());
         EXPECT_FALSE(banner().contains(QStringLiteral("Couldn’t save"))) << banner().toStdString();
@@ -152,8 +152,8 @@ TEST_F(UnsavedChangesTest, ARoundStillRefusedAtTheEndIsKeptAsideAndTakenBackAtTh
     ASSERT_FALSE(round.isEmpty());
 
     rig->model->endForQuit();
-    ASSERT_TRUE(rig->model->unsaved().waiting()) << "tried once more, still refused";
-    const UnsavedChanges::KeptAside aside = rig->model->unsaved().keepAside();
+    ASSERT_TRUE(rig->collaborators->unsaved().waiting()) << "tried once more, still refused";
+    const UnsavedChanges::KeptAside aside = rig->collaborators->unsaved().keepAside();
     EXPECT_EQ(aside.kept, QStringList{copyOf(SessionStore::fileName)});
     EXPECT_TRUE(aside.failed.isEmpty());
 
@@ -161,7 +161,8 @@ TEST_F(UnsavedChangesTest, ARoundStillRefusedAtTheEndIsKeptAsideAndTakenBackAtTh
     // memory, waits, and its copy stays.
     SessionStore *sessions = &restart();
     EXPECT_TRUE(spinUntil([&] { return sessions->allRecords() == round; })) << "merged on a worker";
-    EXPECT_TRUE(spinUntil([&] { return rig->model->unsaved().waiting(); })) << "written on a worker, and refused";
+    EXPECT_TRUE(spinUntil([&] { return rig->collaborators->unsaved().waiting(); }))
+        << "written on a worker, and refused";
     EXPECT_TRUE(QFile::exists(copyOf(SessionStore::fileName)));
 
     // Room again: written into the data folder, and only then the copy goes.
@@ -173,7 +174,7 @@ TEST_F(UnsavedChangesTest, ARoundStillRefusedAtTheEndIsKeptAsideAndTakenBackAtTh
     // And at a start with room from the first moment.
     sessions = &restart();
     EXPECT_EQ(sessions->allRecords(), round);
-    EXPECT_FALSE(rig->model->unsaved().waiting());
+    EXPECT_FALSE(rig->collaborators->unsaved().waiting());
     rig->model.reset();
 }
 
@@ -529,7 +530,8 @@ TEST_F(TakingBackTest, ACopyPutInThePlaceOfTheOneReadIsNotRemoved)
         GTEST_SKIP() << readOnly->why().toStdString();
     write(copyOf(SessionStore::fileName), arrayOf({kept}));
     restart();
-    ASSERT_TRUE(spinUntil([&] { return rig->model->unsaved().waiting(); })) << "written on a worker, and refused";
+    ASSERT_TRUE(spinUntil([&] { return rig->collaborators->unsaved().waiting(); }))
+        << "written on a worker, and refused";
 
     const QByteArray other = arrayOf({round(12, QStringLiteral("Another"))});
     write(copyOf(SessionStore::fileName) + QStringLiteral(".new"), other);
@@ -538,7 +540,7 @@ TEST_F(TakingBackTest, ACopyPutInThePlaceOfTheOneReadIsNotRemoved)
               0);
     readOnly.reset();
     rig->clock.advance(UnsavedChanges::kRetryMs);
-    EXPECT_FALSE(rig->model->unsaved().waiting());
+    EXPECT_FALSE(rig->collaborators->unsaved().waiting());
     EXPECT_EQ(SessionStore(data()).allRecords(), QList<SessionRecord>{kept});
     EXPECT_EQ(contents(copyOf(SessionStore::fileName)), other);
 }
@@ -574,11 +576,11 @@ TEST_F(TakingBackTest, AnEndingKeepsNothingThroughALink)
         if (!readOnly->mounted())
             GTEST_SKIP() << readOnly->why().toStdString();
         finishARound();
-        ASSERT_TRUE(rig->model->unsaved().waiting());
+        ASSERT_TRUE(rig->collaborators->unsaved().waiting());
         c.make(*this);
         const QMap<QString, QByteArray> before = filesIn(elsewhere());
 
-        const UnsavedChanges::KeptAside aside = rig->model->unsaved().keepAside();
+        const UnsavedChanges::KeptAside aside = rig->collaborators->unsaved().keepAside();
         EXPECT_EQ(filesIn(elsewhere()), before) << "something was written elsewhere";
         EXPECT_EQ(aside.failed.isEmpty(), c.kept);
         EXPECT_EQ(aside.kept.isEmpty(), !c.kept);
@@ -642,7 +644,7 @@ TEST_F(TakingBackTest, AnEndBeforeTheMergeLandsKeepsWhatTheCopyHolds)
         rig->model->endForQuit();
         EXPECT_EQ(sessions.allRecords(), (QList<SessionRecord>{onDisk, kept}));
         if (refused) {
-            const UnsavedChanges::KeptAside aside = rig->model->unsaved().keepAside();
+            const UnsavedChanges::KeptAside aside = rig->collaborators->unsaved().keepAside();
             EXPECT_EQ(aside.kept, QStringList{copyOf(SessionStore::fileName)});
             EXPECT_EQ(SessionStore(unsaved()).allRecords(), (QList<SessionRecord>{onDisk, kept}));
         } else {

@@ -72,15 +72,15 @@ QWidget *root(SnapshotRig &rig, const ViewContext &context, RootTab tab)
     AppModel &model = rig.model();
     // A run left by the picture before goes without a record.
     model.cancelPreparation();
-    if (model.engine().mode()) {
-        model.engine().reset();
-        model.engine().stop();
+    if (rig.collaborators().engine().mode()) {
+        rig.collaborators().engine().reset();
+        rig.collaborators().engine().stop();
     }
-    model.settings().setFocusVisual(FocusVisual::incense);
+    rig.collaborators().settings().setFocusVisual(FocusVisual::incense);
     model.setTab(tab);
     model.setNotice(std::nullopt);
     model.setNewVersion(std::nullopt);
-    model.settings().setAlwaysOnTop(false);
+    rig.collaborators().settings().setAlwaysOnTop(false);
     return new RootView(context, WindowActions());
 }
 
@@ -89,11 +89,10 @@ QWidget *root(SnapshotRig &rig, const ViewContext &context, RootTab tab)
 QWidget *running(SnapshotRig &rig, const ViewContext &context, FocusVisual face, bool walking, qint64 elapsedMs)
 {
     QWidget *view = root(rig, context, RootTab::pomodoro);
-    AppModel &model = rig.model();
-    model.settings().setFocusVisual(face);
+    rig.collaborators().settings().setFocusVisual(face);
     const QDateTime now = Clock::current().now();
     rig.setNow(now.addMSecs(-elapsedMs));
-    model.engine().begin(Mode::quick, walking);
+    rig.collaborators().engine().begin(Mode::quick, walking);
     rig.setNow(now);
     rig.advance(0);
     return view;
@@ -119,7 +118,7 @@ void click(QWidget *root, const QString &name)
 QWidget *paused(SnapshotRig &rig, const ViewContext &context, FocusVisual face, bool walking, qint64 elapsedMs)
 {
     QWidget *view = running(rig, context, face, walking, elapsedMs);
-    rig.model().engine().pause();
+    rig.collaborators().engine().pause();
     return view;
 }
 
@@ -127,7 +126,7 @@ QWidget *paused(SnapshotRig &rig, const ViewContext &context, FocusVisual face, 
 QWidget *roundsWalk(SnapshotRig &rig, const ViewContext &context)
 {
     QWidget *view = root(rig, context, RootTab::pomodoro);
-    PomodoroEngine &engine = rig.model().engine();
+    PomodoroEngine &engine = rig.collaborators().engine();
     engine.begin(Mode::rounds, false, {QStringLiteral("Draft the spring letter"), QStringLiteral("Tidy the workshop")});
     engine.finishPhase(false); // at once: no round is recorded
     rig.advance(20000);
@@ -139,7 +138,7 @@ QWidget *roundsWalk(SnapshotRig &rig, const ViewContext &context)
 QWidget *finished(SnapshotRig &rig, const ViewContext &context, bool rounds)
 {
     QWidget *view = root(rig, context, RootTab::pomodoro);
-    PomodoroEngine &engine = rig.model().engine();
+    PomodoroEngine &engine = rig.collaborators().engine();
     if (rounds) {
         engine.begin(Mode::rounds, false,
                      {QStringLiteral("Draft the spring letter"), QStringLiteral("Tidy the workshop")});
@@ -156,7 +155,7 @@ QWidget *finished(SnapshotRig &rig, const ViewContext &context, bool rounds)
 QWidget *countingUp(SnapshotRig &rig, const ViewContext &context)
 {
     QWidget *view = root(rig, context, RootTab::pomodoro);
-    rig.model().engine().begin(Mode::open);
+    rig.collaborators().engine().begin(Mode::open);
     rig.advance(12 * 60000);
     return view;
 }
@@ -167,16 +166,16 @@ QWidget *preparation(SnapshotRig &rig, const ViewContext &context, int step)
 {
     QWidget *view = root(rig, context, RootTab::pomodoro);
     AppModel &model = rig.model();
-    model.settings().setPrepares(true);
+    rig.collaborators().settings().setPrepares(true);
     rig.advance(AppModel::kPreparationGapSeconds * 1000 + 1000);
-    model.engine().setTaskTitle(QStringLiteral("Draft the spring letter"));
+    rig.collaborators().engine().setTaskTitle(QStringLiteral("Draft the spring letter"));
     model.begin(Mode::quick);
     for (int i = 0; i < step; ++i)
         model.advancePreparation();
-    onGone(view, [&model] {
+    onGone(view, [&model, &parts = rig.collaborators()] {
         model.cancelPreparation();
-        model.engine().setTaskTitle(QString());
-        model.settings().setPrepares(false);
+        parts.engine().setTaskTitle(QString());
+        parts.settings().setPrepares(false);
     });
     return view;
 }
@@ -218,7 +217,7 @@ void contextMenu(QWidget *widget)
 QWidget *withoutTasks(SnapshotRig &rig, const ViewContext &context, RootTab tab)
 {
     QWidget *view = root(rig, context, tab);
-    TaskHub &hub = rig.model().taskHub();
+    TaskHub &hub = rig.collaborators().taskHub();
     struct Kept
     {
         QString title;
@@ -239,7 +238,7 @@ QWidget *withoutTasks(SnapshotRig &rig, const ViewContext &context, RootTab tab)
 // One of the user's reminders among the tasks (gone again afterwards).
 QWidget *withReminder(SnapshotRig &rig, const ViewContext &context)
 {
-    AppSettings &settings = rig.model().settings();
+    AppSettings &settings = rig.collaborators().settings();
     settings.setExternalTaskMode(ExternalTaskMode::mirror);
     // The list and its reminder are made once; between pictures the
     // reminders are simply not read.
@@ -256,7 +255,7 @@ QWidget *withReminder(SnapshotRig &rig, const ViewContext &context)
         reminder.due = rig.morning().addDays(1);
         rig.calendars().saveReminder(reminder);
     }
-    TaskHub &hub = rig.model().taskHub();
+    TaskHub &hub = rig.collaborators().taskHub();
     hub.reminders().setAuthorization(CalendarAccess::FullAccess);
     hub.refresh();
     QWidget *view = root(rig, context, RootTab::tasks);
@@ -292,7 +291,7 @@ QWidget *onSweepDay(SnapshotRig &rig, const ViewContext &context, RootTab tab)
 // More tasks done today than the archive shows at once (gone afterwards).
 QWidget *manyDone(SnapshotRig &rig, const ViewContext &context)
 {
-    TaskHub &hub = rig.model().taskHub();
+    TaskHub &hub = rig.collaborators().taskHub();
     QList<TaskRef> done;
     for (int i = 1; i <= 24; ++i)
         if (const std::optional<TodoItem> item = hub.add(QStringLiteral("Letter %1 to the guild").arg(i))) {
@@ -321,7 +320,7 @@ QWidget *plannedDay(SnapshotRig &rig, const ViewContext &context)
     AppModel &model = rig.model();
     const QDateTime day = rig.morning();
     std::optional<LocalTask> letter, workshop;
-    for (const LocalTask &task : model.taskHub().local().tasks()) {
+    for (const LocalTask &task : rig.collaborators().taskHub().local().tasks()) {
         if (task.title == QStringLiteral("Draft the spring letter"))
             letter = task;
         if (task.title == QStringLiteral("Tidy the workshop"))
@@ -338,7 +337,7 @@ QWidget *plannedDay(SnapshotRig &rig, const ViewContext &context)
     }
     if (workshop)
         model.placeOnDay(*workshop, day);
-    for (const DayPlan &plan : model.days().note(day).plans)
+    for (const DayPlan &plan : rig.collaborators().days().note(day).plans)
         plans << plan.id;
     const SessionRecord deed = model.writeDeed(QStringLiteral("Swept the yard"), 8 * 60, 30, day);
     QWidget *view = root(rig, context, RootTab::day);
@@ -369,11 +368,11 @@ QWidget *calendarAccess(SnapshotRig &rig, const ViewContext &context, CalendarAc
     // A still day page asks nothing of the calendars: the service takes up
     // the store's new answer here, or the page shows the one before.
     rig.calendars().setAuthorization(access);
-    rig.model().calendarService().refreshAuthorization();
+    rig.collaborators().calendarService().refreshAuthorization();
     QWidget *view = root(rig, context, RootTab::day);
     onGone(view, [&rig] {
         rig.calendars().setAuthorization(CalendarAccess::FullAccess);
-        rig.model().calendarService().refreshAuthorization();
+        rig.collaborators().calendarService().refreshAuthorization();
     });
     return view;
 }
@@ -395,7 +394,7 @@ QWidget *sweeping(SnapshotRig &rig, const ViewContext &context, SweepStep step, 
     AppModel &model = rig.model();
     QList<LocalTask> quiet;
     if (targets)
-        for (const LocalTask &task : model.taskHub().local().tasks())
+        for (const LocalTask &task : rig.collaborators().taskHub().local().tasks())
             if (!task.isDaily && !task.completedAt && !task.abandonedAt && !task.deletedAt)
                 quiet << task;
     model.setSweeping(AppModel::Sweeping{step, quiet});
@@ -406,17 +405,17 @@ QWidget *sweeping(SnapshotRig &rig, const ViewContext &context, SweepStep step, 
 // The settings window over the picture's model and its settings.
 QWidget *settingsView(const ViewContext &context)
 {
-    return new SettingsView(context.model->settingsPage(), context.model->settings(), context);
+    return new SettingsView(context.model->settingsPage(), *context.settings, context);
 }
 
 // The settings window with sound switched off (switched on again after).
-QWidget *settingsWith(SnapshotRig &rig, const ViewContext &context, const std::function<void(AppModel &)> &set,
-                      const std::function<void(AppModel &)> &undo)
+QWidget *settingsWith(SnapshotRig &rig, const ViewContext &context, const std::function<void(AppCollaborators &)> &set,
+                      const std::function<void(AppCollaborators &)> &undo)
 {
-    AppModel &model = rig.model();
-    set(model);
+    AppCollaborators &parts = rig.collaborators();
+    set(parts);
     QWidget *view = settingsView(context);
-    onGone(view, [&model, undo] { undo(model); });
+    onGone(view, [&parts, undo] { undo(parts); });
     return view;
 }
 
@@ -424,18 +423,17 @@ QWidget *settingsWith(SnapshotRig &rig, const ViewContext &context, const std::f
 // the settings window's rows for it.
 QWidget *devices(SnapshotRig &rig, const ViewContext &context)
 {
-    AppModel &model = rig.model();
     Keychain::set(QStringLiteral("client-1"), QStringLiteral("googleClientID"));
     Keychain::set(QStringLiteral("secret-1"), QStringLiteral("googleClientSecret"));
-    model.settings().setSyncPlace(SyncPlace::drive);
+    rig.collaborators().settings().setSyncPlace(SyncPlace::drive);
     // The browser is not opened: the page it would show is kept instead.
     auto page = std::make_shared<QUrl>();
-    model.googleAuth().setBrowserOpener([page](const QUrl &url) { *page = url; });
+    rig.collaborators().googleAuth().setBrowserOpener([page](const QUrl &url) { *page = url; });
     QWidget *view = settingsView(context);
     view->setProperty("signInPage", QVariant::fromValue(static_cast<void *>(page.get())));
-    onGone(view, [&model, page] {
-        model.settings().setSyncPlace(SyncPlace::none);
-        model.googleAuth().setBrowserOpener({});
+    onGone(view, [&parts = rig.collaborators(), page] {
+        parts.settings().setSyncPlace(SyncPlace::none);
+        parts.googleAuth().setBrowserOpener({});
     });
     return view;
 }
@@ -452,7 +450,7 @@ void showDevices(QWidget *shown)
 
 // The browser comes back to the program's loopback address with the user's
 // refusal; waits until the sign-in has heard it.
-void refuseInBrowser(AppModel &model, const QUrl &signInPage)
+void refuseInBrowser(SnapshotRig &rig, const QUrl &signInPage)
 {
     const QUrlQuery query(signInPage);
     const QUrl redirect(query.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
@@ -462,7 +460,7 @@ void refuseInBrowser(AppModel &model, const QUrl &signInPage)
                  + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     QElapsedTimer waited;
     waited.start();
-    while (model.googleAuth().isConnecting() && waited.elapsed() < 5000)
+    while (rig.collaborators().googleAuth().isConnecting() && waited.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
@@ -514,7 +512,7 @@ protected:
 // A picker's face for each kind of choice, one under another.
 QWidget *ambienceFaces(SnapshotRig &rig, const ViewContext &context)
 {
-    AppSettings &settings = rig.model().settings();
+    AppSettings &settings = rig.collaborators().settings();
     const QString scene = settings.ambienceScene();
     auto *sheet = new QWidget;
     auto *column = new QVBoxLayout(sheet);
@@ -534,11 +532,11 @@ QWidget *ambienceMenu(SnapshotRig &rig)
     QFile sound(AmbienceLibrary::folderPath() + QStringLiteral("/Morning creek.wav"));
     if (!sound.exists() && sound.open(QIODevice::WriteOnly))
         sound.write("x");
-    AppSettings &settings = rig.model().settings();
+    AppSettings &settings = rig.collaborators().settings();
     const QString scene = settings.ambienceScene();
     settings.setAmbienceScene(QStringLiteral("stream"));
     auto *menu = new QMenu;
-    MenuFill::fill(menu, AmbienceMenu::entries(rig.model().run(), rig.model().settings()));
+    MenuFill::fill(menu, AmbienceMenu::entries(rig.model().run(), rig.collaborators().settings()));
     settings.setAmbienceScene(scene);
     menu->resize(menu->sizeHint());
     return menu;
@@ -549,7 +547,7 @@ QWidget *ambienceMenu(SnapshotRig &rig)
 enum class TrayRun { none, running, paused, finished };
 QWidget *trayMenu(SnapshotRig &rig, TrayRun run)
 {
-    PomodoroEngine &engine = rig.model().engine();
+    PomodoroEngine &engine = rig.collaborators().engine();
     if (run != TrayRun::none)
         engine.begin(Mode::hour, false, {});
     if (run == TrayRun::paused) {
@@ -626,7 +624,7 @@ const QList<Screen> &all()
         {QStringLiteral("root-rounds-picker"), kMain,
          [](SnapshotRig &rig, const ViewContext &c) {
              QWidget *view = root(rig, c, RootTab::pomodoro);
-             TaskHub &hub = rig.model().taskHub();
+             TaskHub &hub = rig.collaborators().taskHub();
              const std::optional<TodoItem> long_ = hub.add(
                  QStringLiteral("Write to the printer about the proofs of the autumn catalogue and the new paper"),
                  Clock::current().now().addDays(2));
@@ -693,7 +691,7 @@ const QList<Screen> &all()
         {QStringLiteral("root-day-plan-editor"), kMain,
          [](SnapshotRig &rig, const ViewContext &c) { return plannedDay(rig, c); },
          [](SnapshotRig &rig, QWidget *shown) {
-             for (const DayPlan &plan : rig.model().days().note(rig.morning()).plans)
+             for (const DayPlan &plan : rig.collaborators().days().note(rig.morning()).plans)
                  if (plan.timed && dayPage(shown)) {
                      dayPage(shown)->openPlanEditor(plan);
                      return;
@@ -702,7 +700,7 @@ const QList<Screen> &all()
         {QStringLiteral("root-day-untimed-editor"), kMain,
          [](SnapshotRig &rig, const ViewContext &c) { return plannedDay(rig, c); },
          [](SnapshotRig &rig, QWidget *shown) {
-             for (const DayPlan &plan : rig.model().days().note(rig.morning()).plans)
+             for (const DayPlan &plan : rig.collaborators().days().note(rig.morning()).plans)
                  if (!plan.timed && dayPage(shown)) {
                      dayPage(shown)->openPlanEditor(plan);
                      return;
@@ -729,7 +727,7 @@ const QList<Screen> &all()
              round.start = QDateTime(rig.morning().date(), QTime(8, 30, 12));
              round.end = round.start.addSecs(25 * 60);
              round.completed = true;
-             rig.model().store().append(round);
+             rig.collaborators().store().append(round);
              QWidget *view = root(rig, c, RootTab::day);
              AppModel &model = rig.model();
              onGone(view, [&model, id = round.id] { model.removeDeed(id); });
@@ -811,7 +809,7 @@ const QList<Screen> &all()
         {QStringLiteral("root-notice-pinned"), kMain,
          [](SnapshotRig &rig, const ViewContext &c) {
              QWidget *view = root(rig, c, RootTab::tasks);
-             rig.model().settings().setAlwaysOnTop(true);
+             rig.collaborators().settings().setAlwaysOnTop(true);
              rig.model().setNotice(Lang::isJapanese() ? QStringLiteral("作務を三つ、ほかの機械から受け取りました。")
                                                       : QStringLiteral("Three tasks came in from your other machine."));
              return view;
@@ -846,8 +844,8 @@ const QList<Screen> &all()
         {QStringLiteral("settings-sound-off"), QSize(SettingsView::kWidth, SettingsView::kHeight),
          [](SnapshotRig &rig, const ViewContext &c) {
              return settingsWith(
-                 rig, c, [](AppModel &m) { m.settings().setSoundEnabled(false); },
-                 [](AppModel &m) { m.settings().setSoundEnabled(true); });
+                 rig, c, [](AppCollaborators &m) { m.settings().setSoundEnabled(false); },
+                 [](AppCollaborators &m) { m.settings().setSoundEnabled(true); });
          }},
         // The calendars and the reminders not yet asked for (their buttons
         // ask), refused, connected.
@@ -856,12 +854,12 @@ const QList<Screen> &all()
              FakeCalendarStore &calendars = rig.calendars();
              return settingsWith(
                  rig, c,
-                 [&calendars](AppModel &m) {
+                 [&calendars](AppCollaborators &m) {
                      calendars.setAuthorization(CalendarAccess::NotDetermined);
                      m.calendarService().refreshAuthorization();
                      m.taskHub().reminders().setAuthorization(CalendarAccess::NotDetermined);
                  },
-                 [&calendars](AppModel &m) {
+                 [&calendars](AppCollaborators &m) {
                      calendars.setAuthorization(CalendarAccess::FullAccess);
                      m.calendarService().refreshAuthorization();
                  });
@@ -869,20 +867,20 @@ const QList<Screen> &all()
         {QStringLiteral("settings-reminders-refused"), QSize(SettingsView::kWidth, SettingsView::kHeight),
          [](SnapshotRig &rig, const ViewContext &c) {
              return settingsWith(
-                 rig, c, [](AppModel &m) { m.taskHub().reminders().setAuthorization(CalendarAccess::Denied); },
-                 [](AppModel &m) { m.taskHub().reminders().setAuthorization(CalendarAccess::NotDetermined); });
+                 rig, c, [](AppCollaborators &m) { m.taskHub().reminders().setAuthorization(CalendarAccess::Denied); },
+                 [](AppCollaborators &m) { m.taskHub().reminders().setAuthorization(CalendarAccess::NotDetermined); });
          }},
         {QStringLiteral("settings-reminders-connected"), QSize(SettingsView::kWidth, SettingsView::kHeight),
          [](SnapshotRig &rig, const ViewContext &c) {
              return settingsWith(
-                 rig, c, [](AppModel &m) { m.taskHub().reminders().setAuthorization(CalendarAccess::FullAccess); },
-                 [](AppModel &m) { m.taskHub().reminders().setAuthorization(CalendarAccess::NotDetermined); });
+                 rig, c, [](AppCollaborators &m) { m.taskHub().reminders().setAuthorization(CalendarAccess::FullAccess); },
+                 [](AppCollaborators &m) { m.taskHub().reminders().setAuthorization(CalendarAccess::NotDetermined); });
          }},
         // Connecting to Google: waiting for the browser, then refused in it.
         {QStringLiteral("settings-devices-waiting"), QSize(SettingsView::kWidth, SettingsView::kHeight),
          [](SnapshotRig &rig, const ViewContext &c) { return devices(rig, c); },
          [](SnapshotRig &rig, QWidget *shown) {
-             if (!rig.model().googleAuth().isConnecting())
+             if (!rig.collaborators().googleAuth().isConnecting())
                  click(shown, QStringLiteral("settings.devices.connect"));
              showDevices(shown);
          }},
@@ -890,10 +888,10 @@ const QList<Screen> &all()
          [](SnapshotRig &rig, const ViewContext &c) { return devices(rig, c); },
          [](SnapshotRig &rig, QWidget *shown) {
              auto *page = static_cast<QUrl *>(shown->property("signInPage").value<void *>());
-             if (!rig.model().googleAuth().isConnecting())
+             if (!rig.collaborators().googleAuth().isConnecting())
                  click(shown, QStringLiteral("settings.devices.connect"));
              if (page && page->isValid())
-                 refuseInBrowser(rig.model(), *page);
+                 refuseInBrowser(rig, *page);
              showDevices(shown);
          }},
         {QStringLiteral("history-menu"), QuillmereApp::kHistorySize,

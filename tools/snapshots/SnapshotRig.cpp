@@ -38,6 +38,7 @@ struct SnapshotRig::Parts
     Ambience ambience{std::make_unique<FakeAudioOutput>(), nullptr};
     std::unique_ptr<GoogleAuth> googleAuth;
     FakeDesktop desktop;
+    std::unique_ptr<AppCollaborators> collaborators;
     std::unique_ptr<AppModel> model;
     QDateTime morning;
 
@@ -81,7 +82,8 @@ SnapshotRig::SnapshotRig(const QDateTime &now)
     parts.updateFeed.updateHost = QUrl(QStringLiteral("http://127.0.0.1:1"));
     parts.drive.host = QUrl(QStringLiteral("http://127.0.0.1:1"));
     m->settings.setHasSeenIntro(true);
-    m->model = std::make_unique<AppModel>(parts);
+    m->collaborators = std::make_unique<AppCollaborators>(parts);
+    m->model = std::make_unique<AppModel>(*m->collaborators);
     m->clock.advance(0); // the start-up work
 
     // A few tasks and the morning's rounds.
@@ -114,12 +116,18 @@ SnapshotRig::SnapshotRig(const QDateTime &now)
 SnapshotRig::~SnapshotRig()
 {
     m->model.reset();
+    m->collaborators.reset();
     Clock::setCurrent(nullptr);
 }
 
 AppModel &SnapshotRig::model()
 {
     return *m->model;
+}
+
+AppCollaborators &SnapshotRig::collaborators()
+{
+    return *m->collaborators;
 }
 
 FakeDesktop &SnapshotRig::desktop()
@@ -141,6 +149,7 @@ ViewContext SnapshotRig::context()
 {
     ViewContext context;
     context.model = m->model.get();
+    context.settings = &m->settings;
     context.desktop = &m->desktop;
     context.snapshot = true;
     return context;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <memory>
 
+class AppCollaborators;
 class AppModel;
 class FakeCalendarStore;
 class FakeDesktop;
@@ -21,6 +22,8 @@ public:
     ~SnapshotRig();
 
     AppModel &model();
+    // What the model coordinates.
+    AppCollaborators &collaborators();
     FakeDesktop &desktop();
     FakeCalendarStore &calendars();
     // The fixed morning the pictures are drawn at.

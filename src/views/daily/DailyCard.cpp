@@ -2,7 +2,6 @@
 #include "views/ink/MenuPlace.h"
 
 #include "core/L.h"
-#include "model/AppModel.h"
 #include "views/daily/DailyCardPanel.h"
 #include "views/daily/DailyNotePanel.h"
 #include "model/PracticeShelf.h"
@@ -146,7 +145,7 @@ DailyCard::DailyCard(const ViewContext &context, const TodoItem &item, std::func
 
 PracticeShelfModel *DailyCard::shelf() const
 {
-    return m_context.model ? &m_context.model->practices() : nullptr;
+    return PracticeShelfModel::of(m_context.model);
 }
 
 std::optional<LocalTask> DailyCard::task() const

@@ -7,7 +7,6 @@
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 #include "views/tasks/PlaceDayChips.h"
-#include "model/AppModel.h"
 #include "model/PracticeShelfModel.h"
 #include "model/TaskPlacement.h"
 
@@ -55,7 +54,7 @@ DailyCardPanel::DailyCardPanel(const ViewContext &context, const TodoItem &item,
     column->addWidget(begin);
     connect(begin, &QAbstractButton::clicked, this, &DailyCardPanel::begin);
 
-    PracticeShelfModel *practices = m_context.model ? &m_context.model->practices() : nullptr;
+    PracticeShelfModel *practices = PracticeShelfModel::of(m_context.model);
     if (TaskPlacement *placement = m_task && practices ? practices->placement(m_item) : nullptr) {
         column->addWidget(new HairlineRule(this));
         m_chips = new PlaceDayChips(*placement, QString(), this);

@@ -1,7 +1,6 @@
 #include "views/daily/DailyView.h"
 
 #include "core/L.h"
-#include "model/AppModel.h"
 #include "model/RootTab.h"
 #include "views/daily/DailyCard.h"
 #include "views/daily/DailyComposer.h"
@@ -131,14 +130,14 @@ DailyView::DailyView(const ViewContext &context, QWidget *parent)
     connect(m_add, &QAbstractButton::clicked, this, &DailyView::openComposer);
     connect(m_composer, &DailyComposer::commit, this, &DailyView::commit);
 
-    if (m_context.model)
-        connect(&m_context.model->practices(), &PracticeShelfModel::changed, this, &DailyView::refresh);
+    if (PracticeShelfModel *shelf = PracticeShelfModel::of(m_context.model))
+        connect(shelf, &PracticeShelfModel::changed, this, &DailyView::refresh);
     refresh();
 }
 
 void DailyView::refresh()
 {
-    PracticeShelfModel *shelf = m_context.model ? &m_context.model->practices() : nullptr;
+    PracticeShelfModel *shelf = PracticeShelfModel::of(m_context.model);
     const QList<TodoItem> items = shelf ? shelf->items() : QList<TodoItem>();
     m_empty->setVisible(items.isEmpty());
     m_list->setVisible(!items.isEmpty());
@@ -208,9 +207,10 @@ bool DailyView::composerIsOpen() const
 
 void DailyView::commit()
 {
-    if (!m_context.model)
+    PracticeShelfModel *shelf = PracticeShelfModel::of(m_context.model);
+    if (!shelf)
         return;
-    if (!m_context.model->practices().add(m_composer->draft(), m_composer->draftOccasional()))
+    if (!shelf->add(m_composer->draft(), m_composer->draftOccasional()))
         return; // a blank title: the composer stays as it is
     m_composer->reset();
     m_popover->close();

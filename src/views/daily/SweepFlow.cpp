@@ -7,7 +7,7 @@
 
 namespace SweepFlow {
 
-using Kind = AppModel::SweepStep::Kind;
+using Kind = ::Sweeping::Step::Kind;
 
 Page pageOf(const Sweeping &sweeping)
 {
@@ -34,8 +34,8 @@ Sweeping advanced(const Sweeping &sweeping)
 {
     if (!sweeping)
         return std::nullopt;
-    AppModel::Sweeping next = *sweeping;
-    next.step = AppModel::SweepStep::following(sweeping->step, int(sweeping->targets.size()));
+    ::Sweeping next = *sweeping;
+    next.step = ::Sweeping::Step::following(sweeping->step, int(sweeping->targets.size()));
     return next;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/AppModel.h"
+#include "model/Sweeping.h"
 
 #include <QDateTime>
 #include <QString>
@@ -14,7 +14,7 @@
 // rules, so the screen only draws what they say.
 namespace SweepFlow {
 
-using Sweeping = std::optional<AppModel::Sweeping>;
+using Sweeping = std::optional<::Sweeping>;
 
 enum class Page { none, opening, looking, asking, tidying, resting, standing };
 

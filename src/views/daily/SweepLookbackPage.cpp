@@ -1,7 +1,6 @@
 #include "views/daily/SweepLookbackPage.h"
 
 #include "core/L.h"
-#include "model/AppModel.h"
 #include "model/SweepModel.h"
 #include "stores/Lookback.h"
 #include "views/daily/LookbackRow.h"
@@ -149,9 +148,10 @@ SweepLookbackPage::SweepLookbackPage(const ViewContext &context, QWidget *parent
 
 void SweepLookbackPage::refresh()
 {
-    if (!m_context.model)
+    SweepModel *model = SweepModel::of(m_context.model);
+    if (!model)
         return;
-    SweepModel &sweep = m_context.model->sweep();
+    SweepModel &sweep = *model;
     const Lookback::Summary summary = sweep.lookback();
     const QList<Lookback::DayWords> days = sweep.lookbackWords(summary);
 

@@ -1,7 +1,6 @@
 #include "views/daily/SweepView.h"
 
 #include "core/L.h"
-#include "model/AppModel.h"
 #include "model/SweepModel.h"
 #include "platform/time/Clock.h"
 #include "views/daily/SweepFlow.h"
@@ -92,7 +91,7 @@ SweepView::SweepView(const ViewContext &context, QWidget *parent)
 
 SweepModel *SweepView::model() const
 {
-    return m_context.model ? &m_context.model->sweep() : nullptr;
+    return SweepModel::of(m_context.model);
 }
 
 void SweepView::refresh()

@@ -3,10 +3,11 @@
 #include <optional>
 
 class AppModel;
+class AppSettings;
 class Desktop;
 
 // What every view is handed by its parent when it is built: the
-// application model, the desktop it asks for panels and the clipboard, and
+// application model, the settings, the desktop it asks for panels and the clipboard, and
 // the two values of a still-picture renderer. A view passes it on to the
 // views it builds; nothing else reaches for globals except the theme (Kiv).
 struct ViewContext
@@ -23,6 +24,10 @@ struct ViewContext
     // File panels, the clipboard, links and folders; null: the real
     // desktop. Tests put a fake here.
     Desktop *desktop = nullptr;
+    // The user's settings, for the shell's own controls (the pin, the text
+    // scale, the introduction, the ambience menu) and the settings window.
+    // The shell needs them; a screen that needs none leaves them null.
+    AppSettings *settings = nullptr;
 
     // The desktop to ask: the given one, else the real one.
     Desktop &desk() const;

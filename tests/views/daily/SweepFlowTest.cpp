@@ -7,12 +7,12 @@
 
 namespace {
 
-using Step = AppModel::SweepStep;
+using Step = ::Sweeping::Step;
 using Page = SweepFlow::Page;
 
 SweepFlow::Sweeping sweep(Step step, int targets)
 {
-    AppModel::Sweeping s;
+    ::Sweeping s;
     s.step = step;
     for (int i = 0; i < targets; ++i)
         s.targets << LocalTask::create(QStringLiteral("task %1").arg(i));

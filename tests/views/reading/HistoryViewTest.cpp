@@ -114,7 +114,7 @@ TEST_F(HistoryViewTest, TheExportButtonWritesTheHoveredRecordToTheCalendar)
 
     // Access taken away: the other row, hovered, offers nothing.
     rig->calendars.setAuthorization(CalendarAccess::Denied);
-    model->calendarService().refreshAuthorization();
+    rig->collaborators->calendarService().refreshAuthorization();
     hover(1);
     EXPECT_EQ(delegate.calendarElement(list().rows()->index(1)), HistoryModel::CalendarElement::none);
     QTest::mouseClick(list().viewport(), Qt::LeftButton, {},

@@ -174,21 +174,22 @@ TEST_F(IntroViewTest, FinishingMarksTheIntroductionAsSeen)
         SCOPED_TRACE(how);
         Rig rig;
         AppModel &model = rig.build();
-        ASSERT_FALSE(model.settings().hasSeenIntro());
-        IntroView view(ViewContext{&model, false, std::nullopt}, &model.settings());
+        ASSERT_FALSE(rig.collaborators->settings().hasSeenIntro());
+        IntroView view(ViewContext{&model, false, std::nullopt}, &rig.collaborators->settings());
         view.show();
         QSignalSpy finished(&view, &IntroView::finished);
         bool seenWhenTold = false;
-        QObject::connect(&view, &IntroView::finished, [&] { seenWhenTold = model.settings().hasSeenIntro(); });
+        QObject::connect(&view, &IntroView::finished,
+                         [&] { seenWhenTold = rig.collaborators->settings().hasSeenIntro(); });
         if (QByteArray(how) == "begin") {
             QTest::mouseClick(button(view, "intro.main"), Qt::LeftButton);
             QTest::mouseClick(button(view, "intro.main"), Qt::LeftButton);
-            EXPECT_FALSE(model.settings().hasSeenIntro()) << "walking the pages finishes nothing";
+            EXPECT_FALSE(rig.collaborators->settings().hasSeenIntro()) << "walking the pages finishes nothing";
             QTest::mouseClick(button(view, "intro.main"), Qt::LeftButton);
         } else {
             QTest::mouseClick(button(view, "intro.skip"), Qt::LeftButton);
         }
-        EXPECT_TRUE(model.settings().hasSeenIntro());
+        EXPECT_TRUE(rig.collaborators->settings().hasSeenIntro());
         EXPECT_TRUE(AppSettings(rig.prefs).hasSeenIntro()) << "stored in the preferences";
         EXPECT_EQ(finished.size(), 1);
         EXPECT_TRUE(seenWhenTold) << "the flag is set before the owner hears of it";
@@ -196,9 +197,9 @@ TEST_F(IntroViewTest, FinishingMarksTheIntroductionAsSeen)
 
     Rig rig;
     AppModel &model = rig.build();
-    IntroView still(ViewContext{&model, true, std::nullopt}, &model.settings());
+    IntroView still(ViewContext{&model, true, std::nullopt}, &rig.collaborators->settings());
     QTest::mouseClick(button(still, "intro.skip"), Qt::LeftButton);
-    EXPECT_FALSE(model.settings().hasSeenIntro()) << "a still picture has no side effects";
+    EXPECT_FALSE(rig.collaborators->settings().hasSeenIntro()) << "a still picture has no side effects";
 }
 
 // The owner may take the view away the moment the flag changes.
@@ -206,13 +207,13 @@ TEST_F(IntroViewTest, TheOwnerMayRemoveTheViewWhenTheFlagChanges)
 {
     Rig rig;
     AppModel &model = rig.build();
-    QPointer<IntroView> view = new IntroView(ViewContext{&model, false, std::nullopt}, &model.settings());
+    QPointer<IntroView> view = new IntroView(ViewContext{&model, false, std::nullopt}, &rig.collaborators->settings());
     view->show();
-    QObject::connect(&model.settings(), &AppSettings::hasSeenIntroChanged, view, &QObject::deleteLater);
+    QObject::connect(&rig.collaborators->settings(), &AppSettings::hasSeenIntroChanged, view, &QObject::deleteLater);
     QTest::mouseClick(button(*view, "intro.skip"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(view.isNull());
-    EXPECT_TRUE(model.settings().hasSeenIntro());
+    EXPECT_TRUE(rig.collaborators->settings().hasSeenIntro());
 }
 
 // A forced page shows whatever the inputs do.

@@ -58,7 +58,7 @@ TEST_F(CalendarSectionTest, EachAccessShowsItsOwnBlock)
         // The window reads the access afresh each time it is shown.
         view->hide();
         view->show();
-        EXPECT_EQ(model->calendarService().authorization(), c.access);
+        EXPECT_EQ(rig->collaborators->calendarService().authorization(), c.access);
         EXPECT_EQ(rig->hub->reminders().authorization(), c.access);
         EXPECT_EQ(shows(QStringLiteral("settings.calendar.planPicker")), c.full);
         EXPECT_EQ(shows(QStringLiteral("settings.calendar.recordPicker")), c.full);
@@ -72,7 +72,7 @@ TEST_F(CalendarSectionTest, EachAccessShowsItsOwnBlock)
 TEST_F(CalendarSectionTest, OpeningWithUnchangedAccessChangesNothing)
 {
     build();
-    QSignalSpy calendarSpy(&model->calendarService(), &CalendarService::authorizationChanged);
+    QSignalSpy calendarSpy(&rig->collaborators->calendarService(), &CalendarService::authorizationChanged);
     QSignalSpy reminderSpy(&rig->hub->reminders(), &RemindersTaskSource::authorizationChanged);
     view->hide();
     view->show();
@@ -92,7 +92,7 @@ TEST_F(CalendarSectionTest, AskingForAccessGrantsItOrSaysWhyNot)
 
     rig->calendars.setGrantsAccess(true);
     click(QStringLiteral("settings.calendar.allow"));
-    EXPECT_EQ(model->calendarService().authorization(), CalendarAccess::FullAccess);
+    EXPECT_EQ(rig->collaborators->calendarService().authorization(), CalendarAccess::FullAccess);
     EXPECT_EQ(rig->hub->reminders().authorization(), CalendarAccess::FullAccess);
     EXPECT_TRUE(shows(QStringLiteral("settings.calendar.recordPicker")));
     EXPECT_FALSE(shows(QStringLiteral("settings.calendar.status"))) << "the failure is gone with the access given";
@@ -132,7 +132,7 @@ TEST_F(CalendarSectionTest, RealFoldersGiveAccessAndNameWhatCannotBeRead)
     EXPECT_TRUE(shows(QStringLiteral("settings.calendar.allow")));
     desk.answer(account);
     click(QStringLiteral("settings.calendar.chooseFolder"));
-    EXPECT_EQ(model->calendarService().authorization(), CalendarAccess::FullAccess);
+    EXPECT_EQ(rig->collaborators->calendarService().authorization(), CalendarAccess::FullAccess);
     EXPECT_TRUE(
         shows(QStringLiteral("settings.calendar.shown.") + folders.calendars(CollectionKind::Events).first().id));
     const QString unreadable = text(QStringLiteral("settings.calendar.unreadable"));
@@ -229,7 +229,7 @@ TEST_F(CalendarSectionTest, TurningWritingOnAsksForAccess)
     build();
     settings().setCalendarEnabled(true);
     EXPECT_EQ(rig->calendars.requestCount(), 1);
-    EXPECT_EQ(model->calendarService().authorization(), CalendarAccess::FullAccess);
+    EXPECT_EQ(rig->collaborators->calendarService().authorization(), CalendarAccess::FullAccess);
     settings().setCalendarEnabled(false);
     EXPECT_EQ(rig->calendars.requestCount(), 1);
     EXPECT_TRUE(shows(QStringLiteral("settings.calendar.notWriting")));

@@ -53,7 +53,7 @@ struct DevicesSectionTest : SettingsFixture
     }
     void settle()
     {
-        ASSERT_TRUE(spinUntil([this] { return !model->sync().isWorking() || memory.holding(); }));
+        ASSERT_TRUE(spinUntil([this] { return !rig->collaborators->sync().isWorking() || memory.holding(); }));
     }
     // The browser comes back to the program's loopback address with a
     // grant (or with the user's refusal).
@@ -120,7 +120,7 @@ TEST_F(DevicesSectionTest, WithoutAClientFileTheUserLoadsTheirOwn)
     desk.answer(bad);
     click(QStringLiteral("settings.devices.loadClient"));
     ASSERT_TRUE(model->notice());
-    EXPECT_EQ(*model->notice(), model->googleAuth().lastError());
+    EXPECT_EQ(*model->notice(), rig->collaborators->googleAuth().lastError());
     EXPECT_TRUE(shows(QStringLiteral("settings.devices.error")));
 
     // Google's own file: the client is known, the connect button can be pressed.
@@ -131,7 +131,7 @@ TEST_F(DevicesSectionTest, WithoutAClientFileTheUserLoadsTheirOwn)
     goodFile.close();
     desk.answer(good);
     click(QStringLiteral("settings.devices.loadClient"));
-    EXPECT_EQ(model->googleAuth().clientID(), QStringLiteral("mine.apps.example"));
+    EXPECT_EQ(rig->collaborators->googleAuth().clientID(), QStringLiteral("mine.apps.example"));
     EXPECT_FALSE(shows(QStringLiteral("settings.devices.loadClient")));
     EXPECT_FALSE(shows(QStringLiteral("settings.devices.clientFile")));
     EXPECT_FALSE(shows(QStringLiteral("settings.devices.error")));
@@ -153,7 +153,7 @@ TEST_F(DevicesSectionTest, ConnectThroughTheBrowserThenDisconnectRevokes)
 
     std::unique_ptr<QTcpSocket> browser;
     comeBack(browser);
-    ASSERT_TRUE(spinUntil([this] { return model->googleAuth().isConnected(); }));
+    ASSERT_TRUE(spinUntil([this] { return rig->collaborators->googleAuth().isConnected(); }));
     settle();
     EXPECT_FALSE(shows(QStringLiteral("settings.devices.connect")));
     EXPECT_TRUE(shows(QStringLiteral("settings.devices.syncNow")));
@@ -163,7 +163,7 @@ TEST_F(DevicesSectionTest, ConnectThroughTheBrowserThenDisconnectRevokes)
     ASSERT_TRUE(refreshToken);
 
     click(QStringLiteral("settings.devices.disconnect"));
-    EXPECT_FALSE(model->googleAuth().isConnected()) << "at once, without waiting for Google";
+    EXPECT_FALSE(rig->collaborators->googleAuth().isConnected()) << "at once, without waiting for Google";
     EXPECT_TRUE(shows(QStringLiteral("settings.devices.connect")));
     EXPECT_EQ(connectButton->text(), QStringLiteral("Google と繋ぐ"));
     ASSERT_TRUE(spinUntil([this] { return !google.revoked().isEmpty(); }));
@@ -178,11 +178,11 @@ TEST_F(DevicesSectionTest, AFailedSignInShowsItsError)
     click(QStringLiteral("settings.devices.connect"));
     std::unique_ptr<QTcpSocket> browser;
     comeBack(browser, "error=access_denied");
-    ASSERT_TRUE(spinUntil([this] { return !model->googleAuth().isConnecting(); }));
-    EXPECT_FALSE(model->googleAuth().isConnected());
+    ASSERT_TRUE(spinUntil([this] { return !rig->collaborators->googleAuth().isConnecting(); }));
+    EXPECT_FALSE(rig->collaborators->googleAuth().isConnected());
     EXPECT_TRUE(shows(QStringLiteral("settings.devices.error")));
-    EXPECT_EQ(text(QStringLiteral("settings.devices.error")), model->googleAuth().lastError());
-    EXPECT_FALSE(model->googleAuth().lastError().isEmpty());
+    EXPECT_EQ(text(QStringLiteral("settings.devices.error")), rig->collaborators->googleAuth().lastError());
+    EXPECT_FALSE(rig->collaborators->googleAuth().lastError().isEmpty());
 }
 
 TEST_F(DevicesSectionTest, SyncNowShowsItsResultAndTheLastSync)
@@ -204,13 +204,13 @@ TEST_F(DevicesSectionTest, SyncNowShowsItsResultAndTheLastSync)
     while (memory.holding()) {
         memory.releaseLoad();
         memory.releaseSave();
-        spinUntil([this] { return memory.holding() || !model->sync().isWorking(); });
+        spinUntil([this] { return memory.holding() || !rig->collaborators->sync().isWorking(); });
     }
     settle();
     EXPECT_EQ(memory.loadCount, 2) << "the launch sync and one by hand";
     EXPECT_TRUE(syncButton->isEnabled());
     EXPECT_TRUE(shows(QStringLiteral("settings.devices.result")));
-    EXPECT_EQ(text(QStringLiteral("settings.devices.result")), model->sync().resultMessage());
+    EXPECT_EQ(text(QStringLiteral("settings.devices.result")), rig->collaborators->sync().resultMessage());
 
     // The result stays, whatever the place; the Google rows go.
     flip(QStringLiteral("settings.devices.syncPlace"));

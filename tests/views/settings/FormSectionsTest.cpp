@@ -159,9 +159,9 @@ TEST_F(FormSectionsTest, SecondsInTheTrayTitleFollowTheSwitch)
 {
     build();
     model->begin(Mode::quick);
-    ASSERT_TRUE(model->engine().mode());
+    ASSERT_TRUE(rig->collaborators->engine().mode());
     rig->clock.advance(1500);
-    const double remaining = model->engine().remaining();
+    const double remaining = rig->collaborators->engine().remaining();
     ASSERT_TRUE(rig->settings.showSecondsInMenuBar());
     EXPECT_TRUE(model->trayTitle().contains(ClockText::full(remaining))) << model->trayTitle().toStdString();
     flip(QStringLiteral("settings.menuBar.showSeconds"));
@@ -233,7 +233,7 @@ TEST_F(FormSectionsTest, AStoredHourOutOfRangeSelectsNothingAndPromptsStayWithin
 TEST_F(FormSectionsTest, TheTasksSectionShowsTheReminderAccessAndConnects)
 {
     build();
-    RemindersTaskSource &reminders = model->taskHub().reminders();
+    RemindersTaskSource &reminders = rig->collaborators->taskHub().reminders();
     reminders.setAuthorization(CalendarAccess::FullAccess);
     EXPECT_TRUE(shows(QStringLiteral("settings.reminders.connected")));
     EXPECT_FALSE(shows(QStringLiteral("settings.reminders.connect")));

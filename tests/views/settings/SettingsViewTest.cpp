@@ -114,12 +114,12 @@ TEST_F(SettingsViewTest, Pictures)
                 for (CalendarAccess access :
                      {CalendarAccess::FullAccess, CalendarAccess::NotDetermined, CalendarAccess::Denied}) {
                     rig->calendars.setAuthorization(access);
-                    model->calendarService().refreshAuthorization();
+                    rig->collaborators->calendarService().refreshAuthorization();
                     ViewContext context;
                     context.model = model;
                     context.desktop = &desk;
                     context.snapshot = true;
-                    SettingsView still(model->settingsPage(), model->settings(), context);
+                    SettingsView still(model->settingsPage(), rig->collaborators->settings(), context);
                     ThemeBinding::applyTo(&still);
                     still.adjustSize();
                     still.show();
@@ -158,11 +158,11 @@ TEST_F(SettingsViewTest, Pictures)
                 }
                 // The window as it opens.
                 rig->calendars.setAuthorization(CalendarAccess::FullAccess);
-                model->calendarService().refreshAuthorization();
+                rig->collaborators->calendarService().refreshAuthorization();
                 ViewContext context;
                 context.model = model;
                 context.desktop = &desk;
-                SettingsView window(model->settingsPage(), model->settings(), context);
+                SettingsView window(model->settingsPage(), rig->collaborators->settings(), context);
                 ThemeBinding::applyTo(&window);
                 window.show();
                 QCoreApplication::processEvents();

@@ -35,16 +35,16 @@ struct TaskPicturesTest : TaskRowsFixture
 TEST_F(TaskPicturesTest, RowsPanelCalendarAndClosedLines)
 {
     rig->addTask(QStringLiteral("御礼状を書く — Write the thank-you letters"));
-    const TodoItem overdue = *model->taskHub().add(QStringLiteral("請求書を払う"), at(3, 3, 9));
-    const TodoItem fresh = *model->taskHub().add(QStringLiteral("Mend the garden gate before the rain"));
-    const TodoItem chosen = *model->taskHub().add(QStringLiteral("本を返す"), at(3, 8, 9));
+    const TodoItem overdue = *rig->collaborators->taskHub().add(QStringLiteral("請求書を払う"), at(3, 3, 9));
+    const TodoItem fresh = *rig->collaborators->taskHub().add(QStringLiteral("Mend the garden gate before the rain"));
+    const TodoItem chosen = *rig->collaborators->taskHub().add(QStringLiteral("本を返す"), at(3, 8, 9));
     model->placeOnDay(*task(QStringLiteral("本を返す")), at(3, 6, 9));
     model->take(chosen);
     const TodoItem finished = rig->addTask(QStringLiteral("床を拭く"));
-    model->taskHub().complete(finished.ref);
-    model->taskHub().add(QStringLiteral("週報を出す"), at(3, 5, 17));
+    rig->collaborators->taskHub().complete(finished.ref);
+    rig->collaborators->taskHub().add(QStringLiteral("週報を出す"), at(3, 5, 17));
     const TodoItem dropped = rig->addTask(QStringLiteral("Learn the cello"));
-    model->taskHub().setAside(dropped.ref);
+    rig->collaborators->taskHub().setAside(dropped.ref);
     Q_UNUSED(overdue);
 
     for (const StillPicture::Setting &s : settings()) {
@@ -74,7 +74,7 @@ TEST_F(TaskPicturesTest, RowsPanelCalendarAndClosedLines)
         auto *layout = new QVBoxLayout(&calendarBox);
         const int pad = int(std::round(14 * Kiv::scale()));
         layout->setContentsMargins(pad, pad, pad, pad);
-        TaskPlacement placement(*model, *task(QStringLiteral("本を返す")));
+        TaskPlacement placement(*model, *rig->collaborators, *task(QStringLiteral("本を返す")));
         auto *calendar = new PlaceCalendar(placement);
         layout->addWidget(calendar);
         calendarBox.setFixedWidth(int(std::round(300 * Kiv::scale())));

@@ -33,14 +33,15 @@ public:
         m_layout->setSpacing(5);
         resize(560, 600);
         QObject::connect(
-            &context.model->taskHub(), &TaskHub::itemsChanged, this, [this] { rebuild(); }, Qt::QueuedConnection);
+            &context.model->taskList().hub(), &TaskHub::itemsChanged, this, [this] { rebuild(); },
+            Qt::QueuedConnection);
         rebuild();
     }
     void rebuild()
     {
         QSet<TaskRef> keep;
         int index = 0;
-        for (const TodoItem &item : m_context.model->taskHub().items()) {
+        for (const TodoItem &item : m_context.model->taskList().hub().items()) {
             TodoRow *row = m_pool.row(item, TodoOrder::rank(item, Clock::current().now()) == 0, item.ref == justAdded);
             m_layout->insertWidget(index++, row);
             row->show();
@@ -101,7 +102,7 @@ struct TaskRowsFixture : ViewTest
     }
     TodoRow *row(const QString &title) const
     {
-        for (const TodoItem &item : model->taskHub().items())
+        for (const TodoItem &item : rig->collaborators->taskHub().items())
             if (item.title == title)
                 return host->pool().find(item.ref);
         return nullptr;

@@ -71,7 +71,7 @@ struct TodoListViewTest : TaskRowsFixture
     }
     TodoItem add(const QString &title, const std::optional<QDateTime> &due = std::nullopt)
     {
-        return *model->taskHub().add(title, due);
+        return *rig->collaborators->taskHub().add(title, due);
     }
     // Drops a payload onto a row as a drag would.
     bool drop(TodoRow *onto, QMimeData *data)
@@ -87,7 +87,7 @@ struct TodoListViewTest : TaskRowsFixture
     QStringList titles() const
     {
         QStringList out;
-        for (const TodoItem &item : model->taskHub().items())
+        for (const TodoItem &item : rig->collaborators->taskHub().items())
             out << item.title;
         return out;
     }
@@ -106,8 +106,9 @@ TEST_F(TodoListViewTest, GroupsStandInFixedOrderAndFollowMidnight)
     EXPECT_EQ(shown(),
               (QStringList{"# 日を過ぎたもの", "Due yesterday 23:59", "# 今日のうちに", "Due today at midnight",
                            "# これから", "Due tomorrow at midnight", "# 日を決めない", "Undated"}));
-    EXPECT_EQ(child<TextBlock>(list->rowOf(model->taskHub().items().first().ref), "tasks.row.subtitle")->tone(),
-              (Tone{Kiv::Colour::vermilion, 0.9}))
+    EXPECT_EQ(
+        child<TextBlock>(list->rowOf(rig->collaborators->taskHub().items().first().ref), "tasks.row.subtitle")->tone(),
+        (Tone{Kiv::Colour::vermilion, 0.9}))
         << "past-due rows are marked overdue";
 
     rig->clock.advance(2 * 60 * 1000); // 00:01: the next redraw regroups
@@ -345,7 +346,7 @@ TEST_F(TodoListViewTest, ArchivesMoveTheirHeightOverAFifthOfASecond)
 TEST_F(TodoListViewTest, EmptyStateAndConnectHint)
 {
     rig->calendars.setAuthorization(CalendarAccess::Denied);
-    model->taskHub().reminders().setAuthorization(CalendarAccess::Denied);
+    rig->collaborators->taskHub().reminders().setAuthorization(CalendarAccess::Denied);
     open();
     EXPECT_TRUE(visible("tasks.emptyState"));
     EXPECT_FALSE(visible("tasks.connectHint")) << "not for a brand-new user";
@@ -361,7 +362,7 @@ TEST_F(TodoListViewTest, EmptyStateAndConnectHint)
     // Access given outside the program (the reminders folder appears): the
     // next refresh of the list reads it, no settings window needed.
     rig->calendars.setAuthorization(CalendarAccess::FullAccess);
-    model->taskHub().refresh();
+    rig->collaborators->taskHub().refresh();
     settle();
     EXPECT_FALSE(visible("tasks.connectHint"));
 }
@@ -388,10 +389,10 @@ TEST_F(TodoListViewTest, ADropReordersTheUndatedLocalRowsAndAForeignDropIsRefuse
     add(QStringLiteral("Dated"), at(3, 9, 9));
     open();
     const QStringList before = titles();
-    TodoRow *alpha = list->rowOf(model->taskHub().items()[1].ref);
+    TodoRow *alpha = list->rowOf(rig->collaborators->taskHub().items()[1].ref);
     TodoRow *gamma = nullptr;
-    TodoRow *dated = list->rowOf(model->taskHub().items()[0].ref);
-    for (const TodoItem &item : model->taskHub().items())
+    TodoRow *dated = list->rowOf(rig->collaborators->taskHub().items()[0].ref);
+    for (const TodoItem &item : rig->collaborators->taskHub().items())
         if (item.title == "Gamma")
             gamma = list->rowOf(item.ref);
     ASSERT_EQ(alpha->item().title, "Alpha");
@@ -420,15 +421,16 @@ TEST_F(TodoListViewTest, OnlyTheRowsInViewAreBuilt)
         add(QStringLiteral("Task %1").arg(i, 3, 10, QLatin1Char('0')));
     open();
     int built = 0;
-    for (const TodoItem &item : model->taskHub().items())
+    for (const TodoItem &item : rig->collaborators->taskHub().items())
         built += list->rowOf(item.ref) ? 1 : 0;
     EXPECT_GT(built, 5);
     EXPECT_LT(built, 20);
     auto *scroll = child<QScrollArea>(list.get(), "tasks.scroll");
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     settle();
-    EXPECT_NE(list->rowOf(model->taskHub().items().last().ref), nullptr) << "the last rows once scrolled to";
-    EXPECT_EQ(list->rowOf(model->taskHub().items().first().ref), nullptr);
+    EXPECT_NE(list->rowOf(rig->collaborators->taskHub().items().last().ref), nullptr)
+        << "the last rows once scrolled to";
+    EXPECT_EQ(list->rowOf(rig->collaborators->taskHub().items().first().ref), nullptr);
 }
 
 TEST_F(TodoListViewTest, ARowThatDeletesItsOwnTaskLeavesTheListIntact)
@@ -436,7 +438,7 @@ TEST_F(TodoListViewTest, ARowThatDeletesItsOwnTaskLeavesTheListIntact)
     add(QStringLiteral("Mend the gate"));
     add(QStringLiteral("Oil the hinges"));
     open();
-    QPointer<TodoRow> r = list->rowOf(model->taskHub().items().first().ref);
+    QPointer<TodoRow> r = list->rowOf(rig->collaborators->taskHub().items().first().ref);
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(40, 10), r->mapToGlobal(QPoint(40, 10)));
     QApplication::sendEvent(r, &event);
     auto *menu = r->findChild<QMenu *>(QStringLiteral("tasks.row.menu"));
@@ -457,12 +459,12 @@ TEST_F(TodoListViewTest, ReloadAfterOneChangeKeepsEveryOtherRow)
         add(QStringLiteral("Task %1").arg(i));
     open();
     QHash<TaskRef, TodoRow *> before;
-    for (const TodoItem &item : model->taskHub().items())
+    for (const TodoItem &item : rig->collaborators->taskHub().items())
         before.insert(item.ref, list->rowOf(item.ref));
-    const TaskRef renamed = model->taskHub().items()[3].ref;
-    model->taskHub().rename(renamed, QStringLiteral("Task 3 renamed"));
+    const TaskRef renamed = rig->collaborators->taskHub().items()[3].ref;
+    rig->collaborators->taskHub().rename(renamed, QStringLiteral("Task 3 renamed"));
     settle();
-    for (const TodoItem &item : model->taskHub().items()) {
+    for (const TodoItem &item : rig->collaborators->taskHub().items()) {
         EXPECT_NE(before.value(item.ref), nullptr);
         EXPECT_EQ(list->rowOf(item.ref), before.value(item.ref));
     }

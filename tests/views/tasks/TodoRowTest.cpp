@@ -41,9 +41,9 @@ struct TodoRowTest : TaskRowsFixture
             reminder.due = *due;
         const std::optional<QString> id = rig->calendars.saveReminder(reminder);
         EXPECT_TRUE(id);
-        model->taskHub().reminders().setAuthorization(CalendarAccess::FullAccess);
-        model->taskHub().refresh();
-        for (const TodoItem &item : model->taskHub().items())
+        rig->collaborators->taskHub().reminders().setAuthorization(CalendarAccess::FullAccess);
+        rig->collaborators->taskHub().refresh();
+        for (const TodoItem &item : rig->collaborators->taskHub().items())
             if (item.title == title)
                 return item;
         ADD_FAILURE() << "no reminder row";
@@ -85,7 +85,7 @@ struct TodoRowTest : TaskRowsFixture
 TEST_F(TodoRowTest, SubtitleAndHelpFollowTheTaskAndItsPlacedDays)
 {
     rig->addTask(QStringLiteral("Mend the gate"));
-    const TodoItem due = *model->taskHub().add(QStringLiteral("Pay the rent"), at(3, 14, 9));
+    const TodoItem due = *rig->collaborators->taskHub().add(QStringLiteral("Pay the rent"), at(3, 14, 9));
     show();
     TodoRow *plain = row(QStringLiteral("Mend the gate"));
     ASSERT_NE(plain, nullptr);
@@ -126,8 +126,8 @@ TEST_F(TodoRowTest, HoverShowsTheCheckAndTheQuickActions)
     EXPECT_EQ(note->toolTip(), "覚え書きを書く");
 
     QTest::mouseClick(begin, Qt::LeftButton, {}, begin->rect().center());
-    ASSERT_TRUE(model->taskHub().selected());
-    EXPECT_EQ(model->taskHub().selected()->title, "Mend the gate");
+    ASSERT_TRUE(rig->collaborators->taskHub().selected());
+    EXPECT_EQ(rig->collaborators->taskHub().selected()->title, "Mend the gate");
     settle();
     EXPECT_TRUE(child<QWidget>(r, "tasks.row.currentDot")->isVisible()) << "the current task's dot";
 }
@@ -144,7 +144,7 @@ TEST_F(TodoRowTest, CompletionClosesTheTaskAndItsRowGoes)
     QTest::mouseClick(circle, Qt::LeftButton, {}, circle->rect().center());
     settle();
     EXPECT_TRUE(rig->local.completed(rig->clock.now()).size() == 1);
-    EXPECT_EQ(model->taskHub().items().size(), 1);
+    EXPECT_EQ(rig->collaborators->taskHub().items().size(), 1);
     EXPECT_EQ(host->pool().size(), 1) << "the row left with its task";
     EXPECT_FALSE(model->notice());
 }
@@ -155,7 +155,7 @@ TEST_F(TodoRowTest, CompletionRefusedByTheSourceShowsTheNoticeForFourSeconds)
     show();
     TodoRow *r = row(QStringLiteral("Buy milk"));
     ASSERT_NE(r, nullptr);
-    model->taskHub().reminders().setAuthorization(CalendarAccess::Denied);
+    rig->collaborators->taskHub().reminders().setAuthorization(CalendarAccess::Denied);
     auto *circle = child<InkButton>(r, "tasks.row.complete");
     QTest::mouseClick(circle, Qt::LeftButton, {}, circle->rect().center());
     settle();
@@ -479,7 +479,7 @@ TEST_F(TodoRowTest, PracticeMovesTakeTheTaskToTheShelf)
     EXPECT_TRUE(task(QStringLiteral("Stretch"))->isDaily);
     EXPECT_FALSE(task(QStringLiteral("Stretch"))->isOccasional);
     EXPECT_TRUE(task(QStringLiteral("Water the plants"))->isOccasional);
-    EXPECT_TRUE(model->taskHub().items().isEmpty());
+    EXPECT_TRUE(rig->collaborators->taskHub().items().isEmpty());
 }
 
 TEST_F(TodoRowTest, NotePopoverSavesTheUserPartOfTheNotes)
@@ -548,7 +548,7 @@ TEST_F(TodoRowTest, ALocalTaskWhoseIdIsNotAUuidChangesNothing)
 
 TEST_F(TodoRowTest, AJustAddedRowOpensItsPanelAfterHalfASecond)
 {
-    const TodoItem fresh = *model->taskHub().add(QStringLiteral("Write to Aunt May"));
+    const TodoItem fresh = *rig->collaborators->taskHub().add(QStringLiteral("Write to Aunt May"));
     rig->addTask(QStringLiteral("Older"));
     host = std::make_unique<RowsHost>(context());
     host->justAdded = fresh.ref;
@@ -567,7 +567,7 @@ TEST_F(TodoRowTest, AJustAddedRowOpensItsPanelAfterHalfASecond)
 TEST_F(TodoRowTest, ClosedRowShowsBringBackOnHoverAndRevivesTheTask)
 {
     const TodoItem item = rig->addTask(QStringLiteral("Paint the fence"));
-    model->taskHub().complete(item.ref);
+    rig->collaborators->taskHub().complete(item.ref);
     const LocalTask done = rig->local.completed(rig->clock.now()).first();
     ClosedRow line(context(), model->taskList(), done);
     line.setGeometry(300, 300, 420, 40);
@@ -582,8 +582,8 @@ TEST_F(TodoRowTest, ClosedRowShowsBringBackOnHoverAndRevivesTheTask)
     EXPECT_EQ(revive->text(), "手元へ戻す");
     QTest::mouseClick(revive, Qt::LeftButton, {}, revive->rect().center());
     EXPECT_TRUE(rig->local.completed(rig->clock.now()).isEmpty());
-    ASSERT_EQ(model->taskHub().items().size(), 1) << "open again";
-    EXPECT_EQ(model->taskHub().items().first().title, "Paint the fence");
+    ASSERT_EQ(rig->collaborators->taskHub().items().size(), 1) << "open again";
+    EXPECT_EQ(rig->collaborators->taskHub().items().first().title, "Paint the fence");
     QTest::mouseMove(&line, QPoint(-20, -20));
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&line, &leave);
@@ -595,7 +595,7 @@ TEST_F(TodoRowTest, ClosedRowShowsBringBackOnHoverAndRevivesTheTask)
 // rather than running past it), and its "More" menu opens clear of it.
 TEST_F(TodoRowTest, ThePanelStaysWithinItsWindowAndItsMenuClearOfIt)
 {
-    model->taskHub().add(QStringLiteral("Draft the spring letter with a long title"), at(3, 6, 9));
+    rig->collaborators->taskHub().add(QStringLiteral("Draft the spring letter with a long title"), at(3, 6, 9));
     for (const double scale : {1.0, 1.25, 1.6}) {
         for (const int width : {340, 380, 475}) {
             SCOPED_TRACE(QStringLiteral("text %1, window %2").arg(scale).arg(width).toStdString());
