@@ -763,8 +763,10 @@ std::optional<QUrl> AppSettings::customSoundURL() const
 
 // Other members --------------------------------------------------------------------------
 
-void AppSettings::toggleCalendar(const QString &id, const QStringList &all)
+bool AppSettings::toggleCalendar(const QString &id, const QStringList &all)
 {
+    if (isOnlyCalendarShown(id, all))
+        return false;
     QStringList list = visibleCalendarIDs();
     if (list.isEmpty())
         list = all;
@@ -774,7 +776,18 @@ void AppSettings::toggleCalendar(const QString &id, const QStringList &all)
         list.append(id);
     const QSet<QString> shown(list.cbegin(), list.cend());
     const QSet<QString> every(all.cbegin(), all.cend());
-    setVisibleCalendarIDs(shown == every ? QStringList() : list);
+    const QStringList stored = shown == every ? QStringList() : list;
+    if (stored == visibleCalendarIDs())
+        return false;
+    setVisibleCalendarIDs(stored);
+    return true;
+}
+
+bool AppSettings::isOnlyCalendarShown(const QString &id, const QStringList &all) const
+{
+    // An empty list shows every calendar.
+    const QStringList list = visibleCalendarIDs().isEmpty() ? all : visibleCalendarIDs();
+    return list == QStringList{id};
 }
 
 double AppSettings::duration(Phase phase) const

@@ -207,8 +207,13 @@ public:
     // The named library sound, else the first one, else nothing.
     std::optional<QUrl> customSoundURL() const;
 
-    // Shows or hides one calendar on the day page among all of them.
-    void toggleCalendar(const QString &id, const QStringList &all);
+    // Shows or hides one calendar on the day page among all of them; gives
+    // whether the calendars shown changed. The one calendar still shown
+    // stays: no list left would read as every calendar shown.
+    bool toggleCalendar(const QString &id, const QStringList &all);
+    // Whether the calendar is the only one the day page shows, which
+    // toggleCalendar keeps.
+    bool isOnlyCalendarShown(const QString &id, const QStringList &all) const;
 
     // The user's length of a phase in seconds.
     double duration(Phase phase) const override;

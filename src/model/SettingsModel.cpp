@@ -121,7 +121,10 @@ bool SettingsModel::addCalendarFolder(const QString &path, QString *error)
 
 void SettingsModel::toggleCalendar(const QString &id)
 {
-    m_parts.settings().toggleCalendar(id, CalendarChoices::allIdentifiers(calendarsBySource()));
+    if (!m_parts.settings().toggleCalendar(id, CalendarChoices::allIdentifiers(calendarsBySource()))) {
+        emit changed(); // a switch flipped and refused goes back
+        return;
+    }
     m_app.rememberCalendarNames(true);
 }
 

@@ -492,6 +492,37 @@ TEST_F(SettingsTest, ToggleCalendarStoresEmptyWhenAllAreShown)
     EXPECT_EQ(changes->count(), 0) << "the day page's calendars are not synced";
 }
 
+// Each step toggles one calendar, from the list stored before it; hiding
+// the one calendar still shown would store the empty list, which reads as
+// every calendar shown, so it changes nothing.
+TEST_F(SettingsTest, ToggleCalendarNeverHidesTheLastShownOne)
+{
+    struct Step
+    {
+        const char *id;
+        QStringList all;
+        QStringList before;
+        bool changed;
+        QStringList after;
+    };
+    const QStringList abc{"A", "B", "C"};
+    const Step steps[] = {
+        {"C", abc, {"C"}, false, {"C"}},        // the last of three
+        {"C", abc, {"C", "X"}, true, {"X"}},    // another id stored, though gone
+        {"A", {"A"}, {}, false, {}},            // the only calendar, all shown
+        {"A", abc, {"C"}, true, {"C", "A"}},    // showing one again
+        {"B", {"A", "B"}, {"A"}, true, {}},     // showing the other: all again
+        {"B", {"A", "B"}, {}, true, {"A"}},     // hiding one of two
+        {"A", {"A", "B"}, {"A"}, false, {"A"}}, // then the other, refused
+    };
+    for (const Step &step : steps) {
+        settings->setVisibleCalendarIDs(step.before);
+        EXPECT_EQ(settings->toggleCalendar(step.id, step.all), step.changed)
+            << step.id << " " << step.before.join(',').toStdString();
+        EXPECT_EQ(settings->visibleCalendarIDs(), step.after) << step.id << " " << step.before.join(',').toStdString();
+    }
+}
+
 TEST_F(SettingsTest, DurationsAndBellAndSoundLibrary)
 {
     settings->setShortBreakMinutes(5);

@@ -6,6 +6,7 @@
 #include "platform/desktop/Desktop.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
+#include "views/ink/ToggleSwitch.h"
 #include "views/settings/PickerRow.h"
 #include "views/settings/SettingsStyle.h"
 #include "views/settings/ToggleRow.h"
@@ -301,8 +302,12 @@ void CalendarSection::refresh()
         return;
     }
 
-    for (auto it = m_shownSwitches.cbegin(); it != m_shownSwitches.cend(); ++it)
+    // The one calendar still shown cannot be hidden.
+    const QStringList all = CalendarChoices::allIdentifiers(m_model.calendarsBySource());
+    for (auto it = m_shownSwitches.cbegin(); it != m_shownSwitches.cend(); ++it) {
         it.value()->setOn(CalendarChoices::isShown(settings, it.key()));
+        it.value()->toggle()->setEnabled(!settings.isOnlyCalendarShown(it.key(), all));
+    }
 
     const QList<CalendarService::CalendarGroup> writable = m_model.writableCalendarsBySource();
     m_planPicker->setOptions(asOptions(CalendarChoices::planOptions(writable)));

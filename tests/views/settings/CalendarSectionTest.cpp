@@ -5,6 +5,7 @@
 #include "platform/calendar/IcalFolderStore.h"
 #include "sources/RemindersTaskSource.h"
 #include "sources/TaskHub.h"
+#include "views/ink/ToggleSwitch.h"
 
 #include <QDir>
 #include <QFile>
@@ -176,6 +177,34 @@ TEST_F(CalendarSectionTest, ShownCalendarsSwitchOffOneAtATimeAndBackToAll)
     flip(QStringLiteral("settings.calendar.shown.plans"));
     EXPECT_TRUE(settings().visibleCalendarIDs().isEmpty());
     EXPECT_TRUE(find<ToggleRow>(QStringLiteral("settings.calendar.shown.plans"))->isOn());
+}
+
+// Hidden one by one, the last calendar shown keeps its switch on and out of
+// reach: were it hidden too, the empty list would show every calendar again.
+TEST_F(CalendarSectionTest, TheLastCalendarShownCannotBeSwitchedOff)
+{
+    build();
+    flip(QStringLiteral("settings.calendar.shown.plans"));
+    ToggleRow *rounds = find<ToggleRow>(QStringLiteral("settings.calendar.shown.rounds"));
+    EXPECT_TRUE(rounds->toggle()->isEnabled()) << "two are shown";
+    flip(QStringLiteral("settings.calendar.shown.holidays"));
+    EXPECT_EQ(settings().visibleCalendarIDs(), QStringList{QStringLiteral("rounds")});
+    EXPECT_FALSE(rounds->toggle()->isEnabled());
+
+    flip(QStringLiteral("settings.calendar.shown.rounds"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(settings().visibleCalendarIDs(), QStringList{QStringLiteral("rounds")});
+    EXPECT_TRUE(rounds->isOn());
+    EXPECT_EQ(settings().visibleCalendarNames(), QStringList{QStringLiteral("Rounds")});
+
+    // The model refuses it too, and the switch stays on.
+    model->settingsPage().toggleCalendar(QStringLiteral("rounds"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(settings().visibleCalendarIDs(), QStringList{QStringLiteral("rounds")});
+    EXPECT_TRUE(rounds->isOn());
+
+    flip(QStringLiteral("settings.calendar.shown.plans"));
+    EXPECT_TRUE(rounds->toggle()->isEnabled()) << "two are shown again";
 }
 
 TEST_F(CalendarSectionTest, PlanPickerOffersWritableCalendarsAndStoresTheChoice)
