@@ -776,10 +776,7 @@ bool AppSettings::toggleCalendar(const QString &id, const QStringList &all)
         list.append(id);
     const QSet<QString> shown(list.cbegin(), list.cend());
     const QSet<QString> every(all.cbegin(), all.cend());
-    const QStringList stored = shown == every ? QStringList() : list;
-    if (stored == visibleCalendarIDs())
-        return false;
-    setVisibleCalendarIDs(stored);
+    setVisibleCalendarIDs(shown == every ? QStringList() : list);
     return true;
 }
 

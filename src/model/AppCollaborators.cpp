@@ -56,10 +56,16 @@ AppCollaborators::AppCollaborators(const AppModelParts &parts)
     m_taskHub = givenOrOwn(parts.taskHub, m_ownTaskHub, nullptr, &m_settings->defaults(), m_calendarService->store());
     m_days = givenOrOwn(parts.days, m_ownDays);
     m_sync = std::make_unique<SyncService>(*m_store, m_taskHub->local(), *m_settings, m_days);
-    QList<Preferences *> domains{&m_settings->defaults()};
-    if (m_defaults != domains.first())
-        domains << m_defaults;
-    m_unsaved = std::make_unique<UnsavedChanges>(*m_store, m_taskHub->local(), m_days, domains, parts.unsavedFolder);
+    m_unsaved =
+        std::make_unique<UnsavedChanges>(*m_store, m_taskHub->local(), m_days, preferenceFiles(), parts.unsavedFolder);
+}
+
+QList<Preferences *> AppCollaborators::preferenceFiles() const
+{
+    QList<Preferences *> files{&m_settings->defaults()};
+    if (m_defaults != files.first())
+        files << m_defaults;
+    return files;
 }
 
 AppCollaborators::~AppCollaborators() = default;

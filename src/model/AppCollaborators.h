@@ -4,6 +4,7 @@
 #include "sources/NewVersion.h"
 #include "sync/DriveSyncStore.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -83,6 +84,9 @@ public:
     // The preferences of this machine only ("startTab", "startMode", the
     // Google connection).
     Preferences &defaults() const { return *m_defaults; }
+    // The preference files in use: the settings' and, when it is another
+    // file, this machine's own.
+    QList<Preferences *> preferenceFiles() const;
     PomodoroEngine &engine() const { return *m_engine; }
     SessionStore &store() const { return *m_store; }
     CalendarService &calendarService() const { return *m_calendarService; }

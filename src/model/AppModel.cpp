@@ -200,10 +200,7 @@ void AppModel::wireCallbacks()
             showNotice(L(QStringLiteral("{0} を保存できませんでした: {1}"), name, error));
         };
     };
-    QList<Preferences *> domains{&m_settings->defaults()};
-    if (m_defaults != domains.first())
-        domains << m_defaults;
-    for (Preferences *prefs : domains)
+    for (Preferences *prefs : m_collaborators.preferenceFiles())
         connect(prefs, &Preferences::saveFailed, this, toldFailure(prefs->filePath()));
     connect(&Keychain::notifier(), &KeychainNotifier::saveFailed, this, toldFailure(Keychain::filePath()));
     // Why changes wait stays in the banner until they are written; a notice
@@ -309,10 +306,7 @@ void AppModel::startUp()
     for (const StoreBase *s : std::initializer_list<const StoreBase *>{m_store, &m_taskHub->local(), m_days})
         if (s && !s->lastError().isEmpty())
             keptAside << s->lastError();
-    QList<Preferences *> domains{&m_settings->defaults()};
-    if (m_defaults != domains.first())
-        domains << m_defaults;
-    for (const Preferences *prefs : std::as_const(domains)) {
+    for (const Preferences *prefs : m_collaborators.preferenceFiles()) {
         const std::optional<QString> kept = prefs->keptAsideAs();
         if (!kept)
             continue;

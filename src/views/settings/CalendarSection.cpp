@@ -302,8 +302,9 @@ void CalendarSection::refresh()
         return;
     }
 
-    // The one calendar still shown cannot be hidden.
-    const QStringList all = CalendarChoices::allIdentifiers(m_model.calendarsBySource());
+    // The one calendar still shown cannot be hidden. There is a switch for
+    // every calendar.
+    const QStringList all = m_shownSwitches.keys();
     for (auto it = m_shownSwitches.cbegin(); it != m_shownSwitches.cend(); ++it) {
         it.value()->setOn(CalendarChoices::isShown(settings, it.key()));
         it.value()->toggle()->setEnabled(!settings.isOnlyCalendarShown(it.key(), all));
