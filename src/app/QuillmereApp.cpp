@@ -13,6 +13,7 @@
 #include "model/AppModel.h"
 #include "model/SettingsModel.h"
 #include "model/RunModel.h"
+#include "platform/desktop/WindowActivation.h"
 #include "views/ink/ClickGuard.h"
 #include "views/ink/FocusRing.h"
 #include "views/ink/WheelGuard.h"
@@ -220,6 +221,12 @@ void QuillmereApp::activateMain(const QString &activationToken)
     m_main->bringForward(activationToken);
 }
 
+void QuillmereApp::askForAttention()
+{
+    if (m_main->isVisible())
+        WindowActivation::askForAttention(m_main->windowHandle());
+}
+
 void QuillmereApp::keepOnScreen(QWidget *window)
 {
     // A page at a larger text scale may ask for a larger window than it
@@ -295,13 +302,6 @@ void QuillmereApp::placeBesideMain(PaperWindow *window)
     const QSize room = roomOn(screen);
     giveWay(window, room);
     QSize size = window->size().expandedTo(window->minimumSizeHint()).boundedTo(room);
-    const QRect main = m_main->isVisible() ? m_main->frameGeometry() : m_main->geometry().marginsAdded(frame);
-    // A little narrower where that lets it stand beside the main window.
-    if (placesWindows() && window->minimumSize() != window->maximumSize()) {
-        const int least = std::max(window->minimumSizeHint().width(), window->minimumWidth()) + around.width();
-        size.setWidth(WindowPlacement::besideWidth(main, size.width() + around.width(), least, available)
-                      - around.width());
-    }
     // Where the compositor places windows, the size is all.
     if (!placesWindows()) {
         if (window->minimumSize() == window->maximumSize())
@@ -310,13 +310,20 @@ void QuillmereApp::placeBesideMain(PaperWindow *window)
             window->resize(size);
         return;
     }
-    // Not exactly over another of the program's windows already open there.
-    QList<QPoint> taken;
+    WindowPlacement::Opening opening;
+    opening.main = m_main->isVisible() ? m_main->frameGeometry() : m_main->geometry().marginsAdded(frame);
+    opening.mainInSight = m_main->isVisible() && !m_main->isMinimized();
     for (const QPointer<PaperWindow> &other : {m_history, m_glossary, m_settings})
-        if (other && other != window && other->isVisible())
-            taken.append(other->frameGeometry().topLeft());
-    const QPoint at = WindowPlacement::besideClear(main, size + around, available, taken);
-    setFrame(window, QRect(at, size + around), frame);
+        if (other && other != window && other->isVisible() && !other->isMinimized())
+            opening.others.append(other->frameGeometry());
+    opening.available = available;
+    opening.wanted = size + around;
+    // A little narrower where that lets it stand beside the main window.
+    opening.leastWidth = window->minimumSize() == window->maximumSize()
+                             ? opening.wanted.width()
+                             : std::max(window->minimumSizeHint().width(), window->minimumWidth()) + around.width();
+    opening.titleBar = frame.top();
+    setFrame(window, WindowPlacement::open(opening), frame);
     // Fitted again once the desktop has framed it, should its frame be
     // other than reckoned.
     if (!m_fitPending.contains(window))

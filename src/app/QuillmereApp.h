@@ -54,6 +54,9 @@ public:
     // (another launch, a notice, the tray), with the desktop's leave to take
     // the focus when it gave one (see WindowActivation).
     void activateMain(const QString &activationToken = QString());
+    // Asks for the user's attention to the main window once, without taking
+    // the focus (see WindowActivation); nothing while it is closed or active.
+    void askForAttention();
     // The window with this identifier ("timer", "history", "glossary",
     // "settings") once it exists.
     PaperWindow *window(const QString &id) const;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <tuple>
 
 namespace WindowPlacement {
 
@@ -49,33 +51,106 @@ int besideWidth(const QRect &main, int wanted, int least, const QRect &available
     return wanted > room && least <= room ? room : wanted;
 }
 
-QPoint besideClear(const QRect &main, const QSize &window, const QRect &available, const QList<QPoint> &taken)
+QRect open(const Opening &opening)
 {
-    auto isTaken = [&taken](QPoint at) {
-        return std::any_of(taken.begin(), taken.end(), [at](QPoint other) {
-            return std::abs(other.x() - at.x()) < kCascade / 2 && std::abs(other.y() - at.y()) < kCascade / 2;
-        });
+    const QRect &main = opening.main;
+    const QRect &available = opening.available;
+    QSize size = opening.wanted.boundedTo(available.size());
+    if (opening.leastWidth > 0 && opening.leastWidth < size.width())
+        size.setWidth(besideWidth(main, size.width(), opening.leastWidth, available));
+
+    QList<QRect> inSight = opening.others;
+    if (opening.mainInSight)
+        inSight.prepend(main);
+    auto isFree = [&](QPoint at) {
+        const QRect frame(at, size);
+        return available.contains(frame) && std::none_of(inSight.begin(), inSight.end(), [&frame](const QRect &other) {
+                   return other.intersects(frame);
+               });
     };
-    const bool right = rightFirst(main, window, available);
-    const QPoint first = atSide(right, main, window, available);
-    if (!isTaken(first))
-        return first;
-    // The other side, where the window has room there.
-    if (window.width() <= roomAt(!right, main, available)) {
-        const QPoint other = atSide(!right, main, window, available);
-        if (!isTaken(other))
-            return other;
+
+    // Beside the main window (where it stands or stood), then at its other
+    // side, then beside each of the others, top edges level.
+    const bool right = rightFirst(main, size, available);
+    const QPoint first = atSide(right, main, size, available);
+    QList<QPoint> places{first, atSide(!right, main, size, available)};
+    for (const QRect &other : opening.others) {
+        places << within(QPoint(other.right() + 1 + kGap, other.top()), size, available)
+               << within(QPoint(other.left() - kGap - size.width(), other.top()), size, available);
     }
-    // A step down and away from the main window while the area has room,
-    // then up (a window low on the screen has room only there).
-    const QPoint step(right ? kCascade : -kCascade, kCascade);
-    for (int direction : {1, -1})
-        for (int count = 1; count <= 8; ++count) {
-            const QPoint at = within(first + direction * count * step, window, available);
-            if (!isTaken(at))
-                return at;
+    for (const QPoint at : places)
+        if (isFree(at))
+            return QRect(at, size);
+
+    // Else the free place nearest the first. A free frame slid up and then
+    // left until it meets an edge stands at one of these corners, so none
+    // is missed.
+    QList<int> xs{available.left(), available.right() + 1 - size.width()};
+    QList<int> ys{available.top(), available.bottom() + 1 - size.height(), main.top()};
+    for (const QRect &other : inSight) {
+        for (int gap : {0, kGap}) {
+            xs << other.right() + 1 + gap << other.left() - gap - size.width();
+            ys << other.bottom() + 1 + gap << other.top() - gap - size.height();
         }
-    return first;
+        ys << other.top();
+    }
+    std::optional<QPoint> nearest;
+    for (int x : xs)
+        for (int y : ys) {
+            const QPoint at(x, y);
+            if (isFree(at) && (!nearest || (at - first).manhattanLength() < (*nearest - first).manhattanLength()))
+                nearest = at;
+        }
+    if (nearest)
+        return QRect(*nearest, size);
+
+    // No free place: where every title bar it covers keeps a grip's width
+    // in reach (where no place does, where the least of them keeps most),
+    // its corner a title bar's height and a step off each window it covers,
+    // nearest the first. Stepped down from the first and from each title
+    // bar, and at every column across.
+    auto reach = [&](const QRect &frame) {
+        int least = kTitleReach;
+        for (const QRect &other : inSight) {
+            const QRect title(other.left(), other.top(), other.width(), opening.titleBar);
+            if (!title.intersects(frame))
+                continue;
+            const int uncovered = std::max(frame.left() - title.left(), title.right() - frame.right());
+            least = std::min(least, std::max(uncovered, 0));
+        }
+        return least;
+    };
+    auto offset = [&](const QRect &frame) {
+        int least = 2;
+        for (const QRect &other : inSight)
+            if (other.intersects(frame))
+                least = std::min(least, int(std::abs(frame.top() - other.top()) >= opening.titleBar)
+                                            + int(std::abs(frame.left() - other.left()) >= kStep));
+        return least;
+    };
+    const int down = std::max(opening.titleBar, 1) + kGap;
+    QList<int> rows{available.top(), available.bottom() + 1 - size.height()};
+    for (int y = first.y(); y + size.height() <= available.bottom() + 1; y += down)
+        rows << y;
+    for (int y = first.y() - down; y >= available.top(); y -= down)
+        rows << y;
+    for (const QRect &other : inSight)
+        rows << other.top() + opening.titleBar << other.top() + down << other.top() - size.height();
+    QRect best(first, size);
+    auto rank = [&](const QRect &frame) {
+        return std::tuple(reach(frame), offset(frame), -(frame.topLeft() - first).manhattanLength());
+    };
+    auto bestRank = rank(best);
+    for (const int row : rows)
+        for (int x = available.left(); x + size.width() <= available.right() + 1; ++x) {
+            const QRect frame(within(QPoint(x, row), size, available), size);
+            const auto frameRank = rank(frame);
+            if (frameRank > bestRank) {
+                best = frame;
+                bestRank = frameRank;
+            }
+        }
+    return best;
 }
 
 QPoint within(QPoint at, const QSize &window, const QRect &available)

@@ -13,20 +13,23 @@
 // room and else as large as the area allows; its title bar is never off
 // the area. The other windows (settings, history, glossary) open at the
 // side of the main window that has more room (the right on a tie), top
-// edges level, a gap apart where the room allows one, so that both stay
-// in sight. Where neither side has room for the whole window, it opens
-// over the main window, against the area's edge on the side with more
-// room (the left on a tie, away from the main window's pin and footer
-// buttons), covering as little of the main window as the area allows. One
-// that would open exactly where another of them stands opens at the other
-// side where that has room, else a step down and away from the main window,
-// so that none hides another. No window reaches past the area.
+// edges level, a gap apart where the room allows one, so that both stay in
+// sight; one a little too wide for that side is narrowed to it where it
+// can be. They keep clear of one another and of the main window while it
+// is in sight: where that side is taken, at the main window's other side,
+// then beside another of them, then at the free place nearest the first;
+// the same where the main window stands closed or minimised (it is no
+// obstacle then). Only where no free place is left do they overlap, at the
+// place nearest the first (where neither side has room, over the main
+// window against the area's edge on the side with more room, the left on a
+// tie, away from its pin and footer buttons) where every title bar they
+// cover keeps a grip's width in reach and their corners stand a title
+// bar's height or a step apart. No window reaches past the area.
 namespace WindowPlacement {
 
 constexpr int kGap = 12;
-// How far a window steps from another that stands where it would open.
-constexpr int kCascade = 28;
-
+// How far aside a window stands from one it has to overlap, at the least.
+constexpr int kStep = 32;
 QPoint beside(const QRect &main, const QSize &window, const QRect &available);
 
 // The width a window that wants `wanted` and can be as narrow as `least`
@@ -35,10 +38,32 @@ QPoint beside(const QRect &main, const QSize &window, const QRect &available);
 // over it, else as wanted.
 int besideWidth(const QRect &main, int wanted, int least, const QRect &available);
 
-// beside(), or where one of `taken` (the top-left corners of the windows
-// already open) stands there, the other side where it has room, else a
-// step down and away from the main window (within the area) past them.
-QPoint besideClear(const QRect &main, const QSize &window, const QRect &available, const QList<QPoint> &taken);
+// One of the other windows about to open, and what stands where it opens.
+struct Opening
+{
+    // The main window's frame: where it stands, or where it stood while it
+    // is closed or minimised.
+    QRect main;
+    // Shown and not minimised: a window to keep clear of.
+    bool mainInSight = true;
+    // The frames of the program's other windows in sight.
+    QList<QRect> others;
+    // The screen's available area.
+    QRect available;
+    // The window's frame as it wants it (no larger than the area), and the
+    // narrowest it can be (the wanted width where it is fixed).
+    QSize wanted;
+    int leastWidth = 0;
+    // The height of the desktop's title bars.
+    int titleBar = 24;
+};
+
+// How much of a covered window's title bar stays in reach, at the least,
+// where windows have to overlap: enough to grab it.
+constexpr int kTitleReach = 120;
+
+// The frame the window opens in.
+QRect open(const Opening &opening);
 
 // The nearest top-left corner to `at` that keeps a window frame of `window`'s
 // size within `available` (the corner itself, where the window is the larger).

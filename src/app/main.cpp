@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <cstdio>
 
@@ -101,6 +102,13 @@ int main(int argc, char **argv)
     // wait for them, and their events and reminders follow when read.
     parts.readCalendarsInBackground = true;
     parts.clockJumps = &clockJumps;
+    // A phase that ran its course asks for the user's attention to the main
+    // window (made below, once the model is).
+    QPointer<QuillmereApp> attentionTo;
+    parts.requestAttention = [&attentionTo] {
+        if (attentionTo)
+            attentionTo->askForAttention();
+    };
     AppCollaborators collaborators(parts);
     AppModel model(collaborators);
 
@@ -114,6 +122,7 @@ int main(int argc, char **argv)
     context.model = &model;
     context.settings = &collaborators.settings();
     QuillmereApp shell(context, keepAbove);
+    attentionTo = &shell;
     // Another launch, or a click on one of the program's notices, brings the
     // main window forward, with the desktop's leave to take the focus.
     QObject::connect(&instance, &SingleInstance::activationRequested, &shell, &QuillmereApp::activateMain);

@@ -51,6 +51,9 @@ struct AppModelParts
     ClockJumps *clockJumps = nullptr;
     Ambience *ambience = nullptr;            // Ambience::shared()
     std::function<void(ChimeBell)> ringBell; // Chime::shared().play
+    // Asks the desktop for the user's attention once, without taking the
+    // focus, when a phase has run its course; empty: nothing.
+    std::function<void()> requestAttention;
     NewVersionConfig updateFeed;
     QString version; // the running version; empty reads "0"
     // Where the Drive store talks to (tests: a local server).

@@ -84,6 +84,7 @@ AppModel::AppModel(AppCollaborators &collaborators, QObject *parent)
     m_noticeRoute = parts.noticeRoute ? parts.noticeRoute : &NoticeRoute::shared();
     m_ambience = parts.ambience;
     m_ringBell = parts.ringBell;
+    m_requestAttention = parts.requestAttention;
     m_updateFeed = parts.updateFeed;
     m_version = parts.version;
     m_driveConfig = parts.drive;

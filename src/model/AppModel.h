@@ -353,8 +353,8 @@ private:
     //     or more): the task it was for is attached, its calendar event
     //     written, the record saved to the history file, and the task's
     //     progress written back (on a later turn, at once while ending);
-    //  2. onPhaseCompleted, for a phase that ran its course: the bell and
-    //     the phase's notice;
+    //  2. onPhaseCompleted, for a phase that ran its course: the bell, the
+    //     desktop's attention (once) and the phase's notice;
     //  3. onRunChanged, after every change of step or state: the ambience, the
     //     scheduled phase-end notice, the plan notices;
     //  4. onPlanCompleted, when the run has no further step: the run's notice.
@@ -408,6 +408,7 @@ private:
     NoticeRoute *m_noticeRoute = nullptr;
     Ambience *m_ambience = nullptr;
     std::function<void(ChimeBell)> m_ringBell;
+    std::function<void()> m_requestAttention;
     NewVersionConfig m_updateFeed;
     QString m_version;
 

@@ -109,6 +109,8 @@ void AppModel::onPhaseCompleted(Phase phase)
 {
     if (m_settings->soundEnabled())
         ring(bellAtTheEndOf(phase, chosenBell()));
+    if (m_requestAttention)
+        m_requestAttention();
     postPhaseEndNotice(phase);
 }
 

@@ -637,8 +637,8 @@ TEST_F(RootViewTest, AtTheLargestTextScaleNoPageWidensTheWindow)
 // transient for none (so the desktop neither minimises, raises nor shows
 // them with the main window), opened from the tray without the main window,
 // and placed by the program beside the main window where the screen has
-// room, else over it on the side with more room, never exactly over one
-// another and never past the screen's available area.
+// room, else over it on the side with more room, never over another's title
+// bar and never past the screen's available area.
 TEST_F(RootViewTest, TheOtherWindowsAreTheirOwnAndOpenBesideTheMainWindow)
 {
     const auto owned = makeApp();
@@ -702,28 +702,36 @@ TEST_F(RootViewTest, TheOtherWindowsAreTheirOwnAndOpenBesideTheMainWindow)
         app.openWindow(QStringLiteral("glossary"));
         app.openSettings();
         settle();
-        QList<QPoint> corners;
+        // Each opened over the ones before: where it covers one, that one's
+        // title bar stays in reach.
+        QList<QRect> before{mainFrame};
+        const int titleBar = main->geometry().top() - mainFrame.top();
         for (const QString &id : {QStringLiteral("history"), QStringLiteral("glossary"), QStringLiteral("settings")}) {
             SCOPED_TRACE(id.toStdString());
             PaperWindow *window = app.window(id);
             const QRect frame = window->frameGeometry();
             EXPECT_TRUE(screen.contains(frame));
-            EXPECT_GE(frame.top(), mainFrame.top());
-            EXPECT_EQ((frame.top() - mainFrame.top()) % WindowPlacement::kCascade, 0) << "level, or stepped";
             const bool room = frame.width() <= std::max(roomRight, roomLeft);
-            EXPECT_EQ(room, !middle);
-            if (room)
-                EXPECT_FALSE(frame.intersects(mainFrame)) << "beside it";
-            else if (roomRight > roomLeft)
-                EXPECT_EQ(frame.right(), screen.right()) << "over it, as little as the screen allows";
-            else
-                EXPECT_EQ(frame.left(), screen.left()) << "over its left, away from its pin and buttons";
-            for (const QPoint &other : corners)
-                EXPECT_GE((frame.topLeft() - other).manhattanLength(), WindowPlacement::kCascade / 2)
-                    << "not exactly over another";
-            corners.append(frame.topLeft());
-            window->close();
+            if (id == QLatin1String("history")) {
+                EXPECT_EQ(room, !middle);
+                if (room)
+                    EXPECT_FALSE(frame.intersects(mainFrame)) << "beside it";
+                else if (roomRight > roomLeft)
+                    EXPECT_EQ(frame.right(), screen.right()) << "over it, as little as the screen allows";
+                else
+                    EXPECT_EQ(frame.left(), screen.left()) << "over its left, away from its pin and buttons";
+            }
+            for (const QRect &other : before) {
+                const QRect title(other.left(), other.top(), other.width(), titleBar);
+                const int reach = title.intersects(frame)
+                                      ? std::max({frame.left() - title.left(), title.right() - frame.right(), 0})
+                                      : other.width();
+                EXPECT_GE(reach, WindowPlacement::kTitleReach) << "a title bar in reach";
+            }
+            before.append(frame);
         }
+        for (const QString &id : {QStringLiteral("history"), QStringLiteral("glossary"), QStringLiteral("settings")})
+            app.window(id)->close();
     }
 }
 

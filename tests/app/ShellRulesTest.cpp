@@ -12,6 +12,8 @@
 
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -212,35 +214,152 @@ TEST(WindowPlacementTest, AFrameIsBroughtWithinTheArea)
         EXPECT_EQ(WindowPlacement::fitted(c.frame, area), c.fitted) << c.what;
 }
 
-// The other windows opened one after another do not stand exactly over
-// one another: one whose place is taken opens at the main window's other
-// side where that has room, else a step down and away from the main window
-// (as far as the screen has room, then up).
-TEST(WindowPlacementTest, WindowsOpenedTogetherStepClearOfOneAnother)
+// The width of `other`'s title bar that `frame` (over it) leaves uncovered.
+int titleInReach(const QRect &other, const QRect &frame, int titleBar)
+{
+    const QRect title(other.left(), other.top(), other.width(), titleBar);
+    if (!title.intersects(frame))
+        return other.width();
+    return std::max({frame.left() - title.left(), title.right() - frame.right(), 0});
+}
+
+// Whether a frame of `size` has a place on the area that covers none of
+// `inSight`, by trying every place.
+bool hasFreePlace(const QSize &size, const QRect &available, const QList<QRect> &inSight)
+{
+    for (int y = available.top(); y + size.height() <= available.bottom() + 1; ++y)
+        for (int x = available.left(); x + size.width() <= available.right() + 1; ++x) {
+            const QRect frame(QPoint(x, y), size);
+            if (std::none_of(inSight.begin(), inSight.end(), [&frame](const QRect &r) { return r.intersects(frame); }))
+                return true;
+        }
+    return false;
+}
+
+// The most of every title bar in `inSight` that a frame of `size` can leave
+// in reach anywhere on the area.
+int mostTitleInReach(const QSize &size, const QRect &available, const QList<QRect> &inSight, int titleBar)
+{
+    int most = 0;
+    for (int y = available.top(); y + size.height() <= available.bottom() + 1; ++y)
+        for (int x = available.left(); x + size.width() <= available.right() + 1; ++x) {
+            const QRect frame(QPoint(x, y), size);
+            int least = std::numeric_limits<int>::max();
+            for (const QRect &other : inSight)
+                least = std::min(least, titleInReach(other, frame, titleBar));
+            most = std::max(most, least);
+        }
+    return most;
+}
+
+// Two and three of the other windows opened one after another on the
+// screens people have, at the largest text, with the main window in sight,
+// minimised and closed: none covers another while the area has a free place
+// for it; where none is left, every title bar it covers keeps a grip's
+// width in reach, and no window ever stands exactly over another.
+TEST(WindowPlacementTest, WindowsOpenedTogetherKeepClearOfOneAnother)
+{
+    // Frames as the desktop draws them (a border of 1, a title bar of 28);
+    // the windows as large as they ask to be at the largest text (the
+    // glossary's least size grows with it), no larger than the area.
+    const int titleBar = 28;
+    const QSize around(2, titleBar + 1);
+    const double largest = 1.6;
+    const struct
+    {
+        const char *name;
+        QSize wanted;
+        int leastWidth;
+    } windows[] = {
+        {"settings", QSize(440, 560) + around, 440 + around.width()},
+        {"history", QSize(460, 520) + around, 420 + around.width()},
+        {"glossary", QSize(int(std::ceil(380 * largest)), int(std::ceil(420 * largest))) + around,
+         int(std::ceil(380 * largest)) + around.width()},
+    };
+    const struct
+    {
+        const char *what;
+        QRect available;
+    } screens[] = {
+        {"1366×768", QRect(0, 0, 1366, 768)},
+        {"1920×1080 at 1.5, a bottom panel", QRect(0, 0, 1280, 720 - 30)},
+        {"1280×800 at 1.25, a top panel", QRect(0, 32, 1024, 640 - 32)},
+    };
+    enum class Main { shown, minimised, closed };
+    const QList<QList<int>> orders{{0, 1}, {1, 2}, {2, 1}, {0, 1, 2}, {1, 2, 0}, {2, 0, 1}};
+    for (const auto &screen : screens)
+        for (const Main state : {Main::shown, Main::minimised, Main::closed})
+            for (const QList<int> &order : orders) {
+                const QRect main = WindowPlacement::centred(QSize(380, 740) + around, screen.available);
+                QList<QRect> inSight;
+                if (state == Main::shown)
+                    inSight << main;
+                QList<QRect> opened;
+                QString trace = QString::fromUtf8(screen.what)
+                                + (state == Main::shown       ? QStringLiteral(", main in sight:")
+                                   : state == Main::minimised ? QStringLiteral(", main minimised:")
+                                                              : QStringLiteral(", main closed:"));
+                for (const int index : order) {
+                    trace += QLatin1Char(' ') + QString::fromLatin1(windows[index].name);
+                    SCOPED_TRACE(trace.toStdString());
+                    WindowPlacement::Opening opening;
+                    opening.main = main;
+                    opening.mainInSight = state == Main::shown;
+                    opening.others = opened;
+                    opening.available = screen.available;
+                    opening.wanted = windows[index].wanted.boundedTo(screen.available.size());
+                    opening.leastWidth = windows[index].leastWidth;
+                    opening.titleBar = titleBar;
+                    const QRect frame = WindowPlacement::open(opening);
+                    EXPECT_TRUE(screen.available.contains(frame)) << frame.x() << "," << frame.y();
+                    EXPECT_GE(frame.width(), std::min(windows[index].leastWidth, screen.available.width()));
+                    if (hasFreePlace(frame.size(), screen.available, inSight)) {
+                        for (const QRect &other : inSight)
+                            EXPECT_FALSE(other.intersects(frame))
+                                << "covers " << other.x() << "," << other.y() << " " << other.width() << "×"
+                                << other.height() << " at " << frame.x() << "," << frame.y();
+                    } else {
+                        // The title bars it covers in reach: a grip's width,
+                        // or as much as any place on the area leaves.
+                        const int wanted = std::min(mostTitleInReach(frame.size(), screen.available, inSight, titleBar),
+                                                    WindowPlacement::kTitleReach);
+                        for (const QRect &other : inSight) {
+                            EXPECT_GE(titleInReach(other, frame, titleBar), wanted)
+                                << "hides the title of " << other.x() << "," << other.y() << " at " << frame.x() << ","
+                                << frame.y();
+                            EXPECT_NE(other.topLeft(), frame.topLeft());
+                        }
+                    }
+                    opened << frame;
+                    inSight << frame;
+                }
+            }
+}
+
+// Where the main window stands beside a free area, the first window goes
+// beside it and the next at its other side; with the main window closed the
+// next goes beside the first, not over it.
+TEST(WindowPlacementTest, TheSecondOpensAtTheOtherSideThenBesideTheFirst)
 {
     const QRect screen(0, 0, 1920, 1080);
     const QRect main(760, 170, 400, 780);
-    const QSize window(440, 560);
-    const QPoint first = WindowPlacement::beside(main, window, screen);
-    EXPECT_EQ(WindowPlacement::besideClear(main, window, screen, {}), first);
-    const QPoint second = WindowPlacement::besideClear(main, window, screen, {first});
-    EXPECT_EQ(second, QPoint(760 - 12 - 440, 170)) << "the other side";
-    const QPoint third = WindowPlacement::besideClear(main, window, screen, {first, second});
-    EXPECT_EQ(third, first + QPoint(WindowPlacement::kCascade, WindowPlacement::kCascade));
-    // One side only has room: the steps go down and away from the main
-    // window, here against the area's left edge.
-    const QRect central(450, 0, 380, 720);
-    const QRect small(0, 0, 1280, 720);
-    const QSize wide(460, 500);
-    const QPoint over = WindowPlacement::beside(central, wide, small);
-    EXPECT_EQ(over, QPoint(0, 0));
-    EXPECT_EQ(WindowPlacement::besideClear(central, wide, small, {over}), QPoint(0, WindowPlacement::kCascade));
-    // No room below: it still steps clear of the first, within the screen.
-    const QRect low(760, 1080 - 560, 400, 560);
-    const QPoint lowFirst = WindowPlacement::beside(low, window, screen);
-    const QPoint lowSecond = WindowPlacement::besideClear(low, window, screen, {lowFirst, QPoint(308, 520)});
-    EXPECT_NE(lowSecond, lowFirst);
-    EXPECT_TRUE(screen.contains(QRect(lowSecond, window)));
+    WindowPlacement::Opening opening;
+    opening.main = main;
+    opening.available = screen;
+    opening.wanted = QSize(440, 560);
+    opening.leastWidth = 440;
+    const QRect first = WindowPlacement::open(opening);
+    EXPECT_EQ(first, QRect(QPoint(1160 + 12, 170), QSize(440, 560)));
+    opening.others = {first};
+    EXPECT_EQ(WindowPlacement::open(opening).topLeft(), QPoint(760 - 12 - 440, 170)) << "the other side";
+    // Closed at the screen's left edge: the second beside the first.
+    opening.main = QRect(0, 0, 380, 740);
+    opening.mainInSight = false;
+    opening.others = {QRect(WindowPlacement::beside(opening.main, opening.wanted, screen), opening.wanted)};
+    ASSERT_EQ(opening.others.first().topLeft(), QPoint(392, 0));
+    const QRect second = WindowPlacement::open(opening);
+    EXPECT_FALSE(second.intersects(opening.others.first()));
+    EXPECT_EQ(second.top(), 0);
 }
 
 TEST(AppDelegateTest, ClosingTheLastWindowQuitsOnlyWithoutATray)

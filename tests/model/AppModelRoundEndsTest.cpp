@@ -41,4 +41,34 @@ TEST_F(AppModelRoundEndsTest, EachPhaseIsOnDiskWithItsCalendarEventBeforeItsBell
     EXPECT_EQ(onDiskAtBells, (QList<std::pair<int, int>>{{0, 0}, {1, 1}, {2, 2}}));
 }
 
+// A phase that runs its course asks for the user's attention once, the
+// bells on or off, the run's last phase too; one the user stops or skips
+// asks nothing (the user is there).
+TEST_F(AppModelRoundEndsTest, APhaseThatRunsItsCourseAsksForAttentionOnce)
+{
+    for (const bool sound : {true, false}) {
+        SCOPED_TRACE(sound ? "bells on" : "bells off");
+        Rig rig;
+        rig.settings.setSoundEnabled(sound);
+        AppModel &model = rig.build();
+        model.begin(Mode::quick);
+        EXPECT_EQ(rig.attentions, 0) << "not as the run begins";
+        rig.finishPhase(); // the sit ends, the walk begins
+        EXPECT_EQ(rig.attentions, 1);
+        rig.clock.advance(60 * 1000);
+        EXPECT_EQ(rig.attentions, 1) << "once, not at each tick";
+        rig.finishPhase(); // the walk ends, and the run with it
+        ASSERT_EQ(rig.engine().state(), RunState::finished);
+        EXPECT_EQ(rig.attentions, 2);
+    }
+    Rig rig;
+    AppModel &model = rig.build();
+    model.begin(Mode::quick);
+    rig.clock.advance(120 * 1000);
+    rig.engine().finishPhase(false); // skipped
+    rig.clock.advance(60 * 1000);
+    rig.engine().stop();
+    EXPECT_EQ(rig.attentions, 0);
+}
+
 } // namespace

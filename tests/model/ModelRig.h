@@ -62,6 +62,8 @@ struct Rig
     QList<ChimeBell> bells;
     // Called at each bell as it rings, after it is added to bells.
     std::function<void(ChimeBell)> onBell;
+    // How often the model asked for the user's attention.
+    int attentions = 0;
     // What the model was built over (build()), and the model.
     std::unique_ptr<AppCollaborators> collaborators;
     std::unique_ptr<AppModel> model;
@@ -163,6 +165,7 @@ struct Rig
             if (onBell)
                 onBell(bell);
         };
+        parts.requestAttention = [this] { ++attentions; };
         parts.defaults = &chosen.defaults();
         googleAuth = std::make_unique<GoogleAuth>(chosen.defaults(), authConfig);
         parts.googleAuth = googleAuth.get();

@@ -1,5 +1,7 @@
 #include "platform/desktop/WindowActivation.h"
 
+#include "platform/desktop/XdgActivationClient.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -36,22 +38,39 @@ void requestWithToken(QWindow *window, const QString &token)
         qunsetenv(WindowActivation::kTokenVariable);
 }
 
-void askForAttention(QWindow *window)
+void askForToken(QWindow *window, std::function<void(const QString &)> done)
 {
-    if (g_testing.attention) {
-        g_testing.attention(window);
-        return;
-    }
-    // Urgency on X11; on Wayland (from Qt 6.5) a token asked for without a
-    // click, which the compositor answers by marking the window.
-    window->alert(0);
-#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
-    // Qt's Wayland plugin asks nothing on alert() before 6.5. An activation
-    // on a token the compositor never gave is refused, and KWin marks the
-    // window as asking for attention instead.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        requestWithToken(window, QStringLiteral("quillmere-no-token"));
-#endif
+    if (g_testing.token)
+        g_testing.token(window, std::move(done));
+    else
+        XdgActivationClient::requestFor(window, std::move(done));
+}
+
+// What is asked where the compositor gave no token (it lacks the protocol).
+enum class NoToken { plainRequest, nothing };
+
+// Asks the compositor for a token on `surface` and activates `window` with
+// it once it comes.
+void activateWithTokenFrom(QWindow *surface, QWindow *window, NoToken noToken)
+{
+    askForToken(surface, [window = QPointer<QWindow>(window), noToken](const QString &token) {
+        if (!window || !window->isVisible())
+            return;
+        if (!token.isEmpty())
+            requestWithToken(window, token);
+        else if (noToken == NoToken::plainRequest)
+            request(window);
+    });
+}
+
+// The program's window that has the keyboard, as the compositor sees it: a
+// menu's or a tool tip's surface stands for the window it opened from.
+QWindow *focusedWindow()
+{
+    QWindow *focused = QGuiApplication::focusWindow();
+    while (focused && (focused->type() == Qt::Popup || focused->type() == Qt::ToolTip) && focused->transientParent())
+        focused = focused->transientParent();
+    return focused;
 }
 
 // Waits for the window's first exposure, then asks with the token, once.
@@ -124,17 +143,42 @@ void activate(QWindow *window, const QString &token, Showing showing)
             requestWithToken(window, token);
         return;
     }
-    // Without a token: the plain request, where the desktop needs none (X11),
-    // for a window it meets for the first time (it decides whether a new
-    // window takes the focus), or while the program has the focus (Qt's
-    // plugin then asks for a token itself).
-    if (!tokenOnly() || notYetOnScreen || QGuiApplication::focusWindow()) {
+    // Without a token: the plain request where the desktop needs none (X11),
+    // and for a window it meets for the first time (it decides whether a new
+    // window takes the focus).
+    if (!tokenOnly() || notYetOnScreen) {
         request(window);
+        return;
+    }
+    // A token asked for on the window that has the focus raises (KWin gives
+    // one that does only to the active surface).
+    if (QWindow *focused = focusedWindow()) {
+        activateWithTokenFrom(focused, window, NoToken::plainRequest);
         return;
     }
     if (g_withoutToken && g_withoutToken(window))
         return;
-    askForAttention(window);
+    activateWithTokenFrom(window, window, NoToken::plainRequest);
+}
+
+void askForAttention(QWindow *window)
+{
+    if (!window || !window->isVisible())
+        return;
+    if (window->isActive() && !(window->windowStates() & Qt::WindowMinimized))
+        return;
+    if (!tokenOnly()) {
+        if (g_testing.attention)
+            g_testing.attention(window);
+        else
+            window->alert(0); // the urgency hint, until the window is activated
+        return;
+    }
+    // On its own surface: a compositor grants no token that takes the focus
+    // for a window that does not have it, and marks the window instead.
+    // Without the protocol nothing is asked: Qt's own request would take
+    // the focus with the last click's serial.
+    activateWithTokenFrom(window, window, NoToken::nothing);
 }
 
 void setWithoutToken(std::function<bool(QWindow *)> way)

@@ -8,22 +8,29 @@ class QWindow;
 
 // Asks the desktop to make a window the active one (restored, raised, with
 // the keyboard) for a click the user made elsewhere: another launch, a
-// notice, the tray.
+// notice, the tray; and asks for the user's attention to a window without
+// taking the focus (a phase has ended).
 //
-// A Wayland compositor grants it only on an xdg-activation token that a
-// launcher, a notification server or a tray host handed the program for
-// that click: the token is given to Qt's Wayland plugin in
-// XDG_ACTIVATION_TOKEN, which it reads (and clears) at the window's next
-// activation request. A window just shown is asked once it is on screen (a
-// compositor knows a window only from its first picture); one on screen
-// already is asked at once, minimised too (KWin draws a minimised window
-// never again until it is activated, so waiting for it would wait for
-// ever). Where no token came for a window on screen, the desktop's own way
-// is taken where it has one (KWin's scripting, setWithoutToken()), else the
-// window asks for the user's attention (urgency): the desktop marks it in
-// its task bar instead of leaving the click unanswered. On X11 no token is
-// needed: the window manager decides, and marks the window itself where it
-// refuses.
+// A Wayland compositor gives the focus only on an xdg-activation token, and
+// ignores one it did not give. A token a launcher, a notification server or
+// a tray host handed the program for that click is used once: it is given
+// to Qt's Wayland plugin in XDG_ACTIVATION_TOKEN, which reads (and clears)
+// it at the window's next activation request. A window just shown is asked
+// once it is on screen (a compositor knows a window only from its first
+// picture); one on screen already is asked at once, minimised too (KWin
+// draws a minimised window never again until it is activated).
+//
+// Where no token came for a window on screen, the program asks the
+// compositor for one itself (xdg-activation on its own surface, no input
+// serial needed) and activates with it: the compositor raises the window or
+// marks it as asking for attention, by its own rules. KWin grants such a
+// token only to the surface it holds active: while one of the program's
+// windows has the focus the token is asked on that one; while none has,
+// none that raises can be had, and the desktop's own way is taken where it
+// has one (KWin's scripting, setWithoutToken()), the token on the window's
+// own surface (attention) where it has none or the way fails. On X11 no
+// token is needed: the window manager decides, and marks the window itself
+// where it refuses.
 namespace WindowActivation {
 
 // Whether the window was shown just now or was on screen already (perhaps
@@ -32,6 +39,13 @@ enum class Showing { onScreen, justShown };
 
 void activate(QWindow *window, const QString &token = QString(), Showing showing = Showing::onScreen);
 
+// Asks for the user's attention to the window, once, without taking the
+// focus: the urgency hint on X11, a token asked for on the window's own
+// surface and activated with on Wayland (the compositor marks the window;
+// it gives the focus only where its rules say so). Nothing for a window
+// that is not shown, or that is active and not minimised.
+void askForAttention(QWindow *window);
+
 // The environment variable the token travels in.
 constexpr auto kTokenVariable = "XDG_ACTIVATION_TOKEN";
 
@@ -39,13 +53,16 @@ constexpr auto kTokenVariable = "XDG_ACTIVATION_TOKEN";
 // token: true where it took the request. Empty: none.
 void setWithoutToken(std::function<bool(QWindow *)> way);
 
-// What the desktop is asked, in place of Qt's requests in tests; empty
-// members put the real ones back.
+// What the desktop is asked, in place of Qt's requests and the compositor
+// in tests; empty members put the real ones back.
 struct Requests
 {
     std::function<void(QWindow *)> activate;  // the window's requestActivate()
-    std::function<void(QWindow *)> attention; // asking for the user's attention
-    std::optional<bool> tokenOnly;            // the desktop gives the focus only on a token (Wayland)
+    std::function<void(QWindow *)> attention; // the urgency hint (X11)
+    // A token asked for on the window's surface; the answer comes later
+    // (empty where none can be had).
+    std::function<void(QWindow *, std::function<void(const QString &)>)> token;
+    std::optional<bool> tokenOnly; // the desktop gives the focus only on a token (Wayland)
 };
 void setRequestsForTesting(Requests requests);
 

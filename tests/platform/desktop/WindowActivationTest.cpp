@@ -1,15 +1,19 @@
-// Taking the focus with the desktop's leave: the activation token is in
-// XDG_ACTIVATION_TOKEN while the window's activation request runs (where
-// Qt's Wayland plugin reads it), at once for a window on screen (minimised
-// too, which KWin never exposes again until it is activated), on its first
-// exposure for a window just shown, and never left behind for a program
-// started later. Without a token, where the desktop gives the focus only on
-// one, the desktop's own way is taken where it has one, else the window asks
-// for the user's attention.
+// Taking the focus with the desktop's leave: a token handed to the program
+// is in XDG_ACTIVATION_TOKEN while the window's activation request runs
+// (where Qt's Wayland plugin reads it), once, at once for a window on screen
+// (minimised too, which KWin never exposes again until it is activated), on
+// its first exposure for a window just shown, and never left behind for a
+// program started later. Without one, on Wayland, the program asks the
+// compositor for a token on its own surface (the one with the focus, where
+// KWin grants one that raises) and activates with that, never with one the
+// compositor did not give; KWin's own way serves while no window of the
+// program has the focus. A phase's end asks for attention the same way, or
+// by the urgency hint on X11.
 #include "platform/desktop/WindowActivation.h"
 
 #include <QGuiApplication>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -20,10 +24,13 @@ using Showing = WindowActivation::Showing;
 struct WindowActivationTest : ::testing::Test
 {
     QWindow window;
-    // What the desktop was asked, in order: "activate <token or (none)>",
-    // "attention", "way".
+    // What the desktop was asked, in order: "<window>activate <token or
+    // (none)>", "<window>attention", "<surface>token?", "way".
     QStringList asked;
     std::optional<bool> tokenOnly = false;
+    // What the compositor answers a token request with (empty: it lacks the
+    // protocol); each answer comes on a later turn, as the compositor's.
+    QString compositorGives = QStringLiteral("compositor-1");
 
     void SetUp() override
     {
@@ -38,6 +45,10 @@ struct WindowActivationTest : ::testing::Test
                          + qEnvironmentVariable(WindowActivation::kTokenVariable, QStringLiteral("(none)"));
         };
         requests.attention = [this](QWindow *window) { asked << window->objectName() + QStringLiteral("attention"); };
+        requests.token = [this](QWindow *surface, std::function<void(const QString &)> done) {
+            asked << surface->objectName() + QStringLiteral("token?");
+            QTimer::singleShot(0, [done = std::move(done), token = compositorGives] { done(token); });
+        };
         requests.tokenOnly = tokenOnly;
         WindowActivation::setRequestsForTesting(requests);
     }
@@ -47,27 +58,38 @@ struct WindowActivationTest : ::testing::Test
         WindowActivation::setWithoutToken(nullptr);
         qunsetenv(WindowActivation::kTokenVariable);
     }
+    QString said() const { return asked.join(QLatin1Char('|')); }
 };
 
 // A window on screen, exposed or not (minimised, or drawn no more while
-// hidden by others), is asked at once, the token in place only meanwhile.
-TEST_F(WindowActivationTest, AWindowOnScreenIsAskedAtOnceWithTheToken)
+// hidden by others), is asked at once, the token in place only meanwhile;
+// the token serves once, never again for a later request.
+TEST_F(WindowActivationTest, AHandedTokenIsUsedAtOnceAndOnce)
 {
+    tokenOnly = true;
+    install();
     for (const bool exposed : {true, false}) {
         SCOPED_TRACE(exposed ? "exposed" : "not exposed");
         asked.clear();
         QWindow shown;
+        shown.setFlags(Qt::ToolTip); // not made active by showing
         shown.show();
         if (exposed)
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
         else
             ASSERT_FALSE(shown.isExposed());
         WindowActivation::activate(&shown, QStringLiteral("kwin-3"), Showing::onScreen);
-        EXPECT_EQ(asked, QStringList{QStringLiteral("activate kwin-3")});
+        EXPECT_EQ(said(), QStringLiteral("activate kwin-3"));
         EXPECT_FALSE(qEnvironmentVariableIsSet(WindowActivation::kTokenVariable));
+        if (exposed) {
+            // Asked again without one: a token of the compositor's own.
+            WindowActivation::activate(&shown, QString(), Showing::onScreen);
+            QTest::qWait(20);
+            EXPECT_EQ(said(), QStringLiteral("activate kwin-3|token?|activate compositor-1"));
+        }
     }
     WindowActivation::activate(nullptr, QStringLiteral("kwin-4"));
-    EXPECT_EQ(asked.size(), 1);
+    EXPECT_FALSE(qEnvironmentVariableIsSet(WindowActivation::kTokenVariable));
 }
 
 TEST_F(WindowActivationTest, AWindowJustShownIsAskedOnceItIsOnScreen)
@@ -97,11 +119,13 @@ TEST_F(WindowActivationTest, AWindowJustShownIsAskedOnceItIsOnScreen)
     EXPECT_EQ(asked, QStringList{QStringLiteral("activate second")});
 }
 
-// Without a token: the plain request where the desktop needs no token, and
-// for a window the desktop meets for the first time; for a window on screen
-// where it needs one, the desktop's own way where it takes the request,
-// else the user's attention.
-TEST_F(WindowActivationTest, WithoutATokenTheDesktopsWayElseAttention)
+// Without a token: the plain request where the desktop needs none, and for
+// a window the desktop meets for the first time. For a window on screen on
+// Wayland, a token the compositor gives: asked on the program's window that
+// has the focus (KDE: history opened from the tray, not yet clicked in,
+// where Qt has no input event to ask one with), else, where KDE's own way
+// does not take the request, on the window's own surface.
+TEST_F(WindowActivationTest, WithoutATokenOneIsAskedOfTheCompositor)
 {
     enum class Way { none, takes, refuses };
     const struct
@@ -109,23 +133,30 @@ TEST_F(WindowActivationTest, WithoutATokenTheDesktopsWayElseAttention)
         const char *what;
         bool tokenOnly;
         Showing showing;
-        bool programHasFocus;
+        bool otherHasFocus;
         Way way;
+        const char *compositorGives;
         const char *asked;
     } cases[] = {
-        {"X11, on screen", false, Showing::onScreen, false, Way::takes, "activate (none)"},
-        {"X11, just shown", false, Showing::justShown, false, Way::none, "activate (none)"},
-        {"Wayland, just shown: the compositor decides", true, Showing::justShown, false, Way::takes, "activate (none)"},
-        {"Wayland, the program has the focus: Qt asks a token with it", true, Showing::onScreen, true, Way::takes,
-         "activate (none)"},
-        {"Wayland, on screen, KWin's way", true, Showing::onScreen, false, Way::takes, "way"},
-        {"Wayland, on screen, the way gone", true, Showing::onScreen, false, Way::refuses, "way|attention"},
-        {"Wayland, on screen, no way", true, Showing::onScreen, false, Way::none, "attention"},
+        {"X11, on screen", false, Showing::onScreen, false, Way::takes, "", "timer:activate (none)"},
+        {"X11, just shown", false, Showing::justShown, false, Way::none, "", "timer:activate (none)"},
+        {"Wayland, just shown: the compositor decides", true, Showing::justShown, false, Way::takes, "",
+         "timer:activate (none)"},
+        {"Wayland, no focus, no way of the desktop's: on its own surface", true, Showing::onScreen, false, Way::none,
+         "sway-1", "timer:token?|timer:activate sway-1"},
+        {"KDE, history has the focus: on the history's surface, not KWin's way", true, Showing::onScreen, true,
+         Way::takes, "kwin-9", "history:token?|timer:activate kwin-9"},
+        {"KDE, no focus: KWin's way", true, Showing::onScreen, false, Way::takes, "kwin-9", "way"},
+        {"KDE, no focus, KWin gone: on its own surface", true, Showing::onScreen, false, Way::refuses, "kwin-9",
+         "way|timer:token?|timer:activate kwin-9"},
+        {"a compositor without the protocol: the plain request", true, Showing::onScreen, false, Way::none, "",
+         "timer:token?|timer:activate (none)"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         asked.clear();
         tokenOnly = c.tokenOnly;
+        compositorGives = QString::fromLatin1(c.compositorGives);
         install();
         if (c.way == Way::none) {
             WindowActivation::setWithoutToken(nullptr);
@@ -135,26 +166,103 @@ TEST_F(WindowActivationTest, WithoutATokenTheDesktopsWayElseAttention)
                 return takes;
             });
         }
-        // A window that the offscreen platform does not make active when it
-        // shows (a tool tip's), so that the program has the focus only where
-        // the case gives it.
-        QWindow shown;
-        shown.setFlags(Qt::ToolTip);
-        QWindow focused;
-        if (c.programHasFocus) {
-            focused.show();
-            focused.requestActivate();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&focused));
+        // Windows the offscreen platform does not make active when they show
+        // (tool tips'), so that the program has the focus only where the
+        // case gives it.
+        QWindow timer;
+        timer.setObjectName(QStringLiteral("timer:"));
+        timer.setFlags(Qt::ToolTip);
+        QWindow history;
+        history.setObjectName(QStringLiteral("history:"));
+        if (c.otherHasFocus) {
+            history.show();
+            history.requestActivate();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&history));
         }
-        shown.show();
+        timer.show();
         if (c.showing == Showing::onScreen) {
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&timer));
         }
-        ASSERT_EQ(QGuiApplication::focusWindow() != nullptr, c.programHasFocus);
-        WindowActivation::activate(&shown, QString(), c.showing);
+        ASSERT_EQ(QGuiApplication::focusWindow() != nullptr, c.otherHasFocus);
+        WindowActivation::activate(&timer, QString(), c.showing);
         QTest::qWait(20);
-        EXPECT_EQ(asked.join(QLatin1Char('|')).toStdString(), c.asked);
+        EXPECT_EQ(said().toStdString(), c.asked);
+        EXPECT_FALSE(qEnvironmentVariableIsSet(WindowActivation::kTokenVariable));
     }
+}
+
+// A window gone before the compositor answered is not activated.
+TEST_F(WindowActivationTest, AnAnswerForAWindowGoneIsDropped)
+{
+    tokenOnly = true;
+    install();
+    auto *timer = new QWindow;
+    timer->setFlags(Qt::ToolTip);
+    timer->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(timer));
+    WindowActivation::activate(timer);
+    delete timer;
+    QTest::qWait(20);
+    EXPECT_EQ(said(), QStringLiteral("token?"));
+}
+
+// A phase's end: the urgency hint on X11, a token asked on the window's
+// own surface on Wayland (never the focused one's, so the focus stays where
+// it is); nothing for a window that is active or closed, and nothing more
+// where the compositor gives no token.
+TEST_F(WindowActivationTest, AttentionIsAskedWithoutTakingTheFocus)
+{
+    const struct
+    {
+        const char *what;
+        bool tokenOnly;
+        bool timerActive;
+        bool otherHasFocus;
+        const char *compositorGives;
+        const char *asked;
+    } cases[] = {
+        {"X11", false, false, false, "", "timer:attention"},
+        {"X11, another window of the program has the focus", false, false, true, "", "timer:attention"},
+        {"X11, the timer has the focus", false, true, false, "", ""},
+        {"Wayland", true, false, false, "mutter-2", "timer:token?|timer:activate mutter-2"},
+        {"Wayland, the history has the focus: on the timer's surface", true, false, true, "kwin-5",
+         "timer:token?|timer:activate kwin-5"},
+        {"Wayland, the timer has the focus", true, true, false, "kwin-5", ""},
+        {"Wayland without the protocol", true, false, false, "", "timer:token?"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        asked.clear();
+        tokenOnly = c.tokenOnly;
+        compositorGives = QString::fromLatin1(c.compositorGives);
+        install();
+        QWindow timer;
+        timer.setObjectName(QStringLiteral("timer:"));
+        if (!c.timerActive)
+            timer.setFlags(Qt::ToolTip);
+        QWindow history;
+        if (c.otherHasFocus) {
+            history.show();
+            history.requestActivate();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&history));
+        }
+        timer.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&timer));
+        if (c.timerActive) {
+            timer.requestActivate();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&timer));
+        }
+        WindowActivation::askForAttention(&timer);
+        QTest::qWait(20);
+        EXPECT_EQ(said().toStdString(), c.asked);
+    }
+    // Closed: nothing.
+    asked.clear();
+    QWindow closed;
+    WindowActivation::askForAttention(&closed);
+    WindowActivation::askForAttention(nullptr);
+    QTest::qWait(20);
+    EXPECT_TRUE(asked.isEmpty());
 }
 
 } // namespace
