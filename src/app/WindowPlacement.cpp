@@ -106,9 +106,9 @@ QRect open(const Opening &opening)
 
     // No free place: where every title bar it covers keeps a grip's width
     // in reach (where no place does, where the least of them keeps most),
-    // its corner a title bar's height and a step off each window it covers,
-    // nearest the first. Stepped down from the first and from each title
-    // bar, and at every column across.
+    // its corner a title bar's height and a gap below or above each window
+    // it covers and a step aside, nearest the first. Stepped down from the
+    // first and from each title bar, and at every column across.
     auto reach = [&](const QRect &frame) {
         int least = kTitleReach;
         for (const QRect &other : inSight) {
@@ -120,15 +120,15 @@ QRect open(const Opening &opening)
         }
         return least;
     };
+    const int down = std::max(opening.titleBar, 1) + kGap;
     auto offset = [&](const QRect &frame) {
         int least = 2;
         for (const QRect &other : inSight)
             if (other.intersects(frame))
-                least = std::min(least, int(std::abs(frame.top() - other.top()) >= opening.titleBar)
+                least = std::min(least, int(std::abs(frame.top() - other.top()) >= down)
                                             + int(std::abs(frame.left() - other.left()) >= kStep));
         return least;
     };
-    const int down = std::max(opening.titleBar, 1) + kGap;
     QList<int> rows{available.top(), available.bottom() + 1 - size.height()};
     for (int y = first.y(); y + size.height() <= available.bottom() + 1; y += down)
         rows << y;

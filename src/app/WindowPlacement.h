@@ -24,7 +24,8 @@
 // window against the area's edge on the side with more room, the left on a
 // tie, away from its pin and footer buttons) where every title bar they
 // cover keeps a grip's width in reach and their corners stand a title
-// bar's height or a step apart. No window reaches past the area.
+// bar's height and a gap above or below the others', and a step aside. No
+// window reaches past the area.
 namespace WindowPlacement {
 
 constexpr int kGap = 12;

@@ -256,7 +256,8 @@ int mostTitleInReach(const QSize &size, const QRect &available, const QList<QRec
 // screens people have, at the largest text, with the main window in sight,
 // minimised and closed: none covers another while the area has a free place
 // for it; where none is left, every title bar it covers keeps a grip's
-// width in reach, and no window ever stands exactly over another.
+// width in reach, and no window stands over another without a title bar's
+// height or a step between their corners.
 TEST(WindowPlacementTest, WindowsOpenedTogetherKeepClearOfOneAnother)
 {
     // Frames as the desktop draws them (a border of 1, a title bar of 28);
@@ -327,7 +328,11 @@ TEST(WindowPlacementTest, WindowsOpenedTogetherKeepClearOfOneAnother)
                             EXPECT_GE(titleInReach(other, frame, titleBar), wanted)
                                 << "hides the title of " << other.x() << "," << other.y() << " at " << frame.x() << ","
                                 << frame.y();
-                            EXPECT_NE(other.topLeft(), frame.topLeft());
+                            if (other.intersects(frame)) {
+                                EXPECT_TRUE(std::abs(frame.top() - other.top()) >= titleBar + WindowPlacement::kGap
+                                            || std::abs(frame.left() - other.left()) >= WindowPlacement::kStep)
+                                    << "not exactly over another";
+                            }
                         }
                     }
                     opened << frame;

@@ -34,6 +34,19 @@ QString KWinActivation::script(qint64 pid, const QString &title)
                                                     "            workspace.activeClient = w;\n"));
 }
 
+QString KWinActivation::attentionScript(qint64 pid, const QString &title)
+{
+    return KWinScript::forEachWindow(pid, title, QStringLiteral("        w.demandsAttention = true;\n"));
+}
+
+bool KWinActivation::askForAttention(QWindow *window)
+{
+    if (!window || !m_kwin->isAvailable())
+        return false;
+    m_kwin->run(QStringLiteral("attention"), attentionScript(QCoreApplication::applicationPid(), window->title()));
+    return true;
+}
+
 bool KWinActivation::bringForward(QWindow *window)
 {
     if (!window || !m_kwin->isAvailable())
@@ -48,4 +61,5 @@ void KWinActivation::installForThisDesktop(QObject *parent)
         return;
     QPointer<KWinActivation> kwin = new KWinActivation(parent);
     WindowActivation::setWithoutToken([kwin](QWindow *window) { return kwin && kwin->bringForward(window); });
+    WindowActivation::setAttentionWay([kwin](QWindow *window) { return kwin && kwin->askForAttention(window); });
 }

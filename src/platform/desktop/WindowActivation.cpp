@@ -11,6 +11,7 @@ namespace {
 
 WindowActivation::Requests g_testing;
 std::function<bool(QWindow *)> g_withoutToken;
+std::function<bool(QWindow *)> g_attentionWay;
 
 bool tokenOnly()
 {
@@ -64,12 +65,16 @@ void activateWithTokenFrom(QWindow *surface, QWindow *window, NoToken noToken)
 }
 
 // The program's window that has the keyboard, as the compositor sees it: a
-// menu's or a tool tip's surface stands for the window it opened from.
+// menu's or a tool tip's surface stands for the window it opened from. A
+// minimised window is active to no compositor, though Qt may still name it
+// where nothing else took the keyboard.
 QWindow *focusedWindow()
 {
     QWindow *focused = QGuiApplication::focusWindow();
     while (focused && (focused->type() == Qt::Popup || focused->type() == Qt::ToolTip) && focused->transientParent())
         focused = focused->transientParent();
+    if (focused && (focused->windowStates() & Qt::WindowMinimized))
+        return nullptr;
     return focused;
 }
 
@@ -174,6 +179,8 @@ void askForAttention(QWindow *window)
             window->alert(0); // the urgency hint, until the window is activated
         return;
     }
+    if (g_attentionWay && g_attentionWay(window))
+        return;
     // On its own surface: a compositor grants no token that takes the focus
     // for a window that does not have it, and marks the window instead.
     // Without the protocol nothing is asked: Qt's own request would take
@@ -184,6 +191,11 @@ void askForAttention(QWindow *window)
 void setWithoutToken(std::function<bool(QWindow *)> way)
 {
     g_withoutToken = std::move(way);
+}
+
+void setAttentionWay(std::function<bool(QWindow *)> way)
+{
+    g_attentionWay = std::move(way);
 }
 
 void setRequestsForTesting(Requests requests)

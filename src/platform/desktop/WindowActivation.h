@@ -40,10 +40,11 @@ enum class Showing { onScreen, justShown };
 void activate(QWindow *window, const QString &token = QString(), Showing showing = Showing::onScreen);
 
 // Asks for the user's attention to the window, once, without taking the
-// focus: the urgency hint on X11, a token asked for on the window's own
-// surface and activated with on Wayland (the compositor marks the window;
-// it gives the focus only where its rules say so). Nothing for a window
-// that is not shown, or that is active and not minimised.
+// focus: the urgency hint on X11; on Wayland the desktop's own way where it
+// has one (KWin's scripting, setAttentionWay()), else a token asked for on
+// the window's own surface and activated with (the compositor marks the
+// window). Nothing for a window that is not shown, or that is active and
+// not minimised.
 void askForAttention(QWindow *window);
 
 // The environment variable the token travels in.
@@ -52,6 +53,10 @@ constexpr auto kTokenVariable = "XDG_ACTIVATION_TOKEN";
 // The desktop's own way of bringing a window on screen forward without a
 // token: true where it took the request. Empty: none.
 void setWithoutToken(std::function<bool(QWindow *)> way);
+// The desktop's own way of asking for attention to a window on Wayland,
+// where a token could raise it (KWin grants one to any surface while no
+// window is active): true where it took the request. Empty: the token.
+void setAttentionWay(std::function<bool(QWindow *)> way);
 
 // What the desktop is asked, in place of Qt's requests and the compositor
 // in tests; empty members put the real ones back.

@@ -56,6 +56,7 @@ struct WindowActivationTest : ::testing::Test
     {
         WindowActivation::setRequestsForTesting({});
         WindowActivation::setWithoutToken(nullptr);
+        WindowActivation::setAttentionWay(nullptr);
         qunsetenv(WindowActivation::kTokenVariable);
     }
     QString said() const { return asked.join(QLatin1Char('|')); }
@@ -206,10 +207,11 @@ TEST_F(WindowActivationTest, AnAnswerForAWindowGoneIsDropped)
     EXPECT_EQ(said(), QStringLiteral("token?"));
 }
 
-// A phase's end: the urgency hint on X11, a token asked on the window's
-// own surface on Wayland (never the focused one's, so the focus stays where
-// it is); nothing for a window that is active or closed, and nothing more
-// where the compositor gives no token.
+// A phase's end: the urgency hint on X11, KWin's mark under KDE (a token
+// KWin grants while no window is active would raise the window), else a
+// token asked on the window's own surface (never the focused one's, so the
+// focus stays where it is); nothing for a window that is active or closed,
+// and nothing more where the compositor gives no token.
 TEST_F(WindowActivationTest, AttentionIsAskedWithoutTakingTheFocus)
 {
     const struct
@@ -218,17 +220,25 @@ TEST_F(WindowActivationTest, AttentionIsAskedWithoutTakingTheFocus)
         bool tokenOnly;
         bool timerActive;
         bool otherHasFocus;
+        std::optional<bool> kwinTakes;
         const char *compositorGives;
         const char *asked;
     } cases[] = {
-        {"X11", false, false, false, "", "timer:attention"},
-        {"X11, another window of the program has the focus", false, false, true, "", "timer:attention"},
-        {"X11, the timer has the focus", false, true, false, "", ""},
-        {"Wayland", true, false, false, "mutter-2", "timer:token?|timer:activate mutter-2"},
-        {"Wayland, the history has the focus: on the timer's surface", true, false, true, "kwin-5",
-         "timer:token?|timer:activate kwin-5"},
-        {"Wayland, the timer has the focus", true, true, false, "kwin-5", ""},
-        {"Wayland without the protocol", true, false, false, "", "timer:token?"},
+        {"X11", false, false, false, {}, "", "timer:attention"},
+        {"X11, another window of the program has the focus", false, false, true, {}, "", "timer:attention"},
+        {"X11, the timer has the focus", false, true, false, {}, "", ""},
+        {"Wayland", true, false, false, {}, "mutter-2", "timer:token?|timer:activate mutter-2"},
+        {"Wayland, the history has the focus: on the timer's surface",
+         true,
+         false,
+         true,
+         {},
+         "sway-5",
+         "timer:token?|timer:activate sway-5"},
+        {"Wayland, the timer has the focus", true, true, false, {}, "sway-5", ""},
+        {"Wayland without the protocol", true, false, false, {}, "", "timer:token?"},
+        {"KDE: KWin marks it", true, false, false, true, "kwin-5", "mark"},
+        {"KDE, KWin gone: the token", true, false, false, false, "kwin-5", "mark|timer:token?|timer:activate kwin-5"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -236,6 +246,14 @@ TEST_F(WindowActivationTest, AttentionIsAskedWithoutTakingTheFocus)
         tokenOnly = c.tokenOnly;
         compositorGives = QString::fromLatin1(c.compositorGives);
         install();
+        if (c.kwinTakes) {
+            WindowActivation::setAttentionWay([this, takes = *c.kwinTakes](QWindow *) {
+                asked << QStringLiteral("mark");
+                return takes;
+            });
+        } else {
+            WindowActivation::setAttentionWay(nullptr);
+        }
         QWindow timer;
         timer.setObjectName(QStringLiteral("timer:"));
         if (!c.timerActive)
