@@ -190,14 +190,17 @@ say("tick a practice:", tick.getRoleName(), repr(tick.name), "checked before:", 
 if before == after:
     say("  FAILED: the tick's checked state did not change over AT-SPI")
 
-# A fold: what the tab's word means, opened and closed; its state is read
-# back after each press.
-fold = find("push button", "What Shikan means")
+# A fold: what the shown tab's word means, opened and closed; its state is
+# read back after each press.
+fold = next((n for n in walk(app()) if n.getRoleName() == "push button"
+             and n.name.startswith("What ") and n.name.endswith(" means")), None)
+if fold is None:
+    raise SystemExit("no fold saying what the tab's word means")
 for want in (True, False):
     press(fold)
     time.sleep(0.5)
     state = fold.getState()
-    say("fold 'What Shikan means': expanded", state.contains(pyatspi.STATE_EXPANDED),
+    say(f"fold {fold.name!r}: expanded", state.contains(pyatspi.STATE_EXPANDED),
         "collapsed", state.contains(pyatspi.STATE_COLLAPSED))
     if state.contains(pyatspi.STATE_EXPANDED) != want or state.contains(pyatspi.STATE_COLLAPSED) == want:
         raise SystemExit("the fold does not say whether it is open")
