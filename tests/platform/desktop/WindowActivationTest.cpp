@@ -60,6 +60,15 @@ struct WindowActivationTest : ::testing::Test
         qunsetenv(WindowActivation::kTokenVariable);
     }
     QString said() const { return asked.join(QLatin1Char('|')); }
+    // A case of a table: nothing asked yet, on X11 or Wayland, the
+    // compositor giving `gives`.
+    void startCase(bool onWayland, const char *gives)
+    {
+        asked.clear();
+        tokenOnly = onWayland;
+        compositorGives = QString::fromLatin1(gives);
+        install();
+    }
 };
 
 // A window on screen, exposed or not (minimised, or drawn no more while
@@ -155,10 +164,7 @@ TEST_F(WindowActivationTest, WithoutATokenOneIsAskedOfTheCompositor)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        asked.clear();
-        tokenOnly = c.tokenOnly;
-        compositorGives = QString::fromLatin1(c.compositorGives);
-        install();
+        startCase(c.tokenOnly, c.compositorGives);
         if (c.way == Way::none) {
             WindowActivation::setWithoutToken(nullptr);
         } else {
@@ -242,10 +248,7 @@ TEST_F(WindowActivationTest, AttentionIsAskedWithoutTakingTheFocus)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        asked.clear();
-        tokenOnly = c.tokenOnly;
-        compositorGives = QString::fromLatin1(c.compositorGives);
-        install();
+        startCase(c.tokenOnly, c.compositorGives);
         if (c.kwinTakes) {
             WindowActivation::setAttentionWay([this, takes = *c.kwinTakes](QWindow *) {
                 asked << QStringLiteral("mark");
