@@ -428,7 +428,7 @@ TEST_F(AccessibleScreensTest, RowsReadWhatTheyShow)
 
     // The day page: a placed plan and a round are buttons that do what their
     // click does; a calendar's event is text that Tab reaches.
-    rig->model->placePlan(
+    rig->plans().placePlan(
         [&] {
             DayPlan plan;
             plan.id = QUuid::createUuid();
