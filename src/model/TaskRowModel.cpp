@@ -133,7 +133,7 @@ void TaskRowModel::begin()
     m_list.app().take(m_item);
 }
 
-void TaskRowModel::complete(std::function<void(const QString &said)> done)
+void TaskRowModel::complete(std::function<void(const std::optional<QString> &said)> done)
 {
     // Every call sends its own completion; a failure is told by the model,
     // which outlives the row.
@@ -142,8 +142,8 @@ void TaskRowModel::complete(std::function<void(const QString &said)> done)
     m_list.hub().complete(m_item.ref, [model, title, done = std::move(done)](bool ok) {
         if (!ok && model)
             model->showNotice(L(QStringLiteral("完了にできませんでした。")));
-        if (ok && done)
-            done(L(QStringLiteral("「{0}」を完了にしました。"), title));
+        if (done)
+            done(ok ? std::optional(L(QStringLiteral("「{0}」を完了にしました。"), title)) : std::nullopt);
     });
 }
 

@@ -67,9 +67,9 @@ public:
 
     // What the row does. Every change goes through the task hub.
     void begin();
-    // Marks it done; a failure is told by the model's notice, a success is
-    // handed to `done` with what a screen reader is told.
-    void complete(std::function<void(const QString &said)> done = {});
+    // Marks it done; a failure is told by the model's notice. `done` hears
+    // the outcome: on success what a screen reader is told, else none.
+    void complete(std::function<void(const std::optional<QString> &said)> done = {});
     void setDue(const std::optional<QDateTime> &due);
     // Due on the day `days` after today.
     void setDueIn(int days);

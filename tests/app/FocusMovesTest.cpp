@@ -8,7 +8,6 @@
 #include "sources/TaskHub.h"
 #include "support/RealInput.h"
 #include "views/ink/ReadingOrder.h"
-#include "views/tasks/TodoRow.h"
 
 #include <QAbstractScrollArea>
 #include <QScrollBar>
@@ -92,31 +91,31 @@ TEST_F(FocusMovesTest, ARunBegunFromTheKeyboardShowsWhereTheFocusWent)
 // does not take the next Space: the user never chose it.
 TEST_F(FocusMovesTest, SpaceGoesNowhereOnAButtonTheFocusFellTo)
 {
-    for (const char *title : {"A", "B", "C"})
-        rig->local.add(QString::fromLatin1(title));
+    // 21 tasks finished today: the archive's "Show more" shows the last one
+    // and goes, and the focus its click gave it falls on.
+    for (int i = 0; i < 21; ++i)
+        rig->local.complete(rig->local.add(QStringLiteral("Done %1").arg(i))->id, rig->clock.now());
+    rig->local.add(QStringLiteral("A"));
     rig->model->setTab(RootTab::tasks);
     settle();
-    auto rowControl = [this](const QString &title, const char *name) -> QWidget * {
-        for (TodoRow *r : main()->findChildren<TodoRow *>())
-            if (r->isVisible() && r->item().title == title)
-                return r->findChild<QWidget *>(QString::fromLatin1(name));
-        return nullptr;
-    };
-    // A's circle, clicked: A is done and its row goes; the focus it had
-    // falls on, without a ring.
-    QWidget *circle = rowControl(QStringLiteral("A"), "tasks.row.complete");
-    ASSERT_TRUE(circle);
-    QTest::mouseClick(circle, Qt::LeftButton, {}, circle->rect().center());
+    QWidget *header = find("tasks.archiveToday.header");
+    ASSERT_TRUE(header);
+    QTest::mouseClick(header, Qt::LeftButton, {}, header->rect().center());
     settle();
-    ASSERT_EQ(rig->collaborators->taskHub().items().size(), 2);
-    EXPECT_EQ(focused().toStdString(), "tasks.row.complete"); // B's, where A's stood
+    QWidget *more = find("tasks.archiveToday.more");
+    ASSERT_TRUE(more && more->isVisible());
+    QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
+    settle();
+    ASSERT_FALSE(more->isVisible());
+    QWidget *fell = QApplication::focusWidget();
+    ASSERT_TRUE(fell) << "the focus fell somewhere";
+    const QString fellOn = fell->objectName();
     RealInput::key(Qt::Key_Space);
     RealInput::key(Qt::Key_Return);
     settle();
-    EXPECT_EQ(rig->collaborators->taskHub().items().size(), 2) << "no other task was completed";
+    EXPECT_EQ(rig->local.tasks().size() - rig->local.completed(rig->clock.now()).size(), 1) << "nothing was closed";
+    EXPECT_FALSE(app->window(QStringLiteral("settings"))) << fellOn.toStdString() << " took the key";
     EXPECT_FALSE(ringShows());
-    for (TodoRow *r : main()->findChildren<TodoRow *>())
-        EXPECT_FALSE(r->showsActions()) << r->item().title.toStdString();
 
     // Reached by the user's own Tab, Space works on the hint line.
     auto *meaning = find<TabMeaning>("root.meaning");
