@@ -33,7 +33,8 @@ bool differs(QRgb a, QRgb b)
 } // namespace
 
 // Over the parts that change: the old picture going to the paper, then the
-// paper lifting off the new look.
+// paper lifting off the new look; or, blended, the old picture over the
+// whole widget, thinning as the new look comes through.
 class Crossfade::Cover : public QWidget
 {
 public:
@@ -58,7 +59,10 @@ protected:
         const QPixmap &picture = m_owner->m_picture;
         const QPointF at((this->width() - picture.width() / picture.devicePixelRatio()) / 2, 0);
         const double old = m_owner->oldLevel();
-        if (m_owner->m_fade.value() < 0.5) {
+        if (m_owner->m_kind == Kind::blended) {
+            painter.setOpacity(old);
+            painter.drawPixmap(at, picture);
+        } else if (m_owner->m_fade.value() < 0.5) {
             // The first half shows nothing of the new look: the old one
             // stands where it stays the same (what settles late into place
             // stays hidden), and goes to the paper where it changes.
@@ -91,9 +95,10 @@ private:
     Crossfade *m_owner;
 };
 
-Crossfade::Crossfade(QWidget *target)
+Crossfade::Crossfade(QWidget *target, Kind kind)
     : QObject(target)
     , m_target(target)
+    , m_kind(kind)
 {
     connect(&m_fade, &Animation::stepped, this, &Crossfade::stepped);
     target->installEventFilter(this);
@@ -112,7 +117,10 @@ QImage Crossfade::grabNow(bool withCover) const
     // The window draws the paper; taking the picture from it keeps the
     // paper under the look.
     QWidget *window = m_target->window();
+    // The paint the picture takes is no paint of the screen's.
+    const bool seen = m_seen;
     QImage image = window->grab(QRect(m_target->mapTo(window, QPoint(0, 0)), m_target->size())).toImage();
+    m_seen = seen;
     if (covered)
         m_cover->show();
     return image;
@@ -133,6 +141,10 @@ QImage Crossfade::paperUnder() const
 
 bool Crossfade::capture()
 {
+    // Taken again before anything of the change under way was painted (a
+    // change that comes in steps): the screen still shows the picture.
+    if (!m_seen && m_fade.isRunning() && !m_picture.isNull())
+        return true;
     m_picture = QPixmap();
     // A look never painted was never seen: nothing of it to fade (a round
     // that starts as its screen comes shows "Pause" at once, not "Begin"
@@ -267,10 +279,16 @@ void Crossfade::play(int durationMs, const QEasingCurve &curve)
 {
     if (m_picture.isNull())
         return;
-    m_paper = paperUnder();
-    m_changed = QRegion();
-    compare();
-    m_comparedAtMiddle = false;
+    if (m_kind == Kind::blended) {
+        // Every pixel takes the same share of each look: nothing to compare.
+        m_changed = QRegion(m_target->rect());
+        m_comparedAtMiddle = true;
+    } else {
+        m_paper = paperUnder();
+        m_changed = QRegion();
+        compare();
+        m_comparedAtMiddle = false;
+    }
     if (!m_cover)
         m_cover = new Cover(this, m_target);
     m_cover->setGeometry(m_target->rect());
@@ -310,6 +328,8 @@ double Crossfade::oldLevel() const
 {
     if (!m_fade.isRunning())
         return 0;
+    if (m_kind == Kind::blended)
+        return 1.0 - m_fade.value();
     return std::max(0.0, 1.0 - 2.0 * m_fade.value());
 }
 
@@ -317,6 +337,8 @@ double Crossfade::newLevel() const
 {
     if (!m_fade.isRunning())
         return 1;
+    if (m_kind == Kind::blended)
+        return m_fade.value();
     return std::max(0.0, 2.0 * m_fade.value() - 1.0);
 }
 

@@ -10,19 +10,24 @@
 
 class QEasingCurve;
 
-// A change of a widget's look, faded in place: what changed fades out to
-// what lies under it (the paper, a button's faint fill), then its new look
-// fades in from there, so the old and the new never show at once (no clock
-// over a clock, no two rows of buttons); what stayed the same stands still
+// A change of a widget's look, faded in place, in one of two ways.
+//
+// Through the paper (the default): what changed fades out to what lies
+// under it (the paper, a button's faint fill), then its new look fades in
+// from there, so the old and the new never show at once (no clock over a
+// clock, no two rows of buttons); what stayed the same stands still
 // throughout, and each changed thing fades whole.
+//
+// Blended: the old look dissolves straight into the new one, the whole
+// widget alike: every pixel goes from the old picture to the new look by
+// the same share at every moment, so nothing passes through bare paper and
+// no thing is ever partly faded; what stayed the same stands still.
 //
 // capture() takes a picture of the widget as it stands on screen (the
 // paper under it and everything over it), the caller changes the widget,
-// and play() compares the new look with the picture: where they differ a
-// cover over the widget shows the old picture going to what the two looks
-// have under them for the first half of the time, then that lifting off
-// the new look. The cover lets every click through to the widget under
-// it, and goes when the fade ends.
+// and play() fades from the picture to the new look: a cover over the
+// widget shows the old picture as the fade has it. The cover lets every
+// click through to the widget under it, and goes when the fade ends.
 //
 // A capture during a fade takes what is on screen, so a change that follows
 // another continues from what the user sees. The picture stands centred
@@ -31,12 +36,14 @@ class Crossfade : public QObject
 {
     Q_OBJECT
 public:
-    explicit Crossfade(QWidget *target);
+    enum class Kind { throughPaper, blended };
+    explicit Crossfade(QWidget *target, Kind kind = Kind::throughPaper);
     ~Crossfade() override;
 
     // Takes the picture; false (and nothing to play) while the widget is not
     // on screen, its look was never painted since it showed or was last
-    // taken, or motion is instant.
+    // taken, or motion is instant. Taken again while a fade has painted
+    // nothing yet, it keeps the picture it holds (what is still on screen).
     bool capture();
     // Fades the captured picture out and the new look in over the duration.
     void play(int durationMs, const QEasingCurve &curve);
@@ -44,13 +51,15 @@ public:
     void stop();
 
     bool isRunning() const { return m_fade.isRunning(); }
-    // How much of the old look shows where the looks differ (1 at the
-    // start, 0 from the middle on), and how much of the new one (0 until
-    // the middle, 1 at the end); never both above 0. At rest: 0 and 1.
+    // How much of the old look shows where the looks differ, and how much
+    // of the new one. Through the paper: the old from 1 at the start to 0
+    // at the middle, the new from 0 at the middle to 1 at the end, never
+    // both above 0. Blended: the two add up to 1 throughout. At rest: 0
+    // and 1.
     double oldLevel() const;
     double newLevel() const;
     // Where the old and the new look differ, in the widget's coordinates
-    // (the whole widget until the new look is known).
+    // (the whole widget until the new look is known, and in a blend).
     QRegion changed() const { return m_changed; }
 
     // Where two pictures of one widget differ, in its logical coordinates:
@@ -83,12 +92,13 @@ private:
     void stepped();
 
     QWidget *m_target;
+    Kind m_kind;
     QPointer<Cover> m_cover;
     QPixmap m_picture;
     QImage m_paper;
     QPixmap m_between; // what the looks go through, once the new one is known
     QRegion m_changed;
     bool m_comparedAtMiddle = false;
-    bool m_seen = false; // painted since it was last taken, or shown
+    mutable bool m_seen = false; // painted on screen since it was last taken, or shown
     Animation m_fade;
 };

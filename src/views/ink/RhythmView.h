@@ -19,6 +19,9 @@ public:
     std::optional<int> current() const { return m_current; }
     const QList<Rhythm::Mark> &marks() const { return m_to; }
     bool isMoving() const { return m_move.isRunning(); }
+    // Shows the marks last asked for at once, a move under way ended (where
+    // a fade of the whole screen around it carries the change).
+    void finishMove() { m_move.finish(); }
 
     // The strip for an area of `size`, centred in it; `t` goes from the
     // marks `from` to the marks `to` (lists of the same length; otherwise

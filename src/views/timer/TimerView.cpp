@@ -301,7 +301,8 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
         LayoutRole::setPrimaryControl(w);
 
     m_completion = new CompletionView(context, this);
-    m_screenFade = new Crossfade(this);
+    // A new phase dissolves the whole screen from its old look into the new.
+    m_screenFade = new Crossfade(this, Crossfade::Kind::blended);
 
     // The screen's column: the spacers share out the free height of a tall
     // window and never close up below 12; in a short one the column gives
@@ -762,10 +763,14 @@ void TimerView::showState()
     // A new phase eases the whole screen over 0.3 s, a new state the
     // running column over 0.25 s: the old look is taken before anything
     // changes and dissolves into the new one.
-    const bool newPhase = moves && m_refreshed && run.phase() != m_shownPhase;
+    // The engine moves to a new step in stages (its index, then its phase,
+    // its time, its state), each a change of its own: the old look is taken
+    // at the first of them, before anything of the new step shows.
+    const bool newPhase = moves && m_refreshed && (run.phase() != m_shownPhase || run.stepIndex() != m_shownStep);
     const bool newState = moves && m_refreshed && run.state() != m_shownState;
     m_refreshed = true;
     m_shownPhase = run.phase();
+    m_shownStep = run.stepIndex();
     m_shownState = run.state();
     // A change while the screen dissolves shows under its fade.
     const bool newLook = newState && !m_screenFade->isRunning();
@@ -826,8 +831,12 @@ void TimerView::showState()
     m_wantsIsshin = s.showsIsshin;
     if (s.strip != m_shownPlan) {
         m_shownPlan = s.strip;
-        if (s.strip)
+        if (s.strip) {
             m_rhythm->setRhythm(s.strip->phases, s.strip->endless, s.strip->openEnded, s.strip->current, 7);
+            // The step moves on with the phase: the screen's one fade
+            // carries it, with no motion of the strip's own under it.
+            m_rhythm->finishMove();
+        }
     }
     m_wantsRhythm = s.strip.has_value();
 

@@ -167,6 +167,7 @@ private:
     Crossfade *m_controlsFade;
     Crossfade *m_screenFade;
     Phase m_shownPhase = Phase::focus;
+    int m_shownStep = 0;
     RunState m_shownState = RunState::idle;
     TextBlock *m_help;
     QWidget *m_putDownRow;

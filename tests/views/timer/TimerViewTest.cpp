@@ -293,58 +293,90 @@ TEST_F(TimerViewTest, StateAndPhaseChangesMoveForTheirTimeAndThenStop)
     EXPECT_FALSE(view->screenFade()->isRunning());
 }
 
-// A new phase fades in place: what changed goes to the paper, then the new
-// look comes up from it, so the focus clock never stands over the walk's
-// clock nor one row of buttons over another; the back control, the same in
-// both phases, stands still. A round that starts as its screen comes shows
-// "Pause" at once, with no fade from an unseen "Begin".
-TEST_F(TimerViewTest, ANewPhaseFadesWhatChangesInPlaceNeverTwoLooksAtOnce)
+// How far a frame strays from the old and the new look mixed by `share` of
+// the new one: the worst channel of any pixel.
+int strayFromMix(const QImage &frame, const QImage &old, const QImage &now, double share)
 {
-    engine().begin(Mode::quick, false, {});
-    show();
-    ManualMotion motion;
-    EXPECT_FALSE(view->controlsFade()->isRunning()) << "the running round's first look was never seen idle";
-    QCoreApplication::processEvents();
-
-    auto *digits = window->findChild<ClockDigits *>();
-    ASSERT_TRUE(digits);
-    const QRect focusClock(digits->mapTo(view, QPoint(0, 0)), digits->size());
-    click(button("timer.nextButton")); // on to the walk
-    ASSERT_EQ(engine().phase(), Phase::shortBreak);
-    Crossfade *fade = view->screenFade();
-    ASSERT_TRUE(fade->isRunning());
-    QWidget *back = view->findChild<BackButton *>();
-    ASSERT_TRUE(back);
-    EXPECT_FALSE(fade->changed().intersects(QRect(back->mapTo(view, QPoint(0, 0)), back->size())))
-        << "what stays the same does not fade";
-    EXPECT_TRUE(fade->changed().contains(focusClock.center()));
-
-    for (int ms = 0; ms < 300; ms += 25) {
-        EXPECT_TRUE(fade->oldLevel() == 0 || fade->newLevel() == 0) << ms << " ms";
-        if (ms == 150) {
-            // Halfway neither clock shows: where the focus clock stood is
-            // paper, with no ink on it.
-            const QImage shown = window->grab().toImage();
-            const QRect area(focusClock.translated(view->mapTo(window.get(), QPoint(0, 0))));
-            int darkest = 255;
-            for (int y = area.top(); y <= area.bottom(); ++y)
-                for (int x = area.left(); x <= area.right(); ++x)
-                    darkest = std::min(darkest, qGray(shown.pixel(x, y)));
-            EXPECT_GT(darkest, 200) << "a clock shows halfway";
+    if (frame.size() != old.size() || frame.size() != now.size())
+        return 255;
+    int worst = 0;
+    for (int y = 0; y < frame.height(); ++y) {
+        const auto *f = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
+        const auto *o = reinterpret_cast<const QRgb *>(old.constScanLine(y));
+        const auto *n = reinterpret_cast<const QRgb *>(now.constScanLine(y));
+        for (int x = 0; x < frame.width(); ++x) {
+            auto mix = [share](int a, int b) { return int(std::lround(a * (1 - share) + b * share)); };
+            worst = std::max({worst, std::abs(qRed(f[x]) - mix(qRed(o[x]), qRed(n[x]))),
+                              std::abs(qGreen(f[x]) - mix(qGreen(o[x]), qGreen(n[x]))),
+                              std::abs(qBlue(f[x]) - mix(qBlue(o[x]), qBlue(n[x])))});
         }
-        ManualMotion::advance(25);
-        QCoreApplication::processEvents();
     }
-    ManualMotion::advance(50);
-    EXPECT_FALSE(fade->isRunning());
+    return worst;
+}
+
+// A new phase dissolves the whole screen from the old look straight into
+// the new, eased in and out over 0.3 s: every frame is the two looks mixed
+// by one share at every pixel (no glyph half faded beside full ink), and
+// halfway both show at half strength, never bare paper where the focus
+// clock stood. Under both faces. A round that starts as its screen comes
+// shows "Pause" at once, with no fade from an unseen "Begin".
+TEST_F(TimerViewTest, ANewPhaseDissolvesTheWholeScreenFromTheOldLookIntoTheNew)
+{
+    for (FocusVisual face : {FocusVisual::incense, FocusVisual::ring}) {
+        SCOPED_TRACE(face == FocusVisual::ring ? "ring" : "incense");
+        rig->settings.setFocusVisual(face);
+        engine().begin(Mode::quick, false, {});
+        show();
+        window->resize(380, 740);
+        ManualMotion motion;
+        EXPECT_FALSE(view->controlsFade()->isRunning()) << "the running round's first look was never seen idle";
+        QCoreApplication::processEvents();
+
+        auto *digits = window->findChild<ClockDigits *>();
+        ASSERT_TRUE(digits);
+        const QRect focusClock(digits->mapTo(window.get(), QPoint(0, 0)), digits->size());
+        const QImage old = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        click(button("timer.nextButton")); // on to the walk
+        ASSERT_EQ(engine().phase(), Phase::shortBreak);
+        Crossfade *fade = view->screenFade();
+        ASSERT_TRUE(fade->isRunning());
+        std::vector<std::pair<double, QImage>> frames;
+        for (int ms = 0; ms < 300 && fade->isRunning(); ms += 25) {
+            frames.emplace_back(fade->newLevel(), window->grab().toImage().convertToFormat(QImage::Format_RGB32));
+            EXPECT_NEAR(fade->oldLevel() + fade->newLevel(), 1.0, 1e-9) << ms << " ms";
+            ManualMotion::advance(25);
+            QCoreApplication::processEvents();
+        }
+        ManualMotion::advance(50);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(fade->isRunning());
+        const QImage now = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_GE(frames.size(), 11u);
+        for (std::size_t f = 0; f < frames.size(); ++f)
+            EXPECT_LE(strayFromMix(frames[f].second, old, now, frames[f].first), 3)
+                << "frame at " << f * 25 << " ms, " << frames[f].first << " of the new look";
+        // Eased in and out: slow at either end, half at the middle.
+        EXPECT_LT(frames[3].first, 75.0 / 300);
+        EXPECT_NEAR(frames[6].first, 0.5, 0.02);
+        EXPECT_GT(frames[9].first, 225.0 / 300);
+        // Halfway the focus clock still shows, at half strength.
+        int darkest = 255;
+        for (int y = focusClock.top(); y <= focusClock.bottom(); ++y)
+            for (int x = focusClock.left(); x <= focusClock.right(); ++x)
+                darkest = std::min(darkest, qGray(frames[6].second.pixel(x, y)));
+        EXPECT_LT(darkest, 170) << "bare paper where the clock stood halfway";
+        engine().reset();
+        engine().stop();
+        delete view;
+        view = nullptr;
+    }
 }
 
 // A new phase fades between two settled looks: nothing moves under the
-// fade (no row slides, the paused panel does not grow), and wherever the
-// fade leaves the screen uncovered it already shows the new look as it will
-// stand, so no square of the new look shows at full strength beside its
-// covered neighbours. Both at the natural end of a phase and on Next from a
-// paused round, in a window short enough that the column gives way.
+// fade (no row slides, the paused panel does not grow), and every frame is
+// the look before and the look it settles on, mixed. Both at the natural
+// end of a phase and on Next from a paused round, in a window short enough
+// that the column gives way.
 TEST_F(TimerViewTest, ANewPhaseFadesBetweenTwoSettledLooks)
 {
     // How long the round stood paused before Next; none: the phase ends by itself.
@@ -360,10 +392,12 @@ TEST_F(TimerViewTest, ANewPhaseFadesBetweenTwoSettledLooks)
         window->resize(380, 560);
         advance(3000);
         ManualMotion motion;
+        QImage before;
         if (c.pausedMs) {
             click(button("timer.primaryButton"));
             ManualMotion::advance(*c.pausedMs);
             QCoreApplication::processEvents();
+            before = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
             click(button("timer.nextButton"));
         } else {
             rig->finishPhase();
@@ -384,14 +418,14 @@ TEST_F(TimerViewTest, ANewPhaseFadesBetweenTwoSettledLooks)
             return rows.join(QLatin1Char('\n')).toStdString();
         };
         const std::string atStart = geometry();
-        std::vector<QImage> frames;
+        std::vector<std::pair<double, QImage>> frames;
         for (int ms = 0; ms < 300; ms += 25) {
             EXPECT_FALSE(view->panelBox()->isMoving()) << ms << " ms";
             const std::string now = geometry();
             EXPECT_EQ(now, atStart) << ms << " ms";
             if (now != atStart)
                 break;
-            frames.push_back(window->grab().toImage().convertToFormat(QImage::Format_RGB32));
+            frames.emplace_back(fade->newLevel(), window->grab().toImage().convertToFormat(QImage::Format_RGB32));
             ManualMotion::advance(25);
             QCoreApplication::processEvents();
         }
@@ -400,17 +434,14 @@ TEST_F(TimerViewTest, ANewPhaseFadesBetweenTwoSettledLooks)
         ASSERT_FALSE(fade->isRunning());
         EXPECT_EQ(geometry(), atStart) << "the look the fade ended on";
         const QImage settled = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        // Once the new look comes up from the paper: what the fade does not
-        // cover is the settled look already.
-        const QRegion covered = fade->changed().translated(view->mapTo(window.get(), QPoint(0, 0)));
-        for (std::size_t f = 6; f < frames.size(); ++f) {
-            int stray = 0;
-            for (int y = 0; y < settled.height(); ++y)
-                for (int x = 0; x < settled.width(); ++x)
-                    if (!covered.contains(QPoint(x, y)) && frames[f].pixel(x, y) != settled.pixel(x, y))
-                        ++stray;
-            EXPECT_EQ(stray, 0) << "frame at " << f * 25 << " ms";
-        }
+        // Every frame is the look before and the settled look mixed, one
+        // share at every pixel. (At its natural end the phase's last tick
+        // moves the clock and the face first: the first frame is that look.)
+        if (before.isNull())
+            before = frames.front().second;
+        for (std::size_t f = 0; f < frames.size(); ++f)
+            EXPECT_LE(strayFromMix(frames[f].second, before, settled, frames[f].first), 3)
+                << "frame at " << f * 25 << " ms";
         TearDown();
         rig = std::make_unique<ModelRigs::Rig>();
         window = std::make_unique<QWidget>();
