@@ -538,6 +538,62 @@ TEST_F(AccessibleScreensTest, WhatChangesAwayFromTheFocusIsSaidOnce)
     }
 }
 
+// A control that changes under the user's hands tells its change as speech
+// once: Qt 6.4's bridge sends a renamed control in a form Orca cannot speak,
+// so the new name alone would be silent.
+TEST_F(AccessibleScreensTest, AChangeUnderTheFocusIsSaidOnce)
+{
+    open();
+    ReaderEvents reader;
+    auto told = [&reader] {
+        QStringList sentences;
+        for (const ReaderEvents::Event &e : reader.events())
+            if (auto *announcer = qobject_cast<Announcer *>(e.object.data());
+                announcer && e.type == QAccessible::ObjectShow)
+                sentences << ax(announcer)->text(QAccessible::Name);
+        return sentences;
+    };
+    const QList<Intro::Page> &pages = Intro::pages();
+    auto heading = [&pages](int i) { return pages.at(i).heading.split(u'\n', Qt::SkipEmptyParts).join(u' '); };
+    auto keyOn = [this](const char *name, Qt::Key key) {
+        return [this, name, key] {
+            QWidget *control = find(name);
+            ASSERT_TRUE(control);
+            if (!control->hasFocus())
+                tabTo(control);
+            RealInput::key(key);
+            settle();
+        };
+    };
+    struct Action
+    {
+        const char *what;
+        std::function<void()> act;
+        QString said; // empty: nothing
+    };
+    const QList<Action> actions = {
+        {"the pin pinned with Space", keyOn("root.pin", Qt::Key_Space), QStringLiteral("Unpin from the front")},
+        {"and let go with Space", keyOn("root.pin", Qt::Key_Space), QStringLiteral("Pin to the front")},
+        {"the introduction comes back", [this] { rig->settings.setHasSeenIntro(false); }, QString()},
+        {"its page turned with Right", keyOn("intro.page", Qt::Key_Right), heading(1)},
+        {"and back with Left", keyOn("intro.page", Qt::Key_Left), heading(0)},
+        {"Left on the first page: nothing turns", keyOn("intro.page", Qt::Key_Left), QString()},
+    };
+    for (const Action &action : actions) {
+        SCOPED_TRACE(action.what);
+        reader.clear();
+        action.act();
+        settle();
+        const QStringList said = told();
+        if (action.said.isEmpty()) {
+            EXPECT_TRUE(said.isEmpty()) << said.join(u'|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
+        EXPECT_TRUE(said.first().startsWith(action.said)) << said.first().toStdString();
+    }
+}
+
 TEST_F(AccessibleScreensTest, AfterEachActionTheFocusIsOnASensibleControlInSight)
 {
     rig->local.add(QStringLiteral("Letters"));

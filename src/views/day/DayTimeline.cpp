@@ -34,7 +34,7 @@ DayTimeline::DayTimeline(bool snapshot, QWidget *parent)
     auto *heading =
         TextBlock::label(L(QStringLiteral("今日のならび")), Kiv::font(13), Tone{Kiv::Colour::inkSoft}, this);
     heading->setMaxLines(2); // beside the calendar button in a narrow page
-    InkAccessible::setHeading(heading);
+    InkAccessible::setHeading(heading, 2);
     // No narrower than its longest word, so that its two lines hold it.
     double widest = 0;
     for (const QString &word : heading->text().split(QLatin1Char(' ')))

@@ -266,7 +266,7 @@ void PlacePicker::addSection(QVBoxLayout *into, QWidget *parent, const QString &
         return;
     if (!title.isEmpty()) {
         auto *heading = TextBlock::label(title, Kiv::font(10), Tone{Kiv::Colour::inkFaint}, parent);
-        InkAccessible::setHeading(heading);
+        InkAccessible::setHeading(heading, 2);
         into->addWidget(heading);
     }
     for (const LocalTask &task : tasks) {
