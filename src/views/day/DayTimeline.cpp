@@ -63,6 +63,7 @@ DayTimeline::DayTimeline(bool snapshot, QWidget *parent)
         new TextBlock(L(QStringLiteral("空いているところを押すと置けます。過ぎたところには、行ったことも書けます")),
                       Kiv::font(10), Tone{Kiv::Colour::inkGhost}, this);
     hint->setObjectName(QStringLiteral("day.placingHint"));
+    hint->setBreaksByPhrase(true);
     column->addSpacing(3);
     column->addWidget(hint);
     column->addSpacing(8);
@@ -75,6 +76,7 @@ DayTimeline::DayTimeline(bool snapshot, QWidget *parent)
 
     m_reason = new TextBlock(QString(), Kiv::font(12), Tone{Kiv::Colour::inkFaint}, this);
     m_reason->setObjectName(QStringLiteral("day.emptyReason"));
+    m_reason->setBreaksByPhrase(true);
     m_reason->setContentsMargins(0, 10, 0, 10);
     column->addWidget(m_reason);
 

@@ -88,6 +88,7 @@ SanshinNote::SanshinNote(const ViewContext &context, Isshin isshin, std::functio
     column->addWidget(new NameRow(isshin, m_page));
     auto *line = new TextBlock(isshin.line(), Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::inkSoft}, m_page);
     line->setObjectName(QStringLiteral("sanshin.line"));
+    line->setBreaksByPhrase(true);
     column->addWidget(line);
     if (entry) {
         column->addSpacing(4);
