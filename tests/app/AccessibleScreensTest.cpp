@@ -430,7 +430,7 @@ TEST_F(AccessibleScreensTest, RowsReadWhatTheyShow)
     // The day page: a placed plan and a round are buttons that do what their
     // click does; a calendar's event is an item that Tab reaches, read as
     // it is; the buttons of a plan placed without a time name their plan.
-    rig->model->placePlan(
+    rig->plans().placePlan(
         [&] {
             DayPlan plan;
             plan.id = QUuid::createUuid();
@@ -442,7 +442,7 @@ TEST_F(AccessibleScreensTest, RowsReadWhatTheyShow)
             return plan;
         }(),
         at(5, 12));
-    rig->model->placePlan(
+    rig->plans().placePlan(
         [&] {
             DayPlan plan;
             plan.id = QUuid::createUuid();
