@@ -135,7 +135,9 @@ void TaskRowModel::endRename(const QString &title)
 
 void TaskRowModel::begin()
 {
+    const QString title = m_item.title;
     m_take(m_item);
+    emit begun(L(QStringLiteral("「{0}」に向かいます。"), title));
 }
 
 void TaskRowModel::complete(std::function<void(const std::optional<QString> &said)> done)

@@ -77,6 +77,7 @@ public:
     void endRename(const QString &title);
 
     // What the row does. Every change goes through the task hub.
+    // Takes the task to the timer; begun() tells what a reader is told.
     void begin();
     // Marks it done; a failure is told by the model's notice. `done` hears
     // the outcome: on success what a screen reader is told, else none.
@@ -102,6 +103,9 @@ public:
 signals:
     void changed();
     void asked(TaskRowModel::Part part);
+    // The task was taken to the timer (begin()), with what a screen reader
+    // is told once the timer's page stands.
+    void begun(const QString &said);
 
 private:
     TaskListModel &m_list;

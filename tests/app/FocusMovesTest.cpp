@@ -7,9 +7,12 @@
 #include "core/PomodoroEngine.h"
 #include "sources/TaskHub.h"
 #include "support/RealInput.h"
+#include "views/ink/Announcer.h"
 #include "views/ink/ReadingOrder.h"
 
 #include <QAbstractScrollArea>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QScrollBar>
 
 namespace {
@@ -126,6 +129,59 @@ TEST_F(FocusMovesTest, SpaceGoesNowhereOnAButtonTheFocusFellTo)
     RealInput::key(Qt::Key_Space);
     settle();
     EXPECT_TRUE(meaning->isOpen());
+}
+
+// "Begin with this", from a task's panel or a plan's, pressed twice from
+// the keyboard: the timer's page comes with the keyboard on the title it
+// now holds, the caret after it (a stray key adds to it, never replaces
+// it), and a reader is told what the round will be for. The second press
+// begins nothing.
+TEST_F(FocusMovesTest, BeginWithThisLeavesTheKeyboardOnTheTitleItTookAndSaysSo)
+{
+    const LocalTask task = *rig->local.add(QStringLiteral("Mend the gate"));
+    DayPlan plan;
+    plan.title = QStringLiteral("Walk");
+    plan.startMinutes = 10 * 60;
+    plan.minutes = 30;
+    rig->plans().placePlan(plan, rig->clock.now());
+    QSignalSpy said(Announcer::of(main()), &Announcer::announced);
+    struct Case
+    {
+        RootTab tab;
+        const char *item;
+        const char *begin;
+        QString title;
+    };
+    const Case cases[] = {{RootTab::tasks, "tasks.row.name", "tasks.row.panel.begin", task.title},
+                          {RootTab::day, "day.plan", "day.plan.begin", plan.title}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.begin);
+        rig->model->setTab(c.tab);
+        settle();
+        QWidget *item = find(c.item);
+        ASSERT_TRUE(item);
+        item->setFocus(Qt::TabFocusReason);
+        RealInput::key(Qt::Key_Space);
+        settle();
+        QWidget *begin = QApplication::focusWidget();
+        ASSERT_TRUE(begin);
+        ASSERT_EQ(begin->objectName().toStdString(), c.begin);
+        RealInput::key(Qt::Key_Space);
+        settle();
+        RealInput::key(Qt::Key_Space);
+        settle();
+
+        EXPECT_EQ(rig->model->tab(), RootTab::pomodoro);
+        EXPECT_FALSE(rig->engine().mode()) << "the second press began nothing";
+        ASSERT_EQ(focused().toStdString(), "timer.titleField.edit");
+        auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        EXPECT_EQ(field->text().trimmed(), c.title);
+        EXPECT_EQ(field->cursorPosition(), field->text().size());
+        ASSERT_FALSE(said.isEmpty());
+        EXPECT_EQ(said.last().first().toString(), QStringLiteral("「%1」に向かいます。").arg(c.title));
+        rig->engine().setTaskTitle(QString());
+        rig->collaborators->taskHub().setSelected(std::nullopt);
+    }
 }
 
 // A button that turns itself off when pressed (the settings' copy of the

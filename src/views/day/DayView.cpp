@@ -60,7 +60,9 @@ DayView::DayView(DayPageModel &page, const ViewContext &context, QWidget *parent
         openPicker(o, m_page.placesDeed(column, slotEnd));
     };
     m_actions.edit = [this](const DayPlan &plan) { openPlanEditor(plan); };
-    m_actions.start = [this](const DayPlan &plan) { m_page.start(plan); };
+    // The timer's page stands with the keyboard in it by now: a reader is
+    // told what the round will be for.
+    m_actions.start = [this](const DayPlan &plan) { Announcer::of(this)->announce(m_page.start(plan)); };
     m_actions.moveTo = [this](const QUuid &id, int start) { m_page.moveTo(id, start); };
     m_actions.removeDeed = [this](const QUuid &id) { m_page.removeDeed(id); };
     m_actions.askToRemove = [this](const DayDeed &deed) { askToRemove(deed); };

@@ -144,6 +144,9 @@ TodoRow::TodoRow(const ViewContext &context, TaskListModel &list, QWidget *paren
     // The selected task, the placed days and the rename show as they change.
     connect(m_model, &TaskRowModel::changed, this, &TodoRow::refresh);
     connect(m_model, &TaskRowModel::asked, this, &TodoRow::open);
+    // Taken to the timer, whose page stands with the keyboard in it by now:
+    // a reader is told what the round will be for.
+    connect(m_model, &TaskRowModel::begun, this, [this](const QString &said) { Announcer::of(this)->announce(said); });
 }
 
 TodoRow::~TodoRow()
