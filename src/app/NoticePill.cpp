@@ -82,6 +82,12 @@ QSize NoticePill::sizeFor(int width) const
     return {inner + close + 2 * kPadX, height + 2 * kPadY};
 }
 
+QRect NoticePill::placed(QSize size, QSize area, int footerTop)
+{
+    const int bottom = std::min(area.height() - kFromBottom, footerTop - kAboveFooter);
+    return {(area.width() - size.width()) / 2, bottom - size.height(), size.width(), size.height()};
+}
+
 void NoticePill::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QWidget>
 
 class TextBlock;
@@ -22,6 +23,14 @@ public:
 
     // The pill's size when it may be at most `width` wide.
     QSize sizeFor(int width) const;
+    // Where a pill of `size` stands in an area of `area` whose footer's top
+    // edge is at `footerTop`: centred, 44 above the area's bottom edge
+    // (just clear of a footer of two lines at the usual text size), and
+    // never lower than kAboveFooter above the footer however tall the
+    // footer has grown (two lines at a large text size).
+    static QRect placed(QSize size, QSize area, int footerTop);
+    static constexpr int kFromBottom = 44;
+    static constexpr int kAboveFooter = 1;
 
 signals:
     void dismissed();

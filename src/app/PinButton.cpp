@@ -4,6 +4,7 @@
 #include "core/AppSettings.h"
 #include "core/L.h"
 #include "platform/desktop/KeepAbove.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/LayoutRole.h"
 #include "views/ink/Crossfade.h"
 #include "views/ink/Motion.h"
@@ -69,6 +70,8 @@ void PinButton::refresh(bool animated)
     look.circleHitArea = true;
     setLook(look);
     setName(pinned ? L("手前に留めるのをやめる") : L("手前に留める"));
+    if (animated) // changed by the user, not set up
+        InkAccessible::tellFocused(this, accessibleName());
     const double lean = pinned ? 0 : kLean;
     if (animated)
         m_tilt.startTo(this, lean, kMs, Motion::easeOut());

@@ -59,6 +59,8 @@ RootWorkspace::RootWorkspace(const ViewContext &context, WindowActions actions, 
     column->addSpacing(6);
     m_footer = new FooterBar(context, m_actions, this);
     column->addWidget(m_footer);
+    // The notice keeps clear of the footer as its height changes.
+    m_footer->installEventFilter(this);
 
     m_commands = new CommandsButton(this);
     m_pin = new PinButton(*context.settings, m_actions.keepAbove, this);
@@ -224,6 +226,13 @@ void RootWorkspace::showEvent(QShowEvent *event)
     applyWindowLevel();
 }
 
+bool RootWorkspace::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_footer && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        placeOverlays();
+    return QWidget::eventFilter(watched, event);
+}
+
 void RootWorkspace::placeOverlays()
 {
     const QSize pin = m_pin->sizeHint();
@@ -232,7 +241,7 @@ void RootWorkspace::placeOverlays()
     m_commands->setGeometry(8, 8, commands.width(), commands.height());
     if (m_notice->isVisibleTo(this)) {
         const QSize size = m_notice->sizeFor(width() - 2 * 24);
-        m_notice->setGeometry((width() - size.width()) / 2, height() - 44 - size.height(), size.width(), size.height());
+        m_notice->setGeometry(NoticePill::placed(size, this->size(), m_footer->geometry().top()));
     }
     if (m_version->isVisibleTo(this)) {
         const int w = std::max(0, width() - 2 * 14);

@@ -11,14 +11,15 @@ namespace {
 // Characters that may not begin a line: closing brackets and quotes,
 // punctuation that follows what it closes, small kana, the prolonged-sound
 // mark, iteration marks, the middle dot, dashes and ellipses that belong to
-// what comes before them.
+// what comes before them, and the separators set between blanks in a
+// spaced text ("Rōshin · care", "Kishin — glad"), which end their line.
 bool mayNotStart(char16_t c)
 {
     switch (c) {
     // clang-format off
     case u')': case u']': case u'}': case u',': case u'.': case u':': case u';': case u'?': case u'!':
-    case u'»': case u'’': case u'”': case u'‐': case u'–': case u'‥': case u'…': case u'‼': case u'⁇':
-    case u'⁈': case u'⁉':
+    case u'»': case u'’': case u'”': case u'‐': case u'–': case u'—': case u'‥': case u'…': case u'‼': case u'⁇':
+    case u'⁈': case u'⁉': case u'·': case u'•':
     case u'、': case u'。': case u'〉': case u'》': case u'」': case u'』': case u'】': case u'〕': case u'〗':
     case u'〙': case u'〛': case u'〟': case u'〜': case u'〻': case u'々': case u'゛': case u'゜': case u'゠':
     case u'ゝ': case u'ゞ': case u'・': case u'ー': case u'ヽ': case u'ヾ':
@@ -141,6 +142,27 @@ bool betweenPhrases(const QString &text, qsizetype at)
            || (before == Script::katakana && after == Script::kanji);
 }
 
+// Where a phrase too wide for its line may still part: after a particle
+// inside a long run of kana ("ひとつの／ことに、"), with at least three kana
+// on either side of the break (punctuation not counted), so that neither
+// side is a particle or an ending alone ("ひとつのこと／に、"). で and や
+// are left out: in a run of kana they are as often part of an ending
+// ("ませんでした").
+bool afterParticleInKana(const QString &text, qsizetype at)
+{
+    if (at < 3 || at >= text.size() || !isParticle(text.at(at - 1)) || text.at(at - 1) == u'で'
+        || text.at(at - 1) == u'や' || scriptOf(text.at(at)) != Script::hiragana)
+        return false;
+    int before = 0;
+    for (qsizetype i = at - 1; i >= 0 && scriptOf(text.at(i)) == Script::hiragana; --i)
+        ++before;
+    int after = 0;
+    for (qsizetype i = at; i < text.size() && scriptOf(text.at(i)) == Script::hiragana; ++i)
+        if (!mayNotStart(text.at(i).unicode()))
+            ++after;
+    return before >= 3 && after >= 3;
+}
+
 // One paragraph measured once: the pen position at every grapheme boundary,
 // and where the line-breaking rules let a line end.
 class Paragraph
@@ -153,6 +175,8 @@ public:
         , m_grapheme(size_t(m_n + 1), false)
         , m_break(size_t(m_n + 1), false)
         , m_phrase(size_t(m_n + 1), false)
+        , m_weak(size_t(m_n + 1), false)
+        , m_separatorNext(size_t(m_n + 1), false)
     {
         QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
         for (qsizetype at = 0; at >= 0 && at <= m_n; at = graphemes.toNextBoundary())
@@ -160,8 +184,10 @@ public:
         m_grapheme[size_t(m_n)] = true;
 
         QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
-        for (qsizetype at = breaks.toNextBoundary(); at > 0 && at <= m_n; at = breaks.toNextBoundary())
+        for (qsizetype at = breaks.toNextBoundary(); at > 0 && at <= m_n; at = breaks.toNextBoundary()) {
             m_break[size_t(at)] = at == m_n || allowedBetween(at);
+            m_separatorNext[size_t(at)] = !m_break[size_t(at)] && separatorAfterBlank(at);
+        }
 
         // The pen positions in one pass: the paragraph shaped once and laid
         // out a character to a line, each line's advance (which carries the
@@ -202,8 +228,10 @@ public:
                 m_grapheme[size_t(at)] = false;
                 m_break[size_t(at)] = false;
             }
-        for (qsizetype at = 0; at <= m_n; ++at)
+        for (qsizetype at = 0; at <= m_n; ++at) {
             m_phrase[size_t(at)] = m_break[size_t(at)] && betweenPhrases(text, at);
+            m_weak[size_t(at)] = m_phrase[size_t(at)] || (m_break[size_t(at)] && afterParticleInKana(text, at));
+        }
     }
 
     qsizetype size() const { return m_n; }
@@ -217,10 +245,18 @@ public:
         while (start < m_n) {
             // By phrases: the last end of a phrase that fits; none fits
             // when the first phrase is wider than the line, which then
-            // breaks as any text does.
+            // parts after a particle inside it where it can, else breaks
+            // as any text does.
             Reach reach;
-            if (breaks == LineBreaker::Breaks::phrases)
+            // The end of a phrase that has to be broken inside.
+            qsizetype torn = -1;
+            if (breaks == LineBreaker::Breaks::phrases) {
                 reach = reachOf(m_phrase, start, limit);
+                if (reach.last < 0)
+                    reach = reachOf(m_weak, start, limit);
+                if (reach.last < 0)
+                    torn = reach.first < 0 ? m_n : reach.first;
+            }
             if (reach.last < 0)
                 reach = reachOf(m_break, start, limit);
             qsizetype end = reach.last;
@@ -229,6 +265,8 @@ public:
                 end = splitPiece(start, firstBreak < 0 ? m_n : firstBreak, limit);
             else if (end < m_n)
                 end = afterPunctuationNearby(start, end);
+            if (torn > end)
+                end = leavingCompany(start, end, torn);
             const qsizetype last = trimmedEnd(start, end);
             lines.append({start, last - start, widthOf(start, end)});
             start = skipBlanks(end);
@@ -302,6 +340,25 @@ private:
         return reach;
     }
 
+    // A phrase broken inside keeps at least three characters (punctuation
+    // not counted) on the next line, so that no line holds only a particle
+    // or an ending ("向き合いまし／た。" becomes "向き合い／ました。"): the
+    // break moves back to an earlier opportunity where there is one.
+    qsizetype leavingCompany(qsizetype start, qsizetype end, qsizetype phraseEnd) const
+    {
+        auto company = [&](qsizetype from) {
+            int count = 0;
+            for (qsizetype at = from; at < phraseEnd; ++at)
+                if (m_grapheme[size_t(at)] && !isBlank(m_text.at(at)) && !mayNotStart(m_text.at(at).unicode()))
+                    ++count;
+            return count;
+        };
+        for (qsizetype at = end; at > start; --at)
+            if (m_break[size_t(at)] && company(at) >= 3)
+                return at;
+        return end;
+    }
+
     // A break the rules of Japanese setting keep: not before a character
     // that may not begin a line, not after one that may not end it (blanks
     // at the break are looked through).
@@ -319,6 +376,18 @@ private:
             && (before == at - 1 ? isWide(m_text.at(at)) : m_text.at(after).isLetter() && !isWide(m_text.at(after))))
             return false;
         return !mayNotEnd(m_text.at(before).unicode()) && !mayNotStart(m_text.at(after).unicode());
+    }
+
+    // Whether blanks and then a separator of a spaced text follow `at`.
+    bool separatorAfterBlank(qsizetype at) const
+    {
+        if (at <= 0 || at >= m_n || !isBlank(m_text.at(at - 1)))
+            return false;
+        qsizetype after = at;
+        while (after < m_n - 1 && isBlank(m_text.at(after)))
+            ++after;
+        const char16_t c = m_text.at(after).unicode();
+        return c == u'·' || c == u'—' || c == u'•';
     }
 
     // The advance of a blank, measured once for each kind met.
@@ -386,8 +455,14 @@ private:
     // Where a piece without a break opportunity that is too wide for its
     // line is broken: between characters, as far along as fits, never
     // where Japanese setting forbids; at least one character goes.
+    // A spaced separator that cannot follow its word on the line ("Kishin —"
+    // in a line as wide as "Kishin") goes to the next line rather than tear
+    // the word.
     qsizetype splitPiece(qsizetype start, qsizetype pieceEnd, double limit) const
     {
+        for (qsizetype at = pieceEnd - 1; at > start; --at)
+            if (m_separatorNext[size_t(at)] && widthOf(start, at) <= limit)
+                return at;
         qsizetype fitting = -1;
         qsizetype first = -1;
         for (qsizetype at = start + 1; at < pieceEnd; ++at) {
@@ -410,6 +485,11 @@ private:
     std::vector<bool> m_grapheme;
     std::vector<bool> m_break;
     std::vector<bool> m_phrase;
+    // Phrase ends, and the places where a phrase too wide may part.
+    std::vector<bool> m_weak;
+    // Break opportunities refused only because a spaced separator would
+    // begin the next line.
+    std::vector<bool> m_separatorNext;
     std::vector<std::pair<QChar, double>> m_blanks;
 };
 

@@ -24,7 +24,13 @@
 // is a run of content characters with the kana that follow and close it
 // (okurigana, particles): it ends where kana meet a kanji or a katakana word,
 // after punctuation, before an opening bracket; the kana of a compound
-// (進み方, 読み方) and a polite お or ご stay with their word.
+// (進み方, 読み方) and a polite お or ご stay with their word. A phrase too
+// wide for its line parts after a particle inside a long run of kana
+// ("ひとつの／ことに、"), else between characters keeping at least three on
+// the next line, so that no line holds only a particle or an ending.
+//
+// In a text spaced into words a separator between blanks (" · ", " — ")
+// ends its line, unless the word before it fills the line alone.
 namespace LineBreaker {
 
 enum class Breaks {

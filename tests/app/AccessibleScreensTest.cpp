@@ -70,6 +70,18 @@ QString labelOf(QAccessibleInterface *iface)
     return labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
 }
 
+// The sentences a reader was told, as the announcer showed them: once a
+// sentence, the first one too (the announcer is made for it).
+QStringList sentencesTold(const ReaderEvents &reader)
+{
+    QStringList sentences;
+    for (const ReaderEvents::Event &e : reader.events())
+        if (auto *announcer = qobject_cast<Announcer *>(e.object.data());
+            announcer && e.type == QAccessible::ObjectShow)
+            sentences << ax(announcer)->text(QAccessible::Name);
+    return sentences;
+}
+
 // Whether the widget is inside the visible part of the scroll area it is in
 // (a widget in no scroll area counts as in view).
 bool inSight(QWidget *widget)
@@ -410,6 +422,7 @@ TEST_F(AccessibleScreensTest, RowsReadWhatTheyShow)
     dentist.end = dentist.start.addSecs(45 * 60);
     rig->calendars.addEvent(dentist);
     const LocalTask letters = *rig->local.add(QStringLiteral("Answer the letters"));
+    const LocalTask moss = *rig->local.add(QStringLiteral("Water the moss"));
     open();
 
     // The history: a day reads its date and its totals, a round its title,
@@ -427,8 +440,9 @@ TEST_F(AccessibleScreensTest, RowsReadWhatTheyShow)
     EXPECT_TRUE(rows.contains(QStringLiteral("10:00 AM – 10:05 AM, 5 min"))) << "an untitled round";
 
     // The day page: a placed plan and a round are buttons that do what their
-    // click does; a calendar's event is text that Tab reaches.
-    rig->model->placePlan(
+    // click does; a calendar's event is an item that Tab reaches, read as
+    // it is; the buttons of a plan placed without a time name their plan.
+    rig->plans().placePlan(
         [&] {
             DayPlan plan;
             plan.id = QUuid::createUuid();
@@ -437,6 +451,16 @@ TEST_F(AccessibleScreensTest, RowsReadWhatTheyShow)
             plan.startMinutes = 15 * 60;
             plan.minutes = 30;
             plan.timed = true;
+            return plan;
+        }(),
+        at(5, 12));
+    rig->plans().placePlan(
+        [&] {
+            DayPlan plan;
+            plan.id = QUuid::createUuid();
+            plan.taskID = moss.id;
+            plan.title = moss.title;
+            plan.timed = false;
             return plan;
         }(),
         at(5, 12));
@@ -468,8 +492,15 @@ TEST_F(AccessibleScreensTest, RowsReadWhatTheyShow)
     qobject_cast<QDialog *>(day->openSheet())->reject();
     settle();
 
+    for (const auto &[name, said] : {std::pair{"day.untimedPlan.begin", "Begin with this: Water the moss"},
+                                     std::pair{"day.untimedPlan.setTime", "Set a time: Water the moss"}}) {
+        QWidget *button = day->findChild<QWidget *>(QString::fromLatin1(name));
+        ASSERT_TRUE(button) << name;
+        EXPECT_EQ(ax(button)->text(QAccessible::Name), QString::fromLatin1(said));
+    }
+
     QAccessibleInterface *read = ax(event);
-    EXPECT_EQ(read->role(), QAccessible::StaticText);
+    EXPECT_EQ(read->role(), QAccessible::ListItem);
     EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Dentist"));
     EXPECT_TRUE(read->text(QAccessible::Description).contains(QStringLiteral("45"))) << "its length";
     EXPECT_TRUE(ReadingOrder::stops(main()).contains(event)) << "Tab never reaches the calendar's event";
@@ -479,17 +510,8 @@ TEST_F(AccessibleScreensTest, WhatChangesAwayFromTheFocusIsSaidOnce)
 {
     rig->local.add(QStringLiteral("Letters"));
     open();
-    // A reader is told a sentence as the announcer shows: once a sentence,
-    // the first one too (the announcer is made for it).
     ReaderEvents reader;
-    auto told = [&reader] {
-        QStringList sentences;
-        for (const ReaderEvents::Event &e : reader.events())
-            if (auto *announcer = qobject_cast<Announcer *>(e.object.data());
-                announcer && e.type == QAccessible::ObjectShow)
-                sentences << ax(announcer)->text(QAccessible::Name);
-        return sentences;
-    };
+    auto told = [&reader] { return sentencesTold(reader); };
     struct Action
     {
         const char *what;
@@ -535,6 +557,55 @@ TEST_F(AccessibleScreensTest, WhatChangesAwayFromTheFocusIsSaidOnce)
         } else {
             EXPECT_TRUE(said.isEmpty()) << said.join(u'|').toStdString();
         }
+    }
+}
+
+// A control that changes under the user's hands tells its change as speech
+// once: Qt 6.4's bridge sends a renamed control in a form Orca cannot speak,
+// so the new name alone would be silent.
+TEST_F(AccessibleScreensTest, AChangeUnderTheFocusIsSaidOnce)
+{
+    open();
+    ReaderEvents reader;
+    auto told = [&reader] { return sentencesTold(reader); };
+    const QList<Intro::Page> &pages = Intro::pages();
+    auto heading = [&pages](int i) { return pages.at(i).heading.split(u'\n', Qt::SkipEmptyParts).join(u' '); };
+    auto keyOn = [this](const char *name, Qt::Key key) {
+        return [this, name, key] {
+            QWidget *control = find(name);
+            ASSERT_TRUE(control);
+            if (!control->hasFocus())
+                tabTo(control);
+            RealInput::key(key);
+            settle();
+        };
+    };
+    struct Action
+    {
+        const char *what;
+        std::function<void()> act;
+        QString said; // empty: nothing
+    };
+    const QList<Action> actions = {
+        {"the pin pinned with Space", keyOn("root.pin", Qt::Key_Space), QStringLiteral("Unpin from the front")},
+        {"and let go with Space", keyOn("root.pin", Qt::Key_Space), QStringLiteral("Pin to the front")},
+        {"the introduction comes back", [this] { rig->settings.setHasSeenIntro(false); }, QString()},
+        {"its page turned with Right", keyOn("intro.page", Qt::Key_Right), heading(1)},
+        {"and back with Left", keyOn("intro.page", Qt::Key_Left), heading(0)},
+        {"Left on the first page: nothing turns", keyOn("intro.page", Qt::Key_Left), QString()},
+    };
+    for (const Action &action : actions) {
+        SCOPED_TRACE(action.what);
+        reader.clear();
+        action.act();
+        settle();
+        const QStringList said = told();
+        if (action.said.isEmpty()) {
+            EXPECT_TRUE(said.isEmpty()) << said.join(u'|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
+        EXPECT_TRUE(said.first().startsWith(action.said)) << said.first().toStdString();
     }
 }
 

@@ -550,6 +550,38 @@ TEST_F(RootViewTest, TheNoticeShowsAndClearsItself)
     EXPECT_FALSE(shows(QStringLiteral("root.notice")));
 }
 
+// At every text size and in the least window, with today's mind taking
+// two lines in the footer at the larger sizes, the notice stands clear
+// above the footer: no word of the footer's line lies under the pill.
+TEST_F(RootViewTest, TheNoticeStandsClearOfTheFooterHoweverTallItGrows)
+{
+    bool sawTwoLines = false;
+    for (const double scale : {1.0, 1.15, 1.3, 1.5, 1.6})
+        for (const QSize size : {RootView::kIdealSize, RootView::kMinimumSize}) {
+            SCOPED_TRACE(std::to_string(scale) + " at " + std::to_string(size.width()) + "x"
+                         + std::to_string(size.height()));
+            Kiv::setScale(scale);
+            rig->settings.setTextScale(scale);
+            build();
+            view->resize(size);
+            click(TopTabs::labelName(RootTab::day));
+            model->showNotice(QStringLiteral("Could not save the day's notes. They are kept until they are saved."));
+            settle();
+            ASSERT_TRUE(shows(QStringLiteral("root.notice")));
+            auto *line = find<TextBlock>(QStringLiteral("footer.sanshinText"));
+            ASSERT_NE(line, nullptr);
+            ASSERT_TRUE(line->isVisibleTo(view.get()));
+            sawTwoLines = sawTwoLines || line->linesAt(line->width()).size() > 1;
+            const QRect pill = find(QStringLiteral("root.notice"))->geometry();
+            const QRect footer = view->workspace()->footer()->geometry();
+            EXPECT_LE(pill.bottom() + 1, footer.top() - NoticePill::kAboveFooter);
+            EXPECT_FALSE(pill.intersects(QRect(line->mapTo(view->workspace(), QPoint(0, 0)), line->size())));
+            EXPECT_LE(pill.bottom() + 1, view->height() - NoticePill::kFromBottom);
+        }
+    EXPECT_TRUE(sawTwoLines) << "the footer's line took two lines at some size";
+    rig->settings.setTextScale(1.0);
+}
+
 // A history that did not read at start: its line waits behind the
 // introduction, shows once the working interface comes, outlasts passing
 // notices, and goes only with its cross.

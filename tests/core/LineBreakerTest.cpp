@@ -267,6 +267,83 @@ TEST(LineBreaker, ByPhrasesLinesEndBetweenPhrases)
     }
 }
 
+// The short texts of the footer, the introduction's headings, the notices
+// and the captions of popovers, set by phrases at the measures where they
+// used to break inside a word or leave a particle or an ending alone on a
+// line ("老／心", "ひとつのこと／に、", "受け取れませんでし／た。", "外しま／す。"):
+// a phrase too wide for its line parts after a particle inside it, else
+// keeps three characters on the next line; a spaced separator ends its
+// line in English too.
+TEST(LineBreaker, ShortTextsPartBetweenPhrasesAndLeaveNoParticleAlone)
+{
+    const QFont font = Kiv::font(12);
+    const QFontMetricsF metrics(font);
+    const struct
+    {
+        const char *text;
+        const char *upTo; // the measure: this much of the text, and a pixel
+        QStringList lines;
+    } cases[] = {
+        {"今日の三心：老心 ・ 細部にまで、わが子のように手をかける",
+         "今日の三心：老",
+         {"今日の三心：", "老心 ・", "細部にまで、", "わが子のように", "手をかける"}},
+        {"今日の三心：老心 ・ 細部にまで、わが子のように手をかける",
+         "今日の三心：老心 ・ 細部にまで、わが子の",
+         {"今日の三心：老心 ・ 細部にまで、", "わが子のように手をかける"}},
+        {"ひとつのことに、", "ひとつのこと", {"ひとつの", "ことに、"}},
+        {"一日一日を、", "一日一日", {"一日", "一日を、"}},
+        {"四つの頁で、", "四つの頁", {"四つの", "頁で、"}},
+        {"十二分に味わいきる", "十二分に味わいき", {"十二分に", "味わいきる"}},
+        {"合鍵を受け取れませんでした。", "合鍵を受け取れませんでし", {"合鍵を", "受け取れませんでした。"}},
+        {"受け取れませんでした。", "受け取れませんでし", {"受け取れません", "でした。"}},
+        {"30分、向き合いました。", "30分、向き合いまし", {"30分、", "向き合いました。"}},
+        {"押すと置き、もう一度押すと外します。",
+         "押すと置き、もう一度押すと外しま",
+         {"押すと置き、もう一度押すと", "外します。"}},
+        {"Today’s mind: Rōshin · care for it as a parent cares",
+         "Today’s mind: Rōshin",
+         {"Today’s mind:", "Rōshin · care for it as", "a parent cares"}},
+        {"Kishin — glad for the chance to do this one thing",
+         "Kishin — glad for the chance to do",
+         {"Kishin — glad for the chance to", "do this one thing"}},
+        // Where only the word fits, the separator goes on rather than tear it.
+        {"Kishin — a", "Kishin", {"Kishin", "— a"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const double width = metrics.horizontalAdvance(QString::fromUtf8(c.upTo)) + 1;
+        const QStringList lines =
+            LineBreaker::lines(QString::fromUtf8(c.text), font, width, LineBreaker::Breaks::phrases);
+        EXPECT_EQ(lines.join(QStringLiteral(" / ")).toStdString(), c.lines.join(QStringLiteral(" / ")).toStdString());
+    }
+}
+
+// No line of any English text of the program begins with the separator
+// of a spaced text (" · ", " — ") at the measures of captions and lines,
+// unless the word before it fills its line alone.
+TEST(LineBreaker, NoEnglishLineBeginsWithASeparator)
+{
+    const QList<QFont> fonts = {Kiv::font(12), Kiv::font(13, Kiv::Design::serif), Kiv::font(18)};
+    QStringList faults;
+    for (const QString &text : ProgramTexts::english())
+        for (const QFont &font : fonts) {
+            const QFontMetricsF metrics(font);
+            for (double width : {120.0, 150.0, 180.0, 230.0, 310.0})
+                for (LineBreaker::Breaks breaks : {LineBreaker::Breaks::anywhere, LineBreaker::Breaks::phrases}) {
+                    const QStringList lines = LineBreaker::lines(text, font, width, breaks);
+                    for (qsizetype i = 1; i < lines.size(); ++i) {
+                        const QString &line = lines[i];
+                        const QString &before = lines[i - 1];
+                        if (line.isEmpty() || before.isEmpty() || !QStringLiteral("·—•").contains(line.front()))
+                            continue;
+                        if (metrics.horizontalAdvance(before + u' ' + line.front()) <= width && faults.size() < 20)
+                            faults << QStringLiteral("%1 px: %2").arg(width).arg(lines.join(u'/'));
+                    }
+                }
+        }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
 // A phrase wider than its line breaks between characters all the same, by
 // the rules of Japanese setting; a button is never narrower than its widest
 // phrase.

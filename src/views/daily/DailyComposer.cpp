@@ -34,6 +34,7 @@ DailyComposer::DailyComposer(QWidget *parent)
     m_explanation =
         new TextBlock(PracticeShelf::composerExplanation(false), Kiv::font(12), {Kiv::Colour::inkFaint}, this);
     m_explanation->setObjectName(QStringLiteral("daily.composer.explanation"));
+    m_explanation->setBreaksByPhrase(true);
     column->addWidget(m_explanation);
     auto *row = new QHBoxLayout;
     row->addStretch(1);

@@ -32,7 +32,7 @@ QWidget *heading(const QString &title, QWidget *parent)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(14, 6, 14, 0);
     auto *label = TextBlock::label(title, Kiv::tracked(Kiv::font(10), 2, 0.24), {Kiv::Colour::inkFaint}, row);
-    InkAccessible::setHeading(label);
+    InkAccessible::setHeading(label, 2);
     layout->addWidget(label);
     layout->addStretch(1);
     return row;

@@ -34,7 +34,7 @@ DayTimeline::DayTimeline(bool snapshot, QWidget *parent)
     auto *heading =
         TextBlock::label(L(QStringLiteral("今日のならび")), Kiv::font(13), Tone{Kiv::Colour::inkSoft}, this);
     heading->setMaxLines(2); // beside the calendar button in a narrow page
-    InkAccessible::setHeading(heading);
+    InkAccessible::setHeading(heading, 2);
     // No narrower than its longest word, so that its two lines hold it.
     double widest = 0;
     for (const QString &word : heading->text().split(QLatin1Char(' ')))
@@ -63,6 +63,7 @@ DayTimeline::DayTimeline(bool snapshot, QWidget *parent)
         new TextBlock(L(QStringLiteral("空いているところを押すと置けます。過ぎたところには、行ったことも書けます")),
                       Kiv::font(10), Tone{Kiv::Colour::inkGhost}, this);
     hint->setObjectName(QStringLiteral("day.placingHint"));
+    hint->setBreaksByPhrase(true);
     column->addSpacing(3);
     column->addWidget(hint);
     column->addSpacing(8);
@@ -75,6 +76,7 @@ DayTimeline::DayTimeline(bool snapshot, QWidget *parent)
 
     m_reason = new TextBlock(QString(), Kiv::font(12), Tone{Kiv::Colour::inkFaint}, this);
     m_reason->setObjectName(QStringLiteral("day.emptyReason"));
+    m_reason->setBreaksByPhrase(true);
     m_reason->setContentsMargins(0, 10, 0, 10);
     column->addWidget(m_reason);
 
@@ -262,7 +264,7 @@ void DayTimeline::rebuildLists()
         // Reached by Tab as the timed events are, and read as one line.
         line->setFocusPolicy(Qt::StrongFocus);
         FocusFrame::attach(line);
-        InkAccessible::setStaticText(line);
+        InkAccessible::setRole(line, QAccessible::ListItem); // an item of the day, as the timed events are
         line->setAccessibleName(L(QStringLiteral("終日")) + QLatin1Char(' ') + e.title);
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 4);

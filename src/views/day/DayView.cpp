@@ -184,7 +184,7 @@ void DayView::buildTop(QVBoxLayout *column)
     titleColumn->setSpacing(2);
     m_title = TextBlock::label(QString(), Kiv::tracked(Kiv::font(12), 2.0, 0.24), Tone{Kiv::Colour::ink}, m_top);
     m_title->setObjectName(QStringLiteral("day.title"));
-    InkAccessible::setHeading(m_title); // the day's date heads the page
+    InkAccessible::setHeading(m_title, 1); // the day's date heads the page
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setMinimumWidth(int(120 * Kiv::scale()));
     m_toToday = DayStyle::button(L(QStringLiteral("今日へ")), DayStyle::text(10, Kiv::Colour::indigo),

@@ -104,6 +104,7 @@ PlacePicker::PlacePicker(DayPageModel &page, bool still, DayLine::Opening gap, b
     m_dayOnlyNote = new TextBlock(L(QStringLiteral("時刻はあとで。帯の上に、時刻待ちとして並びます。")), Kiv::font(11),
                                   Tone{Kiv::Colour::inkFaint}, this);
     m_dayOnlyNote->setObjectName(QStringLiteral("place.dayOnlyNote"));
+    m_dayOnlyNote->setBreaksByPhrase(true);
     column()->addWidget(m_dayOnlyNote);
 
     m_chooser = new TimeAndLength(QStringLiteral("place"), this);
@@ -131,6 +132,7 @@ PlacePicker::PlacePicker(DayPageModel &page, bool still, DayLine::Opening gap, b
 
     m_draftNote = new TextBlock(QString(), Kiv::font(10), Tone{Kiv::Colour::inkFaint}, this);
     m_draftNote->setObjectName(QStringLiteral("place.draftNote"));
+    m_draftNote->setBreaksByPhrase(true);
     column()->addWidget(m_draftNote);
 
     m_list = new QWidget;
@@ -266,7 +268,7 @@ void PlacePicker::addSection(QVBoxLayout *into, QWidget *parent, const QString &
         return;
     if (!title.isEmpty()) {
         auto *heading = TextBlock::label(title, Kiv::font(10), Tone{Kiv::Colour::inkFaint}, parent);
-        InkAccessible::setHeading(heading);
+        InkAccessible::setHeading(heading, 2);
         into->addWidget(heading);
     }
     for (const LocalTask &task : tasks) {

@@ -21,6 +21,7 @@ PlanEditor::PlanEditor(const DayPlan &plan, int limit, std::optional<int> now, M
         auto *hint = new TextBlock(L(QStringLiteral("日だけ決めてありました。時刻を入れると、帯に並びます。")),
                                    Kiv::font(10), Tone{Kiv::Colour::inkFaint}, this);
         hint->setObjectName(QStringLiteral("day.planEditor.untimedHint"));
+        hint->setBreaksByPhrase(true);
         column()->addWidget(hint);
     }
     m_chooser = new TimeAndLength(QStringLiteral("planEditor"), this);

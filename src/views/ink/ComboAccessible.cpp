@@ -1,9 +1,11 @@
 #include "views/ink/ComboAccessible.h"
 
+#include "platform/access/AtSpiSupplement.h"
 #include "views/ink/InkAccessible.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QPointer>
 #include <QWindow>
 
@@ -81,11 +83,52 @@ private:
     int m_row;
 };
 
+// Tells a reader when a drop-down's list opens and closes (its expanded
+// state), as Alt+Down and Escape change it: Qt's drop-down sends nothing
+// then, and its bridge would drop the change. Made with the drop-down's
+// interface, so only while a reader listens.
+class PopupWatch : public QObject
+{
+public:
+    explicit PopupWatch(QComboBox *combo)
+        : QObject(combo)
+        , m_combo(combo)
+    {
+        setObjectName(QStringLiteral("comboPopupWatch"));
+        if (QWidget *popup = combo->view() ? combo->view()->window() : nullptr; popup && popup != combo->window())
+            popup->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && m_combo)
+            tell(event->type() == QEvent::Show);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void tell(bool open)
+    {
+        if (!QAccessible::isActive())
+            return;
+        QAccessible::State changed;
+        changed.expanded = true;
+        QAccessibleStateChangeEvent event(m_combo.data(), changed);
+        QAccessible::updateAccessibility(&event);
+        AtSpiSupplement::expandedChanged(QAccessible::queryAccessibleInterface(m_combo.data()), open);
+    }
+
+    QPointer<QComboBox> m_combo;
+};
+
 } // namespace
 
 ComboAccessible::ComboAccessible(QWidget *widget)
     : QAccessibleWidget(widget, QAccessible::ComboBox)
 {
+    auto *box = static_cast<QComboBox *>(widget);
+    if (!box->findChild<QObject *>(QStringLiteral("comboPopupWatch"), Qt::FindDirectChildrenOnly))
+        new PopupWatch(box);
 }
 
 ComboAccessible::~ComboAccessible()
@@ -123,6 +166,7 @@ QAccessible::State ComboAccessible::state() const
     QAccessible::State s = QAccessibleWidget::state();
     s.expandable = true;
     s.expanded = combo()->view() && combo()->view()->isVisible();
+    s.collapsed = !s.expanded;
     return s;
 }
 

@@ -1,5 +1,6 @@
 #include "views/ink/InkAccessible.h"
 
+#include "views/ink/Announcer.h"
 #include "views/ink/ComboAccessible.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/Pressable.h"
@@ -8,6 +9,7 @@
 #include "views/ink/LiveDescription.h"
 #include "views/ink/PopoverAccessible.h"
 #include "views/ink/TextBlock.h"
+#include "platform/access/AtSpiSupplement.h"
 
 #include <QAccessibleWidget>
 #include <QVariant>
@@ -183,6 +185,10 @@ QAccessibleInterface *inkFactory(const QString &className, QObject *object)
         return new TextAccessible(widget);
     if (dynamic_cast<Pressable *>(widget))
         return new PressableAccessible(widget);
+    // A painted button of its own kind given a role (a chip of a radio
+    // group): still a button that says whether it is chosen.
+    if (given && qobject_cast<InkButton *>(widget))
+        return new ButtonAccessible(widget);
     // Any other role given to a plain widget: a group of choices, a
     // notification.
     if (given)
@@ -200,6 +206,7 @@ void InkAccessible::install()
     installed = true;
     QAccessible::installFactory(inkFactory);
     PopoverAccessible::install();
+    AtSpiSupplement::install();
 }
 
 void InkAccessible::setRole(QWidget *widget, QAccessible::Role role)
@@ -233,6 +240,8 @@ void InkAccessible::setExpanded(QWidget *fold, bool expanded)
     changed.expanded = true;
     QAccessibleStateChangeEvent event(fold, changed);
     QAccessible::updateAccessibility(&event);
+    // Qt's bridge passes no change of this state on: tell it beside it.
+    AtSpiSupplement::expandedChanged(QAccessible::queryAccessibleInterface(fold), expanded);
 }
 
 void InkAccessible::addFoldState(const QWidget *widget, QAccessible::State &state)
@@ -260,9 +269,10 @@ QWidget *InkAccessible::labelOf(const QWidget *control)
     return static_cast<QWidget *>(label);
 }
 
-void InkAccessible::setHeading(QWidget *text)
+void InkAccessible::setHeading(QWidget *text, int level)
 {
     text->setProperty(kRole, int(QAccessible::Heading));
+    text->setProperty(AtSpiSupplement::kLevel, level);
 }
 
 void InkAccessible::setStaticText(QWidget *text)
@@ -279,4 +289,11 @@ void InkAccessible::setGroup(QWidget *group, const QString &name)
 void InkAccessible::setRadio(QAbstractButton *button)
 {
     button->setProperty(kRole, int(QAccessible::RadioButton));
+}
+
+void InkAccessible::tellFocused(QWidget *control, const QString &text)
+{
+    if (!QAccessible::isActive() || !control->hasFocus() || text.isEmpty())
+        return;
+    Announcer::of(control)->announce(text);
 }

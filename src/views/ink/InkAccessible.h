@@ -53,8 +53,9 @@ public:
     // the control's labelled-by relation. It must be the control's sibling.
     static void setLabel(QWidget *control, QWidget *label);
     static QWidget *labelOf(const QWidget *control);
-    // A page or section title.
-    static void setHeading(QWidget *text);
+    // A page's title (level 1), a section's (2) or a group's within a
+    // section (3); a reader says the level and moves by it.
+    static void setHeading(QWidget *text, int level);
     // A text read as it is (a widget that is no TextBlock, named by its
     // accessible name).
     static void setStaticText(QWidget *text);
@@ -62,4 +63,9 @@ public:
     static void setRadio(QAbstractButton *button);
     // The widget holding a group of choices, named by the choice's label.
     static void setGroup(QWidget *group, const QString &name);
+    // Says what a control now shows when it changed under the user's hands
+    // (it holds the focus) and a reader listens: its new name or entry,
+    // through the window's announcer, once. Qt 6.4's bridge tells a renamed
+    // control in a form Orca cannot speak, so a new name alone is silent.
+    static void tellFocused(QWidget *control, const QString &text);
 };

@@ -129,8 +129,11 @@ QStringList TextBlock::setLines(double width, bool *elided) const
 {
     if (elided)
         *elided = false;
-    const LineBreaker::Breaks breaks =
-        (m_byPhrase || (m_alignment & Qt::AlignHCenter)) ? LineBreaker::Breaks::phrases : LineBreaker::Breaks::anywhere;
+    // Short texts end their lines between phrases: centred lines, captions
+    // that ask for it, and every label (a footer line, a notice, a heading).
+    const LineBreaker::Breaks breaks = (m_byPhrase || m_maxLines > 0 || (m_alignment & Qt::AlignHCenter))
+                                           ? LineBreaker::Breaks::phrases
+                                           : LineBreaker::Breaks::anywhere;
     if (m_maxLines == 0)
         return LineBreaker::lines(m_text, font(), width, breaks);
 

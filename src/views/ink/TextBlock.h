@@ -6,8 +6,8 @@
 #include <QWidget>
 
 // A text in a theme tone, set in lines by LineBreaker: at words, in
-// Japanese between characters as Japanese is set; centred lines, and
-// captions that ask for it, end between phrases where they can. Letter
+// Japanese between characters as Japanese is set; centred lines, labels
+// and captions that ask for it end between phrases where they can. Letter
 // spacing comes with the font (Kiv::tracked).
 //
 // Without a line limit (the default) it is a block, for captions,

@@ -43,7 +43,7 @@ GlossaryView::GlossaryView(const ViewContext &context, const QList<Glossary::Sec
     auto *heading = TextBlock::label(Glossary::heading(), Kiv::tracked(Kiv::font(13, Kiv::Design::serif), 3.0, 0.36),
                                      {Kiv::Colour::inkSoft}, m_page);
     heading->setObjectName(QStringLiteral("glossary.heading"));
-    InkAccessible::setHeading(heading);
+    InkAccessible::setHeading(heading, 1);
     auto *headingRow = new QHBoxLayout;
     headingRow->setContentsMargins(kSide, 20, kSide, 4);
     headingRow->addWidget(heading);
@@ -56,7 +56,7 @@ GlossaryView::GlossaryView(const ViewContext &context, const QList<Glossary::Sec
         auto *title =
             TextBlock::label(section.title, Kiv::tracked(Kiv::font(12), 2.0, 0.24), {Kiv::Colour::inkSoft}, m_page);
         title->setObjectName(QStringLiteral("glossary.section"));
-        InkAccessible::setHeading(title);
+        InkAccessible::setHeading(title, 2);
         header->addWidget(title);
         header->addWidget(new HairlineRule(0.7, m_page), 1, Qt::AlignVCenter);
         column->addLayout(header);

@@ -65,7 +65,7 @@ HowToView::HowToView(const ViewContext &context, QList<HowTo::Section> sections,
     auto *heading = TextBlock::label(HowTo::heading(), Kiv::tracked(Kiv::font(13, Kiv::Design::serif), 3.0, 0.36),
                                      {Kiv::Colour::inkSoft}, page);
     heading->setObjectName(QStringLiteral("howto.heading"));
-    InkAccessible::setHeading(heading);
+    InkAccessible::setHeading(heading, 1);
     auto *headingRow = new QHBoxLayout;
     headingRow->setContentsMargins(kSide, 20, kSide, 4);
     headingRow->addWidget(heading);
@@ -104,7 +104,7 @@ void HowToView::addSection(QVBoxLayout *column, const HowTo::Section &section)
     header->setContentsMargins(kSide, 18, kSide, 6);
     header->setSpacing(8);
     auto *title = TextBlock::label(section.title, Kiv::tracked(Kiv::font(12), 2.0, 0.24), {Kiv::Colour::inkSoft}, page);
-    InkAccessible::setHeading(title);
+    InkAccessible::setHeading(title, 2);
     header->addWidget(title);
     header->addWidget(new HairlineRule(0.7, page), 1, Qt::AlignVCenter);
     column->addLayout(header);

@@ -233,12 +233,11 @@ void IntroView::apply(const std::function<void(IntroPager &)> &input)
     input(m_pager);
     if (m_pager.current() != before) {
         refresh(true);
-        // Turned from Next or Back, the page changed where the focus is
-        // not: a reader is told the new page once, its heading, then its
-        // text. (On the page itself, its new name is read as it changes.)
-        if (!m_body->hasFocus())
-            Announcer::of(this)->announce(m_body->accessibleName() + QLatin1Char('\n')
-                                          + m_body->accessibleDescription());
+        // A reader is told the new page once, its heading, then its text:
+        // turned from Next or Back, it changed where the focus is not, and
+        // turned on the page itself, its new name alone is not read (Qt's
+        // bridge tells a renamed control in a form Orca cannot speak).
+        Announcer::of(this)->announce(m_body->accessibleName() + QLatin1Char('\n') + m_body->accessibleDescription());
     }
     if (m_pager.finishAsked())
         finish();

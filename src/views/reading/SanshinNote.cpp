@@ -83,11 +83,12 @@ SanshinNote::SanshinNote(const ViewContext &context, Isshin isshin, std::functio
     auto *heading =
         TextBlock::label(Isshin::noteHeading(), Kiv::tracked(Kiv::font(12), 2, 0.24), {Kiv::Colour::inkFaint}, m_page);
     heading->setObjectName(QStringLiteral("sanshin.heading"));
-    InkAccessible::setHeading(heading);
+    InkAccessible::setHeading(heading, 1);
     column->addWidget(heading);
     column->addWidget(new NameRow(isshin, m_page));
     auto *line = new TextBlock(isshin.line(), Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::inkSoft}, m_page);
     line->setObjectName(QStringLiteral("sanshin.line"));
+    line->setBreaksByPhrase(true);
     column->addWidget(line);
     if (entry) {
         column->addSpacing(4);

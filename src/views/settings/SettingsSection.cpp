@@ -63,7 +63,7 @@ SettingsSection::SettingsSection(const QString &header, QWidget *parent)
         m_headerLabel = new TextBlock(header, Kiv::tracked(Kiv::font(12, Kiv::Design::sans, QFont::Medium), 0.6, 0.2),
                                       Tone{Kiv::Colour::inkSoft}, this);
         m_headerLabel->setObjectName(QStringLiteral("settings.sectionHeader"));
-        InkAccessible::setHeading(m_headerLabel);
+        InkAccessible::setHeading(m_headerLabel, 2);
         m_headerLabel->setContentsMargins(4, 0, 0, 0);
         layout->addWidget(m_headerLabel);
     }

@@ -41,6 +41,7 @@ PlaceCalendar::PlaceCalendar(TaskPlacement &placement, QWidget *parent)
 
     auto *hint = new TextBlock(L(QStringLiteral("押すと置き、もう一度押すと外します。時刻は一日の頁で。")),
                                Kiv::font(10), {Kiv::Colour::inkFaint});
+    hint->setBreaksByPhrase(true);
     column->addWidget(hint);
 
     auto *footer = new QHBoxLayout;

@@ -31,7 +31,7 @@ TextBlock *heading(const QString &text, QWidget *parent)
     auto *label = TextBlock::label(text, Kiv::tracked(Kiv::font(13, Kiv::Design::serif), 6, 0.72),
                                    Tone{Kiv::Colour::inkSoft}, parent);
     label->setAlignment(Qt::AlignCenter);
-    InkAccessible::setHeading(label);
+    InkAccessible::setHeading(label, 1);
     return label;
 }
 

@@ -33,6 +33,7 @@ RoundsPicker::RoundsPicker(const ViewContext &context, QWidget *parent)
 
     auto *explanation = new TextBlock(RoundsChoice::explanation(), Kiv::font(12), Tone{Kiv::Colour::inkFaint}, this);
     explanation->setObjectName(QStringLiteral("timer.roundsPicker.explanation"));
+    explanation->setBreaksByPhrase(true);
     QSizePolicy natural(QSizePolicy::Preferred, QSizePolicy::Fixed);
     natural.setHeightForWidth(true);
     explanation->setSizePolicy(natural); // its full natural height, never more
@@ -40,6 +41,7 @@ RoundsPicker::RoundsPicker(const ViewContext &context, QWidget *parent)
 
     auto *empty = new TextBlock(L(QStringLiteral("まだありません。作務に書き出すと、ここから選べます。")),
                                 Kiv::font(13, Kiv::Design::serif), Tone{Kiv::Colour::inkSoft}, this);
+    empty->setBreaksByPhrase(true);
     m_empty = Padded::wrap(empty, QMargins(16, 16, 16, 16), this);
     m_empty->setObjectName(QStringLiteral("timer.roundsPicker.empty"));
     column->addWidget(m_empty);

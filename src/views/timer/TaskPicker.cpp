@@ -51,10 +51,13 @@ TaskPicker::TaskPicker(const ViewContext &context, QWidget *parent)
     auto *empty = new QVBoxLayout(m_empty);
     empty->setContentsMargins(14, 0, 14, 12);
     empty->setSpacing(8);
-    empty->addWidget(new TextBlock(L(QStringLiteral("まだありません")), Kiv::font(13, Kiv::Design::serif),
-                                   Tone{Kiv::Colour::inkSoft}, m_empty));
-    empty->addWidget(new TextBlock(L(QStringLiteral("「作務」に書くと、ここから選べます。")), Kiv::font(12),
-                                   Tone{Kiv::Colour::inkFaint}, m_empty));
+    for (TextBlock *caption : {new TextBlock(L(QStringLiteral("まだありません")), Kiv::font(13, Kiv::Design::serif),
+                                             Tone{Kiv::Colour::inkSoft}, m_empty),
+                               new TextBlock(L(QStringLiteral("「作務」に書くと、ここから選べます。")), Kiv::font(12),
+                                             Tone{Kiv::Colour::inkFaint}, m_empty)}) {
+        caption->setBreaksByPhrase(true);
+        empty->addWidget(caption);
+    }
     column->addWidget(m_empty);
 
     m_list = new TaskChooserView(context, TaskChooserView::Look::picker, 240 * Kiv::scale(), this);

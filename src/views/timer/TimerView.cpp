@@ -150,7 +150,7 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
     m_title = TextBlock::label(QString(), Kiv::tracked(Kiv::font(13, Kiv::Design::serif), 6.0, 0.72),
                                {Kiv::Colour::inkSoft}, m_header);
     m_title->setObjectName(QStringLiteral("timer.headerTitle"));
-    InkAccessible::setHeading(m_title); // the phase's name heads the screen
+    InkAccessible::setHeading(m_title, 1); // the phase's name heads the screen
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
     bar->addStrut(m_title->sizeHint().height());

@@ -115,7 +115,7 @@ TEST_F(TextBlockTest, InAColumnItIsAsTallAsItsLines)
     const Case cases[] = {
         {{"a block", kNote, 0, 0, 120}, -1, 0},
         {{"a block in a window too short", kNote, 0, 0, 120}, -1, 10},
-        {{"a label of up to five lines", kSaying, 5, 1.0 / 3, 10}, 3, 0},
+        {{"a label of up to five lines", kSaying, 5, 1.0 / 3, 10}, 4, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.set.what);

@@ -1,0 +1,166 @@
+// What a screen reader reads over AT-SPI where Qt 6.4's bridge says nothing
+// of its own: a heading's level, the entry a drop-down has chosen (its
+// Selection interface) and the opening and closing of folds and drop-down
+// lists (state changes), each asked and heard on a bus as a reader asks and
+// hears it, with real keys.
+#include "support/AtSpiBus.h"
+#include "support/ReaderEvents.h"
+#include "views/ViewTest.h"
+#include "views/ink/InkAccessible.h"
+#include "views/ink/InkButton.h"
+#include "views/ink/TextBlock.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+QAccessibleInterface *ax(QObject *object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+struct ReaderOverAtSpiTest : ViewTest
+{
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        bus = std::make_unique<AtSpiBus>();
+        if (!bus->isUp())
+            GTEST_SKIP() << "dbus-daemon is not available";
+        page = std::make_unique<QWidget>();
+        auto *column = new QVBoxLayout(page.get());
+        title = new TextBlock(QStringLiteral("Settings"), QFont(), Tone{Kiv::Colour::ink}, page.get());
+        section = new TextBlock(QStringLiteral("Sound"), QFont(), Tone{Kiv::Colour::ink}, page.get());
+        plain = new TextBlock(QStringLiteral("Made on the spot"), QFont(), Tone{Kiv::Colour::ink}, page.get());
+        InkAccessible::setHeading(title, 1);
+        InkAccessible::setHeading(section, 2);
+        combo = new QComboBox(page.get());
+        combo->addItems({QStringLiteral("Bell Hall"), QStringLiteral("Singing Bowl"), QStringLiteral("Rain")});
+        fold = new InkButton(page.get());
+        fold->setText(QStringLiteral("What Shikan means"));
+        QObject::connect(fold, &QAbstractButton::clicked, fold, [this] {
+            InkAccessible::setExpanded(fold, !fold->property(InkAccessible::kExpanded).toBool());
+        });
+        InkAccessible::setExpanded(fold, false);
+        for (QWidget *w : {static_cast<QWidget *>(title), static_cast<QWidget *>(section),
+                           static_cast<QWidget *>(plain), static_cast<QWidget *>(combo), static_cast<QWidget *>(fold)})
+            column->addWidget(w);
+        page->show();
+        QApplication::setActiveWindow(page.get());
+        // Switched on as a reader's bridge does; what stands beside the
+        // bridge takes its place once the event loop turns.
+        reader = std::make_unique<ReaderEvents>();
+        QTest::qWait(50);
+    }
+    void TearDown() override
+    {
+        reader.reset();
+        page.reset();
+        bus.reset();
+        ViewTest::TearDown();
+    }
+    // Lets the signals sent reach the reader's connection.
+    static void heard() { QTest::qWait(100); }
+
+    std::unique_ptr<AtSpiBus> bus;
+    std::unique_ptr<ReaderEvents> reader;
+    std::unique_ptr<QWidget> page;
+    TextBlock *title = nullptr;
+    TextBlock *section = nullptr;
+    TextBlock *plain = nullptr;
+    QComboBox *combo = nullptr;
+    InkButton *fold = nullptr;
+};
+
+TEST_F(ReaderOverAtSpiTest, HeadingsCarryTheirLevelAndOtherTextsNone)
+{
+    const struct
+    {
+        const char *what;
+        TextBlock *text;
+        QMap<QString, QString> attributes;
+    } cases[] = {
+        {"the page's title", title, {{QStringLiteral("level"), QStringLiteral("1")}}},
+        {"a section's title", section, {{QStringLiteral("level"), QStringLiteral("2")}}},
+        {"a plain text", plain, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(bus->attributes(ax(c.text)), c.attributes);
+    }
+    // What the supplement does not answer still reaches the bridge.
+    EXPECT_GE(bus->bridgeCalls(), 1);
+}
+
+TEST_F(ReaderOverAtSpiTest, ADropDownSaysWhichEntryIsChosenAndTakesAReadersChoice)
+{
+    QAccessibleInterface *box = ax(combo);
+    EXPECT_TRUE(bus->interfaces(box).contains(QStringLiteral("org.a11y.atspi.Selection")));
+    EXPECT_FALSE(bus->interfaces(ax(fold)).contains(QStringLiteral("org.a11y.atspi.Selection")));
+    // Away from the focus it names no entry: a reader would move its focus
+    // to any entry named when a drop-down out of sight changes.
+    fold->setFocus();
+    EXPECT_EQ(bus->selectedCount(box), 0);
+    combo->setFocus();
+    EXPECT_EQ(bus->selectedCount(box), 1);
+    EXPECT_EQ(bus->selectedChild(box, 0), AtSpiBus::pathOf(box->child(0)));
+
+    // Changed from the keyboard while closed: the drop-down tells its value
+    // changed (which the bridge sends as a selection change), and the
+    // entry a reader then asks for is the new one.
+    reader->clear();
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_EQ(reader->of(combo, QAccessible::ValueChanged).size(), 1);
+    EXPECT_EQ(bus->selectedChild(box, 0), AtSpiBus::pathOf(box->child(1)));
+    EXPECT_EQ(box->child(1)->text(QAccessible::Name), QStringLiteral("Singing Bowl"));
+
+    // Chosen by the reader: as a click on the entry in the open list.
+    EXPECT_TRUE(bus->selectChild(box, 2));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Rain"));
+    EXPECT_EQ(bus->selectedCount(box), 1);
+    EXPECT_FALSE(bus->selectChild(box, 7));
+}
+
+TEST_F(ReaderOverAtSpiTest, OpeningAndClosingAFoldOrAListIsHeardAsItsExpandedState)
+{
+    struct Case
+    {
+        const char *what;
+        QWidget *control;
+        std::function<void()> open, close;
+    };
+    const Case cases[] = {
+        {"a fold, with Space", fold, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); },
+         [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); }},
+        {"a drop-down's list, with Alt+Down and Escape", combo,
+         [this] { QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier); },
+         [this] { QTest::keyClick(combo->view(), Qt::Key_Escape); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.control->setFocus();
+        const QString path = AtSpiBus::pathOf(ax(c.control));
+        for (const bool open : {true, false}) {
+            bus->clear();
+            (open ? c.open : c.close)();
+            heard();
+            EXPECT_EQ(ax(c.control)->state().expanded, open);
+            EXPECT_EQ(ax(c.control)->state().collapsed, !open);
+            QStringList said;
+            for (const AtSpiBus::StateSignal &s : bus->stateSignals())
+                if (s.path == path)
+                    said << s.state + QLatin1Char('=') + QString::number(s.on);
+            // Both: a reader keeps both states and reads "collapsed" first.
+            EXPECT_EQ(said, QStringList({QStringLiteral("collapsed=%1").arg(int(!open)),
+                                         QStringLiteral("expanded=%1").arg(int(open))}));
+        }
+    }
+}
+
+} // namespace
