@@ -297,7 +297,7 @@ TodoListView::TodoListView(const ViewContext &context, TaskListModel &list, QWid
     m_pool = new TodoRowPool(m_context, m_list, m_content, this);
     connect(m_pool, &TodoRowPool::closed, this, &TodoListView::standClosed);
     // A closed row standing for the keyboard goes once the keyboard leaves it.
-    connect(qApp, &QApplication::focusChanged, this, [this] {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this] {
         if (!m_closed.isEmpty())
             QMetaObject::invokeMethod(this, &TodoListView::letGoOfClosed, Qt::QueuedConnection);
     });
@@ -308,6 +308,7 @@ TodoListView::TodoListView(const ViewContext &context, TaskListModel &list, QWid
 
 TodoListView::~TodoListView()
 {
+    disconnect(m_focusWatch);
     if (m_justAddedWait)
         Clock::current().cancel(m_justAddedWait);
 }
@@ -425,7 +426,9 @@ void TodoListView::place()
         y += h + kSpacing;
     }
     // The keyboard on a row that goes is handed on before the row hides.
-    if (QWidget *focus = QApplication::focusWidget(); focus && isVisible()) {
+    // The window's own focus, which it keeps while another window (a
+    // screen reader's, a popup) has the keyboard for a moment.
+    if (QWidget *focus = window()->focusWidget(); focus && isVisible()) {
         for (QWidget *w = focus->parentWidget(); w && w != m_content; w = w->parentWidget()) {
             if (auto *row = qobject_cast<TodoRow *>(w); row && !keep.contains(row->item().ref)) {
                 keepFocusFrom(row, laidOut);
@@ -569,7 +572,7 @@ void TodoListView::letGoOfClosed()
     const bool pointerOnList =
         viewport->isVisible() && viewport->rect().contains(viewport->mapFromGlobal(QCursor::pos()));
     std::optional<TaskRef> focused;
-    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
+    for (QWidget *w = window()->focusWidget(); w; w = w->parentWidget())
         if (auto *row = qobject_cast<TodoRow *>(w)) {
             focused = row->item().ref;
             break;

@@ -115,6 +115,9 @@ private:
     // the keyboard once it stands among the open tasks.
     std::optional<TaskRef> m_arriving;
     Clock::Handle m_justAddedWait = 0;
+    // Held so the destructor can drop it before QWidget's own destructor
+    // moves the focus and the application would call into a half-gone list.
+    QMetaObject::Connection m_focusWatch;
     bool m_reloadQueued = false;
     bool m_scrollPending = false;
     Animation m_scrollMotion;

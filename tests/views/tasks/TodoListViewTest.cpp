@@ -588,6 +588,21 @@ TEST_F(TodoListViewTest, SpaceTwiceOnMarkDoneClosesOneTask)
     EXPECT_EQ(circle->accessibleDescription(), "「One」を完了にしました。");
     EXPECT_EQ(shown(), (QStringList{"# 日を決めない", "One", "Two", "Three", "今日 終えたもの 1"}));
 
+    // Another window takes the keyboard for a while (a screen reader's
+    // "where am I"), then gives it back: the keyboard is still on the done
+    // task, not on the next one's circle.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::setActiveWindow(&other);
+    rig->clock.advance(2000);
+    settle();
+    list->activateWindow();
+    QApplication::setActiveWindow(list.get());
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), circle);
+    EXPECT_EQ(shown().value(1), "One");
+
     // The user's Tab goes on to the next task; the done row goes after it.
     QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Tab);
     settle();
