@@ -3,8 +3,9 @@
 begin a mode, begin now (or go straight on where a round ended minutes ago
 and there is no preparation), pause, let go, add a task, move it up, open
 its panel and press "Begin with this" in it, add a practice and tick it,
-open the settings, set a drop-down and read its value, and list their
-headings. It can run again on the same program at once. Each step is done through AT-SPI actions
+open the settings, set a drop-down and read its value and its chosen
+entry (Selection), list the headings with their levels, change the text
+size in its radio group with the arrows, and open and close a fold. It can run again on the same program at once. Each step is done through AT-SPI actions
 (or keys sent to the focused control) and checked by reading the tree again.
 
 Run in a desktop session with the accessibility bus (Debian's at-spi2-core
@@ -189,10 +190,54 @@ say("tick a practice:", tick.getRoleName(), repr(tick.name), "checked before:", 
 if before == after:
     say("  FAILED: the tick's checked state did not change over AT-SPI")
 
+# A fold: what the shown tab's word means, opened and closed; its state is
+# read back after each press.
+fold = next((n for n in walk(app()) if n.getRoleName() == "push button"
+             and n.name.startswith("What ") and n.name.endswith(" means")), None)
+if fold is None:
+    raise SystemExit("no fold saying what the tab's word means")
+for want in (True, False):
+    press(fold)
+    time.sleep(0.5)
+    state = fold.getState()
+    say(f"fold {fold.name!r}: expanded", state.contains(pyatspi.STATE_EXPANDED),
+        "collapsed", state.contains(pyatspi.STATE_COLLAPSED))
+    if state.contains(pyatspi.STATE_EXPANDED) != want or state.contains(pyatspi.STATE_COLLAPSED) == want:
+        raise SystemExit("the fold does not say whether it is open")
+
 step("open the settings", "push button", "Settings")
 time.sleep(0.8)
-headings = [n.name for n in walk(app()) if n.getRoleName() == "heading"]
-say("headings now shown:", headings)
+def level(node):
+    try:
+        return dict(a.split(":", 1) for a in node.getAttributes()).get("level")
+    except Exception:
+        return None
+headings = [(n.name, level(n)) for n in walk(app()) if n.getRoleName() == "heading"]
+say("headings now shown, with their levels:", headings)
+if not headings or any(l is None for _, l in headings):
+    raise SystemExit("a heading has no level")
+
+# The text size: one radio group, one Tab stop, the arrows choose.
+sizes = find("panel", "Text size")
+radios = [n for n in walk(sizes) if n.getRoleName() == "radio button"]
+checked = [n.name for n in radios if n.getState().contains(pyatspi.STATE_CHECKED)]
+say("radio group 'Text size':", [n.name for n in radios], "checked:", checked)
+if len(radios) != 4 or len(checked) != 1:
+    raise SystemExit("the text sizes are not one radio group with one choice")
+first = [n for n in radios if n.getState().contains(pyatspi.STATE_CHECKED)][0]
+first.queryComponent().grabFocus()
+time.sleep(0.3)
+key("Down")
+time.sleep(1.0)
+sizes = find("panel", "Text size")
+now = [n.name for n in walk(sizes) if n.getRoleName() == "radio button"
+       and n.getState().contains(pyatspi.STATE_CHECKED)]
+focused = [n.name for n in walk(sizes) if n.getState().contains(pyatspi.STATE_FOCUSED)]
+say("  after Down: checked", now, "focused", focused)
+if now == checked or now != focused:
+    raise SystemExit("Down did not choose the next text size")
+key("Up")  # as it was, for the next run
+time.sleep(1.0)
 
 # A drop-down set from the keyboard, its new entry read back as its value.
 # A drop-down is named by its chosen entry and labelled by the text beside it.
@@ -223,6 +268,11 @@ now_value = combo_value(combo)
 say("set a drop-down: combo box 'While sitting' value before:", repr(was), "after Down:", repr(now_value))
 if not now_value or now_value == was:
     say("  FAILED: the drop-down tells no new value")
+selection = combo.querySelection()
+chosen = [selection.getSelectedChild(i).name for i in range(selection.nSelectedChildren)]
+say("  its chosen entry (Selection):", chosen)
+if chosen != [now_value]:
+    raise SystemExit("the drop-down's Selection does not name its entry")
 key("Up")  # as it was, for the next run
 time.sleep(0.3)
 key("ctrl+w")

@@ -410,6 +410,7 @@ TEST_F(AccessibleScreensTest, RowsReadWhatTheyShow)
     dentist.end = dentist.start.addSecs(45 * 60);
     rig->calendars.addEvent(dentist);
     const LocalTask letters = *rig->local.add(QStringLiteral("Answer the letters"));
+    const LocalTask moss = *rig->local.add(QStringLiteral("Water the moss"));
     open();
 
     // The history: a day reads its date and its totals, a round its title,
@@ -427,7 +428,8 @@ TEST_F(AccessibleScreensTest, RowsReadWhatTheyShow)
     EXPECT_TRUE(rows.contains(QStringLiteral("10:00 AM – 10:05 AM, 5 min"))) << "an untitled round";
 
     // The day page: a placed plan and a round are buttons that do what their
-    // click does; a calendar's event is text that Tab reaches.
+    // click does; a calendar's event is an item that Tab reaches, read as
+    // it is; the buttons of a plan placed without a time name their plan.
     rig->model->placePlan(
         [&] {
             DayPlan plan;
@@ -437,6 +439,16 @@ TEST_F(AccessibleScreensTest, RowsReadWhatTheyShow)
             plan.startMinutes = 15 * 60;
             plan.minutes = 30;
             plan.timed = true;
+            return plan;
+        }(),
+        at(5, 12));
+    rig->model->placePlan(
+        [&] {
+            DayPlan plan;
+            plan.id = QUuid::createUuid();
+            plan.taskID = moss.id;
+            plan.title = moss.title;
+            plan.timed = false;
             return plan;
         }(),
         at(5, 12));
@@ -468,8 +480,15 @@ TEST_F(AccessibleScreensTest, RowsReadWhatTheyShow)
     qobject_cast<QDialog *>(day->openSheet())->reject();
     settle();
 
+    for (const auto &[name, said] : {std::pair{"day.untimedPlan.begin", "Begin with this: Water the moss"},
+                                     std::pair{"day.untimedPlan.setTime", "Set a time: Water the moss"}}) {
+        QWidget *button = day->findChild<QWidget *>(QString::fromLatin1(name));
+        ASSERT_TRUE(button) << name;
+        EXPECT_EQ(ax(button)->text(QAccessible::Name), QString::fromLatin1(said));
+    }
+
     QAccessibleInterface *read = ax(event);
-    EXPECT_EQ(read->role(), QAccessible::StaticText);
+    EXPECT_EQ(read->role(), QAccessible::ListItem);
     EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Dentist"));
     EXPECT_TRUE(read->text(QAccessible::Description).contains(QStringLiteral("45"))) << "its length";
     EXPECT_TRUE(ReadingOrder::stops(main()).contains(event)) << "Tab never reaches the calendar's event";

@@ -6,6 +6,7 @@
 // given through the text interface is the round's; what changes by itself
 // or by the user's hand is said once; rows say what they show; and the
 // keyboard is never left nowhere after an action.
+#include "support/AtSpiBus.h"
 #include "support/ReaderEvents.h"
 #include "ShownApp.h"
 #include "core/L.h"
@@ -482,6 +483,91 @@ TEST_F(ReaderOnTimerAndTasksTest, ATaskRowReadsItsFacts)
     const QString due = L(QStringLiteral("{0}まで"), PlaceDay::monthDay(*item(QStringLiteral("Letters")).due));
     EXPECT_TRUE(name->text(QAccessible::Description).startsWith(due + QLatin1Char('\n')))
         << name->text(QAccessible::Description).toStdString();
+}
+
+// In a task's panel the due day is one of several: a radio group of one Tab
+// stop whose arrows choose; the days to place it on are several: check
+// boxes. Each chip is named with its group, so the two lines read apart.
+TEST_F(ReaderOnTimerAndTasksTest, TheDueDayIsARadioGroupAndThePlacementDaysCheckBoxes)
+{
+    openWithTasks();
+    rig->model->setTab(RootTab::tasks);
+    settle();
+    press(nameOf(QStringLiteral("Letters")), Qt::Key_Return);
+    QWidget *panel = QApplication::activePopupWidget();
+    ASSERT_TRUE(panel);
+    auto chip = [panel](const char *name) { return panel->findChild<QAbstractButton *>(QString::fromLatin1(name)); };
+    const QList<QAbstractButton *> due = {chip("tasks.due.today"), chip("tasks.due.tomorrow"), chip("tasks.due.none")};
+    ASSERT_FALSE(due.contains(nullptr));
+    QAbstractButton *calendar = chip("tasks.due.calendar");
+    ASSERT_TRUE(calendar);
+    for (QAbstractButton *b : due) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(b);
+        EXPECT_EQ(iface->role(), QAccessible::RadioButton);
+        EXPECT_TRUE(iface->text(QAccessible::Name).startsWith(QStringLiteral("Due: ")))
+            << iface->text(QAccessible::Name).toStdString();
+        // Only the chosen day is a Tab stop: Letters is due today.
+        EXPECT_EQ(bool(b->focusPolicy() & Qt::TabFocus), b == due[0]);
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(calendar)->role(), QAccessible::Button);
+    for (const char *name : {"tasks.place.today", "tasks.place.tomorrow"}) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(chip(name));
+        ASSERT_TRUE(iface);
+        EXPECT_EQ(iface->role(), QAccessible::CheckBox);
+        EXPECT_TRUE(iface->text(QAccessible::Name).startsWith(QStringLiteral("Place on a day: ")))
+            << iface->text(QAccessible::Name).toStdString();
+    }
+
+    // The arrows choose where they move: tomorrow, then (past the calendar
+    // chip, which opens a picker) no date.
+    press(due[0], Qt::Key_Right);
+    ASSERT_TRUE(item(QStringLiteral("Letters")).due);
+    EXPECT_TRUE(PlaceDay::isTomorrow(*item(QStringLiteral("Letters")).due, rig->clock.now()));
+    ASSERT_EQ(QApplication::activePopupWidget(), panel);
+    EXPECT_EQ(focus(), due[1]) << focusName().toStdString();
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(due[1])->state().checked);
+    RealInput::key(Qt::Key_Right);
+    settle();
+    EXPECT_FALSE(item(QStringLiteral("Letters")).due);
+    EXPECT_EQ(focus(), due[2]) << focusName().toStdString();
+    EXPECT_TRUE(due[2]->focusPolicy() & Qt::TabFocus);
+}
+
+// Read over AT-SPI as a reader reads it: the composer adds what is written
+// by an action as Return does (for voice control and switch access), and
+// the date groups' titles are headings a reader can move between.
+TEST_F(ReaderOnTimerAndTasksTest, TheComposerAddsByItsActionAndTheGroupsAreHeadings)
+{
+    reader.reset(); // the bus first: a reader switches accessibility on after it
+    AtSpiBus bus;
+    if (!bus.isUp())
+        GTEST_SKIP() << "dbus-daemon is not available";
+    reader = std::make_unique<ReaderEvents>();
+    openWithTasks();
+    rig->model->setTab(RootTab::tasks);
+    settle();
+
+    QStringList headings;
+    for (QWidget *title : main()->findChildren<QWidget *>(QStringLiteral("tasks.sectionTitle")))
+        if (title->isVisible()) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(title);
+            EXPECT_EQ(iface->role(), QAccessible::Heading);
+            EXPECT_EQ(bus.attributes(iface).value(QStringLiteral("level")), QStringLiteral("2"));
+            headings << iface->text(QAccessible::Name);
+        }
+    EXPECT_TRUE(headings.contains(QStringLiteral("Today"))) << headings.join(u'|').toStdString();
+
+    auto *composer = find<QLineEdit>("tasks.composer");
+    ASSERT_TRUE(composer);
+    composer->setText(QStringLiteral("Water the moss"));
+    QAccessibleInterface *field = QAccessible::queryAccessibleInterface(composer);
+    const QStringList actions = bus.actionNames(field);
+    ASSERT_FALSE(actions.isEmpty());
+    EXPECT_EQ(actions.first(), QStringLiteral("Add"));
+    EXPECT_TRUE(bus.doAction(field, 0));
+    settle();
+    EXPECT_EQ(item(QStringLiteral("Water the moss")).title, QStringLiteral("Water the moss"));
+    EXPECT_TRUE(composer->text().isEmpty());
 }
 
 // The pages that scroll are no Tab stops: Tab goes from control to control

@@ -135,6 +135,33 @@ bool AtSpiBus::selectChild(QAccessibleInterface *object, int index)
            && answer.arguments().at(0).toBool();
 }
 
+QStringList AtSpiBus::actionNames(QAccessibleInterface *object)
+{
+    const QDBusMessage answer = call(object, QStringLiteral("org.a11y.atspi.Action"), QStringLiteral("GetActions"));
+    QStringList names;
+    if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty())
+        return names;
+    const auto argument = answer.arguments().at(0).value<QDBusArgument>();
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        QString name, description, key;
+        argument.beginStructure();
+        argument >> name >> description >> key;
+        argument.endStructure();
+        names << name;
+    }
+    argument.endArray();
+    return names;
+}
+
+bool AtSpiBus::doAction(QAccessibleInterface *object, int index)
+{
+    const QDBusMessage answer =
+        call(object, QStringLiteral("org.a11y.atspi.Action"), QStringLiteral("DoAction"), {index});
+    return answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty()
+           && answer.arguments().at(0).toBool();
+}
+
 void AtSpiBus::caught(const QDBusMessage &message)
 {
     const QVariantList args = message.arguments();

@@ -43,6 +43,9 @@ public:
     int selectedCount(QAccessibleInterface *object);
     QString selectedChild(QAccessibleInterface *object, int index);
     bool selectChild(QAccessibleInterface *object, int index);
+    // The Action interface: the names listed, and running one.
+    QStringList actionNames(QAccessibleInterface *object);
+    bool doAction(QAccessibleInterface *object, int index);
 
     // The state changes sent since the last clear().
     QList<StateSignal> stateSignals() const { return m_states; }

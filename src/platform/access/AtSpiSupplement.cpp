@@ -20,6 +20,8 @@ const QString kTree = QStringLiteral("/org/a11y/atspi/accessible");
 const QString kRoot = QStringLiteral("/org/a11y/atspi/accessible/root");
 const QString kAccessible = QStringLiteral("org.a11y.atspi.Accessible");
 const QString kSelection = QStringLiteral("org.a11y.atspi.Selection");
+const QString kAction = QStringLiteral("org.a11y.atspi.Action");
+const QString kAddedAction = QStringLiteral("atspiAddedAction");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 
 // An object on the bus as AT-SPI names one: the connection and the path.
@@ -29,9 +31,40 @@ struct SpiReference
     QDBusObjectPath path;
 };
 
+// An action as AT-SPI lists one: its name, description and key.
+struct SpiAction
+{
+    QString name;
+    QString description;
+    QString keyBinding;
+};
+
+// An action added to an object, kept as the object's child.
+class AddedAction : public QObject
+{
+public:
+    AddedAction(QObject *object, const QString &name, std::function<void()> run)
+        : QObject(object)
+        , name(name)
+        , run(std::move(run))
+    {
+        setObjectName(kAddedAction);
+    }
+    QString name;
+    std::function<void()> run;
+};
+
+AddedAction *addedActionOf(QAccessibleInterface *object)
+{
+    QObject *o = object ? object->object() : nullptr;
+    return o ? dynamic_cast<AddedAction *>(o->findChild<QObject *>(kAddedAction, Qt::FindDirectChildrenOnly)) : nullptr;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(SpiReference)
+Q_DECLARE_METATYPE(SpiAction)
+using SpiActions = QList<SpiAction>;
 using SpiAttributes = QMap<QString, QString>;
 
 namespace {
@@ -48,6 +81,22 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, SpiReference &ref
 {
     argument.beginStructure();
     argument >> reference.service >> reference.path;
+    argument.endStructure();
+    return argument;
+}
+
+QDBusArgument &operator<<(QDBusArgument &argument, const SpiAction &action)
+{
+    argument.beginStructure();
+    argument << action.name << action.description << action.keyBinding;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, SpiAction &action)
+{
+    argument.beginStructure();
+    argument >> action.name >> action.description >> action.keyBinding;
     argument.endStructure();
     return argument;
 }
@@ -128,6 +177,30 @@ private:
         return connection.send(message.createReply(value));
     }
 
+    static bool answerAction(QAccessibleInterface *object, const QDBusMessage &message,
+                             const QDBusConnection &connection)
+    {
+        const QString member = message.member();
+        const QStringList names = AtSpiSupplement::actionNames(object);
+        const int index = message.arguments().isEmpty() ? -1 : message.arguments().at(0).toInt();
+        const QString name = index >= 0 && index < names.size() ? names.at(index) : QString();
+        if (member == QLatin1String("GetNActions"))
+            return reply(connection, message, int(names.size()));
+        if (member == QLatin1String("GetActions")) {
+            SpiActions actions;
+            for (const QString &n : names)
+                actions << SpiAction{n, QString(), QString()};
+            return reply(connection, message, QVariant::fromValue(actions));
+        }
+        if (member == QLatin1String("GetName") || member == QLatin1String("GetLocalizedName"))
+            return reply(connection, message, name);
+        if (member == QLatin1String("GetDescription") || member == QLatin1String("GetKeyBinding"))
+            return reply(connection, message, QString());
+        if (member == QLatin1String("DoAction"))
+            return reply(connection, message, AtSpiSupplement::doAction(object, index));
+        return false;
+    }
+
     static bool answer(const QDBusMessage &message, const QDBusConnection &connection)
     {
         QAccessibleInterface *object = objectAt(message.path());
@@ -145,12 +218,19 @@ private:
             return false;
         }
         if (message.interface() == kProperties) {
-            if (member != QLatin1String("Get") || args.size() < 2 || args.at(0).toString() != kSelection
-                || !AtSpiSupplement::offersSelection(object))
+            if (member != QLatin1String("Get") || args.size() < 2)
+                return false;
+            if (args.at(0).toString() == kAction && addedActionOf(object)) {
+                const int count = int(AtSpiSupplement::actionNames(object).size());
+                return reply(connection, message, QVariant::fromValue(QDBusVariant(count)));
+            }
+            if (args.at(0).toString() != kSelection || !AtSpiSupplement::offersSelection(object))
                 return false;
             const int count = int(AtSpiSupplement::selectedChildren(object).size());
             return reply(connection, message, QVariant::fromValue(QDBusVariant(count)));
         }
+        if (message.interface() == kAction && addedActionOf(object))
+            return answerAction(object, message, connection);
         if (message.interface() != kSelection || !AtSpiSupplement::offersSelection(object))
             return false;
         const int index = args.isEmpty() ? -1 : args.at(0).toInt();
@@ -194,6 +274,8 @@ void putInPlace()
         return;
     qDBusRegisterMetaType<SpiReference>();
     qDBusRegisterMetaType<SpiAttributes>();
+    qDBusRegisterMetaType<SpiAction>();
+    qDBusRegisterMetaType<SpiActions>();
     bus.unregisterObject(kTree, QDBusConnection::UnregisterNode);
     auto *supplement = new Supplement(bridge);
     if (bus.registerVirtualObject(kTree, supplement, QDBusConnection::SubPath)) {
@@ -274,7 +356,11 @@ bool AtSpiSupplement::offersSelection(QAccessibleInterface *object)
 QList<QAccessibleInterface *> AtSpiSupplement::selectedChildren(QAccessibleInterface *object)
 {
     QList<QAccessibleInterface *> chosen;
-    if (!offersSelection(object))
+    // Only a drop-down the user is at names its entry: a reader told that a
+    // selection changed moves its own focus to the entry named and says it,
+    // and drop-downs set up or changed out of sight (a page built anew) tell
+    // their changes too.
+    if (!offersSelection(object) || !(object->state().focused || object->state().expanded))
         return chosen;
     for (int i = 0; i < object->childCount(); ++i) {
         QAccessibleInterface *child = object->child(i);
@@ -293,5 +379,37 @@ bool AtSpiSupplement::selectChild(QAccessibleInterface *object, int index)
     if (!action || !action->actionNames().contains(QAccessibleActionInterface::pressAction()))
         return false;
     action->doAction(QAccessibleActionInterface::pressAction());
+    return true;
+}
+
+void AtSpiSupplement::addAction(QObject *object, const QString &name, std::function<void()> run)
+{
+    delete object->findChild<QObject *>(kAddedAction, Qt::FindDirectChildrenOnly);
+    new AddedAction(object, name, std::move(run));
+}
+
+QStringList AtSpiSupplement::actionNames(QAccessibleInterface *object)
+{
+    QStringList names;
+    if (AddedAction *added = addedActionOf(object))
+        names << added->name;
+    if (QAccessibleActionInterface *own = object ? object->actionInterface() : nullptr)
+        names << own->actionNames();
+    return names;
+}
+
+bool AtSpiSupplement::doAction(QAccessibleInterface *object, int index)
+{
+    AddedAction *added = addedActionOf(object);
+    if (added && index == 0) {
+        const std::function<void()> run = added->run; // the action may remove it
+        run();
+        return true;
+    }
+    QAccessibleActionInterface *own = object ? object->actionInterface() : nullptr;
+    const int at = index - (added ? 1 : 0);
+    if (!own || at < 0 || at >= own->actionNames().size())
+        return false;
+    own->doAction(own->actionNames().at(at));
     return true;
 }

@@ -3,8 +3,10 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <functional>
 
 class QAccessibleInterface;
+class QObject;
 
 // What Qt 6.4's AT-SPI bridge leaves out of what a screen reader on Linux
 // (Orca) asks for and listens to, added beside the bridge on its own bus
@@ -15,9 +17,13 @@ class QAccessibleInterface;
 // - the Selection interface of a drop-down (and of any list whose entries say
 //   they are selectable): a reader asks it which entry is chosen when the
 //   drop-down tells that its selection changed, and says that entry; without
-//   it a changed drop-down is silent;
+//   it a changed drop-down is silent (it names the entry only while the
+//   drop-down has the focus or its list is open);
 // - the state changes the bridge drops: it passes on only checked, enabled,
-//   focused and active, so a fold opening (expanded) never reaches a reader.
+//   focused and active, so a fold opening (expanded) never reaches a reader;
+// - an action the widget's own interface cannot carry (a text field's
+//   "Add", which Return does), so that voice control and switch access can
+//   do what a key does.
 // The bridge keeps answering everything else. Nothing is done while no
 // reader listens: install() only registers an observer, and the supplement
 // is put in place once the bridge is switched on.
@@ -46,6 +52,14 @@ public:
     // Chooses the child at `index` (its press action, as a click on it
     // does); false when it cannot be chosen.
     static bool selectChild(QAccessibleInterface *object, int index);
+
+    // Gives the object an action named `name` that runs `run`, first among
+    // its actions; kept while the object lives.
+    static void addAction(QObject *object, const QString &name, std::function<void()> run);
+    // The object's actions as a reader lists them: those added, then those
+    // of its interface.
+    static QStringList actionNames(QAccessibleInterface *object);
+    static bool doAction(QAccessibleInterface *object, int index);
 
     // Whether the supplement stands on the bridge's connection now.
     static bool isInPlace();

@@ -35,6 +35,9 @@ DayItem::DayItem(Kiv::Colour colour, const QString &title, const QString &meta, 
 void DayItem::makeReachable()
 {
     setFocusPolicy(Qt::StrongFocus);
+    // An item of the day, reached to be read: not a label that takes the
+    // focus.
+    InkAccessible::setRole(this, QAccessible::ListItem);
 }
 
 QSize DayItem::sizeHint() const

@@ -264,7 +264,7 @@ void DayTimeline::rebuildLists()
         // Reached by Tab as the timed events are, and read as one line.
         line->setFocusPolicy(Qt::StrongFocus);
         FocusFrame::attach(line);
-        InkAccessible::setStaticText(line);
+        InkAccessible::setRole(line, QAccessible::ListItem); // an item of the day, as the timed events are
         line->setAccessibleName(L(QStringLiteral("終日")) + QLatin1Char(' ') + e.title);
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 4);

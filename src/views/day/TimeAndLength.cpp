@@ -4,6 +4,7 @@
 #include "views/day/DayStyle.h"
 #include "views/day/MinuteField.h"
 #include "views/ink/InkButton.h"
+#include "views/ink/RadioGroup.h"
 #include "views/ink/TextBlock.h"
 
 #include <QHBoxLayout>
@@ -71,10 +72,14 @@ TimeAndLength::TimeAndLength(const QString &name, QWidget *parent)
     lengthRow->addWidget(TextBlock::label(L(QStringLiteral("長さ")), Kiv::font(12), Tone{Kiv::Colour::inkSoft}, this));
     auto *chips = new QHBoxLayout;
     chips->setSpacing(5);
+    auto *length = new RadioGroup(this); // one length of them
     for (int n : TimeAndLengthRules::chips()) {
         InkButton *chip = DayStyle::button(TimeAndLengthRules::chipText(n), chipLook(false, true),
                                            name + QStringLiteral(".chip") + QString::number(n), this);
         chip->setCheckable(true); // read as checked while chosen
+        chip->setAccessibleName(
+            L(QStringLiteral("{0}：{1}"), L(QStringLiteral("長さ")), TimeAndLengthRules::chipText(n)));
+        length->add(chip);
         connect(chip, &InkButton::clicked, this, [this, n] { apply([n](TimeAndLengthRules &r) { r.chooseChip(n); }); });
         m_chips << chip;
         chips->addWidget(chip);

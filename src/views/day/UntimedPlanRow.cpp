@@ -45,6 +45,9 @@ UntimedPlanRow::UntimedPlanRow(const DayPlan &plan, std::function<void()> start,
     InkButton *setTime = DayStyle::button(L(QStringLiteral("時刻を決める")),
                                           DayStyle::outlined(12, Kiv::Colour::planned, Kiv::Colour::planned, 0.45, pad),
                                           QStringLiteral("day.untimedPlan.setTime"), m_buttons);
+    // Each names its plan: a reader meets the buttons apart from the title.
+    for (InkButton *button : {begin, setTime})
+        button->setAccessibleName(L(QStringLiteral("{0}：{1}"), button->text(), plan.title));
     begin->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setTime->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_buttonRow->addWidget(begin, 0, Qt::AlignRight | Qt::AlignVCenter);

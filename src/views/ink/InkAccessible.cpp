@@ -185,6 +185,10 @@ QAccessibleInterface *inkFactory(const QString &className, QObject *object)
         return new TextAccessible(widget);
     if (dynamic_cast<Pressable *>(widget))
         return new PressableAccessible(widget);
+    // A painted button of its own kind given a role (a chip of a radio
+    // group): still a button that says whether it is chosen.
+    if (given && qobject_cast<InkButton *>(widget))
+        return new ButtonAccessible(widget);
     // Any other role given to a plain widget: a group of choices, a
     // notification.
     if (given)

@@ -3,6 +3,7 @@
 #include "core/AppSettings.h"
 #include "core/L.h"
 #include "views/ink/InkAccessible.h"
+#include "views/ink/RadioGroup.h"
 #include "views/ink/TextBlock.h"
 #include "views/settings/AppearanceChoices.h"
 #include "views/settings/ChoiceRow.h"
@@ -25,6 +26,7 @@ AppearanceSection::AppearanceSection(AppSettings &settings, const ViewContext &c
     InkAccessible::setGroup(sizes->parentWidget(), L("字の大きさ"));
     sizes->addWidget(new TextBlock(L("字の大きさ"), SettingsStyle::labelFont(), Tone{Kiv::Colour::ink}));
     const QList<AppearanceChoices::TextSize> choices = AppearanceChoices::textSizes();
+    auto *group = new RadioGroup(this);
     for (int i = 0; i < choices.size(); ++i) {
         auto *choice =
             new ChoiceRow(choices.at(i).label, SettingsStyle::captionFont(12.5), Tone{Kiv::Colour::indigo}, 12);
@@ -36,6 +38,7 @@ AppearanceSection::AppearanceSection(AppSettings &settings, const ViewContext &c
                 m_settings.setTextScale(value);
         });
         sizes->addWidget(choice);
+        group->add(choice);
         m_sizes << choice;
     }
 

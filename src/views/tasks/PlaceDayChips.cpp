@@ -40,6 +40,7 @@ PlaceDayChips::PlaceDayChips(TaskPlacement &placement, const QString &hint, QWid
     m_calendar->setObjectName(QStringLiteral("tasks.place.calendar"));
     m_calendar->setSymbol(Symbol::calendar);
     m_calendar->setName(L(QStringLiteral("暦から日を選ぶ")));
+    m_calendar->setCheckable(false); // it opens the calendar: a plain button
     for (ChipButton *chip : {m_today, m_tomorrow, m_other, m_calendar})
         chips->addWidget(chip);
     column->addLayout(chips);
@@ -58,11 +59,17 @@ PlaceDayChips::PlaceDayChips(TaskPlacement &placement, const QString &hint, QWid
 void PlaceDayChips::refresh()
 {
     const PlaceChipLine line = m_placement.chipLine();
-    m_today->setText(line.todayText);
+    // Named with their group: the due day's chips read alike.
+    const QString group = L(QStringLiteral("いつに置く"));
+    const auto named = [&group](ChipButton *chip, const QString &text) {
+        chip->setText(text);
+        chip->setAccessibleName(L(QStringLiteral("{0}：{1}"), group, text));
+    };
+    named(m_today, line.todayText);
     m_today->setLit(line.todayLit);
-    m_tomorrow->setText(line.tomorrowText);
+    named(m_tomorrow, line.tomorrowText);
     m_tomorrow->setLit(line.tomorrowLit);
     m_other->setVisible(line.firstOther.has_value());
-    m_other->setText(line.otherText);
+    named(m_other, line.otherText);
     m_other->setLit(true);
 }

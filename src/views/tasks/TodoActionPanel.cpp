@@ -7,6 +7,7 @@
 #include "platform/desktop/Desktop.h"
 #include "views/ink/MenuPlace.h"
 #include "views/ink/ChipButton.h"
+#include "views/ink/RadioGroup.h"
 #include "views/ink/FlowLayout.h"
 #include "views/ink/HairlineRule.h"
 #include "views/ink/InkButton.h"
@@ -95,12 +96,18 @@ TodoActionPanel::TodoActionPanel(const ViewContext &context, TaskRowModel &model
     due->addLayout(headingLine(L(QStringLiteral("いつまでに")), QString()));
     // The chips wrap where a narrowed panel has no room for them in a line.
     auto *chips = new FlowLayout(5);
+    // The due day is one of them: a radio group. The calendar chip opens a
+    // picker instead of choosing, so it is a plain button beside it.
+    auto *dueDay = new RadioGroup(this);
     const auto addChip = [&](DueChip::Kind kind, const QString &name) {
         auto *chip = new ChipButton;
         chip->setObjectName(name);
         if (kind == DueChip::Kind::calendar) {
             chip->setSymbol(Symbol::calendar);
             chip->setName(L(QStringLiteral("暦から日を選ぶ")));
+            chip->setCheckable(false);
+        } else {
+            dueDay->add(chip);
         }
         connect(chip, &ChipButton::clicked, this, [this, kind] {
             switch (kind) {
@@ -199,8 +206,12 @@ void TodoActionPanel::refresh()
         button->setVisible(it != chips.end());
         if (it == chips.end())
             continue;
-        if (kind != DueChip::Kind::calendar)
+        if (kind != DueChip::Kind::calendar) {
             button->setText(it->text);
+            // Named with its group: the day chips of the placement line
+            // read alike.
+            button->setAccessibleName(L(QStringLiteral("{0}：{1}"), L(QStringLiteral("いつまでに")), it->text));
+        }
         button->setLit(it->lit);
     }
     adjustSize();

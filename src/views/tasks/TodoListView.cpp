@@ -6,6 +6,7 @@
 #include "views/ink/Announcer.h"
 #include "views/ink/EnsoMark.h"
 #include "views/ink/HairlineRule.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/Motion.h"
 #include "views/ink/PaperSheet.h"
@@ -16,6 +17,7 @@
 #include "views/ink/TextBlock.h"
 #include "views/tasks/ClosedArchive.h"
 #include "model/TodoGroups.h"
+#include "platform/access/AtSpiSupplement.h"
 #include "views/tasks/TodoRow.h"
 #include "views/tasks/TodoRowPool.h"
 
@@ -73,6 +75,7 @@ QWidget *sectionTitle(int rank)
     auto *text = TextBlock::label(L(QString::fromUtf8(titles[std::clamp(rank, 0, 3)])),
                                   Kiv::tracked(Kiv::font(12), 2.0, 0.24), {Kiv::Colour::inkSoft});
     text->setObjectName(QStringLiteral("tasks.sectionTitle"));
+    InkAccessible::setHeading(text, 2); // a reader moves from group to group
     text->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->addWidget(text);
     auto *rule = new HairlineRule(0.7);
@@ -136,6 +139,9 @@ TodoListView::TodoListView(const ViewContext &context, TaskListModel &list, QWid
         m_composer->setPlaceholderText(placeholder);
         m_composer->setAccessibleName(placeholder);
         connect(m_composer, &QLineEdit::returnPressed, this, &TodoListView::commitDraft);
+        // What Return does, as an action: voice control and switch access
+        // add the task without a key.
+        AtSpiSupplement::addAction(m_composer, L(QStringLiteral("足す")), [this] { commitDraft(); });
         composer->addWidget(m_composer, 1);
     }
     new Sheet(m_composerBox, [this](QPainter &p, const QRectF &r) {

@@ -102,13 +102,17 @@ TEST_F(ReaderOverAtSpiTest, ADropDownSaysWhichEntryIsChosenAndTakesAReadersChoic
     QAccessibleInterface *box = ax(combo);
     EXPECT_TRUE(bus->interfaces(box).contains(QStringLiteral("org.a11y.atspi.Selection")));
     EXPECT_FALSE(bus->interfaces(ax(fold)).contains(QStringLiteral("org.a11y.atspi.Selection")));
+    // Away from the focus it names no entry: a reader would move its focus
+    // to any entry named when a drop-down out of sight changes.
+    fold->setFocus();
+    EXPECT_EQ(bus->selectedCount(box), 0);
+    combo->setFocus();
     EXPECT_EQ(bus->selectedCount(box), 1);
     EXPECT_EQ(bus->selectedChild(box, 0), AtSpiBus::pathOf(box->child(0)));
 
     // Changed from the keyboard while closed: the drop-down tells its value
     // changed (which the bridge sends as a selection change), and the
     // entry a reader then asks for is the new one.
-    combo->setFocus();
     reader->clear();
     QTest::keyClick(combo, Qt::Key_Down);
     EXPECT_EQ(combo->currentIndex(), 1);

@@ -8,6 +8,7 @@
 #include "views/settings/FuseAlert.h"
 #include "views/settings/SettingsSection.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QFile>
 #include <QScrollArea>
@@ -59,6 +60,15 @@ TEST_F(SettingsViewTest, EveryControlHasItsNameAndIsReachedByTab)
             continue;
         EXPECT_FALSE(w->accessibleName().isEmpty() && static_cast<QAbstractButton *>(w)->text().isEmpty())
             << w->objectName().toStdString();
+        // Of a radio group only the chosen button is a Tab stop; the arrows
+        // reach the others.
+        auto *button = qobject_cast<QAbstractButton *>(w);
+        if (button && !button->isChecked()
+            && QAccessible::queryAccessibleInterface(w)->role() == QAccessible::RadioButton
+            && !(w->focusPolicy() & Qt::TabFocus)) {
+            EXPECT_TRUE(w->focusPolicy() & Qt::ClickFocus) << w->objectName().toStdString();
+            continue;
+        }
         EXPECT_TRUE(w->focusPolicy() & Qt::TabFocus) << w->objectName().toStdString();
         controls.insert(w);
     }
