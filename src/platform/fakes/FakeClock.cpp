@@ -10,7 +10,9 @@ FakeClock::FakeClock(const QDateTime &start)
 Clock::Handle FakeClock::schedule(qint64 ms, std::function<void()> fn)
 {
     const Handle handle = m_next++;
-    m_pending.emplace(handle, Pending{m_now.addMSecs(std::max<qint64>(ms, 0)), handle, std::move(fn)});
+    const qint64 wait = std::max<qint64>(ms, 0);
+    const qint64 early = qint64(double(wait) * m_earliness);
+    m_pending.emplace(handle, Pending{m_now.addMSecs(wait - early), handle, std::move(fn)});
     return handle;
 }
 

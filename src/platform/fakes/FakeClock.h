@@ -25,6 +25,10 @@ public:
     // Fires whatever is due at the current time.
     void fireDue();
     int pendingCount() const { return int(m_pending.size()); }
+    // Makes every wait scheduled from now on end early by this fraction of
+    // its length (0.05: a 250 ms wait ends after 238 ms), as a coarse system
+    // timer may.
+    void setEarliness(double fraction) { m_earliness = fraction; }
 
 private:
     struct Pending
@@ -34,6 +38,7 @@ private:
         std::function<void()> fn;
     };
     QDateTime m_now;
+    double m_earliness = 0.0;
     Handle m_next = 1;
     std::map<Handle, Pending> m_pending;
 };

@@ -223,14 +223,19 @@ void Preferences::writeSoon()
         m_firstChangeMs = now;
     }
     m_lastChangeMs = now;
-    // Each change looks once more when it has had time to settle; the look
-    // writes only when no later change came meanwhile (or the first one has
-    // waited long enough). Nothing is armed while nothing waits, and no wait
-    // is ever cancelled, so none outlives the clock it was set on.
-    ClockTimer::singleShot(kSettleMs, this, [this] { settle(); });
+    // Each change looks once more when it has had time to settle, on the
+    // clock current now. No wait is ever cancelled, so none outlives the
+    // clock it was set on.
+    armSettle(kSettleMs);
 }
 
-void Preferences::settle()
+void Preferences::armSettle(qint64 ms)
+{
+    const quint64 wait = ++m_settleWait;
+    ClockTimer::singleShot(ms, this, [this, wait] { settle(wait); });
+}
+
+void Preferences::settle(quint64 wait)
 {
     if (!m_writeDue)
         return;
@@ -238,8 +243,16 @@ void Preferences::settle()
     const qint64 quiet = now - m_lastChangeMs;
     const qint64 waited = now - m_firstChangeMs;
     // A clock set back writes at once rather than waiting on a time gone.
-    if (quiet >= kSettleMs || waited >= kLongestWaitMs || quiet < 0 || waited < 0)
+    if (quiet >= kSettleMs || waited >= kLongestWaitMs || quiet < 0 || waited < 0) {
         flush();
+        return;
+    }
+    // Not settled yet. When a later wait is armed, that one looks. This was
+    // the last one: it ended early (a coarse timer may end a wait up to a
+    // twentieth before its time), so it waits again for what is left,
+    // rather than leaving the change to the next one.
+    if (wait == m_settleWait)
+        armSettle(std::max<qint64>(1, std::min(kSettleMs - quiet, kLongestWaitMs - waited)));
 }
 
 bool Preferences::flush()

@@ -84,7 +84,8 @@ private:
     void load();
     void save();
     void writeSoon();
-    void settle();
+    void armSettle(qint64 ms);
+    void settle(quint64 wait);
     bool write(QString *error);
 
     QString m_path;
@@ -94,9 +95,10 @@ private:
     std::optional<QString> m_keptAsideAs;
     bool m_unsaved = false;
     // A change waits to settle: when the first and the last of them came
-    // (milliseconds on the current clock), and whether a wait is armed.
+    // (milliseconds on the current clock), and the number of the last wait
+    // armed to look at it.
     bool m_writeDue = false;
-    bool m_settleArmed = false;
+    quint64 m_settleWait = 0;
     qint64 m_firstChangeMs = 0;
     qint64 m_lastChangeMs = 0;
 };

@@ -1,10 +1,13 @@
 #include "platform/files/DataFile.h"
+#include "platform/fakes/FakeClock.h"
 #include "platform/files/Preferences.h"
 #include "support/ScopedDirs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -79,4 +82,68 @@ TEST(PreferencesFile, TemporaryFilesOfAKilledSaveGoWhenTheFileIsRead)
     Preferences prefs;
     EXPECT_EQ(QDir(dirs.configDir()).entryList(QDir::Files),
               QStringList{QStringLiteral("preferences.json.unreadable-20250304-090000")});
+}
+
+// A coarse system timer may end a wait a little early. However early the
+// waits end, a change reaches the disk once it has settled, and within a
+// second of the moment it settled: never only at the next change.
+TEST(PreferencesFile, AChangeIsOnDiskWithinASecondWhenTimersComeEarly)
+{
+    struct Changes
+    {
+        const char *name;
+        int count;
+        qint64 apartMs;
+    };
+    const Changes patterns[] = {
+        {"one change", 1, 0},
+        {"three changes in a quarter of a second", 3, 100},
+        {"a slider dragged for three seconds", 60, 50},
+    };
+    for (const double earliness : {0.0, 0.01, 0.04, 0.05}) {
+        for (const Changes &changes : patterns) {
+            SCOPED_TRACE(testing::Message() << changes.name << ", waits ending " << earliness * 100 << " % early");
+            ScopedDirs dirs;
+            FakeClock clock;
+            clock.setEarliness(earliness);
+            Clock::setCurrent(&clock);
+            const auto onDisk = [&dirs] {
+                QFile file(dirs.configDir() + QStringLiteral("/preferences.json"));
+                if (!file.open(QIODevice::ReadOnly))
+                    return -1;
+                return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("n")).toInt(-1);
+            };
+            {
+                Preferences prefs;
+                qint64 sinceFirst = 0;
+                qint64 lastWrittenAt = 0;
+                int lastSeen = -1;
+                for (int i = 1; i <= changes.count; ++i) {
+                    prefs.setValue(QStringLiteral("n"), i);
+                    if (i == changes.count)
+                        break;
+                    clock.advance(changes.apartMs);
+                    sinceFirst += changes.apartMs;
+                    if (onDisk() != lastSeen) {
+                        lastSeen = onDisk();
+                        lastWrittenAt = sinceFirst;
+                    }
+                    EXPECT_LE(sinceFirst - lastWrittenAt, Preferences::kLongestWaitMs + 100)
+                        << "changes that keep coming are written about once a second";
+                }
+                // The last change settles after kSettleMs of quiet.
+                qint64 waited = 0;
+                for (; waited < Preferences::kSettleMs + 1000 && onDisk() != changes.count; waited += 10)
+                    clock.advance(10);
+                EXPECT_EQ(onDisk(), changes.count) << "still not on disk " << waited << " ms after the last change";
+                EXPECT_LE(waited, Preferences::kSettleMs + 1000);
+                if (changes.count == 1) {
+                    EXPECT_GE(waited, Preferences::kSettleMs) << "written before the change had settled";
+                }
+                clock.advance(10 * Preferences::kLongestWaitMs);
+                EXPECT_EQ(clock.pendingCount(), 0) << "no wait is left armed once everything is written";
+            }
+            Clock::setCurrent(nullptr);
+        }
+    }
 }
