@@ -9,6 +9,7 @@
 #include "core/TaskTitle.h"
 #include "model/ClockText.h"
 #include "model/DayPageModel.h"
+#include "model/PlansAndDeeds.h"
 #include "model/PracticeShelfModel.h"
 #include "model/SweepModel.h"
 #include "model/DayTurn.h"
@@ -123,8 +124,13 @@ AppModel::AppModel(AppCollaborators &collaborators, QObject *parent)
         });
     });
 
+    // The model follows the day's turn first, so that the screens that
+    // follow it too find the tasks ordered and the notices of the new day.
     m_dayTurn = std::make_unique<DayTurn>(parts.clockJumps);
     connect(m_dayTurn.get(), &DayTurn::turned, this, &AppModel::onDayTurned);
+    m_plans = std::make_unique<PlansAndDeeds>(*m_days, *m_store, m_taskHub->local(), *m_calendarService, *m_settings,
+                                              teller());
+    m_sweep = std::make_unique<SweepModel>(*m_taskHub, *m_store, *m_days, *m_dayTurn, shower(), teller());
 
     wireCallbacks();
     wireRoundEnds();
@@ -136,22 +142,24 @@ AppModel::AppModel(AppCollaborators &collaborators, QObject *parent)
 // built or followed for a screen nobody opens.
 DayPageModel &AppModel::dayPage()
 {
-    return madeOnce(m_dayPage, *this, m_collaborators);
+    return madeOnce(m_dayPage, *this, *m_days, *m_store, *m_calendarService, *m_settings, *m_taskHub, *m_plans,
+                    *m_sweep, *m_dayTurn);
 }
 
 HistoryPageModel &AppModel::historyPage()
 {
-    return madeOnce(m_historyPage, *this, m_collaborators);
+    return madeOnce(m_historyPage, *m_store, *m_calendarService, *m_plans);
 }
 
 PracticeShelfModel &AppModel::practices()
 {
-    return madeOnce(m_practices, *this, m_collaborators);
+    return madeOnce(m_practices, *m_taskHub, *m_store, *m_plans, *m_days, *m_dayTurn,
+                    [this](const TodoItem &item) { take(item); });
 }
 
 RunModel &AppModel::run()
 {
-    return madeOnce(m_run, *this, *m_engine, *m_taskHub, *m_settings);
+    return madeOnce(m_run, *this, *m_engine, *m_taskHub, *m_settings, *m_plans);
 }
 
 SettingsModel &AppModel::settingsPage()
@@ -161,12 +169,14 @@ SettingsModel &AppModel::settingsPage()
 
 SweepModel &AppModel::sweep()
 {
-    return madeOnce(m_sweep, *this, m_collaborators);
+    return *m_sweep;
 }
 
 TaskListModel &AppModel::taskList()
 {
-    return madeOnce(m_taskList, *this, m_collaborators);
+    return madeOnce(
+        m_taskList, *m_taskHub, *m_days, *m_plans, *m_sweep, *m_dayTurn, [this](const TodoItem &item) { take(item); },
+        teller());
 }
 
 AppModel::~AppModel()
@@ -220,9 +230,6 @@ void AppModel::wireDerivedSignals()
     connect(m_engine, &PomodoroEngine::changed, this, &AppModel::trayTitleChanged);
     connect(m_engine, &PomodoroEngine::modeChanged, this, &AppModel::showsSanshinFooterChanged);
     connect(this, &AppModel::tabChanged, this, &AppModel::showsSanshinFooterChanged);
-    connect(&m_taskHub->local(), &LocalTaskStore::changed, this, &AppModel::sweepDueChanged);
-    connect(m_days, &DayNoteStore::changed, this, &AppModel::sweepDueChanged);
-    connect(this, &AppModel::dayChanged, this, &AppModel::sweepDueChanged);
     connect(m_settings, &AppSettings::showSecondsInMenuBarChanged, this, &AppModel::trayTitleChanged);
     connect(m_settings, &AppSettings::ambienceSceneChanged, this, &AppModel::ambienceTitleChanged);
     connect(m_settings, &AppSettings::customSoundNameChanged, this, &AppModel::ambienceTitleChanged);
@@ -295,7 +302,7 @@ void AppModel::startUp()
     const QDateTime now = Clock::current().now();
     if (Shikunichi::isSweepDay(now) && !m_days->isSwept(now)) {
         ClockTimer::singleShot(1000, this, [this] {
-            if (needsSweep())
+            if (m_sweep->needsSweep())
                 showNotice(L(QStringLiteral("今日は四九日（しくにち）。作務を払う日です。")));
         });
     }
@@ -461,6 +468,21 @@ void AppModel::setPreviewingAmbience(bool previewing)
 }
 
 // MARK: transient notice
+
+std::function<void(const QString &)> AppModel::teller()
+{
+    // Some tell later (a task's completion answers when its source has
+    // written it): by then the model may be gone.
+    return [self = QPointer<AppModel>(this)](const QString &text) {
+        if (self)
+            self->showNotice(text);
+    };
+}
+
+std::function<void(RootTab)> AppModel::shower()
+{
+    return [this](RootTab tab) { setTab(tab); };
+}
 
 void AppModel::showNotice(const QString &text)
 {

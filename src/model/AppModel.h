@@ -5,7 +5,6 @@
 #include "core/TaskSource.h"
 #include "model/AppCollaborators.h"
 #include "model/RootTab.h"
-#include "model/Sweeping.h"
 #include "sound/ChimeBell.h"
 #include "sources/NewVersion.h"
 #include "sources/PlanNotice.h"
@@ -34,6 +33,7 @@ class DayTurn;
 class GoogleAuth;
 class HistoryPageModel;
 class NoticeRoute;
+class PlansAndDeeds;
 class Notifier;
 class PomodoroEngine;
 class PracticeShelfModel;
@@ -74,7 +74,6 @@ class AppModel : public QObject
     Q_PROPERTY(QString trayTitle READ trayTitle NOTIFY trayTitleChanged)
     Q_PROPERTY(QString ambienceTitle READ ambienceTitle NOTIFY ambienceTitleChanged)
     Q_PROPERTY(bool showsSanshinFooter READ showsSanshinFooter NOTIFY showsSanshinFooterChanged)
-    Q_PROPERTY(std::optional<AppModel::Sweeping> sweeping READ sweeping WRITE setSweeping NOTIFY sweepingChanged)
 
 public:
     // Milliseconds after which a notice clears itself.
@@ -97,10 +96,6 @@ public:
         bool operator==(const ScheduledEnd &) const = default;
     };
 
-    // The sweep-day flow's page, and a sweep under way (model/Sweeping.h).
-    using SweepStep = ::Sweeping::Step;
-    using Sweeping = ::Sweeping;
-
     // Seconds after a local change before the quiet sync, and the delay of a
     // sync that comes due while another runs.
     static constexpr double kSyncDelaySeconds = 5;
@@ -108,8 +103,6 @@ public:
     // Quiet sync failures are told at most this often.
     static constexpr qint64 kFailureQuietSeconds = 1800;
     static constexpr qint64 kDisconnectedNoticeMs = 1500;
-    // At most this many quiet tasks are asked about in one sweep.
-    static constexpr int kSweepLimit = 7;
 
     using Parts = AppModelParts;
 
@@ -126,7 +119,7 @@ public:
     SettingsModel &settingsPage();
     // The practice shelf's model, made on first use.
     PracticeShelfModel &practices();
-    // The sweep screen's model, made on first use.
+    // The sweep of a sweep day, which the sweep screen works on.
     SweepModel &sweep();
 
     // The run as the timer screens and the shell see it, made on first use.
@@ -236,33 +229,6 @@ public:
     void lookForNewVersion(std::function<void()> done = {});
     bool showsSanshinFooter() const;
 
-    // Day plans and deeds. A timed plan is mirrored as an event in the plan
-    // calendar; day is any instant of the day.
-    void placePlan(DayPlan plan, const QDateTime &day);
-    void removePlan(const QUuid &planID, const QDateTime &day);
-    DayPlan placeOnDay(const LocalTask &task, const QDateTime &day);
-    // Removes the task's plans of that day, or of that day and every later one.
-    void unplace(const QUuid &taskID, const QDateTime &day);
-    void unplaceFrom(const QUuid &taskID, const QDateTime &firstDay);
-    // The starts of the days, from firstDay's on, on which the task is placed.
-    QList<QDateTime> placedDays(const QUuid &taskID, const QDateTime &firstDay) const;
-    std::optional<LocalTask> localTask(const TaskRef &ref) const;
-    // The line under a task's title in the task choosers: when it is due and
-    // the first day from today on it is placed on; nothing when neither.
-    std::optional<QString> pickerNote(const TodoItem &item) const;
-    // Today, tomorrow, or the short month and day of the date.
-    static QString nearDayLabel(const QDateTime &date);
-    void movePlan(const QUuid &planID, int startMinutes, int minutes, const QDateTime &day);
-    void removeDeed(const QUuid &recordID);
-    // Hand-written deeds of the day page, at wall-clock minutes of the day.
-    // writeDeed appends a finished focus record marked manual (a blank
-    // title reads "只管") and gives it. editDeed changes a hand-written
-    // record: its times, its title unless blank, its calendar copy with it;
-    // gives false and writes nothing for a record gone or not hand-written.
-    SessionRecord writeDeed(const QString &title, int startMinutes, int minutes, const QDateTime &day);
-    bool editDeed(const QUuid &recordID, const QString &title, int startMinutes, int minutes, const QDateTime &day);
-    void exportToCalendar(const SessionRecord &record);
-
     // Calendar choices by title: the titles of this machine's chosen
     // calendars go into the synced settings, and synced titles are turned
     // back into this machine's calendars.
@@ -285,20 +251,6 @@ public:
     // the file was written.
     bool exportArchive(const QString &path, bool hidingTitles);
 
-    // The sweep-day flow.
-    // A sweep day not yet swept, with local tasks to sweep.
-    bool needsSweep() const;
-    std::optional<Sweeping> sweeping() const { return m_sweeping; }
-    void setSweeping(const std::optional<Sweeping> &sweeping);
-    std::optional<LocalTask> sweepingTask() const;
-    void beginSweep();
-    Lookback::Summary lookback() const;
-    void answerSweep(bool keep);
-    void endSweep(const std::optional<QString> &guide);
-    // The day page invites a sweep: on a sweep day not yet swept, or once
-    // the guide set at the last sweep has lapsed.
-    bool invitesShikunichi() const;
-
 signals:
     void noticeChanged();
     void keptAsideChanged();
@@ -314,9 +266,6 @@ signals:
     void trayTitleChanged();
     void ambienceTitleChanged();
     void showsSanshinFooterChanged();
-    void sweepingChanged();
-    // needsSweep() may have changed: the tasks, the day notes or the date did.
-    void sweepDueChanged();
     void dayChanged();
 
 private:
@@ -343,6 +292,10 @@ private:
     // Runs fn on a later turn of the event loop (through the clock), unless
     // the model is gone by then.
     void later(std::function<void()> fn);
+    // showNotice for the screens' models, safe to call once the model is gone.
+    std::function<void(const QString &)> teller();
+    // setTab for the screens' models.
+    std::function<void(RootTab)> shower();
     void wireCallbacks();
     void wireDerivedSignals();
     void onDayTurned();
@@ -375,7 +328,6 @@ private:
     void localDataChanged();
     std::shared_ptr<SyncStore> syncStore(bool quiet);
     void syncEnded(bool ok, bool quiet, const std::function<void(QString)> &done);
-    std::optional<int> sweepingIndex() const;
     void runPreparationStep();
     void beginEngine(Mode mode);
     void setPreparing(const std::optional<Preparing> &preparing);
@@ -435,8 +387,10 @@ private:
     std::optional<QDateTime> m_lastFailureToldAt;
     bool m_toldDisconnected = false;
 
-    std::optional<Sweeping> m_sweeping;
     std::unique_ptr<DayTurn> m_dayTurn;
+    // Plans and deeds, shared by the screens that place and record.
+    std::unique_ptr<PlansAndDeeds> m_plans;
+    std::unique_ptr<SweepModel> m_sweep;
     bool m_ending = false;
     UnsavedChanges *m_unsaved = nullptr;
     QStringList m_unsavedLines;
@@ -446,5 +400,4 @@ private:
     std::unique_ptr<SettingsModel> m_settingsPage;
     std::unique_ptr<RunModel> m_run;
     std::unique_ptr<PracticeShelfModel> m_practices;
-    std::unique_ptr<SweepModel> m_sweep;
 };

@@ -19,7 +19,9 @@
 #include "core/L.h"
 #include "core/PomodoroEngine.h"
 #include "model/AppModel.h"
+#include "model/PlansAndDeeds.h"
 #include "model/SettingsModel.h"
+#include "model/SweepModel.h"
 #include "model/RunModel.h"
 #include "platform/calendar/CalendarStore.h"
 #include "platform/fakes/FakeCalendarStore.h"
@@ -312,12 +314,20 @@ DayView *dayPage(QWidget *shown)
     return shown->findChild<DayView *>();
 }
 
+// Plans and deeds over the rig's stores, as the day page has them.
+PlansAndDeeds plansOf(SnapshotRig &rig)
+{
+    AppCollaborators &parts = rig.collaborators();
+    return PlansAndDeeds(parts.days(), parts.store(), parts.taskHub().local(), parts.calendarService(),
+                         parts.settings(), [](const QString &) {});
+}
+
 // The day page with a plan at 10:00 for a sample task, a hand-written deed
 // at 8:00 and the other sample task placed on the day without a time (all
 // gone afterwards).
 QWidget *plannedDay(SnapshotRig &rig, const ViewContext &context)
 {
-    AppModel &model = rig.model();
+    PlansAndDeeds model = plansOf(rig);
     const QDateTime day = rig.morning();
     std::optional<LocalTask> letter, workshop;
     for (const LocalTask &task : rig.collaborators().taskHub().local().tasks()) {
@@ -341,7 +351,7 @@ QWidget *plannedDay(SnapshotRig &rig, const ViewContext &context)
         plans << plan.id;
     const SessionRecord deed = model.writeDeed(QStringLiteral("Swept the yard"), 8 * 60, 30, day);
     QWidget *view = root(rig, context, RootTab::day);
-    onGone(view, [&model, plans, deed, day] {
+    onGone(view, [model, plans, deed, day]() mutable {
         for (const QUuid &id : plans)
             model.removePlan(id, day);
         model.removeDeed(deed.id);
@@ -384,7 +394,7 @@ DailyCard *practiceCard(QWidget *shown, const QString &title)
     return view ? view->card(title) : nullptr;
 }
 
-using SweepStep = AppModel::SweepStep;
+using SweepStep = Sweeping::Step;
 
 // The sweep on a sweep day (the 9th) at `step`, over the sample tasks (or
 // over none); it ends afterwards without marking the day swept.
@@ -397,8 +407,8 @@ QWidget *sweeping(SnapshotRig &rig, const ViewContext &context, SweepStep step, 
         for (const LocalTask &task : rig.collaborators().taskHub().local().tasks())
             if (!task.isDaily && !task.completedAt && !task.abandonedAt && !task.deletedAt)
                 quiet << task;
-    model.setSweeping(AppModel::Sweeping{step, quiet});
-    onGone(view, [&model] { model.setSweeping(std::nullopt); });
+    model.sweep().setSweeping(Sweeping{step, quiet});
+    onGone(view, [&model] { model.sweep().setSweeping(std::nullopt); });
     return view;
 }
 
@@ -729,8 +739,7 @@ const QList<Screen> &all()
              round.completed = true;
              rig.collaborators().store().append(round);
              QWidget *view = root(rig, c, RootTab::day);
-             AppModel &model = rig.model();
-             onGone(view, [&model, id = round.id] { model.removeDeed(id); });
+             onGone(view, [deeds = plansOf(rig), id = round.id]() mutable { deeds.removeDeed(id); });
              return view;
          },
          [](SnapshotRig &, QWidget *shown) {
