@@ -6,6 +6,7 @@
 // the day page's sheets open as sheets of the main window.
 #include "app/ShownApp.h"
 #include "model/AppModel.h"
+#include "model/SweepModel.h"
 #include "views/day/DaySheet.h"
 #include "views/ink/InkButton.h"
 
@@ -84,7 +85,7 @@ TEST_F(PagesInView, TheSweepKeepsItsButtonsInViewOnEveryPage)
                 rig->clock.setNow(ModelRigs::at(19, 9));
                 openAt(scale, window);
                 rig->model->setTab(RootTab::tasks);
-                rig->model->beginSweep();
+                SweepModel::of(rig->model.get())->begin();
                 settle();
                 const QString where = QStringLiteral("%1 %2 %3x%4 ")
                                           .arg(japanese ? QStringLiteral("ja") : QStringLiteral("en"))
