@@ -22,6 +22,10 @@ bool ClickGuard::tooSoon(const QWidget *widget, quint64 time, const QPointF &glo
     m_uncovered.removeIf([&](const Uncovered &closed) { return !within(closed.at); });
     if (widget->window()->windowType() == Qt::Popup)
         return false;
+    // A press elsewhere than the one before is aimed anew.
+    const int distance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    if (!m_lastPress || (global - *m_lastPress).manhattanLength() > distance)
+        return false;
     for (const Uncovered &closed : std::as_const(m_uncovered))
         if (closed.area.contains(global.toPoint()))
             return true;
@@ -54,6 +58,7 @@ bool ClickGuard::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::Show:
+    case QEvent::Move:
         if (m_sawMouse && watched->isWidgetType())
             watched->setProperty(kShownAfter, QVariant::fromValue(m_lastMouseAt));
         return false;
@@ -68,17 +73,24 @@ bool ClickGuard::eventFilter(QObject *watched, QEvent *event)
         return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
-        // Held back where the window takes the press, before it gives the
-        // keyboard to the widget under the pointer; and at the widget, for
-        // presses handed to a widget directly.
+        // Weighed where the window takes the press, before it gives the
+        // keyboard to the widget under the pointer. A widget's own copy of
+        // that press has been weighed there; a press the program hands to
+        // a widget directly is weighed at the widget.
+        if (watched->isWidgetType() && event->spontaneous())
+            return false;
         auto *e = static_cast<QMouseEvent *>(event);
         QWidget *widget = pressed(watched, e->position());
         if (!widget)
             return false;
         const quint64 at = e->timestamp();
-        const bool swallow = tooSoon(widget, at, e->globalPosition());
+        const QPointF global = e->globalPosition();
+        // The double click that follows a press goes as that press went.
+        const bool swallow = event->type() == QEvent::MouseButtonDblClick ? m_heldBack : tooSoon(widget, at, global);
         m_sawMouse = true;
         m_lastMouseAt = at;
+        m_lastPress = global;
+        m_heldBack = swallow;
         if (swallow) {
             m_swallowRelease = watched;
             return true;

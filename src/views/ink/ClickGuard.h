@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QRect>
+#include <optional>
 
 class QWidget;
 
@@ -13,10 +14,11 @@ class QWidget;
 // preparation's "Tap to begin now" begins the round and Pause stands where
 // it was), the second press of a double click, or a quick second click,
 // would otherwise press the new control. Installed once on the
-// application, the guard stamps every widget shown after a mouse press or
-// release with that event's time, and swallows a press (and its release)
-// on a widget, or inside one, stamped less than the desktop's double-click
-// interval before the press. Times are the events' own, so a press that
+// application, the guard stamps every widget shown or moved after a mouse
+// press or release with that event's time (a row that slid into the place
+// of one that went), and swallows a press (and its release) on a widget,
+// or inside one, stamped less than the desktop's double-click interval
+// before the press, at the place of the press before it. Times are the events' own, so a press that
 // comes later than that, or a widget shown with no click before it, is
 // never held back. A press held back moves no keyboard focus either (it
 // is held back where its window takes it). Presses on popup windows
@@ -62,5 +64,9 @@ private:
     bool m_sawMouse = false;
     quint64 m_lastMouseAt = 0;
     QPointer<QObject> m_swallowRelease;
+    // Where the last press was, on the screen.
+    std::optional<QPointF> m_lastPress;
+    // Whether the last press was held back.
+    bool m_heldBack = false;
     QList<Uncovered> m_uncovered;
 };

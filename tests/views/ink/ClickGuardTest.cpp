@@ -12,10 +12,15 @@
 
 namespace {
 
-struct ClickGuardTest : ViewTest
+// How the second control comes to stand where the first was.
+enum class Takes {
+    appearing, // shown in its place ("Tap to begin now" and the Pause after it)
+    slidingIn, // moved up from below (the next row of a list, one row gone)
+};
+
+struct ClickGuardTest : ViewTest, ::testing::WithParamInterface<Takes>
 {
     QWidget window;
-    // "Tap to begin now" and the Pause that takes its place.
     QPushButton *first = new QPushButton(QStringLiteral("first"), &window);
     QPushButton *second = new QPushButton(QStringLiteral("second"), &window);
 
@@ -23,28 +28,39 @@ struct ClickGuardTest : ViewTest
     {
         ViewTest::SetUp();
         ClickGuard::install();
-        window.resize(200, 100);
+        window.resize(200, 160);
         first->setGeometry(20, 20, 160, 60);
-        second->setGeometry(20, 20, 160, 60);
-        second->hide();
-        QObject::connect(first, &QPushButton::clicked, second, [this] {
-            first->hide();
-            second->show();
-        });
+        if (GetParam() == Takes::appearing) {
+            second->setGeometry(20, 20, 160, 60);
+            second->hide();
+        } else {
+            second->setGeometry(20, 90, 160, 60);
+        }
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    // The first control goes and the second takes its place.
+    void replace()
+    {
+        first->hide();
+        if (GetParam() == Takes::appearing)
+            second->show();
+        else
+            second->move(20, 20);
     }
 
     QPoint centre() const { return QPoint(100, 50); }
 };
 
-TEST_F(ClickGuardTest, TheSecondPressOfADoubleClickDoesNotPressWhatTheFirstBroughtUp)
+TEST_P(ClickGuardTest, TheSecondPressOfADoubleClickDoesNotPressWhatTheFirstBroughtUp)
 {
+    QObject::connect(first, &QPushButton::clicked, second, [this] { replace(); });
     QSignalSpy firstClicks(first, &QPushButton::clicked);
     QSignalSpy secondClicks(second, &QPushButton::clicked);
     QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, centre());
     EXPECT_EQ(firstClicks.size(), 1);
-    EXPECT_TRUE(second->isVisible());
+    EXPECT_TRUE(second->geometry().contains(centre()));
     EXPECT_EQ(secondClicks.size(), 0) << "the double click's second press pressed the new control";
     EXPECT_FALSE(second->isDown());
 
@@ -53,16 +69,18 @@ TEST_F(ClickGuardTest, TheSecondPressOfADoubleClickDoesNotPressWhatTheFirstBroug
     EXPECT_EQ(secondClicks.size(), 1);
 }
 
-TEST_F(ClickGuardTest, AControlThatShowedWithoutAClickTakesADoubleClicksPresses)
+TEST_P(ClickGuardTest, AControlThatCameWithoutAClickTakesADoubleClicksPresses)
 {
-    // Shown by the program (a timer, the model), not by a click.
+    // Brought by the program (a timer, the model), not by a click.
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    first->hide();
-    second->show();
+    replace();
     QSignalSpy secondClicks(second, &QPushButton::clicked);
     QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, centre());
     EXPECT_EQ(secondClicks.size(), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Controls, ClickGuardTest, ::testing::Values(Takes::appearing, Takes::slidingIn),
+                         [](const auto &info) { return info.param == Takes::appearing ? "Appearing" : "SlidingIn"; });
 
 // A window over the main one that closes when its button is clicked (a
 // popover whose task is picked, a sheet whose OK is pressed), and the
