@@ -6,6 +6,7 @@
 #include "stores/SessionStore.h"
 #include "support/LanguageFixtures.h"
 #include "ModelRig.h"
+#include "model/RunModel.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +35,9 @@ TEST_F(AppModelRoundEndsTest, EachPhaseIsOnDiskWithItsCalendarEventBeforeItsBell
         onDiskAtBells << std::pair<int, int>(int(saved.size()), int(withEvent));
     };
 
-    model.begin(Mode::quick); // the beginning's bell: nothing yet
-    rig.finishPhase();        // the sit ends, the walk begins
-    rig.finishPhase();        // the walk ends, and the run with it
+    model.run().begin(Mode::quick); // the beginning's bell: nothing yet
+    rig.finishPhase();              // the sit ends, the walk begins
+    rig.finishPhase();              // the walk ends, and the run with it
     ASSERT_EQ(rig.engine().state(), RunState::finished);
     EXPECT_EQ(onDiskAtBells, (QList<std::pair<int, int>>{{0, 0}, {1, 1}, {2, 2}}));
 }
@@ -51,7 +52,7 @@ TEST_F(AppModelRoundEndsTest, APhaseThatRunsItsCourseAsksForAttentionOnce)
         Rig rig;
         rig.settings.setSoundEnabled(sound);
         AppModel &model = rig.build();
-        model.begin(Mode::quick);
+        model.run().begin(Mode::quick);
         EXPECT_EQ(rig.attentions, 0) << "not as the run begins";
         rig.finishPhase(); // the sit ends, the walk begins
         EXPECT_EQ(rig.attentions, 1);
@@ -63,7 +64,7 @@ TEST_F(AppModelRoundEndsTest, APhaseThatRunsItsCourseAsksForAttentionOnce)
     }
     Rig rig;
     AppModel &model = rig.build();
-    model.begin(Mode::quick);
+    model.run().begin(Mode::quick);
     rig.clock.advance(120 * 1000);
     rig.engine().finishPhase(false); // skipped
     rig.clock.advance(60 * 1000);
