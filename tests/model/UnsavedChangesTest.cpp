@@ -3,6 +3,7 @@
 // aside when the program ends with them still waiting, and come back at the
 // next start without overwriting newer data or losing either side.
 #include "ModelRig.h"
+#include "model/HistoryModel.h"
 #include "model/UnsavedChanges.h"
 #include "platform/files/DataFile.h"
 #include "support/FakeHttpServer.h"
@@ -799,4 +800,54 @@ TEST_F(TakingBackTest, TheDataFolderByASecondPathIsLeftAlone)
         EXPECT_EQ(sessions.allRecords(), QList<SessionRecord>{onDisk});
     }
     EXPECT_EQ(filesIn(same.first()), before);
+}
+
+// A kept copy holding a record whose length is impossible (from year 1 to
+// year 9999, or ending an hour before it starts) is set aside with the
+// other bad copies, and History never shows a wrong length: it shows the
+// history as it was.
+TEST_F(TakingBackTest, ACopyWithARecordOfAnImpossibleLengthIsSetAsideAndHistoryStaysTrue)
+{
+    const SessionRecord onDisk = round(8, QStringLiteral("On disk"));
+    SessionRecord ages = round(10, QStringLiteral("Ages"));
+    ages.start = QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+    ages.end = QDateTime(QDate(9999, 12, 31), QTime(23, 0), Qt::UTC);
+    SessionRecord backwards = round(10, QStringLiteral("Backwards"));
+    backwards.end = backwards.start.addSecs(-3600);
+    struct Case
+    {
+        const char *name;
+        SessionRecord odd;
+        QString why;
+    };
+    const Case cases[] = {
+        {"a record from year 1 to year 9999", ages,
+         QStringLiteral("a record of an impossible length: 0001-01-01T00:00:00.000Z")},
+        {"a record that ends an hour before it starts", backwards,
+         QStringLiteral("a record that ends before it starts: ") + KivJSON::dateString(backwards.start)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        historyAndCopy(onDisk, c.odd);
+        SessionStore &sessions = restart();
+        const QStringList told = toldAtStart();
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].startsWith(QStringLiteral("Couldn’t take back sessions.json from ") + unsaved()
+                                       + QStringLiteral(" (") + c.why + QStringLiteral("). It was set aside as ")))
+            << told[0].toStdString();
+        EXPECT_EQ(sessions.allRecords(), QList<SessionRecord>{onDisk});
+
+        const HistoryModel history(sessions);
+        QStringList shown;
+        for (int row = 0; row < history.rowCount(); ++row) {
+            const QModelIndex at = history.index(row);
+            shown << at.data(history.kind(row) == HistoryModel::RowKind::dayHeader ? HistoryModel::TotalsTextRole
+                                                                                   : HistoryModel::MinutesTextRole)
+                         .toString();
+        }
+        EXPECT_EQ(shown, (QStringList{QStringLiteral("1 sit · 25 min"), QStringLiteral("25 min")}))
+            << shown.join(QStringLiteral(" | ")).toStdString();
+        rig->model.reset();
+        QDir(unsaved()).removeRecursively();
+    }
 }
