@@ -1,9 +1,12 @@
 #include "app/TrayController.h"
 
 #include "app/MenuFill.h"
+#include "app/QuillmereApp.h"
 #include "model/RunModel.h"
 #include "platform/desktop/TrayItemAdaptor.h"
+#include "views/ink/Announcer.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QEvent>
 #include <QMenu>
@@ -24,6 +27,7 @@ TrayController::TrayController(RunModel &run, ShellActions shell, QObject *paren
     };
     m_menu = new QMenu;
     m_menu->setObjectName(QStringLiteral("tray.menu"));
+    m_menu->setWindowTitle(QuillmereApp::kTitle); // what a reader calls it
     // A new appearance reaches every window, this menu included: the icon
     // is then drawn again in the other colours.
     m_menu->installEventFilter(this);
@@ -192,5 +196,17 @@ bool TrayController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_menu && event->type() == QEvent::PaletteChange)
         followIcon(true);
+    // Opened from the tray, the menu takes no focus that a reader would
+    // hear until the arrows move in it: it says what it is and its first
+    // line as it opens.
+    if (watched == m_menu && event->type() == QEvent::Show && QAccessible::isActive()) {
+        QStringList said{m_menu->windowTitle()};
+        for (QAction *action : m_menu->actions())
+            if (action->isVisible() && !action->isSeparator() && !action->text().isEmpty()) {
+                said << action->text().remove(QLatin1Char('&'));
+                break;
+            }
+        Announcer::of(m_menu)->announce(said.join(QStringLiteral(", ")));
+    }
     return QObject::eventFilter(watched, event);
 }

@@ -9,6 +9,7 @@
 #include "core/TaskTitle.h"
 #include "model/ClockText.h"
 #include "model/DayPageModel.h"
+#include "model/PlansAndDeeds.h"
 #include "model/PracticeShelfModel.h"
 #include "model/SweepModel.h"
 #include "model/DayTurn.h"
@@ -123,8 +124,12 @@ AppModel::AppModel(AppCollaborators &collaborators, QObject *parent)
         });
     });
 
+    // The model follows the day's turn first, so that the screens that
+    // follow it too find the tasks ordered and the notices of the new day.
     m_dayTurn = std::make_unique<DayTurn>(parts.clockJumps);
     connect(m_dayTurn.get(), &DayTurn::turned, this, &AppModel::onDayTurned);
+    m_plans = std::make_unique<PlansAndDeeds>(*m_days, *m_store, m_taskHub->local(), *m_calendarService, *m_settings,
+                                              teller());
 
     wireCallbacks();
     wireRoundEnds();
@@ -136,22 +141,24 @@ AppModel::AppModel(AppCollaborators &collaborators, QObject *parent)
 // built or followed for a screen nobody opens.
 DayPageModel &AppModel::dayPage()
 {
-    return madeOnce(m_dayPage, *this, m_collaborators);
+    return madeOnce(m_dayPage, *this, *m_days, *m_store, *m_calendarService, *m_settings, *m_taskHub, *m_plans,
+                    *m_dayTurn);
 }
 
 HistoryPageModel &AppModel::historyPage()
 {
-    return madeOnce(m_historyPage, *this, m_collaborators);
+    return madeOnce(m_historyPage, *m_store, *m_calendarService, *m_plans);
 }
 
 PracticeShelfModel &AppModel::practices()
 {
-    return madeOnce(m_practices, *this, m_collaborators);
+    return madeOnce(m_practices, *m_taskHub, *m_store, *m_plans, *m_days, *m_dayTurn,
+                    [this](const TodoItem &item) { take(item); });
 }
 
 RunModel &AppModel::run()
 {
-    return madeOnce(m_run, *this, *m_engine, *m_taskHub, *m_settings);
+    return madeOnce(m_run, *this, *m_engine, *m_taskHub, *m_settings, *m_plans);
 }
 
 SettingsModel &AppModel::settingsPage()
@@ -166,7 +173,9 @@ SweepModel &AppModel::sweep()
 
 TaskListModel &AppModel::taskList()
 {
-    return madeOnce(m_taskList, *this, m_collaborators);
+    return madeOnce(
+        m_taskList, *this, *m_taskHub, *m_days, *m_plans, *m_dayTurn, [this](const TodoItem &item) { take(item); },
+        teller());
 }
 
 AppModel::~AppModel()
@@ -461,6 +470,16 @@ void AppModel::setPreviewingAmbience(bool previewing)
 }
 
 // MARK: transient notice
+
+std::function<void(const QString &)> AppModel::teller()
+{
+    // Some tell later (a task's completion answers when its source has
+    // written it): by then the model may be gone.
+    return [self = QPointer<AppModel>(this)](const QString &text) {
+        if (self)
+            self->showNotice(text);
+    };
+}
 
 void AppModel::showNotice(const QString &text)
 {

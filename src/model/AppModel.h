@@ -34,6 +34,7 @@ class DayTurn;
 class GoogleAuth;
 class HistoryPageModel;
 class NoticeRoute;
+class PlansAndDeeds;
 class Notifier;
 class PomodoroEngine;
 class PracticeShelfModel;
@@ -236,33 +237,6 @@ public:
     void lookForNewVersion(std::function<void()> done = {});
     bool showsSanshinFooter() const;
 
-    // Day plans and deeds. A timed plan is mirrored as an event in the plan
-    // calendar; day is any instant of the day.
-    void placePlan(DayPlan plan, const QDateTime &day);
-    void removePlan(const QUuid &planID, const QDateTime &day);
-    DayPlan placeOnDay(const LocalTask &task, const QDateTime &day);
-    // Removes the task's plans of that day, or of that day and every later one.
-    void unplace(const QUuid &taskID, const QDateTime &day);
-    void unplaceFrom(const QUuid &taskID, const QDateTime &firstDay);
-    // The starts of the days, from firstDay's on, on which the task is placed.
-    QList<QDateTime> placedDays(const QUuid &taskID, const QDateTime &firstDay) const;
-    std::optional<LocalTask> localTask(const TaskRef &ref) const;
-    // The line under a task's title in the task choosers: when it is due and
-    // the first day from today on it is placed on; nothing when neither.
-    std::optional<QString> pickerNote(const TodoItem &item) const;
-    // Today, tomorrow, or the short month and day of the date.
-    static QString nearDayLabel(const QDateTime &date);
-    void movePlan(const QUuid &planID, int startMinutes, int minutes, const QDateTime &day);
-    void removeDeed(const QUuid &recordID);
-    // Hand-written deeds of the day page, at wall-clock minutes of the day.
-    // writeDeed appends a finished focus record marked manual (a blank
-    // title reads "只管") and gives it. editDeed changes a hand-written
-    // record: its times, its title unless blank, its calendar copy with it;
-    // gives false and writes nothing for a record gone or not hand-written.
-    SessionRecord writeDeed(const QString &title, int startMinutes, int minutes, const QDateTime &day);
-    bool editDeed(const QUuid &recordID, const QString &title, int startMinutes, int minutes, const QDateTime &day);
-    void exportToCalendar(const SessionRecord &record);
-
     // Calendar choices by title: the titles of this machine's chosen
     // calendars go into the synced settings, and synced titles are turned
     // back into this machine's calendars.
@@ -343,6 +317,8 @@ private:
     // Runs fn on a later turn of the event loop (through the clock), unless
     // the model is gone by then.
     void later(std::function<void()> fn);
+    // showNotice for the screens' models, safe to call once the model is gone.
+    std::function<void(const QString &)> teller();
     void wireCallbacks();
     void wireDerivedSignals();
     void onDayTurned();
@@ -437,6 +413,8 @@ private:
 
     std::optional<Sweeping> m_sweeping;
     std::unique_ptr<DayTurn> m_dayTurn;
+    // Plans and deeds, shared by the screens that place and record.
+    std::unique_ptr<PlansAndDeeds> m_plans;
     bool m_ending = false;
     UnsavedChanges *m_unsaved = nullptr;
     QStringList m_unsavedLines;

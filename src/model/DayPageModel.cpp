@@ -1,10 +1,10 @@
 #include "model/DayPageModel.h"
 
-#include "model/AppCollaborators.h"
-
 #include "core/AppSettings.h"
 #include "model/AppModel.h"
 #include "model/DayClock.h"
+#include "model/DayTurn.h"
+#include "model/PlansAndDeeds.h"
 #include "platform/time/Clock.h"
 #include "sources/CalendarService.h"
 #include "sources/TaskHub.h"
@@ -23,10 +23,17 @@ QDate currentDate()
 
 } // namespace
 
-DayPageModel::DayPageModel(AppModel &model, AppCollaborators &parts, QObject *parent)
+DayPageModel::DayPageModel(AppModel &model, DayNoteStore &days, const SessionStore &store, CalendarService &calendars,
+                           const AppSettings &settings, TaskHub &tasks, PlansAndDeeds &plans, const DayTurn &turn,
+                           QObject *parent)
     : QObject(parent)
     , m_model(model)
-    , m_parts(parts)
+    , m_days(days)
+    , m_store(store)
+    , m_calendars(calendars)
+    , m_settings(settings)
+    , m_tasks(tasks)
+    , m_plans(plans)
     , m_clock(std::make_unique<ClockTimer>())
 {
     const QDateTime now = Clock::current().now();
@@ -35,18 +42,18 @@ DayPageModel::DayPageModel(AppModel &model, AppCollaborators &parts, QObject *pa
     m_clock->setInterval(kTickMs);
     connect(m_clock.get(), &ClockTimer::timeout, this, &DayPageModel::tick);
 
-    connect(&parts.days(), &StoreBase::changed, this, &DayPageModel::changed);
-    connect(&parts.store(), &StoreBase::changed, this, &DayPageModel::deriveDeeds);
-    connect(&parts.calendarService(), &CalendarService::authorizationChanged, this, &DayPageModel::changed);
+    connect(&days, &StoreBase::changed, this, &DayPageModel::changed);
+    connect(&store, &StoreBase::changed, this, &DayPageModel::deriveDeeds);
+    connect(&calendars, &CalendarService::authorizationChanged, this, &DayPageModel::changed);
     connect(&model, &AppModel::sweepingChanged, this, &DayPageModel::changed);
     // The shown day stays when the date turns; whether it is today follows
     // at once. A page out of sight reads it all again when it comes in sight.
-    connect(&model, &AppModel::dayChanged, this, [this] {
+    connect(&turn, &DayTurn::turned, this, [this] {
         if (m_inSight)
             tick();
     });
-    if (CalendarStore *calendars = parts.calendarService().store())
-        connect(calendars, &CalendarStore::changed, this, [this] {
+    if (CalendarStore *calendarStore = calendars.store())
+        connect(calendarStore, &CalendarStore::changed, this, [this] {
             if (m_inSight)
                 gather();
         });
@@ -133,13 +140,13 @@ void DayPageModel::reread()
     m_intention = shown.intention;
     m_reflection = shown.reflection;
     if (!m_still)
-        m_parts.calendarService().refreshAuthorization();
+        m_calendars.refreshAuthorization();
     gather();
 }
 
 DayNote DayPageModel::note() const
 {
-    return m_parts.days().note(dayMoment());
+    return m_days.note(dayMoment());
 }
 
 QList<DayPlan> DayPageModel::plans() const
@@ -149,12 +156,12 @@ QList<DayPlan> DayPageModel::plans() const
 
 QList<DayPageRules::StandingLine> DayPageModel::standing() const
 {
-    return DayPageRules::standing(m_day, m_parts.days());
+    return DayPageRules::standing(m_day, m_days);
 }
 
 CalendarAccess DayPageModel::calendarAccess() const
 {
-    return m_parts.calendarService().authorization();
+    return m_calendars.authorization();
 }
 
 DayPageRules::CardLook DayPageModel::morningLook() const
@@ -185,31 +192,30 @@ PlacePickerRules::Split DayPageModel::pickerTasks() const
     for (const DayPlan &p : plans())
         if (p.taskID)
             placed << *p.taskID;
-    const QList<LocalTask> samu =
-        PlacePickerRules::samu(m_parts.taskHub().local().open(), placed, Clock::current().now());
+    const QList<LocalTask> samu = PlacePickerRules::samu(m_tasks.local().open(), placed, Clock::current().now());
     return PlacePickerRules::split(samu, placed);
 }
 
 QList<LocalTask> DayPageModel::practices() const
 {
-    return m_parts.taskHub().local().daily();
+    return m_tasks.local().daily();
 }
 
 QString DayPageModel::nearDayLabel(const QDateTime &date)
 {
-    return AppModel::nearDayLabel(date);
+    return PlansAndDeeds::nearDayLabel(date);
 }
 
 void DayPageModel::setIntention(const QString &text)
 {
     m_intention = text;
-    m_parts.days().setIntention(text, dayMoment());
+    m_days.setIntention(text, dayMoment());
 }
 
 void DayPageModel::setReflection(const QString &text)
 {
     m_reflection = text;
-    m_parts.days().setReflection(text, dayMoment());
+    m_days.setReflection(text, dayMoment());
 }
 
 void DayPageModel::place(const std::optional<LocalTask> &task, bool isDaily, int start, int minutes, bool asDeed)
@@ -223,29 +229,29 @@ void DayPageModel::place(const std::optional<LocalTask> &task, bool isDaily, int
         plan.startMinutes = start;
         plan.minutes = minutes;
         plan.timed = true;
-        m_model.placePlan(plan, dayMoment());
+        m_plans.placePlan(plan, dayMoment());
     } else {
-        m_model.writeDeed(task ? task->title : QString(), start, minutes, dayMoment());
+        m_plans.writeDeed(task ? task->title : QString(), start, minutes, dayMoment());
         deriveDeeds();
     }
 }
 
 void DayPageModel::placeOnDay(const LocalTask &task)
 {
-    m_model.placeOnDay(task, dayMoment());
+    m_plans.placeOnDay(task, dayMoment());
 }
 
 std::optional<LocalTask> DayPageModel::addTask(const QString &title)
 {
-    std::optional<LocalTask> task = m_parts.taskHub().local().add(title, std::nullopt);
+    std::optional<LocalTask> task = m_tasks.local().add(title, std::nullopt);
     if (task)
-        m_parts.taskHub().reload();
+        m_tasks.reload();
     return task;
 }
 
 void DayPageModel::movePlan(const QUuid &id, int start, int minutes)
 {
-    m_model.movePlan(id, start, minutes, dayMoment());
+    m_plans.movePlan(id, start, minutes, dayMoment());
 }
 
 void DayPageModel::moveTo(const QUuid &id, int start)
@@ -259,19 +265,19 @@ void DayPageModel::moveTo(const QUuid &id, int start)
 
 void DayPageModel::removePlan(const QUuid &id)
 {
-    m_model.removePlan(id, dayMoment());
+    m_plans.removePlan(id, dayMoment());
 }
 
 bool DayPageModel::editDeed(const QUuid &id, const QString &title, int start, int minutes)
 {
-    const bool edited = m_model.editDeed(id, title, start, minutes, dayMoment());
+    const bool edited = m_plans.editDeed(id, title, start, minutes, dayMoment());
     deriveDeeds();
     return edited;
 }
 
 void DayPageModel::removeDeed(const QUuid &id)
 {
-    m_model.removeDeed(id);
+    m_plans.removeDeed(id);
     deriveDeeds();
 }
 
@@ -282,7 +288,7 @@ void DayPageModel::start(const DayPlan &plan)
 
 void DayPageModel::askForCalendars()
 {
-    m_parts.calendarService().requestAccess();
+    m_calendars.requestAccess();
     reread();
 }
 
@@ -293,7 +299,7 @@ void DayPageModel::beginSweep()
 
 void DayPageModel::gather()
 {
-    m_deeds = DayDeed::deeds(m_parts.store().records(), m_day);
+    m_deeds = DayDeed::deeds(m_store.records(), m_day);
     m_lastRead = Clock::current().now();
     // Another day's events never show on this one while its own are read.
     if (m_eventsDay != m_day) {
@@ -304,25 +310,24 @@ void DayPageModel::gather()
     // The calendars are expanded on a worker (they may hold many repeating
     // items); the events follow when read, unless a newer read has begun.
     const quint64 read = ++m_eventsRead;
-    m_parts.calendarService().readEvents(m_day, m_parts.settings().visibleCalendarIDs(), *this,
-                                         [this, read](const QList<DayEvent> &raw) {
-                                             if (read == m_eventsRead)
-                                                 takeEvents(raw);
-                                         });
+    m_calendars.readEvents(m_day, m_settings.visibleCalendarIDs(), *this, [this, read](const QList<DayEvent> &raw) {
+        if (read == m_eventsRead)
+            takeEvents(raw);
+    });
     emit changed();
 }
 
 void DayPageModel::takeEvents(const QList<DayEvent> &raw)
 {
     const QList<DayPlan> timed = note().timedPlans();
-    m_events = DayEvent::withoutOwn(raw, m_parts.store().records(), timed, m_day);
-    m_calendarDeeds = DayEvent::recordCopies(raw, m_parts.store().allRecords(), m_day);
+    m_events = DayEvent::withoutOwn(raw, m_store.records(), timed, m_day);
+    m_calendarDeeds = DayEvent::recordCopies(raw, m_store.allRecords(), m_day);
     emit changed();
 }
 
 void DayPageModel::deriveDeeds()
 {
-    m_deeds = DayDeed::deeds(m_parts.store().records(), m_day);
+    m_deeds = DayDeed::deeds(m_store.records(), m_day);
     emit changed();
 }
 

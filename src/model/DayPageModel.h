@@ -17,9 +17,15 @@
 #include <memory>
 #include <optional>
 
-class AppCollaborators;
 class AppModel;
+class AppSettings;
+class CalendarService;
 class ClockTimer;
+class DayNoteStore;
+class DayTurn;
+class PlansAndDeeds;
+class SessionStore;
+class TaskHub;
 
 // What the day page shows and does, one calendar day at a time: the day
 // shown and its moves, the day's note and the cards' lines, the calendars'
@@ -40,7 +46,10 @@ public:
     // within this many seconds.
     static constexpr double kStaleSyncSeconds = 60;
 
-    DayPageModel(AppModel &model, AppCollaborators &parts, QObject *parent = nullptr);
+    // All must outlive it.
+    DayPageModel(AppModel &model, DayNoteStore &days, const SessionStore &store, CalendarService &calendars,
+                 const AppSettings &settings, TaskHub &tasks, PlansAndDeeds &plans, const DayTurn &turn,
+                 QObject *parent = nullptr);
     ~DayPageModel() override;
 
     // A still picture: the model reads what is there, asks nothing of the
@@ -139,7 +148,12 @@ private:
     void tick();
 
     AppModel &m_model;
-    AppCollaborators &m_parts;
+    DayNoteStore &m_days;
+    const SessionStore &m_store;
+    CalendarService &m_calendars;
+    const AppSettings &m_settings;
+    TaskHub &m_tasks;
+    PlansAndDeeds &m_plans;
     std::unique_ptr<ClockTimer> m_clock;
     bool m_still = false;
     bool m_inSight = false;

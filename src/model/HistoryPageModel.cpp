@@ -1,37 +1,36 @@
 #include "model/HistoryPageModel.h"
 
-#include "model/AppCollaborators.h"
-
-#include "model/AppModel.h"
 #include "model/HistoryModel.h"
+#include "model/PlansAndDeeds.h"
 #include "platform/calendar/CalendarStore.h"
 #include "sources/CalendarService.h"
 
-HistoryPageModel::HistoryPageModel(AppModel &model, AppCollaborators &parts, QObject *parent)
+HistoryPageModel::HistoryPageModel(SessionStore &store, const CalendarService &calendars, PlansAndDeeds &deeds,
+                                   QObject *parent)
     : QObject(parent)
-    , m_model(model)
-    , m_parts(parts)
+    , m_store(store)
+    , m_calendars(calendars)
+    , m_deeds(deeds)
 {
-    connect(&parts.calendarService(), &CalendarService::authorizationChanged, this,
-            &HistoryPageModel::calendarAccessChanged);
+    connect(&calendars, &CalendarService::authorizationChanged, this, &HistoryPageModel::calendarAccessChanged);
 }
 
 HistoryModel *HistoryPageModel::makeRows(QObject *parent) const
 {
-    return new HistoryModel(m_parts.store(), parent);
+    return new HistoryModel(m_store, parent);
 }
 
 CalendarAccess HistoryPageModel::calendarAccess() const
 {
-    return m_parts.calendarService().authorization();
+    return m_calendars.authorization();
 }
 
 void HistoryPageModel::removeDeed(const QUuid &recordID)
 {
-    m_model.removeDeed(recordID);
+    m_deeds.removeDeed(recordID);
 }
 
 void HistoryPageModel::exportToCalendar(const SessionRecord &record)
 {
-    m_model.exportToCalendar(record);
+    m_deeds.exportToCalendar(record);
 }

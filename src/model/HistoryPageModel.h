@@ -5,21 +5,24 @@
 #include <QObject>
 #include <QUuid>
 
-class AppCollaborators;
-class AppModel;
+class CalendarService;
 class HistoryModel;
+class PlansAndDeeds;
+class SessionStore;
 enum class CalendarAccess;
 
 // What the history window does beyond reading its rows: it makes the rows
 // over the session store, tells whether records can be exported (the
-// calendars' access), and removes or exports a record through the
-// application model, which keeps the record's calendar event in step. The
-// rows then follow from the store's change.
+// calendars' access), and removes or exports a record through the plans
+// and deeds, which keep the record's calendar event in step. The rows then
+// follow from the store's change.
 class HistoryPageModel : public QObject
 {
     Q_OBJECT
 public:
-    HistoryPageModel(AppModel &model, AppCollaborators &parts, QObject *parent = nullptr);
+    // All must outlive it.
+    HistoryPageModel(SessionStore &store, const CalendarService &calendars, PlansAndDeeds &deeds,
+                     QObject *parent = nullptr);
 
     // A new list of the history's rows, owned by parent; it follows the
     // store record by record.
@@ -39,6 +42,7 @@ signals:
     void calendarAccessChanged();
 
 private:
-    AppModel &m_model;
-    AppCollaborators &m_parts;
+    SessionStore &m_store;
+    const CalendarService &m_calendars;
+    PlansAndDeeds &m_deeds;
 };

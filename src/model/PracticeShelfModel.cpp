@@ -1,25 +1,28 @@
 #include "model/PracticeShelfModel.h"
 
-#include "model/AppCollaborators.h"
-
 #include "model/AppModel.h"
+#include "model/DayTurn.h"
 #include "model/TaskPlacement.h"
 #include "platform/time/Clock.h"
 #include "sources/TaskHub.h"
 #include "stores/LocalTaskStore.h"
 #include "stores/SessionStore.h"
 
-PracticeShelfModel::PracticeShelfModel(AppModel &model, AppCollaborators &parts, QObject *parent)
+PracticeShelfModel::PracticeShelfModel(TaskHub &tasks, const SessionStore &store, PlansAndDeeds &plans,
+                                       const DayNoteStore &days, const DayTurn &day, Take take, QObject *parent)
     : QObject(parent)
-    , m_model(model)
-    , m_parts(parts)
+    , m_tasks(tasks)
+    , m_store(store)
+    , m_plans(plans)
+    , m_days(days)
+    , m_day(day)
+    , m_take(std::move(take))
 {
-    TaskHub &hub = parts.taskHub();
-    connect(&hub, &TaskHub::dailyItemsChanged, this, &PracticeShelfModel::changed);
-    connect(&hub.local(), &StoreBase::changed, this, &PracticeShelfModel::changed);
-    connect(&parts.store(), &StoreBase::changed, this, &PracticeShelfModel::changed);
+    connect(&tasks, &TaskHub::dailyItemsChanged, this, &PracticeShelfModel::changed);
+    connect(&tasks.local(), &StoreBase::changed, this, &PracticeShelfModel::changed);
+    connect(&store, &StoreBase::changed, this, &PracticeShelfModel::changed);
     // Each card's today mark is about the new day once the date turns.
-    connect(&model, &AppModel::dayChanged, this, &PracticeShelfModel::changed);
+    connect(&day, &DayTurn::turned, this, &PracticeShelfModel::changed);
 }
 
 PracticeShelfModel *PracticeShelfModel::of(AppModel *model)
@@ -29,17 +32,17 @@ PracticeShelfModel *PracticeShelfModel::of(AppModel *model)
 
 QList<TodoItem> PracticeShelfModel::items() const
 {
-    return m_parts.taskHub().dailyItems();
+    return m_tasks.dailyItems();
 }
 
 PracticeShelf::Groups PracticeShelfModel::groups() const
 {
-    return PracticeShelf::groups(items(), m_parts.taskHub().local());
+    return PracticeShelf::groups(items(), m_tasks.local());
 }
 
 std::optional<LocalTask> PracticeShelfModel::task(const TodoItem &item) const
 {
-    return PracticeShelf::taskOf(item, m_parts.taskHub().local());
+    return PracticeShelf::taskOf(item, m_tasks.local());
 }
 
 bool PracticeShelfModel::showsTodayMark(const TodoItem &item) const
@@ -54,47 +57,47 @@ bool PracticeShelfModel::isDoneToday(const TodoItem &item) const
 
 QString PracticeShelfModel::tally(const TodoItem &item) const
 {
-    return PracticeShelf::tally(PracticeShelf::lastWorked(item, task(item), m_parts.store().records()));
+    return PracticeShelf::tally(PracticeShelf::lastWorked(item, task(item), m_store.records()));
 }
 
 std::optional<TodoItem> PracticeShelfModel::add(const QString &title, bool occasional)
 {
-    return PracticeShelf::add(m_parts.taskHub(), title, occasional);
+    return PracticeShelf::add(m_tasks, title, occasional);
 }
 
 void PracticeShelfModel::toggleDone(const TaskRef &ref)
 {
-    m_parts.taskHub().toggleDone(ref);
+    m_tasks.toggleDone(ref);
 }
 
 void PracticeShelfModel::rename(const TaskRef &ref, const QString &title)
 {
-    m_parts.taskHub().rename(ref, title);
+    m_tasks.rename(ref, title);
 }
 
 void PracticeShelfModel::setNotes(const TaskRef &ref, const QString &userText)
 {
-    m_parts.taskHub().setNotes(ref, userText);
+    m_tasks.setNotes(ref, userText);
 }
 
 void PracticeShelfModel::setOccasional(const TaskRef &ref, bool occasional)
 {
-    PracticeShelf::setOccasional(m_parts.taskHub(), ref, occasional);
+    PracticeShelf::setOccasional(m_tasks, ref, occasional);
 }
 
 void PracticeShelfModel::backToTasks(const TaskRef &ref)
 {
-    PracticeShelf::setDaily(m_parts.taskHub(), ref, false);
+    PracticeShelf::setDaily(m_tasks, ref, false);
 }
 
 void PracticeShelfModel::remove(const TaskRef &ref)
 {
-    m_parts.taskHub().deleteTask(ref);
+    m_tasks.deleteTask(ref);
 }
 
 void PracticeShelfModel::take(const TodoItem &item)
 {
-    m_model.take(item);
+    m_take(item);
 }
 
 TaskPlacement *PracticeShelfModel::placement(const TodoItem &item)
@@ -106,6 +109,6 @@ TaskPlacement *PracticeShelfModel::placement(const TodoItem &item)
     if (placement)
         placement->setTask(*local);
     else
-        placement = new TaskPlacement(m_model, m_parts, *local, this);
+        placement = new TaskPlacement(m_plans, m_days, m_day, *local, this);
     return placement;
 }

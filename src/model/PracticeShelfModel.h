@@ -9,10 +9,15 @@
 #include <QObject>
 #include <QString>
 #include <QUuid>
+#include <functional>
 #include <optional>
 
-class AppCollaborators;
 class AppModel;
+class DayNoteStore;
+class DayTurn;
+class PlansAndDeeds;
+class SessionStore;
+class TaskHub;
 class TaskPlacement;
 
 // What the practice shelf of the daily tab shows and does: the practices in
@@ -29,7 +34,12 @@ class PracticeShelfModel : public QObject
 {
     Q_OBJECT
 public:
-    PracticeShelfModel(AppModel &model, AppCollaborators &parts, QObject *parent = nullptr);
+    // Begins a round with a practice.
+    using Take = std::function<void(const TodoItem &)>;
+
+    // All must outlive it.
+    PracticeShelfModel(TaskHub &tasks, const SessionStore &store, PlansAndDeeds &plans, const DayNoteStore &days,
+                       const DayTurn &day, Take take, QObject *parent = nullptr);
     // The model's own (made on first use); none without a model.
     static PracticeShelfModel *of(AppModel *model);
 
@@ -65,7 +75,11 @@ signals:
     void changed();
 
 private:
-    AppModel &m_model;
-    AppCollaborators &m_parts;
+    TaskHub &m_tasks;
+    const SessionStore &m_store;
+    PlansAndDeeds &m_plans;
+    const DayNoteStore &m_days;
+    const DayTurn &m_day;
+    Take m_take;
     QHash<QUuid, TaskPlacement *> m_placements;
 };

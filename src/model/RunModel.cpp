@@ -1,15 +1,20 @@
 #include "model/RunModel.h"
 
+#include "core/L.h"
 #include "core/PomodoroEngine.h"
 #include "model/AppModel.h"
+#include "model/PlansAndDeeds.h"
+#include "platform/time/Clock.h"
 #include "sources/TaskHub.h"
 
-RunModel::RunModel(AppModel &model, PomodoroEngine &engine, TaskHub &tasks, AppSettings &settings, QObject *parent)
+RunModel::RunModel(AppModel &model, PomodoroEngine &engine, TaskHub &tasks, AppSettings &settings,
+                   const PlansAndDeeds &plans, QObject *parent)
     : QObject(parent)
     , m_model(model)
     , m_engine(engine)
     , m_tasks(tasks)
     , m_settings(settings)
+    , m_plans(plans)
 {
     // The engine's look moves at a run's steps only; its clock a few times a
     // second, told apart so a face follows the tick without a refresh.
@@ -159,7 +164,17 @@ QList<TodoItem> RunModel::choosablePractices() const
 
 std::optional<QString> RunModel::pickerNote(const TodoItem &item) const
 {
-    return m_model.pickerNote(item);
+    QStringList parts;
+    if (item.due)
+        parts << L(QStringLiteral("{0}まで"), PlansAndDeeds::nearDayLabel(*item.due));
+    if (const std::optional<LocalTask> task = m_plans.localTask(item.ref)) {
+        const QList<QDateTime> days = m_plans.placedDays(task->id, Clock::current().now());
+        if (!days.isEmpty())
+            parts << L(QStringLiteral("{0}に置いた"), PlansAndDeeds::nearDayLabel(days.first()));
+    }
+    if (parts.isEmpty())
+        return std::nullopt;
+    return parts.join(QStringLiteral(" ・ "));
 }
 
 void RunModel::begin(Mode mode)

@@ -12,6 +12,7 @@
 #include <optional>
 
 class AppModel;
+class PlansAndDeeds;
 class PomodoroEngine;
 class TaskHub;
 
@@ -29,7 +30,8 @@ class RunModel : public QObject
     Q_OBJECT
 public:
     // All must outlive the run model; AppModel makes it on first use.
-    RunModel(AppModel &model, PomodoroEngine &engine, TaskHub &tasks, AppSettings &settings, QObject *parent = nullptr);
+    RunModel(AppModel &model, PomodoroEngine &engine, TaskHub &tasks, AppSettings &settings, const PlansAndDeeds &plans,
+             QObject *parent = nullptr);
     ~RunModel() override;
 
     // The run model of the application model a view was handed, or none
@@ -148,4 +150,5 @@ private:
     PomodoroEngine &m_engine;
     TaskHub &m_tasks;
     AppSettings &m_settings;
+    const PlansAndDeeds &m_plans;
 };

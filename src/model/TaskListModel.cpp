@@ -1,8 +1,8 @@
 #include "model/TaskListModel.h"
 
-#include "model/AppCollaborators.h"
-
 #include "model/AppModel.h"
+#include "model/DayTurn.h"
+#include "model/TaskRowModel.h"
 #include "platform/time/Clock.h"
 #include "sources/LocalTaskSource.h"
 #include "sources/RemindersTaskSource.h"
@@ -13,20 +13,30 @@ namespace {
 constexpr qsizetype kClosedShown = 50;
 }
 
-TaskListModel::TaskListModel(AppModel &model, AppCollaborators &parts, QObject *parent)
+TaskListModel::TaskListModel(AppModel &model, TaskHub &tasks, DayNoteStore &days, PlansAndDeeds &plans,
+                             const DayTurn &day, Take take, Tell tell, QObject *parent)
     : QObject(parent)
     , m_model(model)
-    , m_parts(parts)
+    , m_tasks(tasks)
+    , m_days(days)
+    , m_plans(plans)
+    , m_day(day)
+    , m_take(std::move(take))
+    , m_tell(std::move(tell))
 {
-    TaskHub &tasks = hub();
     connect(&tasks, &TaskHub::itemsChanged, this, &TaskListModel::follow);
     connect(&tasks, &TaskHub::selectedChanged, this, &TaskListModel::follow);
     connect(&tasks.local(), &LocalTaskStore::changed, this, &TaskListModel::follow);
     connect(&tasks.reminders(), &RemindersTaskSource::authorizationChanged, this, &TaskListModel::follow);
-    connect(&parts.days(), &DayNoteStore::changed, this, &TaskListModel::follow);
+    connect(&days, &DayNoteStore::changed, this, &TaskListModel::follow);
     connect(&model, &AppModel::sweepingChanged, this, &TaskListModel::follow);
     // The groups, the placed days and the sweep day count from today.
-    connect(&model, &AppModel::dayChanged, this, &TaskListModel::follow);
+    connect(&day, &DayTurn::turned, this, &TaskListModel::follow);
+}
+
+TaskRowModel *TaskListModel::makeRow(QObject *parent)
+{
+    return new TaskRowModel(*this, m_tasks, m_plans, m_days, m_day, m_take, m_tell, parent);
 }
 
 void TaskListModel::follow()
@@ -35,27 +45,22 @@ void TaskListModel::follow()
     emit changed();
 }
 
-TaskHub &TaskListModel::hub() const
-{
-    return m_parts.taskHub();
-}
-
 const QList<TodoGroup> &TaskListModel::groups() const
 {
     // Grouped once per change: every row asks whether it can be moved.
     if (!m_groups)
-        m_groups = TodoGroups::of(hub().items(), Clock::current().now());
+        m_groups = TodoGroups::of(m_tasks.items(), Clock::current().now());
     return *m_groups;
 }
 
 LocalTaskStore::DoneByDay TaskListModel::closed() const
 {
-    return hub().local().completedByDay(Clock::current().now(), kClosedShown);
+    return m_tasks.local().completedByDay(Clock::current().now(), kClosedShown);
 }
 
 QList<LocalTask> TaskListModel::setDown() const
 {
-    return hub().local().latestSetAside(kClosedShown);
+    return m_tasks.local().latestSetAside(kClosedShown);
 }
 
 bool TaskListModel::offersSweep() const
@@ -65,7 +70,7 @@ bool TaskListModel::offersSweep() const
 
 bool TaskListModel::asksForReminders() const
 {
-    return hub().reminders().authorization() != CalendarAccess::FullAccess;
+    return m_tasks.reminders().authorization() != CalendarAccess::FullAccess;
 }
 
 void TaskListModel::setRenaming(const std::optional<TaskRef> &ref)
@@ -78,17 +83,17 @@ void TaskListModel::setRenaming(const std::optional<TaskRef> &ref)
 
 std::optional<TodoItem> TaskListModel::add(const QString &title)
 {
-    return hub().add(title);
+    return m_tasks.add(title);
 }
 
 void TaskListModel::revive(const LocalTask &task)
 {
-    hub().revive(LocalTaskSource::row(task).ref);
+    m_tasks.revive(LocalTaskSource::row(task).ref);
 }
 
 void TaskListModel::reload()
 {
-    hub().refresh();
+    m_tasks.refresh();
 }
 
 void TaskListModel::beginSweep()
@@ -118,7 +123,7 @@ bool TaskListModel::reorder(const TaskRef &dragged, const TaskRef &onto)
     const std::optional<QList<TaskRef>> order = TodoGroups::moved(undated(), dragged, onto);
     if (!order)
         return false;
-    hub().reorder(*order);
+    m_tasks.reorder(*order);
     return true;
 }
 
@@ -139,6 +144,6 @@ std::optional<QString> TaskListModel::step(const TaskRef &ref, int by)
     const std::optional<QList<TaskRef>> order = stepped(ref, by);
     if (!order)
         return std::nullopt;
-    hub().reorder(*order);
+    m_tasks.reorder(*order);
     return TodoGroups::placeText(int(order->indexOf(ref)) + 1, int(order->size()));
 }

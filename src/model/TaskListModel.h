@@ -8,11 +8,15 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
-class AppCollaborators;
 class AppModel;
+class DayNoteStore;
+class DayTurn;
+class PlansAndDeeds;
 class TaskHub;
+class TaskRowModel;
 
 // What the tasks tab shows and does: the open tasks in their date groups,
 // the closed ones in their archives, the invitation to the sweep and the
@@ -24,12 +28,21 @@ class TaskHub;
 // shows: the hub's tasks and the local list, the reminders' access, the day
 // notes (placements, the swept mark), the selected task, the sweep, the
 // rename, and the day turning at midnight. A task row's own model is a
-// TaskRowModel made over this one.
+// TaskRowModel the list makes (makeRow).
 class TaskListModel : public QObject
 {
     Q_OBJECT
 public:
-    TaskListModel(AppModel &model, AppCollaborators &parts, QObject *parent = nullptr);
+    // Begins a round with a task; tells the user a notice.
+    using Take = std::function<void(const TodoItem &)>;
+    using Tell = std::function<void(const QString &)>;
+
+    // All must outlive it.
+    TaskListModel(AppModel &model, TaskHub &tasks, DayNoteStore &days, PlansAndDeeds &plans, const DayTurn &day,
+                  Take take, Tell tell, QObject *parent = nullptr);
+
+    // A new model for one row of the list, owned by parent.
+    TaskRowModel *makeRow(QObject *parent);
 
     // The open tasks in their date groups, as of the last change.
     const QList<TodoGroup> &groups() const;
@@ -67,12 +80,6 @@ public:
     // or none when it cannot move that way.
     std::optional<QString> step(const TaskRef &ref, int by);
 
-    // The model, its collaborators and the hub behind the list (for its
-    // rows' models).
-    AppModel &app() const { return m_model; }
-    AppCollaborators &collaborators() const { return m_parts; }
-    TaskHub &hub() const;
-
 signals:
     void changed();
 
@@ -83,7 +90,12 @@ private:
     std::optional<QList<TaskRef>> stepped(const TaskRef &ref, int by) const;
 
     AppModel &m_model;
-    AppCollaborators &m_parts;
+    TaskHub &m_tasks;
+    DayNoteStore &m_days;
+    PlansAndDeeds &m_plans;
+    const DayTurn &m_day;
+    Take m_take;
+    Tell m_tell;
     std::optional<TaskRef> m_renaming;
     mutable std::optional<QList<TodoGroup>> m_groups;
 };

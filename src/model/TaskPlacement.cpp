@@ -1,21 +1,20 @@
 #include "model/TaskPlacement.h"
 
-#include "model/AppCollaborators.h"
-
-#include "model/AppModel.h"
+#include "model/DayTurn.h"
 #include "model/PlaceDay.h"
+#include "model/PlansAndDeeds.h"
 #include "platform/time/Clock.h"
 #include "stores/DayMath.h"
 #include "stores/DayNoteStore.h"
 
-TaskPlacement::TaskPlacement(AppModel &model, AppCollaborators &parts, const LocalTask &task, QObject *parent)
+TaskPlacement::TaskPlacement(PlansAndDeeds &plans, const DayNoteStore &days, const DayTurn &day, const LocalTask &task,
+                             QObject *parent)
     : QObject(parent)
-    , m_model(model)
-    , m_parts(parts)
+    , m_plans(plans)
     , m_task(task)
 {
-    connect(&parts.days(), &DayNoteStore::changed, this, &TaskPlacement::changed);
-    connect(&model, &AppModel::dayChanged, this, &TaskPlacement::changed);
+    connect(&days, &DayNoteStore::changed, this, &TaskPlacement::changed);
+    connect(&day, &DayTurn::turned, this, &TaskPlacement::changed);
 }
 
 void TaskPlacement::setTask(const LocalTask &task)
@@ -25,7 +24,7 @@ void TaskPlacement::setTask(const LocalTask &task)
 
 QList<QDateTime> TaskPlacement::placedDays() const
 {
-    return m_model.placedDays(m_task.id, Clock::current().now());
+    return m_plans.placedDays(m_task.id, Clock::current().now());
 }
 
 QList<QDate> TaskPlacement::placedDates() const
@@ -43,17 +42,17 @@ PlaceChipLine TaskPlacement::chipLine() const
 
 void TaskPlacement::placeOn(const QDateTime &day)
 {
-    m_model.placeOnDay(m_task, day);
+    m_plans.placeOnDay(m_task, day);
 }
 
 void TaskPlacement::unplace(const QDateTime &day)
 {
-    m_model.unplace(m_task.id, day);
+    m_plans.unplace(m_task.id, day);
 }
 
 void TaskPlacement::unplaceFrom(const QDateTime &day)
 {
-    m_model.unplaceFrom(m_task.id, day);
+    m_plans.unplaceFrom(m_task.id, day);
 }
 
 void TaskPlacement::toggle(const QDate &date)

@@ -8,8 +8,9 @@
 #include <QList>
 #include <QObject>
 
-class AppCollaborators;
-class AppModel;
+class DayNoteStore;
+class DayTurn;
+class PlansAndDeeds;
 
 // The days one local task is placed on, from today on, and the taps that
 // put it on a day or take it off: what the placement chips and the
@@ -21,7 +22,9 @@ class TaskPlacement : public QObject
 {
     Q_OBJECT
 public:
-    TaskPlacement(AppModel &model, AppCollaborators &parts, const LocalTask &task, QObject *parent = nullptr);
+    // All must outlive it.
+    TaskPlacement(PlansAndDeeds &plans, const DayNoteStore &days, const DayTurn &day, const LocalTask &task,
+                  QObject *parent = nullptr);
 
     const LocalTask &task() const { return m_task; }
     // The task as it now stands (its title, its id).
@@ -51,7 +54,6 @@ signals:
     void changed();
 
 private:
-    AppModel &m_model;
-    AppCollaborators &m_parts;
+    PlansAndDeeds &m_plans;
     LocalTask m_task;
 };

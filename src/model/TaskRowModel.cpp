@@ -1,19 +1,24 @@
 #include "model/TaskRowModel.h"
 
 #include "core/L.h"
-#include "model/AppModel.h"
 #include "model/PlaceDay.h"
+#include "model/PlansAndDeeds.h"
 #include "model/TaskListModel.h"
 #include "model/TaskPlacement.h"
 #include "model/TodoRowText.h"
 #include "platform/time/Clock.h"
 #include "sources/TaskHub.h"
 
-#include <QPointer>
-
-TaskRowModel::TaskRowModel(TaskListModel &list, QObject *parent)
+TaskRowModel::TaskRowModel(TaskListModel &list, TaskHub &tasks, PlansAndDeeds &plans, const DayNoteStore &days,
+                           const DayTurn &day, Take take, Tell tell, QObject *parent)
     : QObject(parent)
     , m_list(list)
+    , m_tasks(tasks)
+    , m_plans(plans)
+    , m_days(days)
+    , m_day(day)
+    , m_take(std::move(take))
+    , m_tell(std::move(tell))
 {
     connect(&list, &TaskListModel::changed, this, &TaskRowModel::changed);
 }
@@ -37,13 +42,13 @@ bool TaskRowModel::isLocal() const
 
 bool TaskRowModel::isSelected() const
 {
-    const std::optional<TodoItem> selected = m_list.hub().selected();
+    const std::optional<TodoItem> selected = m_tasks.selected();
     return selected && selected->ref == m_item.ref;
 }
 
 std::optional<LocalTask> TaskRowModel::localTask() const
 {
-    return m_list.app().localTask(m_item.ref);
+    return m_plans.localTask(m_item.ref);
 }
 
 QList<QDateTime> TaskRowModel::placedDays() const
@@ -51,7 +56,7 @@ QList<QDateTime> TaskRowModel::placedDays() const
     const std::optional<LocalTask> task = localTask();
     if (!task)
         return {};
-    return m_list.app().placedDays(task->id, Clock::current().now());
+    return m_plans.placedDays(task->id, Clock::current().now());
 }
 
 TaskPlacement *TaskRowModel::placement()
@@ -60,7 +65,7 @@ TaskPlacement *TaskRowModel::placement()
     if (!task)
         return nullptr;
     if (!m_placement)
-        m_placement = new TaskPlacement(m_list.app(), m_list.collaborators(), *task, this);
+        m_placement = new TaskPlacement(m_plans, m_days, m_day, *task, this);
     else
         m_placement->setTask(*task);
     return m_placement;
@@ -93,14 +98,14 @@ bool TaskRowModel::hasNote() const
 
 QString TaskRowModel::sourceName() const
 {
-    if (TaskSource *source = m_list.hub().source(m_item.ref))
+    if (TaskSource *source = m_tasks.source(m_item.ref))
         return source->displayName();
     return L(QStringLiteral("向こう"));
 }
 
 std::optional<QString> TaskRowModel::sourceFolder() const
 {
-    return m_list.hub().reminderFolder(m_item.ref);
+    return m_tasks.reminderFolder(m_item.ref);
 }
 
 std::vector<DueChip> TaskRowModel::dueChips() const
@@ -125,23 +130,22 @@ void TaskRowModel::endRename(const QString &title)
         return;
     // Out of the rename first: what follows the write sees none under way.
     m_list.setRenaming(std::nullopt);
-    m_list.hub().rename(m_item.ref, title);
+    m_tasks.rename(m_item.ref, title);
 }
 
 void TaskRowModel::begin()
 {
-    m_list.app().take(m_item);
+    m_take(m_item);
 }
 
 void TaskRowModel::complete(std::function<void(const QString &said)> done)
 {
-    // Every call sends its own completion; a failure is told by the model,
+    // Every call sends its own completion; a failure is told by the notice,
     // which outlives the row.
-    QPointer<AppModel> model(&m_list.app());
     const QString title = m_item.title;
-    m_list.hub().complete(m_item.ref, [model, title, done = std::move(done)](bool ok) {
-        if (!ok && model)
-            model->showNotice(L(QStringLiteral("完了にできませんでした。")));
+    m_tasks.complete(m_item.ref, [tell = m_tell, title, done = std::move(done)](bool ok) {
+        if (!ok)
+            tell(L(QStringLiteral("完了にできませんでした。")));
         if (ok && done)
             done(L(QStringLiteral("「{0}」を完了にしました。"), title));
     });
@@ -149,7 +153,7 @@ void TaskRowModel::complete(std::function<void(const QString &said)> done)
 
 void TaskRowModel::setDue(const std::optional<QDateTime> &due)
 {
-    m_list.hub().setDue(m_item.ref, due);
+    m_tasks.setDue(m_item.ref, due);
 }
 
 void TaskRowModel::setDueIn(int days)
@@ -159,22 +163,22 @@ void TaskRowModel::setDueIn(int days)
 
 void TaskRowModel::setNote(const QString &text)
 {
-    m_list.hub().setNotes(m_item.ref, text);
+    m_tasks.setNotes(m_item.ref, text);
 }
 
 void TaskRowModel::moveToPractice(bool occasional)
 {
-    m_list.hub().moveToPractice(m_item.ref, occasional);
+    m_tasks.moveToPractice(m_item.ref, occasional);
 }
 
 void TaskRowModel::setDown()
 {
-    m_list.hub().setAside(m_item.ref);
+    m_tasks.setAside(m_item.ref);
 }
 
 void TaskRowModel::remove()
 {
-    m_list.hub().deleteTask(m_item.ref);
+    m_tasks.deleteTask(m_item.ref);
 }
 
 bool TaskRowModel::canMove() const

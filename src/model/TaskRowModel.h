@@ -12,12 +12,17 @@
 #include <optional>
 #include <vector>
 
+class DayNoteStore;
+class DayTurn;
+class PlansAndDeeds;
+class TaskHub;
 class TaskListModel;
 class TaskPlacement;
 
 // One open task of the list, for its row, the row's panel, menus and
 // popovers: what they show of it (its texts, due chips, placed days) and
-// everything they do to it. The list hands it the task afresh with set();
+// everything they do to it. The list makes it (TaskListModel::makeRow)
+// and hands it the task afresh with set();
 // changed() tells of that and of every change of the list's model (the
 // selected task, the day notes, the rename, the day turning). A panel or
 // a menu asks for one of the row's own parts (a popover) with ask(); the
@@ -26,7 +31,13 @@ class TaskRowModel : public QObject
 {
     Q_OBJECT
 public:
-    explicit TaskRowModel(TaskListModel &list, QObject *parent = nullptr);
+    // Begins a round with the task; tells the user a notice.
+    using Take = std::function<void(const TodoItem &)>;
+    using Tell = std::function<void(const QString &)>;
+
+    // All must outlive it.
+    TaskRowModel(TaskListModel &list, TaskHub &tasks, PlansAndDeeds &plans, const DayNoteStore &days,
+                 const DayTurn &day, Take take, Tell tell, QObject *parent = nullptr);
     ~TaskRowModel() override;
 
     // The task, and whether it stands in the past-due group.
@@ -94,6 +105,12 @@ signals:
 
 private:
     TaskListModel &m_list;
+    TaskHub &m_tasks;
+    PlansAndDeeds &m_plans;
+    const DayNoteStore &m_days;
+    const DayTurn &m_day;
+    Take m_take;
+    Tell m_tell;
     TodoItem m_item;
     bool m_overdue = false;
     TaskPlacement *m_placement = nullptr;

@@ -70,6 +70,18 @@ QString labelOf(QAccessibleInterface *iface)
     return labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
 }
 
+// The sentences a reader was told, as the announcer showed them: once a
+// sentence, the first one too (the announcer is made for it).
+QStringList sentencesTold(const ReaderEvents &reader)
+{
+    QStringList sentences;
+    for (const ReaderEvents::Event &e : reader.events())
+        if (auto *announcer = qobject_cast<Announcer *>(e.object.data());
+            announcer && e.type == QAccessible::ObjectShow)
+            sentences << ax(announcer)->text(QAccessible::Name);
+    return sentences;
+}
+
 // Whether the widget is inside the visible part of the scroll area it is in
 // (a widget in no scroll area counts as in view).
 bool inSight(QWidget *widget)
@@ -430,7 +442,7 @@ TEST_F(AccessibleScreensTest, RowsReadWhatTheyShow)
     // The day page: a placed plan and a round are buttons that do what their
     // click does; a calendar's event is an item that Tab reaches, read as
     // it is; the buttons of a plan placed without a time name their plan.
-    rig->model->placePlan(
+    rig->plans().placePlan(
         [&] {
             DayPlan plan;
             plan.id = QUuid::createUuid();
@@ -442,7 +454,7 @@ TEST_F(AccessibleScreensTest, RowsReadWhatTheyShow)
             return plan;
         }(),
         at(5, 12));
-    rig->model->placePlan(
+    rig->plans().placePlan(
         [&] {
             DayPlan plan;
             plan.id = QUuid::createUuid();
@@ -498,17 +510,8 @@ TEST_F(AccessibleScreensTest, WhatChangesAwayFromTheFocusIsSaidOnce)
 {
     rig->local.add(QStringLiteral("Letters"));
     open();
-    // A reader is told a sentence as the announcer shows: once a sentence,
-    // the first one too (the announcer is made for it).
     ReaderEvents reader;
-    auto told = [&reader] {
-        QStringList sentences;
-        for (const ReaderEvents::Event &e : reader.events())
-            if (auto *announcer = qobject_cast<Announcer *>(e.object.data());
-                announcer && e.type == QAccessible::ObjectShow)
-                sentences << ax(announcer)->text(QAccessible::Name);
-        return sentences;
-    };
+    auto told = [&reader] { return sentencesTold(reader); };
     struct Action
     {
         const char *what;
@@ -564,14 +567,7 @@ TEST_F(AccessibleScreensTest, AChangeUnderTheFocusIsSaidOnce)
 {
     open();
     ReaderEvents reader;
-    auto told = [&reader] {
-        QStringList sentences;
-        for (const ReaderEvents::Event &e : reader.events())
-            if (auto *announcer = qobject_cast<Announcer *>(e.object.data());
-                announcer && e.type == QAccessible::ObjectShow)
-                sentences << ax(announcer)->text(QAccessible::Name);
-        return sentences;
-    };
+    auto told = [&reader] { return sentencesTold(reader); };
     const QList<Intro::Page> &pages = Intro::pages();
     auto heading = [&pages](int i) { return pages.at(i).heading.split(u'\n', Qt::SkipEmptyParts).join(u' '); };
     auto keyOn = [this](const char *name, Qt::Key key) {

@@ -6,10 +6,13 @@
 #include "core/AppSettings.h"
 #include "model/ModelRig.h"
 #include "model/RunModel.h"
+#include "support/ReaderEvents.h"
+#include "views/ink/Announcer.h"
 #include "platform/fakes/FakeAppearance.h"
 #include "views/ViewTest.h"
 #include "views/ink/ThemeBinding.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
@@ -152,6 +155,34 @@ TEST_F(TrayControllerTest, TheMenuKeepsItsItemsAcrossEveryChange)
     // An item hidden meanwhile, clicked from an older layout, does its work.
     quick->trigger();
     EXPECT_EQ(engine().mode(), Mode::quick);
+}
+
+// Opened from the tray, the menu stands among the program's windows in a
+// reader's tree, named, and says what it is and its first line as it opens
+// (no focus moves into it until the arrows do).
+TEST_F(TrayControllerTest, TheOpenMenuIsInTheReadersTreeAndSaysItOpened)
+{
+    ReaderEvents reader;
+    QStringList said;
+    QObject::connect(Announcer::of(tray->menu()), &Announcer::announced,
+                     [&said](const QString &text) { said << text; });
+    auto menus = [] {
+        QStringList found;
+        QAccessibleInterface *app = QAccessible::queryAccessibleInterface(qApp);
+        for (int i = 0; i < app->childCount(); ++i)
+            if (QAccessibleInterface *w = app->child(i); w && w->role() == QAccessible::PopupMenu)
+                found << w->text(QAccessible::Name);
+        return found;
+    };
+    EXPECT_TRUE(menus().isEmpty());
+    tray->menu()->popup(QPoint(10, 10));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(menus(), QStringList{QStringLiteral("Quillmere")});
+    EXPECT_EQ(said, QStringList{QStringLiteral("Quillmere, How will you go?")});
+    tray->menu()->hide();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(menus().isEmpty());
+    EXPECT_EQ(said.size(), 1) << "said once";
 }
 
 TEST_F(TrayControllerTest, ToolTipIsTheTrayTitle)

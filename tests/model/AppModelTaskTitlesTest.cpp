@@ -1,4 +1,6 @@
 #include "ModelRig.h"
+
+#include "model/RunModel.h"
 #include "core/TaskTitle.h"
 #include "sound/AmbienceLibrary.h"
 #include "sources/LocalTaskSource.h"
@@ -155,9 +157,9 @@ TEST_F(PickerNoteTest, DueDayThenFirstPlacedDayFromToday)
     const QDateTime today = at(5, 9);
     const LocalTask due = *rig.local.add(QStringLiteral("Letters"), at(5, 18));
     for (int day : {4, 9, 6, 7})
-        model.placeOnDay(due, at(day, 9));
+        rig.plans().placeOnDay(due, at(day, 9));
     const LocalTask pastOnly = *rig.local.add(QStringLiteral("Old"));
-    model.placeOnDay(pastOnly, at(3, 9));
+    rig.plans().placeOnDay(pastOnly, at(3, 9));
     const LocalTask plain = *rig.local.add(QStringLiteral("Plain"));
 
     TodoItem reminder;
@@ -189,10 +191,10 @@ TEST_F(PickerNoteTest, DueDayThenFirstPlacedDayFromToday)
         Lang::setForTesting(japanese);
         for (const Case &c : cases) {
             SCOPED_TRACE(c.name);
-            EXPECT_EQ(model.pickerNote(c.item), japanese ? c.japanese : c.english);
+            EXPECT_EQ(model.run().pickerNote(c.item), japanese ? c.japanese : c.english);
         }
     }
-    EXPECT_EQ(AppModel::nearDayLabel(today.addDays(1)), QStringLiteral("明日"));
+    EXPECT_EQ(PlansAndDeeds::nearDayLabel(today.addDays(1)), QStringLiteral("明日"));
 }
 
 } // namespace

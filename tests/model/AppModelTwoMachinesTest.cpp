@@ -137,7 +137,7 @@ TEST_F(AppModelTwoMachinesTest, ChangesOnBothConvergeAndDeletionsTravelAsTombsto
     EXPECT_EQ(drive.live().size(), 1);
 
     // The record's deletion on b travels the same way.
-    b->model->removeDeed(b->store.records().first().id);
+    b->plans().removeDeed(b->store.records().first().id);
     settle();
     syncNow(*a);
     EXPECT_TRUE(a->store.records().isEmpty());
@@ -273,7 +273,7 @@ TEST_F(AppModelTwoMachinesTest, RandomEditsOnBothConverge)
             case 7:
                 if (!records.isEmpty()) {
                     const QUuid id = records[pick(records.size())].id;
-                    m.model->removeDeed(id);
+                    m.plans().removeDeed(id);
                     deletedRecords.insert(id);
                 }
                 break;

@@ -296,20 +296,20 @@ TEST_F(HistoryThroughAppModel, RemovingLeavesATombstoneAndExportingWritesAnEvent
     ASSERT_EQ(rows(history), (QStringList{"== 2025-03-04 1/25", "Kept 25", "== 2025-03-03 1/25", "Alone 25"}));
 
     // Export from the row: the event is written, the row shows its icon.
-    model->exportToCalendar(*history.record(1));
+    rig.plans().exportToCalendar(*history.record(1));
     ASSERT_EQ(rig.calendars.storedEvents().size(), 1);
     EXPECT_TRUE(history.index(1).data(HistoryModel::HasCalendarEventRole).toBool());
     EXPECT_EQ(rig.store.records().first().calendarEventID, rig.calendars.storedEvents().first().id);
 
     // Removing it takes the event away and keeps the record as a tombstone.
-    model->removeDeed(history.index(1).data(HistoryModel::RecordIDRole).toUuid());
+    rig.plans().removeDeed(history.index(1).data(HistoryModel::RecordIDRole).toUuid());
     EXPECT_TRUE(rig.calendars.storedEvents().isEmpty());
     EXPECT_EQ(rows(history), (QStringList{"== 2025-03-03 1/25", "Alone 25"}));
     ASSERT_EQ(rig.store.allRecords().size(), 2);
     EXPECT_TRUE(rig.store.allRecords().first().deletedAt);
 
     // The last record of all: the window shows its empty state.
-    model->removeDeed(alone.id);
+    rig.plans().removeDeed(alone.id);
     EXPECT_TRUE(history.isEmpty());
     EXPECT_EQ(history.rowCount(), 0);
     EXPECT_EQ(HistoryModel::emptyTitle(), QStringLiteral("No history yet"));

@@ -3,6 +3,7 @@
 #include "core/AppSettings.h"
 #include "core/PomodoroEngine.h"
 #include "model/AppModel.h"
+#include "model/PlansAndDeeds.h"
 #include "platform/audio/AudioFileDecoder.h"
 #include "platform/fakes/FakeClock.h"
 #include "platform/fakes/FakeAudioOutput.h"
@@ -176,6 +177,15 @@ struct Rig
     }
 
     PomodoroEngine &engine() { return collaborators->engine(); }
+
+    // Plans and deeds over the built model's stores, telling through its
+    // notice, as the screens' models have them.
+    PlansAndDeeds plans()
+    {
+        return PlansAndDeeds(collaborators->days(), collaborators->store(), collaborators->taskHub().local(),
+                             collaborators->calendarService(), collaborators->settings(),
+                             [this](const QString &text) { model->showNotice(text); });
+    }
 
     // Runs the current phase to its end.
     void finishPhase() { clock.advance(qint64(engine().remaining() * 1000) + 500); }

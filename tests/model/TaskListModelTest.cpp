@@ -44,7 +44,7 @@ struct TaskListModelTest : InEnglish
     // A row's model as the list hands it its task.
     std::unique_ptr<TaskRowModel> row(const QString &title) const
     {
-        auto row = std::make_unique<TaskRowModel>(*list);
+        std::unique_ptr<TaskRowModel> row(list->makeRow(nullptr));
         row->set(item(title), false);
         return row;
     }
@@ -80,7 +80,8 @@ TEST_F(TaskListModelTest, TheListReadsItsGroupsAndArchivesAndTellsOfEveryChange)
     for (const auto &[what, change] : std::initializer_list<std::pair<const char *, std::function<void()>>>{
              {"rename", [&] { list->setRenaming(item(QStringLiteral("Undated")).ref); }},
              {"selected", [&] { rig.hub->setSelected(item(QStringLiteral("Due"))); }},
-             {"day notes", [&] { model->placeOnDay(*model->localTask(item(QStringLiteral("Due")).ref), at(6, 9)); }},
+             {"day notes",
+              [&] { rig.plans().placeOnDay(*rig.plans().localTask(item(QStringLiteral("Due")).ref), at(6, 9)); }},
              {"midnight", [&] { rig.clock.advance(16 * 3600 * 1000); }},
          }) {
         changed.clear();
@@ -171,9 +172,9 @@ TEST_F(TaskListModelTest, APlacementTogglesItsDaysAsItsChipsShowThem)
 
     TodoItem reminder;
     reminder.ref = {QStringLiteral("reminders"), QStringLiteral("r-1"), std::nullopt};
-    TaskRowModel outside(*list);
-    outside.set(reminder, false);
-    EXPECT_EQ(outside.placement(), nullptr) << "an outside task is placed nowhere";
+    const std::unique_ptr<TaskRowModel> outside(list->makeRow(nullptr));
+    outside->set(reminder, false);
+    EXPECT_EQ(outside->placement(), nullptr) << "an outside task is placed nowhere";
 }
 
 } // namespace

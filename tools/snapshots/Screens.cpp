@@ -19,6 +19,7 @@
 #include "core/L.h"
 #include "core/PomodoroEngine.h"
 #include "model/AppModel.h"
+#include "model/PlansAndDeeds.h"
 #include "model/SettingsModel.h"
 #include "model/RunModel.h"
 #include "platform/calendar/CalendarStore.h"
@@ -312,12 +313,20 @@ DayView *dayPage(QWidget *shown)
     return shown->findChild<DayView *>();
 }
 
+// Plans and deeds over the rig's stores, as the day page has them.
+PlansAndDeeds plansOf(SnapshotRig &rig)
+{
+    AppCollaborators &parts = rig.collaborators();
+    return PlansAndDeeds(parts.days(), parts.store(), parts.taskHub().local(), parts.calendarService(),
+                         parts.settings(), [](const QString &) {});
+}
+
 // The day page with a plan at 10:00 for a sample task, a hand-written deed
 // at 8:00 and the other sample task placed on the day without a time (all
 // gone afterwards).
 QWidget *plannedDay(SnapshotRig &rig, const ViewContext &context)
 {
-    AppModel &model = rig.model();
+    PlansAndDeeds model = plansOf(rig);
     const QDateTime day = rig.morning();
     std::optional<LocalTask> letter, workshop;
     for (const LocalTask &task : rig.collaborators().taskHub().local().tasks()) {
@@ -341,7 +350,7 @@ QWidget *plannedDay(SnapshotRig &rig, const ViewContext &context)
         plans << plan.id;
     const SessionRecord deed = model.writeDeed(QStringLiteral("Swept the yard"), 8 * 60, 30, day);
     QWidget *view = root(rig, context, RootTab::day);
-    onGone(view, [&model, plans, deed, day] {
+    onGone(view, [model, plans, deed, day]() mutable {
         for (const QUuid &id : plans)
             model.removePlan(id, day);
         model.removeDeed(deed.id);
@@ -729,8 +738,7 @@ const QList<Screen> &all()
              round.completed = true;
              rig.collaborators().store().append(round);
              QWidget *view = root(rig, c, RootTab::day);
-             AppModel &model = rig.model();
-             onGone(view, [&model, id = round.id] { model.removeDeed(id); });
+             onGone(view, [deeds = plansOf(rig), id = round.id]() mutable { deeds.removeDeed(id); });
              return view;
          },
          [](SnapshotRig &, QWidget *shown) {

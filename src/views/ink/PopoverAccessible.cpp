@@ -5,16 +5,18 @@
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QMenu>
 
 namespace {
 
-// The open popovers that Qt leaves out of the application's windows (a
-// popover open aside is a window Qt lists already).
+// The open popovers and menus (the tray's) that Qt leaves out of the
+// application's windows (a popover open aside is a window Qt lists
+// already).
 QList<QWidget *> openPopups()
 {
     QList<QWidget *> found;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<Popover *>(w) && w->isVisible() && w->windowType() == Qt::Popup)
+        if ((qobject_cast<Popover *>(w) || qobject_cast<QMenu *>(w)) && w->isVisible() && w->windowType() == Qt::Popup)
             found << w;
     return found;
 }

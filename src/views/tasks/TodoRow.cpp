@@ -1,6 +1,7 @@
 #include "views/tasks/TodoRow.h"
 
 #include "core/L.h"
+#include "model/TaskListModel.h"
 #include "model/TaskRowModel.h"
 #include "views/ink/Announcer.h"
 #include "views/ink/MenuPlace.h"
@@ -38,7 +39,7 @@ int TodoRow::rowHeight()
 TodoRow::TodoRow(const ViewContext &context, TaskListModel &list, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
-    , m_model(new TaskRowModel(list, this))
+    , m_model(list.makeRow(this))
     , m_pickedDate(Clock::current().now())
 {
     connect(&m_justMark, &Animation::stepped, this, [this] { update(); });

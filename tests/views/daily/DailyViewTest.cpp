@@ -387,7 +387,7 @@ TEST_F(DailyViewTest, DayChipsPlaceThePracticeOnTodayTomorrowAndItsOtherDay)
     }
 
     // One later day shows as a lit chip; a click takes the practice off it.
-    model->placeOnDay(*rig->local.task(id), ModelRigs::at(9, 9));
+    rig->plans().placeOnDay(*rig->local.task(id), ModelRigs::at(9, 9));
     ChipButton *other = chip("tasks.place.other");
     EXPECT_TRUE(other->isVisibleTo(chips));
     EXPECT_EQ(other->text(), QStringLiteral("3/9"));
@@ -428,13 +428,14 @@ TEST_F(DailyViewTest, TheCalendarChipOpensTheMonthCalendarThatPlacesAnyDay)
     const DayNote written = DayNoteStore(rig->dirs.dataDir()).note(ModelRigs::at(12, 12));
     ASSERT_EQ(written.plans.size(), 1);
     EXPECT_EQ(written.plans.first().taskID, id);
-    EXPECT_EQ(model->placedDays(id, ModelRigs::at(5, 9)), QList<QDateTime>{QDateTime(QDate(2025, 3, 12), QTime(0, 0))});
+    EXPECT_EQ(rig->plans().placedDays(id, ModelRigs::at(5, 9)),
+              QList<QDateTime>{QDateTime(QDate(2025, 3, 12), QTime(0, 0))});
     click(day);
     EXPECT_TRUE(DayNoteStore(rig->dirs.dataDir()).note(ModelRigs::at(12, 12)).plans.isEmpty());
 
     // Several later days: their chip opens the calendar and removes nothing.
     for (int d : {14, 20, 27})
-        model->placeOnDay(*rig->local.task(id), ModelRigs::at(d, 9));
+        rig->plans().placeOnDay(*rig->local.task(id), ModelRigs::at(d, 9));
     QTest::keyClick(calendar, Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_EQ(card->placePicker(), nullptr) << "Return closes the calendar";
@@ -445,7 +446,7 @@ TEST_F(DailyViewTest, TheCalendarChipOpensTheMonthCalendarThatPlacesAnyDay)
     click(other);
     EXPECT_EQ(card->panel(), nullptr);
     EXPECT_NE(card->placePicker(), nullptr);
-    EXPECT_EQ(model->placedDays(id, ModelRigs::at(5, 9)).size(), 3);
+    EXPECT_EQ(rig->plans().placedDays(id, ModelRigs::at(5, 9)).size(), 3);
 }
 
 TEST_F(DailyViewTest, Pictures)
@@ -475,8 +476,8 @@ TEST_F(DailyViewTest, Pictures)
             }
     // The action panel with the day chips, placed today and on a later day.
     const std::optional<LocalTask> sitting = rig->local.task(QUuid::fromString(sit.ref.id));
-    model->placeOnDay(*sitting, ModelRigs::at(5, 9));
-    model->placeOnDay(*sitting, ModelRigs::at(9, 9));
+    rig->plans().placeOnDay(*sitting, ModelRigs::at(5, 9));
+    rig->plans().placeOnDay(*sitting, ModelRigs::at(9, 9));
     for (bool japanese : {true, false})
         for (A a : {A::light, A::dark}) {
             const StillPicture::Setting setting{a, 1.0, japanese, 1.0};
@@ -493,8 +494,8 @@ TEST_F(DailyViewTest, Pictures)
             ASSERT_TRUE(StillPicture::save(StillPicture::grab(&panel, 1.0), kFolder,
                                            QStringLiteral("panel-%1").arg(setting.tag())));
         }
-    model->unplace(sitting->id, ModelRigs::at(5, 9));
-    model->unplace(sitting->id, ModelRigs::at(9, 9));
+    rig->plans().unplace(sitting->id, ModelRigs::at(5, 9));
+    rig->plans().unplace(sitting->id, ModelRigs::at(9, 9));
 
     // The empty shelf.
     rig->local.setDaily(QUuid::fromString(sit.ref.id), false);

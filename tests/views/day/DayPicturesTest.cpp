@@ -37,10 +37,10 @@ struct DayPicturesTest : DayFixture
         plan.title = letters.title;
         plan.startMinutes = 15 * 60;
         plan.minutes = 45;
-        model->placePlan(plan, day);
-        model->placeOnDay(shelf, day);
-        model->writeDeed(QStringLiteral("散歩"), 7 * 60 + 30, 30, day);
-        model->writeDeed(QStringLiteral("坐る"), 13 * 60, 25, day);
+        rig->plans().placePlan(plan, day);
+        rig->plans().placeOnDay(shelf, day);
+        rig->plans().writeDeed(QStringLiteral("散歩"), 7 * 60 + 30, 30, day);
+        rig->plans().writeDeed(QStringLiteral("坐る"), 13 * 60, 25, day);
         rig->days.setIntention(QStringLiteral("ひとつずつ、丁寧に"), day);
     }
 };

@@ -243,7 +243,7 @@ TEST_F(DayViewTest, TodayScrollsToTheHourBeforeNow)
             model = &rig->build();
         rig->days.setIntention(c.intention, rig->clock.now());
         for (int i = 0; i < c.dayOnly; ++i)
-            model->placeOnDay(*rig->local.add(QStringLiteral("Letters %1").arg(i)), rig->clock.now());
+            rig->plans().placeOnDay(*rig->local.add(QStringLiteral("Letters %1").arg(i)), rig->clock.now());
         build(c.width);
         settle();
         QScrollArea *scroll = view->scrollArea();
@@ -329,7 +329,7 @@ TEST_F(DayViewTest, PlanEditorOkCancelRemove)
     plan.title = QStringLiteral("Sit");
     plan.startMinutes = 600;
     plan.minutes = 30;
-    model->placePlan(plan, day());
+    rig->plans().placePlan(plan, day());
     settle();
     auto *item = row(10)->findChild<PlanItem *>(QStringLiteral("day.plan"));
     ASSERT_NE(item, nullptr);
@@ -357,7 +357,7 @@ TEST_F(DayViewTest, PlanEditorOkCancelRemove)
 TEST_F(DayViewTest, DeedEditorSavesOnReturnAndRemoves)
 {
     build();
-    const SessionRecord deed = model->writeDeed(QStringLiteral("walk"), 540, 30, day());
+    const SessionRecord deed = rig->plans().writeDeed(QStringLiteral("walk"), 540, 30, day());
     settle();
     auto *item = row(9)->findChild<DeedItem *>(QStringLiteral("day.deed"));
     ASSERT_NE(item, nullptr);
@@ -417,7 +417,7 @@ TEST_F(DayViewTest, DroppingAPlanMovesItAndItsEvent)
     plan.title = QStringLiteral("Sit");
     plan.startMinutes = 600;
     plan.minutes = 45;
-    model->placePlan(plan, day());
+    rig->plans().placePlan(plan, day());
     settle();
     const QString oldEvent = *rig->days.note(day()).plans[0].eventID;
 
@@ -478,7 +478,7 @@ TEST_F(DayViewTest, StillPicturesTakeNoDrops)
 TEST_F(DayViewTest, AClosedSheetGivesTheKeysBackToThePage)
 {
     build();
-    model->writeDeed(QStringLiteral("walk"), 540, 30, day());
+    rig->plans().writeDeed(QStringLiteral("walk"), 540, 30, day());
     settle();
     view->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));

@@ -132,7 +132,7 @@ TEST_F(HistoryViewTest, TheContextMenuRemovesTheRecordAsATombstone)
     rig->store.append(written);
     rig->store.append(rec(QStringLiteral("残す"), ModelRigs::at(4, 11), 1500));
     build();
-    model->exportToCalendar(written);
+    rig->plans().exportToCalendar(written);
     ASSERT_EQ(rig->calendars.storedEvents().size(), 1);
     ASSERT_EQ(list().rows()->index(2).data(HistoryModel::TitleRole).toString(), QStringLiteral("書いた"));
 

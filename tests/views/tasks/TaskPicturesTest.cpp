@@ -3,7 +3,10 @@
 // at text scale 1.0 and 1.6, written to <build>/snapshots/tasks.
 #include "views/tasks/TaskRowsFixture.h"
 
+#include "model/TaskListModel.h"
 #include "model/TaskPlacement.h"
+#include "model/TaskRowModel.h"
+#include "sources/LocalTaskSource.h"
 #include "views/ink/Popover.h"
 #include "views/ink/StillPicture.h"
 #include "views/tasks/ClosedRow.h"
@@ -38,7 +41,7 @@ TEST_F(TaskPicturesTest, RowsPanelCalendarAndClosedLines)
     const TodoItem overdue = *rig->collaborators->taskHub().add(QStringLiteral("請求書を払う"), at(3, 3, 9));
     const TodoItem fresh = *rig->collaborators->taskHub().add(QStringLiteral("Mend the garden gate before the rain"));
     const TodoItem chosen = *rig->collaborators->taskHub().add(QStringLiteral("本を返す"), at(3, 8, 9));
-    model->placeOnDay(*task(QStringLiteral("本を返す")), at(3, 6, 9));
+    rig->plans().placeOnDay(*task(QStringLiteral("本を返す")), at(3, 6, 9));
     model->take(chosen);
     const TodoItem finished = rig->addTask(QStringLiteral("床を拭く"));
     rig->collaborators->taskHub().complete(finished.ref);
@@ -49,7 +52,7 @@ TEST_F(TaskPicturesTest, RowsPanelCalendarAndClosedLines)
 
     for (const StillPicture::Setting &s : settings()) {
         StillPicture::Applied applied(s);
-        host = std::make_unique<RowsHost>(context());
+        host = std::make_unique<RowsHost>(context(), *rig->hub);
         host->justAdded = fresh.ref;
         host->rebuild();
         host->resize(520, 400);
@@ -74,8 +77,10 @@ TEST_F(TaskPicturesTest, RowsPanelCalendarAndClosedLines)
         auto *layout = new QVBoxLayout(&calendarBox);
         const int pad = int(std::round(14 * Kiv::scale()));
         layout->setContentsMargins(pad, pad, pad, pad);
-        TaskPlacement placement(*model, *rig->collaborators, *task(QStringLiteral("本を返す")));
-        auto *calendar = new PlaceCalendar(placement);
+        // The placement the task's row has.
+        TaskRowModel *row = model->taskList().makeRow(&calendarBox);
+        row->set(LocalTaskSource::row(*task(QStringLiteral("本を返す"))), false);
+        auto *calendar = new PlaceCalendar(*row->placement());
         layout->addWidget(calendar);
         calendarBox.setFixedWidth(int(std::round(300 * Kiv::scale())));
         calendarBox.show();

@@ -48,7 +48,7 @@ struct TaskRowDragTest : ViewTest
         TaskListModel &list = rig->build().taskList();
         for (const char *title : {"A", "B", "C", "D"})
             rig->addTask(QString::fromLatin1(title));
-        model = std::make_unique<TaskRowModel>(list);
+        model.reset(list.makeRow(nullptr));
         model->set(ref("C"), false);
         reorderable = new TaskRowDrag(&row, *model);
         reorderable->setEnabled(enabled);

@@ -25,23 +25,23 @@ inline void PrintTo(const QString &text, std::ostream *os)
 class RowsHost : public QWidget
 {
 public:
-    explicit RowsHost(const ViewContext &context)
+    RowsHost(const ViewContext &context, TaskHub &hub)
         : m_context(context)
+        , m_hub(hub)
         , m_pool(context, context.model->taskList(), this)
     {
         m_layout = new QVBoxLayout(this);
         m_layout->setSpacing(5);
         resize(560, 600);
         QObject::connect(
-            &context.model->taskList().hub(), &TaskHub::itemsChanged, this, [this] { rebuild(); },
-            Qt::QueuedConnection);
+            &hub, &TaskHub::itemsChanged, this, [this] { rebuild(); }, Qt::QueuedConnection);
         rebuild();
     }
     void rebuild()
     {
         QSet<TaskRef> keep;
         int index = 0;
-        for (const TodoItem &item : m_context.model->taskList().hub().items()) {
+        for (const TodoItem &item : m_hub.items()) {
             TodoRow *row = m_pool.row(item, TodoOrder::rank(item, Clock::current().now()) == 0, item.ref == justAdded);
             m_layout->insertWidget(index++, row);
             row->show();
@@ -56,6 +56,7 @@ public:
 
 private:
     ViewContext m_context;
+    TaskHub &m_hub;
     TodoRowPool m_pool;
     QVBoxLayout *m_layout;
 };
@@ -90,7 +91,7 @@ struct TaskRowsFixture : ViewTest
     }
     RowsHost &show()
     {
-        host = std::make_unique<RowsHost>(context());
+        host = std::make_unique<RowsHost>(context(), *rig->hub);
         host->show();
         settle();
         return *host;
@@ -114,7 +115,10 @@ struct TaskRowsFixture : ViewTest
                 return t;
         return std::nullopt;
     }
-    QList<QDateTime> placed(const QString &title) const { return model->placedDays(task(title)->id, rig->clock.now()); }
+    QList<QDateTime> placed(const QString &title) const
+    {
+        return rig->plans().placedDays(task(title)->id, rig->clock.now());
+    }
     // Clicks a button inside a widget (a row or an open popover).
     template<class T = QAbstractButton>
     static T *child(QWidget *in, const QString &name)

@@ -95,7 +95,7 @@ TEST_F(TodoRowTest, SubtitleAndHelpFollowTheTaskAndItsPlacedDays)
     EXPECT_EQ(child<QWidget>(plain, "tasks.row.name")->toolTip(), plain->model().helpText());
 
     TodoRow *rent = row(QStringLiteral("Pay the rent"));
-    model->placeOnDay(*task(QStringLiteral("Pay the rent")), at(3, 6, 9));
+    rig->plans().placeOnDay(*task(QStringLiteral("Pay the rent")), at(3, 6, 9));
     EXPECT_EQ(child<TextBlock>(rent, "tasks.row.subtitle")->text(), "3月14日まで ・ 明日に置いた")
         << "a placement shows at once";
     Q_UNUSED(due);
@@ -272,7 +272,7 @@ TEST_F(TodoRowTest, PlacementChipsWriteDayNotesAndTheOtherDaysChipFollows)
     EXPECT_FALSE(today->isLit());
 
     // One other day: the chip names it and a tap takes the task off it.
-    model->placeOnDay(*task(QStringLiteral("Mend the gate")), at(3, 9, 9));
+    rig->plans().placeOnDay(*task(QStringLiteral("Mend the gate")), at(3, 9, 9));
     auto *other = child<ChipButton>(panel, "tasks.place.other");
     EXPECT_TRUE(other->isVisible());
     EXPECT_TRUE(other->isLit());
@@ -283,7 +283,7 @@ TEST_F(TodoRowTest, PlacementChipsWriteDayNotesAndTheOtherDaysChipFollows)
 
     // Several: "ほか" and a tap opens the calendar instead.
     for (int day : {14, 20, 27})
-        model->placeOnDay(*task(QStringLiteral("Mend the gate")), at(3, day, 9));
+        rig->plans().placeOnDay(*task(QStringLiteral("Mend the gate")), at(3, day, 9));
     EXPECT_EQ(other->text(), "3/14 ほか2日");
     click(panel, QStringLiteral("tasks.place.other"));
     EXPECT_EQ(placed(QStringLiteral("Mend the gate")).size(), 3) << "nothing removed";
@@ -296,7 +296,7 @@ TEST_F(TodoRowTest, MenuPlacesWithoutTogglingAndUnplacesFromToday)
     rig->addTask(QStringLiteral("Mend the gate"));
     show();
     TodoRow *r = row(QStringLiteral("Mend the gate"));
-    model->placeOnDay(*task(QStringLiteral("Mend the gate")), at(3, 1, 9)); // a day gone by
+    rig->plans().placeOnDay(*task(QStringLiteral("Mend the gate")), at(3, 1, 9)); // a day gone by
     QMenu *menu = contextMenu(r);
     QMenu *place = action(menu, "置く")->menu();
     EXPECT_EQ(actionTexts(place), (QStringList{"今日に置く", "明日に置く", "日を選んで置く…"}))
@@ -322,7 +322,7 @@ TEST_F(TodoRowTest, CalendarShowsTheMonthGridAndPlacesFutureDaysOnly)
     rig->addTask(QStringLiteral("Mend the gate"));
     show();
     TodoRow *r = row(QStringLiteral("Mend the gate"));
-    model->placeOnDay(*task(QStringLiteral("Mend the gate")), at(4, 2, 9));
+    rig->plans().placeOnDay(*task(QStringLiteral("Mend the gate")), at(4, 2, 9));
     Popover *panel = openPanel(r);
     click(panel, QStringLiteral("tasks.place.calendar"));
     ASSERT_TRUE(r->showsPlacePicker());
@@ -550,7 +550,7 @@ TEST_F(TodoRowTest, AJustAddedRowOpensItsPanelAfterHalfASecond)
 {
     const TodoItem fresh = *rig->collaborators->taskHub().add(QStringLiteral("Write to Aunt May"));
     rig->addTask(QStringLiteral("Older"));
-    host = std::make_unique<RowsHost>(context());
+    host = std::make_unique<RowsHost>(context(), *rig->hub);
     host->justAdded = fresh.ref;
     host->rebuild();
     host->show();

@@ -31,8 +31,8 @@ struct ChoosingPicturesTest : ChoosingFixture
         const QDateTime now = rig->clock.now();
         task(QStringLiteral("原稿の第三章を書く"), now.addDays(-1));
         const TodoItem letter = task(QStringLiteral("見積もりに返信する"), now.addSecs(3 * 3600));
-        if (const std::optional<LocalTask> local = model->localTask(letter.ref))
-            model->placeOnDay(*local, now.addDays(1));
+        if (const std::optional<LocalTask> local = rig->plans().localTask(letter.ref))
+            rig->plans().placeOnDay(*local, now.addDays(1));
         task(QStringLiteral("本棚を片づける"));
         task(QStringLiteral("Read the long article on rivers"));
         practice(QStringLiteral("朝の坐禅"));
