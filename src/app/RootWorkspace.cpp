@@ -13,6 +13,7 @@
 #include "core/L.h"
 #include "model/AppModel.h"
 #include "model/RunModel.h"
+#include "model/SweepModel.h"
 #include "platform/desktop/KeepAbove.h"
 #include "views/ink/AfterFirstPaint.h"
 #include "views/ink/KivBackground.h"
@@ -77,13 +78,13 @@ RootWorkspace::RootWorkspace(const ViewContext &context, WindowActions actions, 
         refreshPage();
     });
     connect(&model, &AppModel::preparingChanged, this, &RootWorkspace::refreshPage);
-    connect(&model, &AppModel::sweepingChanged, this, [this] {
+    connect(&model.sweep(), &SweepModel::changed, this, [this] {
         refreshTabs();
         refreshPage();
     });
     // A round begun or ended changes the page.
     connect(&model.run(), &RunModel::changed, this, &RootWorkspace::refreshPage);
-    connect(&model, &AppModel::sweepDueChanged, this, &RootWorkspace::refreshTabs);
+    connect(&model.sweep(), &SweepModel::dueChanged, this, &RootWorkspace::refreshTabs);
     connect(&model, &AppModel::noticeChanged, this, &RootWorkspace::refreshNotice);
     connect(&model, &AppModel::keptAsideChanged, this, &RootWorkspace::refreshNotice);
     connect(&model, &AppModel::newVersionChanged, this, &RootWorkspace::refreshVersion);
@@ -105,7 +106,7 @@ void RootWorkspace::refreshTabs()
 {
     AppModel &model = *m_context.model;
     m_tabs->setSelection(model.tab());
-    m_tabs->setMarked(model.needsSweep() ? std::optional(RootTab::tasks) : std::nullopt);
+    m_tabs->setMarked(model.sweep().needsSweep() ? std::optional(RootTab::tasks) : std::nullopt);
     m_meaning->setTab(model.tab());
 }
 

@@ -130,6 +130,7 @@ AppModel::AppModel(AppCollaborators &collaborators, QObject *parent)
     connect(m_dayTurn.get(), &DayTurn::turned, this, &AppModel::onDayTurned);
     m_plans = std::make_unique<PlansAndDeeds>(*m_days, *m_store, m_taskHub->local(), *m_calendarService, *m_settings,
                                               teller());
+    m_sweep = std::make_unique<SweepModel>(*m_taskHub, *m_store, *m_days, *m_dayTurn, shower(), teller());
 
     wireCallbacks();
     wireRoundEnds();
@@ -142,7 +143,7 @@ AppModel::AppModel(AppCollaborators &collaborators, QObject *parent)
 DayPageModel &AppModel::dayPage()
 {
     return madeOnce(m_dayPage, *this, *m_days, *m_store, *m_calendarService, *m_settings, *m_taskHub, *m_plans,
-                    *m_dayTurn);
+                    *m_sweep, *m_dayTurn);
 }
 
 HistoryPageModel &AppModel::historyPage()
@@ -168,13 +169,13 @@ SettingsModel &AppModel::settingsPage()
 
 SweepModel &AppModel::sweep()
 {
-    return madeOnce(m_sweep, *this, m_collaborators);
+    return *m_sweep;
 }
 
 TaskListModel &AppModel::taskList()
 {
     return madeOnce(
-        m_taskList, *this, *m_taskHub, *m_days, *m_plans, *m_dayTurn, [this](const TodoItem &item) { take(item); },
+        m_taskList, *m_taskHub, *m_days, *m_plans, *m_sweep, *m_dayTurn, [this](const TodoItem &item) { take(item); },
         teller());
 }
 
@@ -229,9 +230,6 @@ void AppModel::wireDerivedSignals()
     connect(m_engine, &PomodoroEngine::changed, this, &AppModel::trayTitleChanged);
     connect(m_engine, &PomodoroEngine::modeChanged, this, &AppModel::showsSanshinFooterChanged);
     connect(this, &AppModel::tabChanged, this, &AppModel::showsSanshinFooterChanged);
-    connect(&m_taskHub->local(), &LocalTaskStore::changed, this, &AppModel::sweepDueChanged);
-    connect(m_days, &DayNoteStore::changed, this, &AppModel::sweepDueChanged);
-    connect(this, &AppModel::dayChanged, this, &AppModel::sweepDueChanged);
     connect(m_settings, &AppSettings::showSecondsInMenuBarChanged, this, &AppModel::trayTitleChanged);
     connect(m_settings, &AppSettings::ambienceSceneChanged, this, &AppModel::ambienceTitleChanged);
     connect(m_settings, &AppSettings::customSoundNameChanged, this, &AppModel::ambienceTitleChanged);
@@ -304,7 +302,7 @@ void AppModel::startUp()
     const QDateTime now = Clock::current().now();
     if (Shikunichi::isSweepDay(now) && !m_days->isSwept(now)) {
         ClockTimer::singleShot(1000, this, [this] {
-            if (needsSweep())
+            if (m_sweep->needsSweep())
                 showNotice(L(QStringLiteral("今日は四九日（しくにち）。作務を払う日です。")));
         });
     }
@@ -479,6 +477,11 @@ std::function<void(const QString &)> AppModel::teller()
         if (self)
             self->showNotice(text);
     };
+}
+
+std::function<void(RootTab)> AppModel::shower()
+{
+    return [this](RootTab tab) { setTab(tab); };
 }
 
 void AppModel::showNotice(const QString &text)

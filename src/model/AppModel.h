@@ -5,7 +5,6 @@
 #include "core/TaskSource.h"
 #include "model/AppCollaborators.h"
 #include "model/RootTab.h"
-#include "model/Sweeping.h"
 #include "sound/ChimeBell.h"
 #include "sources/NewVersion.h"
 #include "sources/PlanNotice.h"
@@ -75,7 +74,6 @@ class AppModel : public QObject
     Q_PROPERTY(QString trayTitle READ trayTitle NOTIFY trayTitleChanged)
     Q_PROPERTY(QString ambienceTitle READ ambienceTitle NOTIFY ambienceTitleChanged)
     Q_PROPERTY(bool showsSanshinFooter READ showsSanshinFooter NOTIFY showsSanshinFooterChanged)
-    Q_PROPERTY(std::optional<AppModel::Sweeping> sweeping READ sweeping WRITE setSweeping NOTIFY sweepingChanged)
 
 public:
     // Milliseconds after which a notice clears itself.
@@ -98,10 +96,6 @@ public:
         bool operator==(const ScheduledEnd &) const = default;
     };
 
-    // The sweep-day flow's page, and a sweep under way (model/Sweeping.h).
-    using SweepStep = ::Sweeping::Step;
-    using Sweeping = ::Sweeping;
-
     // Seconds after a local change before the quiet sync, and the delay of a
     // sync that comes due while another runs.
     static constexpr double kSyncDelaySeconds = 5;
@@ -109,8 +103,6 @@ public:
     // Quiet sync failures are told at most this often.
     static constexpr qint64 kFailureQuietSeconds = 1800;
     static constexpr qint64 kDisconnectedNoticeMs = 1500;
-    // At most this many quiet tasks are asked about in one sweep.
-    static constexpr int kSweepLimit = 7;
 
     using Parts = AppModelParts;
 
@@ -127,7 +119,7 @@ public:
     SettingsModel &settingsPage();
     // The practice shelf's model, made on first use.
     PracticeShelfModel &practices();
-    // The sweep screen's model, made on first use.
+    // The sweep of a sweep day, which the sweep screen works on.
     SweepModel &sweep();
 
     // The run as the timer screens and the shell see it, made on first use.
@@ -259,20 +251,6 @@ public:
     // the file was written.
     bool exportArchive(const QString &path, bool hidingTitles);
 
-    // The sweep-day flow.
-    // A sweep day not yet swept, with local tasks to sweep.
-    bool needsSweep() const;
-    std::optional<Sweeping> sweeping() const { return m_sweeping; }
-    void setSweeping(const std::optional<Sweeping> &sweeping);
-    std::optional<LocalTask> sweepingTask() const;
-    void beginSweep();
-    Lookback::Summary lookback() const;
-    void answerSweep(bool keep);
-    void endSweep(const std::optional<QString> &guide);
-    // The day page invites a sweep: on a sweep day not yet swept, or once
-    // the guide set at the last sweep has lapsed.
-    bool invitesShikunichi() const;
-
 signals:
     void noticeChanged();
     void keptAsideChanged();
@@ -288,9 +266,6 @@ signals:
     void trayTitleChanged();
     void ambienceTitleChanged();
     void showsSanshinFooterChanged();
-    void sweepingChanged();
-    // needsSweep() may have changed: the tasks, the day notes or the date did.
-    void sweepDueChanged();
     void dayChanged();
 
 private:
@@ -319,6 +294,8 @@ private:
     void later(std::function<void()> fn);
     // showNotice for the screens' models, safe to call once the model is gone.
     std::function<void(const QString &)> teller();
+    // setTab for the screens' models.
+    std::function<void(RootTab)> shower();
     void wireCallbacks();
     void wireDerivedSignals();
     void onDayTurned();
@@ -351,7 +328,6 @@ private:
     void localDataChanged();
     std::shared_ptr<SyncStore> syncStore(bool quiet);
     void syncEnded(bool ok, bool quiet, const std::function<void(QString)> &done);
-    std::optional<int> sweepingIndex() const;
     void runPreparationStep();
     void beginEngine(Mode mode);
     void setPreparing(const std::optional<Preparing> &preparing);
@@ -411,10 +387,10 @@ private:
     std::optional<QDateTime> m_lastFailureToldAt;
     bool m_toldDisconnected = false;
 
-    std::optional<Sweeping> m_sweeping;
     std::unique_ptr<DayTurn> m_dayTurn;
     // Plans and deeds, shared by the screens that place and record.
     std::unique_ptr<PlansAndDeeds> m_plans;
+    std::unique_ptr<SweepModel> m_sweep;
     bool m_ending = false;
     UnsavedChanges *m_unsaved = nullptr;
     QStringList m_unsavedLines;
@@ -424,5 +400,4 @@ private:
     std::unique_ptr<SettingsModel> m_settingsPage;
     std::unique_ptr<RunModel> m_run;
     std::unique_ptr<PracticeShelfModel> m_practices;
-    std::unique_ptr<SweepModel> m_sweep;
 };

@@ -5,6 +5,7 @@
 #include "model/DayClock.h"
 #include "model/DayTurn.h"
 #include "model/PlansAndDeeds.h"
+#include "model/SweepModel.h"
 #include "platform/time/Clock.h"
 #include "sources/CalendarService.h"
 #include "sources/TaskHub.h"
@@ -24,8 +25,8 @@ QDate currentDate()
 } // namespace
 
 DayPageModel::DayPageModel(AppModel &model, DayNoteStore &days, const SessionStore &store, CalendarService &calendars,
-                           const AppSettings &settings, TaskHub &tasks, PlansAndDeeds &plans, const DayTurn &turn,
-                           QObject *parent)
+                           const AppSettings &settings, TaskHub &tasks, PlansAndDeeds &plans, SweepModel &sweep,
+                           const DayTurn &turn, QObject *parent)
     : QObject(parent)
     , m_model(model)
     , m_days(days)
@@ -34,6 +35,7 @@ DayPageModel::DayPageModel(AppModel &model, DayNoteStore &days, const SessionSto
     , m_settings(settings)
     , m_tasks(tasks)
     , m_plans(plans)
+    , m_sweep(sweep)
     , m_clock(std::make_unique<ClockTimer>())
 {
     const QDateTime now = Clock::current().now();
@@ -45,7 +47,7 @@ DayPageModel::DayPageModel(AppModel &model, DayNoteStore &days, const SessionSto
     connect(&days, &StoreBase::changed, this, &DayPageModel::changed);
     connect(&store, &StoreBase::changed, this, &DayPageModel::deriveDeeds);
     connect(&calendars, &CalendarService::authorizationChanged, this, &DayPageModel::changed);
-    connect(&model, &AppModel::sweepingChanged, this, &DayPageModel::changed);
+    connect(&sweep, &SweepModel::changed, this, &DayPageModel::changed);
     // The shown day stays when the date turns; whether it is today follows
     // at once. A page out of sight reads it all again when it comes in sight.
     connect(&turn, &DayTurn::turned, this, [this] {
@@ -176,7 +178,7 @@ DayPageRules::CardLook DayPageModel::eveningLook() const
 
 std::optional<QString> DayPageModel::sweepBanner() const
 {
-    if (!isToday() || !m_model.invitesShikunichi())
+    if (!isToday() || !m_sweep.invitesShikunichi())
         return std::nullopt;
     return DayPageRules::bannerText(currentDate().day());
 }
@@ -294,7 +296,7 @@ void DayPageModel::askForCalendars()
 
 void DayPageModel::beginSweep()
 {
-    m_model.beginSweep();
+    m_sweep.begin();
 }
 
 void DayPageModel::gather()

@@ -25,6 +25,7 @@ class DayNoteStore;
 class DayTurn;
 class PlansAndDeeds;
 class SessionStore;
+class SweepModel;
 class TaskHub;
 
 // What the day page shows and does, one calendar day at a time: the day
@@ -48,8 +49,8 @@ public:
 
     // All must outlive it.
     DayPageModel(AppModel &model, DayNoteStore &days, const SessionStore &store, CalendarService &calendars,
-                 const AppSettings &settings, TaskHub &tasks, PlansAndDeeds &plans, const DayTurn &turn,
-                 QObject *parent = nullptr);
+                 const AppSettings &settings, TaskHub &tasks, PlansAndDeeds &plans, SweepModel &sweep,
+                 const DayTurn &turn, QObject *parent = nullptr);
     ~DayPageModel() override;
 
     // A still picture: the model reads what is there, asks nothing of the
@@ -154,6 +155,7 @@ private:
     const AppSettings &m_settings;
     TaskHub &m_tasks;
     PlansAndDeeds &m_plans;
+    SweepModel &m_sweep;
     std::unique_ptr<ClockTimer> m_clock;
     bool m_still = false;
     bool m_inSight = false;

@@ -7,6 +7,7 @@
 #include "core/PomodoroEngine.h"
 #include "model/AppModel.h"
 #include "model/SweepHint.h"
+#include "model/SweepModel.h"
 #include "platform/calendar/IcalFolderStore.h"
 #include "platform/time/Clock.h"
 #include "sources/RemindersTaskSource.h"
@@ -279,7 +280,7 @@ void SettingsModel::openGlossary()
 
 void SettingsModel::beginSweep()
 {
-    m_app.beginSweep();
+    m_app.sweep().begin();
 }
 
 void SettingsModel::tell(const QString &notice)

@@ -1,7 +1,7 @@
 #include "model/TaskListModel.h"
 
-#include "model/AppModel.h"
 #include "model/DayTurn.h"
+#include "model/SweepModel.h"
 #include "model/TaskRowModel.h"
 #include "platform/time/Clock.h"
 #include "sources/LocalTaskSource.h"
@@ -13,13 +13,13 @@ namespace {
 constexpr qsizetype kClosedShown = 50;
 }
 
-TaskListModel::TaskListModel(AppModel &model, TaskHub &tasks, DayNoteStore &days, PlansAndDeeds &plans,
+TaskListModel::TaskListModel(TaskHub &tasks, DayNoteStore &days, PlansAndDeeds &plans, SweepModel &sweep,
                              const DayTurn &day, Take take, Tell tell, QObject *parent)
     : QObject(parent)
-    , m_model(model)
     , m_tasks(tasks)
     , m_days(days)
     , m_plans(plans)
+    , m_sweep(sweep)
     , m_day(day)
     , m_take(std::move(take))
     , m_tell(std::move(tell))
@@ -29,7 +29,7 @@ TaskListModel::TaskListModel(AppModel &model, TaskHub &tasks, DayNoteStore &days
     connect(&tasks.local(), &LocalTaskStore::changed, this, &TaskListModel::follow);
     connect(&tasks.reminders(), &RemindersTaskSource::authorizationChanged, this, &TaskListModel::follow);
     connect(&days, &DayNoteStore::changed, this, &TaskListModel::follow);
-    connect(&model, &AppModel::sweepingChanged, this, &TaskListModel::follow);
+    connect(&sweep, &SweepModel::changed, this, &TaskListModel::follow);
     // The groups, the placed days and the sweep day count from today.
     connect(&day, &DayTurn::turned, this, &TaskListModel::follow);
 }
@@ -65,7 +65,7 @@ QList<LocalTask> TaskListModel::setDown() const
 
 bool TaskListModel::offersSweep() const
 {
-    return m_model.needsSweep();
+    return m_sweep.needsSweep();
 }
 
 bool TaskListModel::asksForReminders() const
@@ -98,7 +98,7 @@ void TaskListModel::reload()
 
 void TaskListModel::beginSweep()
 {
-    m_model.beginSweep();
+    m_sweep.begin();
 }
 
 const QList<TodoItem> &TaskListModel::undated() const

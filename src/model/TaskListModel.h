@@ -11,10 +11,10 @@
 #include <functional>
 #include <optional>
 
-class AppModel;
 class DayNoteStore;
 class DayTurn;
 class PlansAndDeeds;
+class SweepModel;
 class TaskHub;
 class TaskRowModel;
 
@@ -38,7 +38,7 @@ public:
     using Tell = std::function<void(const QString &)>;
 
     // All must outlive it.
-    TaskListModel(AppModel &model, TaskHub &tasks, DayNoteStore &days, PlansAndDeeds &plans, const DayTurn &day,
+    TaskListModel(TaskHub &tasks, DayNoteStore &days, PlansAndDeeds &plans, SweepModel &sweep, const DayTurn &day,
                   Take take, Tell tell, QObject *parent = nullptr);
 
     // A new model for one row of the list, owned by parent.
@@ -89,10 +89,10 @@ private:
     const QList<TodoItem> &undated() const;
     std::optional<QList<TaskRef>> stepped(const TaskRef &ref, int by) const;
 
-    AppModel &m_model;
     TaskHub &m_tasks;
     DayNoteStore &m_days;
     PlansAndDeeds &m_plans;
+    SweepModel &m_sweep;
     const DayTurn &m_day;
     Take m_take;
     Tell m_tell;

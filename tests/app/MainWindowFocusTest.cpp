@@ -277,10 +277,9 @@ TEST_F(MainWindowFocusTest, TheIntroPreparationCompletionAndSweepAreWalkable)
 
     // Each page of the sweep.
     show(RootTab::tasks);
-    for (const AppModel::SweepStep step :
-         {AppModel::SweepStep::opening(), AppModel::SweepStep::looking(), AppModel::SweepStep::tidying(),
-          AppModel::SweepStep::resting(), AppModel::SweepStep::standing()}) {
-        rig->model->setSweeping(AppModel::Sweeping{step, {}});
+    for (const Sweeping::Step step : {Sweeping::Step::opening(), Sweeping::Step::looking(), Sweeping::Step::tidying(),
+                                      Sweeping::Step::resting(), Sweeping::Step::standing()}) {
+        rig->model->sweep().setSweeping(Sweeping{step, {}});
         settle();
         expectClean(("sweep " + std::to_string(int(step.kind))).c_str(), {});
     }

@@ -224,7 +224,7 @@ TEST_F(RootViewTest, EachStateShowsItsPage)
 
     click(TopTabs::labelName(RootTab::tasks));
     EXPECT_EQ(page(), QStringLiteral("page.tasks"));
-    model->setSweeping(AppModel::Sweeping{AppModel::SweepStep::opening(), {}});
+    model->sweep().setSweeping(Sweeping{Sweeping::Step::opening(), {}});
     settle();
     EXPECT_EQ(page(), QStringLiteral("page.sweep"));
     click(TopTabs::labelName(RootTab::daily));
@@ -270,7 +270,7 @@ TEST_F(RootViewTest, TheTaskTabIsMarkedOnAnUnsweptSweepDay)
     rig->addTask(QStringLiteral("Mend the gate"));
     build();
     auto *tabs = find<TopTabs>(QStringLiteral("root.tabs"));
-    ASSERT_TRUE(model->needsSweep());
+    ASSERT_TRUE(model->sweep().needsSweep());
     EXPECT_EQ(tabs->marked(), std::optional(RootTab::tasks));
     EXPECT_EQ(find(TopTabs::labelName(RootTab::tasks))->toolTip(), L("今日は四九日（しくにち）。作務を払う日です。"));
     EXPECT_EQ(find(TopTabs::labelName(RootTab::day))->toolTip(), L(hintKey(RootTab::day)));

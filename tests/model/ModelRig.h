@@ -4,6 +4,7 @@
 #include "core/PomodoroEngine.h"
 #include "model/AppModel.h"
 #include "model/PlansAndDeeds.h"
+#include "model/SweepModel.h"
 #include "platform/audio/AudioFileDecoder.h"
 #include "platform/fakes/FakeClock.h"
 #include "platform/fakes/FakeAudioOutput.h"

@@ -21,6 +21,7 @@
 #include "model/AppModel.h"
 #include "model/PlansAndDeeds.h"
 #include "model/SettingsModel.h"
+#include "model/SweepModel.h"
 #include "model/RunModel.h"
 #include "platform/calendar/CalendarStore.h"
 #include "platform/fakes/FakeCalendarStore.h"
@@ -393,7 +394,7 @@ DailyCard *practiceCard(QWidget *shown, const QString &title)
     return view ? view->card(title) : nullptr;
 }
 
-using SweepStep = AppModel::SweepStep;
+using SweepStep = Sweeping::Step;
 
 // The sweep on a sweep day (the 9th) at `step`, over the sample tasks (or
 // over none); it ends afterwards without marking the day swept.
@@ -406,8 +407,8 @@ QWidget *sweeping(SnapshotRig &rig, const ViewContext &context, SweepStep step, 
         for (const LocalTask &task : rig.collaborators().taskHub().local().tasks())
             if (!task.isDaily && !task.completedAt && !task.abandonedAt && !task.deletedAt)
                 quiet << task;
-    model.setSweeping(AppModel::Sweeping{step, quiet});
-    onGone(view, [&model] { model.setSweeping(std::nullopt); });
+    model.sweep().setSweeping(Sweeping{step, quiet});
+    onGone(view, [&model] { model.sweep().setSweeping(std::nullopt); });
     return view;
 }
 

@@ -44,9 +44,9 @@ struct SweepFixture : ViewTest
     {
         rig->clock.setNow(ModelRigs::at(19, 9));
         model = &rig->build();
-        model->beginSweep();
-        if (model->sweeping())
-            quiet = model->sweeping()->targets;
+        model->sweep().begin();
+        if (model->sweep().sweeping())
+            quiet = model->sweep().sweeping()->targets;
         ViewContext context;
         context.model = model;
         context.snapshot = snapshot;
@@ -89,10 +89,10 @@ struct SweepFixture : ViewTest
         ADD_FAILURE() << name.toStdString();
         return QString();
     }
-    AppModel::SweepStep step() const
+    Sweeping::Step step() const
     {
-        EXPECT_TRUE(model->sweeping());
-        return model->sweeping() ? model->sweeping()->step : AppModel::SweepStep::opening();
+        EXPECT_TRUE(model->sweep().sweeping());
+        return model->sweep().sweeping() ? model->sweep().sweeping()->step : Sweeping::Step::opening();
     }
     // The tasks as the file holds them now.
     std::optional<LocalTask> stored(const QUuid &id) const

@@ -11,7 +11,7 @@ namespace {
 
 const QString kFolder = QStringLiteral(QUILLMERE_BUILD_DIR "/snapshots/daily");
 
-using Step = AppModel::SweepStep;
+using Step = Sweeping::Step;
 
 struct SweepPicturesTest : SweepFixture
 {
@@ -59,7 +59,7 @@ TEST_F(SweepPicturesTest, EveryStep)
                 const StillPicture::Setting setting{a, scale, japanese, 1.0};
                 StillPicture::Applied applied(setting);
                 for (const auto &s : steps) {
-                    model->setSweeping(AppModel::Sweeping{s.step, targets});
+                    model->sweep().setSweeping(Sweeping{s.step, targets});
                     ViewContext context;
                     context.model = model;
                     context.snapshot = true;

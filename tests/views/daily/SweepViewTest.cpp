@@ -10,7 +10,7 @@
 
 namespace {
 
-using Step = AppModel::SweepStep;
+using Step = Sweeping::Step;
 const QString kNotice = QStringLiteral("払いました。下ろしたものは、作務の「放下したもの」にあります。");
 
 struct SweepViewTest : SweepFixture
@@ -41,7 +41,7 @@ struct SweepViewTest : SweepFixture
 TEST_F(SweepViewTest, AWalkWithoutQuietTasksGoesFromTheLookBackToTheSuggestions)
 {
     build();
-    ASSERT_TRUE(model->sweeping());
+    ASSERT_TRUE(model->sweep().sweeping());
     EXPECT_EQ(pagesShown(), QStringList{QStringLiteral("sweep.opening")});
     EXPECT_EQ(text(QStringLiteral("sweep.countLine")), QStringLiteral("抱えているもので、払うものはありません"));
     EXPECT_TRUE(text(QStringLiteral("sweep.explanation")).endsWith(QStringLiteral("今日は、整える日です。")));
@@ -85,7 +85,7 @@ TEST_F(SweepViewTest, AWalkWithoutQuietTasksGoesFromTheLookBackToTheSuggestions)
     field->setFocus();
     QTest::keyClicks(field, QStringLiteral("   "));
     click(QStringLiteral("sweep.ok"));
-    EXPECT_FALSE(model->sweeping());
+    EXPECT_FALSE(model->sweep().sweeping());
     EXPECT_EQ(model->notice(), kNotice);
     const DayNoteStore days = storedDays();
     EXPECT_TRUE(days.isSwept(now));
@@ -119,7 +119,7 @@ TEST_F(SweepViewTest, AWalkWithThreeQuietTasksKeepsAndSetsDownInTheTaskFile)
         click(answers[i] ? QStringLiteral("sweep.keep") : QStringLiteral("sweep.setDown"));
     }
     EXPECT_EQ(step(), Step::tidying());
-    EXPECT_EQ(model->sweeping()->targets.size(), 3) << "the quiet tasks stay for the count";
+    EXPECT_EQ(model->sweep().sweeping()->targets.size(), 3) << "the quiet tasks stay for the count";
 
     // What the file holds: kept ones reviewed now and still open, the set-down
     // one set aside now.
@@ -144,11 +144,11 @@ TEST_F(SweepViewTest, StoppingLeavesTheDayUnsweptAndTheAnswersApplied)
     click(QStringLiteral("sweep.setDown"));
     EXPECT_EQ(step(), Step::asking(1));
     click(QStringLiteral("sweep.stop"));
-    EXPECT_FALSE(model->sweeping());
+    EXPECT_FALSE(model->sweep().sweeping());
     EXPECT_FALSE(model->notice()) << "no notice on stopping";
     const QDateTime now = Clock::current().now();
     EXPECT_FALSE(storedDays().isSwept(now));
-    EXPECT_TRUE(model->invitesShikunichi()) << "the day still invites a sweep";
+    EXPECT_TRUE(model->sweep().invitesShikunichi()) << "the day still invites a sweep";
     EXPECT_EQ(stored(quiet.at(0).id)->abandonedAt, now);
     EXPECT_FALSE(stored(quiet.at(1).id)->reviewedAt);
     // With no sweep, only the stop button stands.
@@ -161,7 +161,7 @@ TEST_F(SweepViewTest, TheGuideStartsFromTheLastOneAndIsStoredTrimmed)
     rig->days.setGuide(QStringLiteral("read slowly"), ModelRigs::at(14, 8));
     build();
     EXPECT_EQ(view->guide(), QStringLiteral("read slowly"));
-    model->setSweeping(AppModel::Sweeping{Step::standing(), {}});
+    model->sweep().setSweeping(Sweeping{Step::standing(), {}});
     QCoreApplication::processEvents();
     auto *field = find<GrowingTextField>(QStringLiteral("sweep.guide"));
     EXPECT_EQ(field->text(), QStringLiteral("read slowly"));
@@ -172,7 +172,7 @@ TEST_F(SweepViewTest, TheGuideStartsFromTheLastOneAndIsStoredTrimmed)
     QTest::keyClicks(field, QStringLiteral("  walk at dusk  "));
     EXPECT_EQ(view->guide(), QStringLiteral("  walk at dusk  "));
     QTest::keyClick(field, Qt::Key_Return); // Return ends the sweep as the button does
-    EXPECT_FALSE(model->sweeping());
+    EXPECT_FALSE(model->sweep().sweeping());
     EXPECT_EQ(model->notice(), kNotice);
     const QDateTime now = Clock::current().now();
     const DayNoteStore days = storedDays();
@@ -183,7 +183,7 @@ TEST_F(SweepViewTest, TheGuideStartsFromTheLastOneAndIsStoredTrimmed)
 TEST_F(SweepViewTest, TheLookBackShowsWordsAndTitlesOnlyWhenThereAreAny)
 {
     build();
-    model->setSweeping(AppModel::Sweeping{Step::looking(), {}});
+    model->sweep().setSweeping(Sweeping{Step::looking(), {}});
     QCoreApplication::processEvents();
     EXPECT_FALSE(shows(QStringLiteral("sweep.wordsSection"))) << "no words: no block at all";
     EXPECT_TRUE(shows(QStringLiteral("sweep.noRounds")));

@@ -266,7 +266,7 @@ TEST_F(DayViewTest, ABannerOnSweepDays)
     EXPECT_FALSE(banner->isVisible()) << "never on another day";
     click(QStringLiteral("day.today"));
     click(banner);
-    EXPECT_TRUE(model->sweeping());
+    EXPECT_TRUE(model->sweep().sweeping());
 }
 
 TEST_F(DayViewTest, PlacingADeedInAnEndedHour)

@@ -260,7 +260,7 @@ TEST_F(FormSectionsTest, ClearTodayBeginsTheSweepAndClosesTheWindow)
     build();
     EXPECT_TRUE(text(QStringLiteral("settings.sweep.hint")).contains(QStringLiteral("（次は 3月9日）")));
     click(QStringLiteral("settings.sweep.begin"));
-    ASSERT_TRUE(model->sweeping());
+    ASSERT_TRUE(model->sweep().sweeping());
     EXPECT_EQ(model->tab(), RootTab::tasks);
     EXPECT_FALSE(view->isVisible());
 }

@@ -378,7 +378,7 @@ TEST_F(TodoListViewTest, SweepInvitationStandsOnASweepDay)
     open();
     EXPECT_TRUE(visible("tasks.sweepInvitation"));
     click(list.get(), QStringLiteral("tasks.sweepInvitation"));
-    EXPECT_TRUE(model->sweeping().has_value());
+    EXPECT_TRUE(model->sweep().sweeping().has_value());
 }
 
 TEST_F(TodoListViewTest, ADropReordersTheUndatedLocalRowsAndAForeignDropIsRefused)
