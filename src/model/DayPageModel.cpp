@@ -1,5 +1,7 @@
 #include "model/DayPageModel.h"
 
+#include "core/L.h"
+
 #include "core/AppSettings.h"
 #include "model/AppModel.h"
 #include "model/DayClock.h"
@@ -283,9 +285,10 @@ void DayPageModel::removeDeed(const QUuid &id)
     deriveDeeds();
 }
 
-void DayPageModel::start(const DayPlan &plan)
+QString DayPageModel::start(const DayPlan &plan)
 {
     m_model.take(plan);
+    return L(QStringLiteral("「{0}」に向かいます。"), plan.title);
 }
 
 void DayPageModel::askForCalendars()

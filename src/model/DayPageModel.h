@@ -131,8 +131,8 @@ public:
     void removePlan(const QUuid &id);
     bool editDeed(const QUuid &id, const QString &title, int start, int minutes);
     void removeDeed(const QUuid &id);
-    // Begins a round on the plan.
-    void start(const DayPlan &plan);
+    // Takes the plan to the timer; what a screen reader is told of it.
+    QString start(const DayPlan &plan);
     // Asks for the calendars' access and reads the day again.
     void askForCalendars();
     void beginSweep();

@@ -135,10 +135,12 @@ void TaskRowModel::endRename(const QString &title)
 
 void TaskRowModel::begin()
 {
+    const QString title = m_item.title;
     m_take(m_item);
+    emit begun(L(QStringLiteral("「{0}」に向かいます。"), title));
 }
 
-void TaskRowModel::complete(std::function<void(const QString &said)> done)
+void TaskRowModel::complete(std::function<void(const std::optional<QString> &said)> done)
 {
     // Every call sends its own completion; a failure is told by the notice,
     // which outlives the row.
@@ -146,8 +148,8 @@ void TaskRowModel::complete(std::function<void(const QString &said)> done)
     m_tasks.complete(m_item.ref, [tell = m_tell, title, done = std::move(done)](bool ok) {
         if (!ok)
             tell(L(QStringLiteral("完了にできませんでした。")));
-        if (ok && done)
-            done(L(QStringLiteral("「{0}」を完了にしました。"), title));
+        if (done)
+            done(ok ? std::optional(L(QStringLiteral("「{0}」を完了にしました。"), title)) : std::nullopt);
     });
 }
 

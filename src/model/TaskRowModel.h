@@ -77,10 +77,11 @@ public:
     void endRename(const QString &title);
 
     // What the row does. Every change goes through the task hub.
+    // Takes the task to the timer; begun() tells what a reader is told.
     void begin();
-    // Marks it done; a failure is told by the model's notice, a success is
-    // handed to `done` with what a screen reader is told.
-    void complete(std::function<void(const QString &said)> done = {});
+    // Marks it done; a failure is told by the model's notice. `done` hears
+    // the outcome: on success what a screen reader is told, else none.
+    void complete(std::function<void(const std::optional<QString> &said)> done = {});
     void setDue(const std::optional<QDateTime> &due);
     // Due on the day `days` after today.
     void setDueIn(int days);
@@ -102,6 +103,9 @@ public:
 signals:
     void changed();
     void asked(TaskRowModel::Part part);
+    // The task was taken to the timer (begin()), with what a screen reader
+    // is told once the timer's page stands.
+    void begun(const QString &said);
 
 private:
     TaskListModel &m_list;

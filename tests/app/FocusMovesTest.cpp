@@ -7,10 +7,12 @@
 #include "core/PomodoroEngine.h"
 #include "sources/TaskHub.h"
 #include "support/RealInput.h"
+#include "views/ink/Announcer.h"
 #include "views/ink/ReadingOrder.h"
-#include "views/tasks/TodoRow.h"
 
 #include <QAbstractScrollArea>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QScrollBar>
 
 namespace {
@@ -92,31 +94,31 @@ TEST_F(FocusMovesTest, ARunBegunFromTheKeyboardShowsWhereTheFocusWent)
 // does not take the next Space: the user never chose it.
 TEST_F(FocusMovesTest, SpaceGoesNowhereOnAButtonTheFocusFellTo)
 {
-    for (const char *title : {"A", "B", "C"})
-        rig->local.add(QString::fromLatin1(title));
+    // 21 tasks finished today: the archive's "Show more" shows the last one
+    // and goes, and the focus its click gave it falls on.
+    for (int i = 0; i < 21; ++i)
+        rig->local.complete(rig->local.add(QStringLiteral("Done %1").arg(i))->id, rig->clock.now());
+    rig->local.add(QStringLiteral("A"));
     rig->model->setTab(RootTab::tasks);
     settle();
-    auto rowControl = [this](const QString &title, const char *name) -> QWidget * {
-        for (TodoRow *r : main()->findChildren<TodoRow *>())
-            if (r->isVisible() && r->item().title == title)
-                return r->findChild<QWidget *>(QString::fromLatin1(name));
-        return nullptr;
-    };
-    // A's circle, clicked: A is done and its row goes; the focus it had
-    // falls on, without a ring.
-    QWidget *circle = rowControl(QStringLiteral("A"), "tasks.row.complete");
-    ASSERT_TRUE(circle);
-    QTest::mouseClick(circle, Qt::LeftButton, {}, circle->rect().center());
+    QWidget *header = find("tasks.archiveToday.header");
+    ASSERT_TRUE(header);
+    QTest::mouseClick(header, Qt::LeftButton, {}, header->rect().center());
     settle();
-    ASSERT_EQ(rig->collaborators->taskHub().items().size(), 2);
-    EXPECT_EQ(focused().toStdString(), "tasks.row.complete"); // B's, where A's stood
+    QWidget *more = find("tasks.archiveToday.more");
+    ASSERT_TRUE(more && more->isVisible());
+    QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
+    settle();
+    ASSERT_FALSE(more->isVisible());
+    QWidget *fell = QApplication::focusWidget();
+    ASSERT_TRUE(fell) << "the focus fell somewhere";
+    const QString fellOn = fell->objectName();
     RealInput::key(Qt::Key_Space);
     RealInput::key(Qt::Key_Return);
     settle();
-    EXPECT_EQ(rig->collaborators->taskHub().items().size(), 2) << "no other task was completed";
+    EXPECT_EQ(rig->local.tasks().size() - rig->local.completed(rig->clock.now()).size(), 1) << "nothing was closed";
+    EXPECT_FALSE(app->window(QStringLiteral("settings"))) << fellOn.toStdString() << " took the key";
     EXPECT_FALSE(ringShows());
-    for (TodoRow *r : main()->findChildren<TodoRow *>())
-        EXPECT_FALSE(r->showsActions()) << r->item().title.toStdString();
 
     // Reached by the user's own Tab, Space works on the hint line.
     auto *meaning = find<TabMeaning>("root.meaning");
@@ -127,6 +129,59 @@ TEST_F(FocusMovesTest, SpaceGoesNowhereOnAButtonTheFocusFellTo)
     RealInput::key(Qt::Key_Space);
     settle();
     EXPECT_TRUE(meaning->isOpen());
+}
+
+// "Begin with this", from a task's panel or a plan's, pressed twice from
+// the keyboard: the timer's page comes with the keyboard on the title it
+// now holds, the caret after it (a stray key adds to it, never replaces
+// it), and a reader is told what the round will be for. The second press
+// begins nothing.
+TEST_F(FocusMovesTest, BeginWithThisLeavesTheKeyboardOnTheTitleItTookAndSaysSo)
+{
+    const LocalTask task = *rig->local.add(QStringLiteral("Mend the gate"));
+    DayPlan plan;
+    plan.title = QStringLiteral("Walk");
+    plan.startMinutes = 10 * 60;
+    plan.minutes = 30;
+    rig->plans().placePlan(plan, rig->clock.now());
+    QSignalSpy said(Announcer::of(main()), &Announcer::announced);
+    struct Case
+    {
+        RootTab tab;
+        const char *item;
+        const char *begin;
+        QString title;
+    };
+    const Case cases[] = {{RootTab::tasks, "tasks.row.name", "tasks.row.panel.begin", task.title},
+                          {RootTab::day, "day.plan", "day.plan.begin", plan.title}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.begin);
+        rig->model->setTab(c.tab);
+        settle();
+        QWidget *item = find(c.item);
+        ASSERT_TRUE(item);
+        item->setFocus(Qt::TabFocusReason);
+        RealInput::key(Qt::Key_Space);
+        settle();
+        QWidget *begin = QApplication::focusWidget();
+        ASSERT_TRUE(begin);
+        ASSERT_EQ(begin->objectName().toStdString(), c.begin);
+        RealInput::key(Qt::Key_Space);
+        settle();
+        RealInput::key(Qt::Key_Space);
+        settle();
+
+        EXPECT_EQ(rig->model->tab(), RootTab::pomodoro);
+        EXPECT_FALSE(rig->engine().mode()) << "the second press began nothing";
+        ASSERT_EQ(focused().toStdString(), "timer.titleField.edit");
+        auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        EXPECT_EQ(field->text().trimmed(), c.title);
+        EXPECT_EQ(field->cursorPosition(), field->text().size());
+        ASSERT_FALSE(said.isEmpty());
+        EXPECT_EQ(said.last().first().toString(), QStringLiteral("「%1」に向かいます。").arg(c.title));
+        rig->engine().setTaskTitle(QString());
+        rig->collaborators->taskHub().setSelected(std::nullopt);
+    }
 }
 
 // A button that turns itself off when pressed (the settings' copy of the

@@ -140,8 +140,8 @@ TEST_F(TaskListModelTest, ARowWritesThroughTheHubAndRenamesOneAtATime)
     EXPECT_FALSE(list->renaming());
     EXPECT_EQ(order(), "LettersYard");
 
-    QString said;
-    letters->complete([&](const QString &text) { said = text; });
+    std::optional<QString> said;
+    letters->complete([&](const std::optional<QString> &text) { said = text; });
     EXPECT_EQ(said, "Marked “Letters” as done.");
     EXPECT_EQ(order(), "Yard");
 }

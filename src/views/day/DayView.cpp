@@ -60,7 +60,9 @@ DayView::DayView(DayPageModel &page, const ViewContext &context, QWidget *parent
         openPicker(o, m_page.placesDeed(column, slotEnd));
     };
     m_actions.edit = [this](const DayPlan &plan) { openPlanEditor(plan); };
-    m_actions.start = [this](const DayPlan &plan) { m_page.start(plan); };
+    // The timer's page stands with the keyboard in it by now: a reader is
+    // told what the round will be for.
+    m_actions.start = [this](const DayPlan &plan) { Announcer::of(this)->announce(m_page.start(plan)); };
     m_actions.moveTo = [this](const QUuid &id, int start) { m_page.moveTo(id, start); };
     m_actions.removeDeed = [this](const QUuid &id) { m_page.removeDeed(id); };
     m_actions.askToRemove = [this](const DayDeed &deed) { askToRemove(deed); };
@@ -470,7 +472,7 @@ QWidget *DayView::openSheet() const
     return m_sheet.data();
 }
 
-void DayView::showSheet(DaySheet *sheet)
+void DayView::showSheet(DaySheet *sheet, const std::optional<QUuid> &edited)
 {
     if (m_sheet)
         m_sheet->close();
@@ -487,12 +489,16 @@ void DayView::showSheet(DaySheet *sheet)
         before << plan.id;
     for (const DayDeed &deed : m_page.deeds())
         before << deed.id;
-    connect(sheet, &QDialog::finished, this, [this, opener, before] {
+    connect(sheet, &QDialog::finished, this, [this, opener, before, edited] {
         // At once, before the window takes the keyboard back: it gives it
         // to the new entry, not first to the opening that it filled.
         if (m_refreshQueued)
             refresh();
         if (focusPlaced(before))
+            return;
+        // A plan or deed edited (moved, given a time, renamed) is drawn
+        // anew where it now stands: the keyboard goes with it.
+        if (edited && focusEntry(*edited))
             return;
         QMetaObject::invokeMethod(
             this,
@@ -537,6 +543,25 @@ bool DayView::focusPlaced(const QList<QUuid> &before)
     return false;
 }
 
+bool DayView::focusEntry(const QUuid &id)
+{
+    QWidget *target = nullptr;
+    for (PlanItem *item : m_line->findChildren<PlanItem *>())
+        if (item->plan().id == id && !item->isHidden())
+            target = item;
+    for (UntimedPlanRow *row : m_line->findChildren<UntimedPlanRow *>())
+        if (row->plan().id == id && !row->isHidden())
+            target = ReadingOrder::stops(row).value(0);
+    for (DeedItem *item : m_line->findChildren<DeedItem *>())
+        if (item->deed().id == id && item->opens() && !item->isHidden())
+            target = item;
+    if (!target)
+        return false;
+    target->setFocus(Qt::OtherFocusReason);
+    scrollTo(target);
+    return true;
+}
+
 void DayView::scrollTo(QWidget *entry)
 {
     // Where an entry drawn just now stands is known once the page is laid out.
@@ -566,7 +591,7 @@ void DayView::openPlanEditor(const DayPlan &plan)
     auto *editor = new PlanEditor(
         plan, 1440, m_page.nowForSheets(), [this, id](int start, int minutes) { m_page.movePlan(id, start, minutes); },
         [this, id] { m_page.removePlan(id); }, this);
-    showSheet(editor);
+    showSheet(editor, id);
 }
 
 void DayView::openDeedEditor(const DayDeed &deed)
@@ -575,7 +600,7 @@ void DayView::openDeedEditor(const DayDeed &deed)
     auto *editor = new DeedEditor(
         deed, [this, id](const QString &title, int start, int minutes) { m_page.editDeed(id, title, start, minutes); },
         [this, id] { m_page.removeDeed(id); }, this);
-    showSheet(editor);
+    showSheet(editor, id);
 }
 
 void DayView::askToRemove(const DayDeed &deed)

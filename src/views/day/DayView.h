@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QPointer>
+#include <optional>
 #include <QWidget>
 
 class DayCard;
@@ -80,11 +81,15 @@ private:
     void refreshStanding();
     void openMindNote();
     void scrollToNow();
-    void showSheet(DaySheet *sheet);
+    // Opens a sheet; closed, it hands the keyboard to what it placed, else
+    // to the entry it edited (`edited`) where it now stands, else to the page.
+    void showSheet(DaySheet *sheet, const std::optional<QUuid> &edited = std::nullopt);
     // Gives the keyboard to the first plan (else deed) of the day that is
     // not among `before`, in sight, and tells a reader of a plan placed;
     // false when there is none.
     bool focusPlaced(const QList<QUuid> &before);
+    // Gives the keyboard to the plan or deed `id` on the timeline.
+    bool focusEntry(const QUuid &id);
     void scrollTo(QWidget *entry);
     void askToRemove(const DayDeed &deed);
 

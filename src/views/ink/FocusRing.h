@@ -9,6 +9,8 @@ class QFocusEvent;
 // the next widget because the focused one went (given inside a Falling),
 // shows it only when the user's last input was a key. So a click leaves no
 // ring behind, and a keyboard user sees where every move put the focus.
+// A button the focus fell to after a click takes no Space or Return until
+// the user gives it the focus (a click, Tab).
 namespace FocusRing {
 
 // Starts watching the user's input (once; every painted control calls it),

@@ -94,6 +94,7 @@ void ClosedArchive::refresh()
         m_rows.clear();
         for (const LocalTask &task : wanted) {
             auto *line = new ClosedRow(m_context, m_list, task, m_more->parentWidget());
+            connect(line, &ClosedRow::revived, this, &ClosedArchive::revived);
             m_lines->addWidget(line);
             // Shown now, so the layout counts it from the start.
             line->show();

@@ -36,6 +36,8 @@ public:
 signals:
     // Opened, closed or paged, or a step of that motion.
     void heightChanged();
+    // A task brought back from one of its lines (ClosedRow::revived).
+    void revived(const LocalTask &task);
 
 private:
     ViewContext m_context;

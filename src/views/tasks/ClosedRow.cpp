@@ -137,6 +137,7 @@ bool ClosedRow::eventFilter(QObject *watched, QEvent *event)
 void ClosedRow::revive()
 {
     m_list.revive(m_task);
+    emit revived(m_task);
 }
 
 void ClosedRow::enterEvent(QEnterEvent *event)

@@ -36,6 +36,10 @@ public:
     // Brings the task back among the open ones.
     void revive();
 
+signals:
+    // The task is open again, brought back from this line.
+    void revived(const LocalTask &task);
+
 protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;

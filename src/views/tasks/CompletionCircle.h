@@ -3,7 +3,8 @@
 #include "views/ink/InkButton.h"
 
 // The circle of a task row that marks the task done: grey at rest; moss
-// with a check while the pointer is over the row.
+// with a check while the pointer is over the row; filled moss with a paper
+// check once the task is done (then a checked button to a screen reader).
 class CompletionCircle : public InkButton
 {
 public:
@@ -19,12 +20,17 @@ public:
     CompletionCircle();
 
     void setRowHovered(bool hovered);
+    void setDone(bool done);
+    bool isDone() const { return m_done; }
     QSize sizeHint() const override { return boxSize(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+    // A done circle stays checked: pressing it again undoes nothing.
+    void nextCheckState() override { }
 
 private:
     bool m_rowHovered = false;
+    bool m_done = false;
 };

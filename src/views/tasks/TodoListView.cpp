@@ -2,6 +2,7 @@
 
 #include "core/L.h"
 #include "model/RootTab.h"
+#include "sources/LocalTaskSource.h"
 #include "model/TaskListModel.h"
 #include "views/ink/Announcer.h"
 #include "views/ink/EnsoMark.h"
@@ -11,6 +12,7 @@
 #include "views/ink/Motion.h"
 #include "views/ink/PaperSheet.h"
 #include "views/ink/PlainLineEdit.h"
+#include "views/ink/ReadingOrder.h"
 #include "views/tasks/TaskRowDrag.h"
 #include "views/ink/Reveal.h"
 #include "views/ink/SymbolLabel.h"
@@ -21,7 +23,10 @@
 #include "views/tasks/TodoRow.h"
 #include "views/tasks/TodoRowPool.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QEvent>
+#include <QPointer>
 #include <limits>
 #include <algorithm>
 #include <QHBoxLayout>
@@ -279,11 +284,23 @@ TodoListView::TodoListView(const ViewContext &context, TaskListModel &list, QWid
         archive->setParent(m_content);
         archive->hide();
         connect(archive, &ClosedArchive::heightChanged, this, &TodoListView::place);
+        // The keyboard that brought a task back goes with it to its row,
+        // not to the next closed line, which a second key would bring back.
+        connect(archive, &ClosedArchive::revived, this, [this, archive](const LocalTask &task) {
+            if (ReadingOrder::holdsFocus(archive))
+                m_arriving = LocalTaskSource::row(task).ref;
+        });
     }
     m_connectHint->setParent(m_content);
     m_connectHint->hide();
 
     m_pool = new TodoRowPool(m_context, m_list, m_content, this);
+    connect(m_pool, &TodoRowPool::closed, this, &TodoListView::standClosed);
+    // A closed row standing for the keyboard goes once the keyboard leaves it.
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (!m_closed.isEmpty())
+            QMetaObject::invokeMethod(this, &TodoListView::letGoOfClosed, Qt::QueuedConnection);
+    });
 
     connect(&m_list, &TaskListModel::changed, this, &TodoListView::scheduleReload);
     reload();
@@ -291,6 +308,7 @@ TodoListView::TodoListView(const ViewContext &context, TaskListModel &list, QWid
 
 TodoListView::~TodoListView()
 {
+    disconnect(m_focusWatch);
     if (m_justAddedWait)
         Clock::current().cancel(m_justAddedWait);
 }
@@ -322,7 +340,7 @@ void TodoListView::reload()
     m_reloadQueued = false;
     m_sweep->setVisible(m_list.offersSweep());
 
-    m_groups = m_list.groups();
+    m_groups = m_closed.shown(m_list.groups());
     LocalTaskStore::DoneByDay done = m_list.closed();
     const QList<LocalTask> today = std::move(done.onDay);
     const QList<LocalTask> before = std::move(done.others);
@@ -334,7 +352,7 @@ void TodoListView::reload()
     m_entries.clear();
     for (int g = 0; g < m_groups.size(); ++g) {
         m_entries.append({m_sectionTitles[m_groups[g].rank], g, -1});
-        for (int i = 0; i < m_groups[g].items.size(); ++i)
+        for (int i = 0; i < m_groups[g].tasks.size(); ++i)
             m_entries.append({nullptr, g, i});
     }
     m_archives[0]->setTasks(today);
@@ -372,6 +390,7 @@ void TodoListView::place()
     constexpr int kSpacing = 5;
     QSet<TaskRef> keep;
     QList<QWidget *> laidOut; // in the order shown
+    TodoRow *arrived = nullptr;
     int y = 0;
     for (Entry &entry : m_entries) {
         int h = rowH;
@@ -382,17 +401,22 @@ void TodoListView::place()
             entry.widget->show();
             laidOut << entry.widget;
         } else {
-            const TodoGroup &group = m_groups[entry.group];
-            const TodoItem &item = group.items[entry.index];
+            const ShownGroup &group = m_groups[entry.group];
+            const ShownTask &task = group.tasks[entry.index];
+            const TodoItem &item = task.item;
             TodoRow *existing = m_pool->find(item.ref);
             const bool inView = y + h >= top - rowH && y <= bottom + rowH;
             const bool justWritten = m_justAdded && *m_justAdded == item.ref;
+            const bool arriving = m_arriving && *m_arriving == item.ref;
             // Rows out of view are not built; one that holds view state of
             // its own (a popover, a rename, the new task) is kept.
-            if (inView || justWritten || (existing && existing->holdsState())) {
+            if (inView || justWritten || arriving || (existing && existing->holdsState())) {
                 TodoRow *row = m_pool->row(item, group.rank == 0, justWritten);
+                row->setDone(task.done);
                 row->setGeometry(0, y, width, h);
-                row->setVisible(inView || row->holdsState());
+                row->setVisible(inView || arriving || row->holdsState());
+                if (arriving)
+                    arrived = row;
                 keep << item.ref;
                 laidOut << row;
             }
@@ -401,11 +425,27 @@ void TodoListView::place()
         entry.height = h;
         y += h + kSpacing;
     }
+    // The keyboard on a row that goes is handed on before the row hides.
+    // The window's own focus, which it keeps while another window (a
+    // screen reader's, a popup) has the keyboard for a moment.
+    if (QWidget *focus = window()->focusWidget(); focus && isVisible()) {
+        for (QWidget *w = focus->parentWidget(); w && w != m_content; w = w->parentWidget()) {
+            if (auto *row = qobject_cast<TodoRow *>(w); row && !keep.contains(row->item().ref)) {
+                keepFocusFrom(row, laidOut);
+                break;
+            }
+        }
+    }
     m_pool->keepOnly(keep);
     keepChildOrder(laidOut);
     const int total = std::max(0, y - kSpacing) + 10;
     if (m_content->width() != width || m_content->height() != total)
         m_content->resize(width, total);
+    if (arrived) {
+        m_arriving.reset();
+        arrived->takeFocus();
+        ReadingOrder::scrollIntoView(arrived);
+    }
 }
 
 void TodoListView::keepChildOrder(const QList<QWidget *> &laidOut)
@@ -431,7 +471,7 @@ QList<QWidget *> TodoListView::shownInOrder() const
     for (const Entry &entry : m_entries) {
         if (entry.widget) {
             out << entry.widget;
-        } else if (TodoRow *row = m_pool->find(m_groups[entry.group].items[entry.index].ref)) {
+        } else if (TodoRow *row = m_pool->find(m_groups[entry.group].tasks[entry.index].item.ref)) {
             if (row->isVisibleTo(m_content))
                 out << row;
         }
@@ -446,6 +486,9 @@ bool TodoListView::eventFilter(QObject *watched, QEvent *event)
                                 Motion::easeOut());
     if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize)
         QMetaObject::invokeMethod(this, &TodoListView::place, Qt::QueuedConnection);
+    // Closed rows stand while the pointer is over the list.
+    if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Leave && !m_closed.isEmpty())
+        QMetaObject::invokeMethod(this, &TodoListView::letGoOfClosed, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
 }
 
@@ -482,7 +525,7 @@ void TodoListView::scrollToJustAdded()
     if (!m_justAdded || m_context.snapshot)
         return;
     const auto entry = std::find_if(m_entries.begin(), m_entries.end(), [this](const Entry &e) {
-        return !e.widget && m_groups[e.group].items[e.index].ref == *m_justAdded;
+        return !e.widget && m_groups[e.group].tasks[e.index].item.ref == *m_justAdded;
     });
     if (entry == m_entries.end())
         return;
@@ -498,4 +541,64 @@ void TodoListView::showEvent(QShowEvent *event)
     // Each time the tab is shown the outside tasks are fetched again.
     if (!m_context.snapshot)
         m_list.reload();
+}
+
+void TodoListView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Out of sight, the closed rows have been left: the list is whole again
+    // when it comes back.
+    if (m_closed.clear())
+        scheduleReload();
+}
+
+void TodoListView::standClosed(const TodoItem &item)
+{
+    if (m_context.snapshot || !m_closed.close(m_groups, item.ref, Clock::current().nowMSecs()))
+        return;
+    if (TodoRow *row = m_pool->find(item.ref))
+        row->setDone(true);
+    Clock::current().schedule(ClosedInPlace::kMomentMs, [self = QPointer<TodoListView>(this)] {
+        if (self)
+            self->letGoOfClosed();
+    });
+}
+
+void TodoListView::letGoOfClosed()
+{
+    if (m_closed.isEmpty())
+        return;
+    QWidget *viewport = m_scroll->viewport();
+    const bool pointerOnList =
+        viewport->isVisible() && viewport->rect().contains(viewport->mapFromGlobal(QCursor::pos()));
+    std::optional<TaskRef> focused;
+    for (QWidget *w = window()->focusWidget(); w; w = w->parentWidget())
+        if (auto *row = qobject_cast<TodoRow *>(w)) {
+            focused = row->item().ref;
+            break;
+        }
+    if (m_closed.letGo(Clock::current().nowMSecs(), pointerOnList, focused))
+        scheduleReload();
+}
+
+void TodoListView::keepFocusFrom(TodoRow *leaving, const QList<QWidget *> &laidOut)
+{
+    // The task now where it stood, else the last one above it: the row
+    // itself (its name), never its circle, which would close that task.
+    const int at = leaving->y();
+    TodoRow *above = nullptr;
+    for (QWidget *w : laidOut) {
+        auto *row = qobject_cast<TodoRow *>(w);
+        if (!row || row->isDone())
+            continue;
+        if (row->y() >= at) {
+            row->takeFocus();
+            return;
+        }
+        above = row;
+    }
+    if (above)
+        above->takeFocus();
+    else if (m_composer)
+        m_composer->setFocus(Qt::OtherFocusReason);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Models.h"
+#include "model/ClosedInPlace.h"
 #include "model/TodoGroups.h"
 #include "platform/time/Clock.h"
 #include "views/ink/Animation.h"
@@ -27,9 +28,16 @@ class TodoRow;
 // are not connected, a hint that leads to the settings.
 //
 // It keeps only view state (the composer text, the task just added, the
-// archives' flags and pages). The list follows its model (TaskListModel)
-// from a queued call: rows are kept per task reference, so a reload after
-// one change rebuilds nothing but what changed.
+// archives' flags and pages, the rows of closed tasks that stand in place).
+// The list follows its model (TaskListModel) from a queued call: rows are
+// kept per task reference, so a reload after one change rebuilds nothing
+// but what changed.
+//
+// Nothing moves under the user's hand: the row of a task closed from its
+// circle stands in its place, done, while the user is still there
+// (ClosedInPlace), and a row that leaves the list with the keyboard on it
+// hands the keyboard to the task now in its place, never to a control that
+// would close or change that one.
 class TodoListView : public QWidget
 {
     Q_OBJECT
@@ -55,10 +63,18 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void commitDraft();
+    // A task closed from its row: the row stands, done (ClosedInPlace).
+    void standClosed(const TodoItem &item);
+    // Lets the closed rows go that the user has left.
+    void letGoOfClosed();
+    // Hands the keyboard, held by a row that leaves the list, to the row
+    // now in its place (or the one above it, or the composer).
+    void keepFocusFrom(TodoRow *leaving, const QList<QWidget *> &laidOut);
     void scheduleReload();
     void scrollToJustAdded();
     // Places the entries on the content sheet and builds the rows in view.
@@ -87,14 +103,21 @@ private:
     QWidget *m_empty = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;
-    QList<TodoGroup> m_groups;
+    QList<ShownGroup> m_groups;
+    ClosedInPlace m_closed;
     QList<Entry> m_entries;
     QList<QWidget *> m_sectionTitles; // one per group rank
     QList<ClosedArchive *> m_archives;
     QWidget *m_connectHint = nullptr;
     TodoRowPool *m_pool = nullptr;
     std::optional<TaskRef> m_justAdded;
+    // A task brought back from an archive with the keyboard: its row takes
+    // the keyboard once it stands among the open tasks.
+    std::optional<TaskRef> m_arriving;
     Clock::Handle m_justAddedWait = 0;
+    // Held so the destructor can drop it before QWidget's own destructor
+    // moves the focus and the application would call into a half-gone list.
+    QMetaObject::Connection m_focusWatch;
     bool m_reloadQueued = false;
     bool m_scrollPending = false;
     Animation m_scrollMotion;

@@ -22,6 +22,7 @@
 #include "views/tasks/TodoRowMenu.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
@@ -54,6 +55,9 @@ TodoRow::TodoRow(const ViewContext &context, TaskListModel &list, QWidget *paren
 
     m_completion = new CompletionCircle;
     m_completion->setObjectName(QStringLiteral("tasks.row.complete"));
+    // Tab reaches it; a click leaves the keyboard where it was, so the
+    // circle of a closed row never holds it for the pointer's sake.
+    m_completion->setFocusPolicy(Qt::TabFocus);
     m_completion->setAccessibleName(L(QStringLiteral("了とする")));
     m_completion->setToolTip(L(QStringLiteral("了とする（完了）")));
     connect(m_completion, &InkButton::clicked, this, &TodoRow::complete);
@@ -85,11 +89,14 @@ TodoRow::TodoRow(const ViewContext &context, TaskListModel &list, QWidget *paren
     nameBlock->addWidget(m_subtitle);
     nameBlock->addStretch(1);
     connect(m_nameArea, &QAbstractButton::clicked, this, [this] {
-        if (!isEditing())
+        if (!isEditing() && !isDone())
             openActions();
     });
     // Return and the loss of focus both end a rename; the second does nothing.
+    // Return ends it here and goes no further: passed on to the name
+    // around the field, it would open the panel as well.
     connect(m_field, &QLineEdit::editingFinished, this, &TodoRow::commitEdit);
+    m_field->installEventFilter(this);
     titleBlock->addWidget(m_nameArea, 1);
 
     m_dot = new QWidget;
@@ -137,6 +144,9 @@ TodoRow::TodoRow(const ViewContext &context, TaskListModel &list, QWidget *paren
     // The selected task, the placed days and the rename show as they change.
     connect(m_model, &TaskRowModel::changed, this, &TodoRow::refresh);
     connect(m_model, &TaskRowModel::asked, this, &TodoRow::open);
+    // Taken to the timer, whose page stands with the keyboard in it by now:
+    // a reader is told what the round will be for.
+    connect(m_model, &TaskRowModel::begun, this, [this](const QString &said) { Announcer::of(this)->announce(said); });
 }
 
 TodoRow::~TodoRow()
@@ -166,6 +176,14 @@ void TodoRow::set(const TodoItem &item, bool overdue, bool justWritten)
     refresh();
     if ((first || justWrittenChanged) && m_shownOnce)
         armJustWritten();
+}
+
+void TodoRow::setDone(bool done)
+{
+    if (done == m_done)
+        return;
+    m_done = done;
+    refresh();
 }
 
 bool TodoRow::isEditing() const
@@ -217,8 +235,15 @@ void TodoRow::refresh()
     if (!m_hasItem)
         return;
     const bool editing = isEditing();
+    const bool done = isDone();
     m_title->setText(item().title);
     m_title->setVisible(!editing);
+    // A done task's name is struck through, in the softer ink of the
+    // closed tasks.
+    QFont titleFont = Kiv::font(13, Kiv::Design::serif);
+    titleFont.setStrikeOut(done);
+    m_title->setFont(titleFont);
+    m_title->setTone(done ? Tone{Kiv::Colour::inkSoft} : Tone{Kiv::Colour::ink});
     if (editing && m_field->isHidden()) {
         // The rename starts from the name as it stands, all of it selected.
         m_field->setText(item().title);
@@ -226,6 +251,10 @@ void TodoRow::refresh()
         m_field->setFocus(Qt::OtherFocusReason);
         m_field->selectAll();
     } else if (!editing && !m_field->isHidden()) {
+        // The keyboard that ended the rename stays with the task, on its
+        // name, not on whatever follows the field (the next task's circle).
+        if (m_field->hasFocus())
+            m_nameArea->setFocus(Qt::OtherFocusReason);
         m_field->hide();
     }
     const QString facts = m_model->subtitle();
@@ -235,7 +264,12 @@ void TodoRow::refresh()
     m_nameArea->setToolTip(m_model->helpText());
     m_nameArea->setAccessibleName(item().title);
     m_nameArea->setAccessibleDescription(m_model->readOut());
-    m_completion->setAccessibleDescription(L(QStringLiteral("{0} を終えたことにします"), item().title));
+    m_completion->setAccessibleDescription(done ? L(QStringLiteral("「{0}」を完了にしました。"), item().title)
+                                                : L(QStringLiteral("{0} を終えたことにします"), item().title));
+    m_completion->setDone(done);
+    // Nothing of a done row but its circle takes the keyboard: Tab goes on
+    // to the next task.
+    m_nameArea->setFocusPolicy(done ? Qt::NoFocus : Qt::TabFocus);
     m_dot->setVisible(m_model->isSelected());
 
     const bool note = m_model->hasNote();
@@ -245,11 +279,11 @@ void TodoRow::refresh()
     m_noteButton->setLook(noteLook);
     m_noteButton->setName(L(QStringLiteral("覚え書き")));
     m_noteButton->setToolTip(m_model->noteHelp());
-    const bool actions = m_hovering && !editing;
+    const bool actions = m_hovering && !editing && !done;
     m_noteButton->setVisible(actions);
     m_beginButton->setVisible(actions);
     m_completion->setRowHovered(m_hovering);
-    m_drag->setEnabled(!m_context.snapshot && m_model->canMove());
+    m_drag->setEnabled(!m_context.snapshot && !done && m_model->canMove());
     if (m_panel)
         m_panel->refresh();
     update();
@@ -316,12 +350,34 @@ void TodoRow::armJustWritten()
 
 void TodoRow::complete()
 {
-    // The row goes; a reader hears why.
+    // One press closes one task: a row already closed, or closing, takes
+    // no second one.
+    if (isDone())
+        return;
+    m_closing = true;
+    refresh();
+    QPointer<TodoRow> self(this);
     QPointer<QWidget> window(this->window());
-    m_model->complete([window](const QString &said) {
-        if (window)
-            Announcer::of(window)->announce(said);
+    const TodoItem closing = item();
+    m_model->complete([self, window, closing](const std::optional<QString> &said) {
+        if (self) {
+            // The list keeps the row standing, done, before the closing
+            // under way ends; a refused one leaves the row as it was.
+            if (said)
+                emit self->closed(closing);
+            self->m_closing = false;
+            self->refresh();
+        }
+        // A reader hears which task was closed; the keyboard stays where it
+        // was, so nothing speaks over it.
+        if (said && window)
+            Announcer::of(window)->announce(*said);
     });
+}
+
+void TodoRow::takeFocus()
+{
+    m_nameArea->setFocus(Qt::OtherFocusReason);
 }
 
 void TodoRow::closeActions()
@@ -395,6 +451,18 @@ void TodoRow::open(TaskRowModel::Part part)
     }
 }
 
+bool TodoRow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_field && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            commitEdit();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void TodoRow::beginEdit()
 {
     m_model->beginRename();
@@ -413,7 +481,7 @@ QMenu *TodoRow::buildMenu()
 
 void TodoRow::contextMenuEvent(QContextMenuEvent *event)
 {
-    if (m_context.snapshot)
+    if (m_context.snapshot || isDone())
         return;
     QMenu *menu = buildMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -66,6 +66,13 @@ public:
     const TodoItem &item() const { return m_model->item(); }
     TaskRowModel &model() const { return *m_model; }
 
+    // The list keeps the row of a task closed from it standing in its place
+    // for a while (ClosedInPlace): marked done, and deaf to every click and
+    // key, so that the second press of a double click or a second Space
+    // closes nothing more. A row whose closing is under way is the same.
+    void setDone(bool done);
+    bool isDone() const { return m_done || m_closing; }
+
     // The view state.
     bool isHovering() const { return m_hovering; }
     // The just-added marks' strength (1 while just added, fading to 0).
@@ -88,6 +95,8 @@ public:
 
     // The actions. Aside: the panel shows without taking the keyboard (the
     // panel of a task just added, while the user goes on typing).
+    // Gives the keyboard to the row itself (its name), as the program's move.
+    void takeFocus();
     void openActions(bool aside = false);
     void closeActions();
     void beginEdit();
@@ -97,12 +106,17 @@ public:
 
     void refresh();
 
+signals:
+    // The task was closed from this row: the list keeps the row standing.
+    void closed(const TodoItem &item);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setHovering(bool hovering);
@@ -121,6 +135,8 @@ private:
     bool m_justWritten = false;
     Animation m_justMark;
     bool m_hovering = false;
+    bool m_done = false;
+    bool m_closing = false;
     QDateTime m_pickedDate;
 
     CompletionCircle *m_completion = nullptr;

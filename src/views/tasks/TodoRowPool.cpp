@@ -16,6 +16,7 @@ TodoRow *TodoRowPool::row(const TodoItem &item, bool overdue, bool justWritten)
     TodoRow *row = m_rows.value(item.ref);
     if (!row) {
         row = new TodoRow(m_context, m_list, m_host);
+        connect(row, &TodoRow::closed, this, &TodoRowPool::closed);
         m_rows.insert(item.ref, row);
     }
     row->set(item, overdue, justWritten);

@@ -31,6 +31,10 @@ public:
     void keepOnly(const QSet<TaskRef> &keep);
     int size() const { return int(m_rows.size()); }
 
+signals:
+    // A task was closed from its row (TodoRow::closed).
+    void closed(const TodoItem &item);
+
 private:
     ViewContext m_context;
     TaskListModel &m_list;

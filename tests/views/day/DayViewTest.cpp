@@ -354,6 +354,71 @@ TEST_F(DayViewTest, PlanEditorOkCancelRemove)
     EXPECT_TRUE(rig->days.note(day()).plans.isEmpty());
 }
 
+// "Change time" by keyboard: once OK has moved the plan, the keyboard is
+// on the plan where it now stands (its new time read out with it), not on
+// the page; the arrows still step the days from there. A plan that had no
+// time, given one, is the same.
+TEST_F(DayViewTest, ChangeTimesOkLeavesTheKeyboardOnThePlanWhereItNowStands)
+{
+    build();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    for (const bool timed : {true, false}) {
+        SCOPED_TRACE(timed ? "a timed plan" : "a plan without a time");
+        DayPlan plan;
+        plan.title = timed ? QStringLiteral("Sit") : QStringLiteral("Letters");
+        plan.startMinutes = timed ? 600 : 0;
+        plan.minutes = 30;
+        plan.timed = timed;
+        rig->plans().placePlan(plan, day());
+        settle();
+        QWidget *opener = nullptr;
+        if (timed) {
+            auto *item = row(10)->findChild<PlanItem *>(QStringLiteral("day.plan"));
+            ASSERT_NE(item, nullptr);
+            item->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(item, Qt::Key_Space);
+            settle();
+            ASSERT_NE(item->actions(), nullptr);
+            opener = find(QStringLiteral("day.plan.edit"), item->actions());
+        } else {
+            opener = find(QStringLiteral("day.untimedPlan.setTime"));
+        }
+        ASSERT_NE(opener, nullptr);
+        opener->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(opener, Qt::Key_Return);
+        settle();
+        QDialog *editor = sheet();
+        ASSERT_NE(editor, nullptr);
+        click(QStringLiteral("planEditor.startForward"), editor);
+        QWidget *ok = find(QStringLiteral("day.planEditor.ok"), editor);
+        ok->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ok, Qt::Key_Return);
+        settle();
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        settle();
+
+        DayPlan moved;
+        for (const DayPlan &p : rig->days.note(day()).plans)
+            if (p.title == plan.title)
+                moved = p;
+        ASSERT_TRUE(moved.timed);
+        auto *focus = qobject_cast<PlanItem *>(QApplication::focusWidget());
+        ASSERT_NE(focus, nullptr) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                                  : QStringLiteral("(none)"))
+                                         .toStdString();
+        EXPECT_EQ(focus->plan().id, moved.id);
+        EXPECT_EQ(focus->plan().startMinutes, moved.startMinutes);
+        EXPECT_TRUE(focus->isVisible());
+        const QDate shown = view->day();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        EXPECT_EQ(view->day(), shown.addDays(1)) << "the arrows step the days";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        settle();
+    }
+}
+
 TEST_F(DayViewTest, DeedEditorSavesOnReturnAndRemoves)
 {
     build();

@@ -3,6 +3,7 @@
 #include "sources/LocalTaskSource.h"
 #include "sources/RemindersTaskSource.h"
 #include "stores/LocalTaskStore.h"
+#include "views/ink/Announcer.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/PlainLineEdit.h"
 #include "views/tasks/TaskRowDrag.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -20,6 +22,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStyleHints>
+#include <QWindow>
 
 namespace {
 
@@ -91,6 +95,48 @@ struct TodoListViewTest : TaskRowsFixture
             out << item.title;
         return out;
     }
+    // The tasks closed as tasks.json holds them, read afresh.
+    QStringList closedOnDisk() const
+    {
+        QStringList out;
+        const LocalTaskStore file(rig->dirs.dataDir());
+        for (const LocalTask &task : file.tasks())
+            if (task.completedAt)
+                out << task.title;
+        return out;
+    }
+    // A burst of clicks of the left button at `global`, as the desktop
+    // delivers it: each press `gap` ms after the one before, each release
+    // 40 ms after its press, the program's clock moving with them and the
+    // program's own queued work done between them. A press that comes
+    // within the desktop's double-click interval reaches the widget under
+    // the pointer then as a double click.
+    void clicks(const QPoint &global, int count, int gap)
+    {
+        QWindow *window = list->windowHandle();
+        ASSERT_TRUE(window);
+        QCursor::setPos(global);
+        settle();
+        const QPointF local = window->mapFromGlobal(global);
+        int t = QTest::lastMouseTimestamp + 10000;
+        for (int i = 0; i < count; ++i) {
+            if (i > 0) {
+                rig->clock.advance(gap - 40);
+                t += gap - 40;
+                settle();
+            }
+            qt_handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+                                Qt::NoModifier, t);
+            settle();
+            rig->clock.advance(40);
+            t += 40;
+            qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+                                Qt::NoModifier, t);
+            settle();
+        }
+        QTest::lastMouseTimestamp = t + 1000;
+    }
+    TodoRow *firstRow() const { return list->rowOf(rig->collaborators->taskHub().items().first().ref); }
 };
 
 } // namespace
@@ -451,6 +497,209 @@ TEST_F(TodoListViewTest, ARowThatDeletesItsOwnTaskLeavesTheListIntact)
     settle();
     EXPECT_TRUE(r.isNull());
     EXPECT_EQ(shown(), (QStringList{"# 日を決めない", "Oil the hinges"}));
+}
+
+// A double or a triple click on a task's circle, quick or slow, closes
+// that one task: its row stands, done, where it was, and the press that
+// follows lands on it, not on the task below, which a reader is never
+// told was closed. Once the pointer has left the list the row goes, and
+// the next burst on the same spot closes the next task, one each.
+TEST_F(TodoListViewTest, ADoubleOrTripleClickOnACircleClosesOneTask)
+{
+    const QStringList six{"One", "Two", "Three", "Four", "Five", "Six"};
+    for (const QString &title : six) {
+        add(title);
+        rig->clock.advance(1000); // made one after another: they stand in that order
+    }
+    open();
+    QSignalSpy said(Announcer::of(list.get()), &Announcer::announced);
+    struct Burst
+    {
+        int count;
+        int gap;
+    };
+    // Within the desktop's double-click interval and beyond it.
+    const Burst bursts[] = {{2, 250}, {2, 400}, {2, 600}, {3, 250}, {3, 400}, {3, 600}};
+    for (int i = 0; i < 6; ++i) {
+        const Burst b = bursts[i];
+        const QString what = QStringLiteral("%1 clicks %2 ms apart").arg(b.count).arg(b.gap);
+        TodoRow *row = firstRow();
+        ASSERT_NE(row, nullptr) << what.toStdString();
+        ASSERT_EQ(row->item().title, six[i]);
+        QWidget *circle = child<QWidget>(row, "tasks.row.complete");
+        clicks(circle->mapToGlobal(circle->rect().center()), b.count, b.gap);
+
+        EXPECT_EQ(closedOnDisk(), six.mid(0, i + 1)) << what.toStdString();
+        EXPECT_EQ(titles(), six.mid(i + 1)) << what.toStdString();
+        EXPECT_EQ(said.size(), i + 1) << what.toStdString();
+        EXPECT_EQ(said.last().first().toString(), QStringLiteral("「%1」を完了にしました。").arg(six[i]));
+        // The pointer rests on the list: the row stands, done, and the
+        // rows below have not moved.
+        rig->clock.advance(5000);
+        settle();
+        EXPECT_EQ(list->rowOf(row->item().ref), row);
+        EXPECT_TRUE(row->isDone());
+        EXPECT_EQ(shown().mid(1, 2), (QStringList{six[i], i < 5 ? six[i + 1] : QStringLiteral("今日 終えたもの 6")}));
+        for (TodoRow *other : list->findChildren<TodoRow *>())
+            EXPECT_FALSE(other->showsActions()) << other->item().title.toStdString();
+
+        // The pointer leaves the list: the row goes, the next takes its place.
+        QCursor::setPos(list->mapToGlobal(QPoint(list->width() / 2, 20)));
+        settle();
+        settle();
+        if (i < 5)
+            EXPECT_EQ(shown().value(1), six[i + 1]) << what.toStdString();
+        else
+            EXPECT_EQ(shown(), QStringList{"今日 終えたもの 6"}) << "no group left";
+    }
+}
+
+// Space on a focused "Mark done" closes its task and keeps the keyboard on
+// it, done, so a second Space closes nothing more and nothing speaks over
+// the word that the task was closed. Tab goes on to the next task.
+TEST_F(TodoListViewTest, SpaceTwiceOnMarkDoneClosesOneTask)
+{
+    for (const char *title : {"One", "Two", "Three"}) {
+        add(QString::fromLatin1(title));
+        rig->clock.advance(1000);
+    }
+    open();
+    list->activateWindow();
+    QCursor::setPos(list->mapToGlobal(QPoint(list->width() / 2, 20))); // off the list
+    settle();
+    QSignalSpy said(Announcer::of(list.get()), &Announcer::announced);
+    TodoRow *one = firstRow();
+    auto *circle = child<QAbstractButton>(one, "tasks.row.complete");
+    circle->setFocus(Qt::TabFocusReason);
+    settle();
+    for (const int gap : {150, 400, 2000}) {
+        QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Space);
+        settle();
+        rig->clock.advance(gap);
+        settle();
+    }
+    EXPECT_EQ(closedOnDisk(), QStringList{"One"});
+    EXPECT_EQ(titles(), (QStringList{"Two", "Three"}));
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said.first().first().toString(), "「One」を完了にしました。");
+    EXPECT_EQ(QApplication::focusWidget(), circle) << "the keyboard stays on the done task";
+    EXPECT_TRUE(one->isDone());
+    EXPECT_TRUE(circle->isChecked()) << "a reader hears it is done";
+    EXPECT_EQ(circle->accessibleDescription(), "「One」を完了にしました。");
+    EXPECT_EQ(shown(), (QStringList{"# 日を決めない", "One", "Two", "Three", "今日 終えたもの 1"}));
+
+    // Another window takes the keyboard for a while (a screen reader's
+    // "where am I"), then gives it back: the keyboard is still on the done
+    // task, not on the next one's circle.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::setActiveWindow(&other);
+    rig->clock.advance(2000);
+    settle();
+    list->activateWindow();
+    QApplication::setActiveWindow(list.get());
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), circle);
+    EXPECT_EQ(shown().value(1), "One");
+
+    // The user's Tab goes on to the next task; the done row goes after it.
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Tab);
+    settle();
+    settle();
+    TodoRow *two = firstRow();
+    ASSERT_EQ(two->item().title, "Two");
+    EXPECT_TRUE(two->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(shown(), (QStringList{"# 日を決めない", "Two", "Three", "今日 終えたもの 1"}));
+}
+
+// A row that leaves the list with the keyboard on it (set down, deleted,
+// moved to the practices) hands the keyboard to the task now in its place,
+// on the task itself, not on its "Mark done"; the last row hands it up,
+// the only one to the composer.
+TEST_F(TodoListViewTest, TheKeyboardOnARowThatGoesLandsOnTheTaskInItsPlace)
+{
+    for (const char *title : {"One", "Two", "Three"}) {
+        add(QString::fromLatin1(title));
+        rig->clock.advance(1000);
+    }
+    open();
+    list->activateWindow();
+    const auto focusOn = [&](const QString &title) {
+        for (const TodoItem &item : rig->collaborators->taskHub().items())
+            if (item.title == title)
+                list->rowOf(item.ref)->takeFocus();
+        settle();
+    };
+    const auto focusedRow = [&]() -> QString {
+        QWidget *w = QApplication::focusWidget();
+        if (!w)
+            return QStringLiteral("(none)");
+        for (TodoRow *row : list->findChildren<TodoRow *>())
+            if (row->isAncestorOf(w))
+                return row->item().title + QStringLiteral(" ") + w->objectName();
+        return w->objectName();
+    };
+    focusOn(QStringLiteral("One"));
+    list->rowOf(rig->collaborators->taskHub().items().first().ref)->model().setDown();
+    settle();
+    EXPECT_EQ(focusedRow(), "Two tasks.row.name");
+    focusOn(QStringLiteral("Three"));
+    list->rowOf(rig->collaborators->taskHub().items().last().ref)->model().remove();
+    settle();
+    EXPECT_EQ(focusedRow(), "Two tasks.row.name");
+    list->rowOf(rig->collaborators->taskHub().items().first().ref)->model().moveToPractice(false);
+    settle();
+    EXPECT_EQ(focusedRow(), "tasks.composer");
+}
+
+// A rename ended with Return and a task brought back from an archive keep
+// the keyboard with that task's row: not on the next task's circle, nor on
+// the next closed line, which a second key would act on.
+TEST_F(TodoListViewTest, ARenameAndABringingBackKeepTheKeyboardWithTheTask)
+{
+    for (const char *title : {"One", "Two"}) {
+        add(QString::fromLatin1(title));
+        rig->clock.advance(1000);
+    }
+    for (const char *title : {"Old", "Older"}) {
+        rig->local.complete(*LocalTaskSource::localId(add(QString::fromLatin1(title)).ref), rig->clock.now());
+        rig->clock.advance(1000);
+    }
+    open();
+    list->activateWindow();
+    TodoRow *one = firstRow();
+    one->takeFocus();
+    one->beginEdit();
+    settle();
+    auto *field = child<QLineEdit>(one, "tasks.row.renameField");
+    ASSERT_TRUE(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClicks(field, QStringLiteral(" more"));
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(titles().first(), "One more");
+    EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(one, "tasks.row.name"));
+
+    click(list.get(), QStringLiteral("tasks.archiveToday.header"));
+    QList<ClosedRow *> lines = list->findChildren<ClosedRow *>();
+    ASSERT_EQ(lines.size(), 2);
+    ClosedRow *older = lines[0]->task().title == "Older" ? lines[0] : lines[1];
+    older->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Tab);
+    auto *revive = child<QWidget>(older, "tasks.closedRow.revive");
+    ASSERT_TRUE(revive->hasFocus());
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Space);
+    settle();
+    settle();
+    ASSERT_TRUE(titles().contains("Older"));
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    auto *row = qobject_cast<TodoRow *>(focus->parentWidget());
+    ASSERT_NE(row, nullptr) << focus->objectName().toStdString();
+    EXPECT_EQ(row->item().title, "Older");
+    EXPECT_EQ(focus->objectName(), "tasks.row.name");
+    EXPECT_EQ(closedLines(QStringLiteral("tasks.archiveToday")), 1) << "Old stays closed";
 }
 
 TEST_F(TodoListViewTest, ReloadAfterOneChangeKeepsEveryOtherRow)

@@ -400,6 +400,7 @@ TEST_F(TodoRowTest, RenameCommitsOnceOnReturnOrOnFocusLoss)
     EXPECT_TRUE(task(QStringLiteral("Mend the east gate")));
     EXPECT_FALSE(field->isVisible());
     EXPECT_EQ(saves.count(), 1) << "the focus loss after Return commits nothing";
+    EXPECT_FALSE(r->showsActions()) << "the Return that ended the rename opens nothing";
 
     // The focus leaving the field commits too.
     r->beginEdit();
