@@ -145,12 +145,10 @@ TEST_F(TodoRowTest, TheNameReadsEveryFactTheRowShows)
             SCOPED_TRACE(r.title);
             TodoRow *shown = row(QString::fromUtf8(r.title));
             ASSERT_NE(shown, nullptr);
-            const QStringList facts = child<TextBlock>(shown, "tasks.row.subtitle")
-                                          ->text()
-                                          .split(QStringLiteral(" ・ "), Qt::SkipEmptyParts);
+            const QStringList facts =
+                child<TextBlock>(shown, "tasks.row.subtitle")->text().split(QStringLiteral(" ・ "), Qt::SkipEmptyParts);
             EXPECT_EQ(facts.size(), r.facts) << facts.join(u'|').toStdString();
-            QAccessibleInterface *name =
-                QAccessible::queryAccessibleInterface(child<QWidget>(shown, "tasks.row.name"));
+            QAccessibleInterface *name = QAccessible::queryAccessibleInterface(child<QWidget>(shown, "tasks.row.name"));
             ASSERT_TRUE(name);
             EXPECT_EQ(name->text(QAccessible::Name), QString::fromUtf8(r.title));
             const QString read = name->text(QAccessible::Description);
