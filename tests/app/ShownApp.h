@@ -8,6 +8,7 @@
 #include "platform/fakes/FakeDesktop.h"
 #include "views/ViewTest.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QTest>
 #include <memory>
@@ -67,6 +68,20 @@ struct ShownApp : ViewTest
         settle();
     }
     PaperWindow *main() const { return app->mainWindow(); }
+    // Shown and whole in the window and in every scroll area around it, as
+    // it stands scrolled.
+    bool inView(QWidget *w) const
+    {
+        if (!w || !w->isVisibleTo(main()) || w->width() <= 0 || w->height() <= 0)
+            return false;
+        for (QWidget *up = w->parentWidget(); up; up = up->parentWidget()) {
+            auto *area = qobject_cast<QAbstractScrollArea *>(up->parentWidget());
+            if ((area && area->viewport() == up) || up == main())
+                if (!up->rect().contains(QRect(w->mapTo(up, QPoint(0, 0)), w->size())))
+                    return false;
+        }
+        return true;
+    }
     template<typename T = QWidget>
     T *find(const char *name, QWidget *in = nullptr) const
     {

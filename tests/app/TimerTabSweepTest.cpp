@@ -131,20 +131,6 @@ struct TimerTabSweep : ShownApp, ::testing::WithParamInterface<std::tuple<double
             EXPECT_TRUE(faceShown()) << state << ": the face has gone at the default text";
         }
     }
-    // Whole in the window and in every scroll area around it, as it stands
-    // scrolled.
-    bool inView(QWidget *w) const
-    {
-        if (!w || !w->isVisibleTo(main()))
-            return false;
-        for (QWidget *up = w->parentWidget(); up; up = up->parentWidget()) {
-            auto *area = qobject_cast<QAbstractScrollArea *>(up->parentWidget());
-            if ((area && area->viewport() == up) || up == main())
-                if (!up->rect().contains(QRect(w->mapTo(up, QPoint(0, 0)), w->size())))
-                    return false;
-        }
-        return true;
-    }
     // How many checks have failed so far.
     static int failures()
     {

@@ -78,6 +78,16 @@ CompletionView::CompletionView(const ViewContext &context, QWidget *parent)
     refresh();
 }
 
+QRect CompletionView::actionsArea() const
+{
+    QRect area;
+    for (const QWidget *button : {static_cast<const QWidget *>(m_again), static_cast<const QWidget *>(m_putDown),
+                                  static_cast<const QWidget *>(m_complete)})
+        if (button->isVisibleTo(this))
+            area |= QRect(button->mapTo(this, QPoint(0, 0)), button->size());
+    return area;
+}
+
 void CompletionView::refresh()
 {
     if (!m_run)

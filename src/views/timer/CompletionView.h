@@ -26,6 +26,8 @@ public:
     CompletionView(const ViewContext &context, QWidget *parent = nullptr);
 
     void refresh();
+    // Where its ways on (again, let go, mark done) stand, as laid out.
+    QRect actionsArea() const;
 
 private:
     RunModel *m_run;

@@ -22,8 +22,8 @@ public:
     static constexpr int kWidth = 190;
     static constexpr int kHeight = 268;
     // In a short window the face is drawn shorter, down to this height;
-    // where the screen's asides have gone to make room, shorter still,
-    // down to the smallest.
+    // once the gaps around it have closed, shorter still, down to the
+    // smallest, before anything else on the screen gives way.
     static constexpr int kLeastHeight = 160;
     static constexpr int kSmallestHeight = 100;
     static constexpr int kFrameMs = 50;

@@ -7,14 +7,18 @@ namespace {
 using Level = RunningFit::Level;
 using Kind = RunningFit::Kind;
 using Place = RunningFit::Place;
+using Row = RunningFit::Row;
+using Face = RunningFit::Face;
 
 bool hasFace(Level level)
 {
     return level < Level::faceGoes;
 }
 
-bool rowShown(const RunningFit::Row &row, Level level)
+bool rowShown(const Row &row, Level level)
 {
+    if (row.kind == Kind::note && level >= Level::notesGo)
+        return false;
     if (row.kind == Kind::aside && level >= Level::asidesGo)
         return false;
     if (row.kind == Kind::title && level >= Level::titleGoes)
@@ -23,7 +27,7 @@ bool rowShown(const RunningFit::Row &row, Level level)
 }
 
 // A row's gap as the level leaves it: under a face that has gone it needs none.
-int fullGap(const RunningFit::Row &row, Level level)
+int fullGap(const Row &row, Level level)
 {
     return row.place == Place::underFace && !hasFace(level) ? 0 : row.gap;
 }
@@ -33,19 +37,29 @@ int closedGap(int full)
     return std::min(full, RunningFit::kClosedGap);
 }
 
+// A stack of rows under a face, with the free room above or below it (or
+// both) counted as gaps of its own: the whole column, or the part of it
+// above or below the controls.
+struct Stack
+{
+    Face face;
+    std::vector<Row> rows;
+    int outers = 2;
+};
+
 // The rows shown at a level: their heights, and their gaps open and closed
-// with the room above and below the column.
+// with the room around the stack.
 struct Sums
 {
     int rows = 0;
-    int open = 2 * RunningFit::kOuterGap;
-    int closed = 2 * RunningFit::kClosedGap;
+    int open = 0;
+    int closed = 0;
 };
 
-Sums sums(const RunningFit::Column &column, Level level)
+Sums sums(const Stack &stack, Level level)
 {
-    Sums s;
-    for (const RunningFit::Row &row : column.rows)
+    Sums s{0, stack.outers * RunningFit::kOuterGap, stack.outers * RunningFit::kClosedGap};
+    for (const Row &row : stack.rows)
         if (rowShown(row, level)) {
             s.rows += row.height;
             s.open += fullGap(row, level);
@@ -55,27 +69,22 @@ Sums sums(const RunningFit::Column &column, Level level)
 }
 
 // The face's least height at a level (0 once it has gone).
-int faceFloor(const RunningFit::Face &face, Level level)
+int faceFloor(const Face &face, Level level)
 {
-    if (!hasFace(level))
-        return 0;
-    const int smallest = std::max(0, face.smallest);
-    return level == Level::whole ? std::max(face.least, smallest) : smallest;
+    return hasFace(level) ? std::max(0, face.smallest) : 0;
 }
 
-} // namespace
-
-int RunningFit::needs(const Column &column, Level level)
+int needsOf(const Stack &stack, Level level)
 {
-    const Sums s = sums(column, level);
-    return s.rows + s.closed + faceFloor(column.face, level);
+    const Sums s = sums(stack, level);
+    return s.rows + s.closed + faceFloor(stack.face, level);
 }
 
-RunningFit::Level RunningFit::settle(const Column &column, int room, std::optional<Level> settled)
+Level settleOf(const Stack &stack, int room, std::optional<Level> settled)
 {
-    auto firstFitting = [&column](int height) {
+    auto firstFitting = [&stack](int height) {
         Level level = Level::whole;
-        while (level < Level::titleGoes && needs(column, level) > height)
+        while (level < Level::titleGoes && needsOf(stack, level) > height)
             level = static_cast<Level>(int(level) + 1);
         return level;
     };
@@ -83,21 +92,31 @@ RunningFit::Level RunningFit::settle(const Column &column, int room, std::option
     if (!settled || *settled <= first)
         return first;
     // Back towards the whole column only as far as there is room to spare.
-    return std::min(*settled, std::max(first, firstFitting(room - kMargin)));
+    return std::min(*settled, std::max(first, firstFitting(room - RunningFit::kMargin)));
 }
 
-RunningFit::Layout RunningFit::at(const Column &column, Level level, int room)
+// A stack laid out at a level in a room: the face, each row's gap, and the
+// room around it (each outer gap) and all it takes.
+struct Fitted
 {
-    Layout out;
-    out.level = level;
-    const Sums s = sums(column, level);
+    int face = 0;
+    std::vector<int> gaps;
+    std::vector<bool> shown;
+    int outer = 0;
+    int used = 0;
+};
+
+Fitted fit(const Stack &stack, Level level, int room)
+{
+    Fitted out;
+    const Sums s = sums(stack, level);
     // The face first gives up what it can down to its least, then the gaps
-    // close, then (the asides gone) it gives up the rest down to its smallest.
+    // close, then it gives up the rest down to its smallest.
     int face = 0;
     int open = 0; // what the gaps take beyond their closed sizes
     const int range = s.open - s.closed;
     if (hasFace(level)) {
-        const Face &f = column.face;
+        const Face &f = stack.face;
         const int floor = faceFloor(f, level);
         const int least = std::max(f.least, floor);
         const int natural = std::max(f.natural, least);
@@ -115,23 +134,134 @@ RunningFit::Layout RunningFit::at(const Column &column, Level level, int room)
     out.face = face;
 
     // The gaps share what is open alike, each in proportion to what it can
-    // open; the room above and below the column are two of them.
+    // open; the room around the stack is one or two of them.
     auto share = [range, open](int full) {
         const int closed = closedGap(full);
         return closed + (range > 0 ? (full - closed) * open / range : 0);
     };
-    const int outer = share(kOuterGap);
-    int used = s.rows + face + 2 * outer;
-    for (const Row &row : column.rows) {
+    out.outer = share(RunningFit::kOuterGap);
+    out.used = s.rows + face + stack.outers * out.outer;
+    for (const Row &row : stack.rows) {
         const bool shown = rowShown(row, level);
         const int gap = shown ? share(fullGap(row, level)) : 0;
         out.shown.push_back(shown);
         out.gaps.push_back(gap);
-        used += gap;
+        out.used += gap;
     }
-    const int free = std::max(0, room - used);
-    out.top = outer + free / 2;
-    out.height = used;
-    out.scrolls = used > room;
+    return out;
+}
+
+// From the top of a stack's face to the top of its row `index`, the gap
+// above that row taken.
+int offsetOf(const Stack &stack, const Fitted &fitted, std::size_t index)
+{
+    int y = fitted.face;
+    for (std::size_t i = 0; i < index; ++i)
+        y += fitted.gaps[i] + (fitted.shown[i] ? stack.rows[i].height : 0);
+    return y + fitted.gaps[index];
+}
+
+Stack whole(const RunningFit::Column &column)
+{
+    return {column.face, column.rows, 2};
+}
+
+} // namespace
+
+int RunningFit::needs(const Column &column, Level level)
+{
+    return needsOf(whole(column), level);
+}
+
+RunningFit::Level RunningFit::settle(const Column &column, int room, std::optional<Level> settled)
+{
+    return settleOf(whole(column), room, settled);
+}
+
+RunningFit::Layout RunningFit::at(const Column &column, Level level, int room)
+{
+    const Stack stack = whole(column);
+    const Fitted fitted = fit(stack, level, room);
+    Layout out;
+    out.level = level;
+    out.face = fitted.face;
+    out.gaps = fitted.gaps;
+    out.shown = fitted.shown;
+    const int free = std::max(0, room - fitted.used);
+    out.top = fitted.outer + free / 2;
+    out.controls = column.controls < column.rows.size() ? out.top + offsetOf(stack, fitted, column.controls) : 0;
+    out.height = fitted.used;
+    out.scrolls = fitted.used > room;
+    return out;
+}
+
+RunningFit::Layout RunningFit::pinned(const Column &column, int room, int controls)
+{
+    const std::size_t c = std::min(column.controls, column.rows.size() - 1);
+    const int belowRoom = room - controls - column.rows[c].height;
+    // What stands below the controls, the offer with it where the room
+    // there holds the whole of it with its gaps closed.
+    auto split = [&column, c](bool encoreAbove, Stack &above, Stack &below, std::vector<std::size_t> &aboveAt,
+                              std::vector<std::size_t> &belowAt) {
+        above = {column.face, {}, 1};
+        below = {{}, {}, 1};
+        aboveAt.clear();
+        belowAt.clear();
+        for (std::size_t i = 0; i < column.rows.size(); ++i) {
+            if (i < c) {
+                above.rows.push_back(column.rows[i]);
+                aboveAt.push_back(i);
+            } else if (i > c && !(column.rows[i].encore && encoreAbove)) {
+                below.rows.push_back(column.rows[i]);
+                belowAt.push_back(i);
+            }
+        }
+        // Above the controls the offer comes last, right over them.
+        if (encoreAbove)
+            for (std::size_t i = c + 1; i < column.rows.size(); ++i)
+                if (column.rows[i].encore) {
+                    above.rows.push_back(column.rows[i]);
+                    aboveAt.push_back(i);
+                }
+        // Then the controls' own gap.
+        above.rows.push_back({0, column.rows[c].gap});
+        aboveAt.push_back(c);
+    };
+    Stack above, below;
+    std::vector<std::size_t> aboveAt, belowAt; // where each stack's rows stand in the column
+    split(false, above, below, aboveAt, belowAt);
+    const bool encoreAbove =
+        needsOf(below, Level::whole) > belowRoom
+        && std::any_of(below.rows.begin(), below.rows.end(), [](const Row &r) { return r.encore && r.height > 0; });
+    if (encoreAbove)
+        split(true, above, below, aboveAt, belowAt);
+
+    const Level upper = settleOf(above, controls, std::nullopt);
+    const Fitted a = fit(above, upper, controls);
+    const Fitted b = fit(below, settleOf(below, belowRoom, std::nullopt), belowRoom);
+
+    Layout out;
+    out.level = upper;
+    out.face = a.face;
+    out.encoreAbove = encoreAbove;
+    out.gaps.assign(column.rows.size(), 0);
+    out.shown.assign(column.rows.size(), false);
+    for (std::size_t k = 0; k < aboveAt.size(); ++k) {
+        out.gaps[aboveAt[k]] = a.gaps[k];
+        out.shown[aboveAt[k]] = a.shown[k];
+    }
+    for (std::size_t k = 0; k < belowAt.size(); ++k) {
+        out.gaps[belowAt[k]] = b.gaps[k];
+        out.shown[belowAt[k]] = b.shown[k];
+    }
+    out.shown[c] = true;
+    // The free room above: half over the face, half before the controls,
+    // so that they stand where they were asked to.
+    const int free = std::max(0, controls - a.used);
+    out.top = a.outer + free / 2;
+    out.gaps[c] += free - free / 2;
+    out.controls = out.top + offsetOf(above, a, above.rows.size() - 1) + (free - free / 2);
+    out.height = out.controls + column.rows[c].height + b.used;
+    out.scrolls = out.height > room;
     return out;
 }

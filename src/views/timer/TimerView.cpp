@@ -8,6 +8,7 @@
 #include "views/ink/Announcer.h"
 #include "views/ink/LiveDescription.h"
 #include "views/ink/Crossfade.h"
+#include "views/ink/FocusRing.h"
 #include "views/ink/InkAccessible.h"
 #include "views/ink/LayoutRole.h"
 #include "views/ink/Motion.h"
@@ -34,7 +35,9 @@
 #include "views/timer/TaskTitleField.h"
 #include "views/timer/TimerColumn.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QGridLayout>
 #include <QScopeGuard>
 #include <QEvent>
@@ -94,6 +97,19 @@ QFont largeClockFont()
 QFont breakClockFont()
 {
     return Kiv::font(30, Kiv::Design::serif, QFont::Light);
+}
+
+// The sitting's clock in `pixels`, and the box its digits take.
+QFont clockFontOf(double pixels)
+{
+    return Kiv::fixedFont(pixels, Kiv::Design::serif, QFont::Light);
+}
+
+QSizeF digitsBox(const QString &text, double pixels)
+{
+    const QFont font = clockFontOf(pixels);
+    const QList<QRectF> cells = ClockDigits::cells(text, font);
+    return {std::ceil(cells.isEmpty() ? 0.0 : cells.last().right()), std::ceil(Kiv::lineHeight(font))};
 }
 
 // A widget in a row of its own: centred, `top` pixels below what stands
@@ -199,7 +215,8 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
     nextLayout->setContentsMargins(0, 0, 0, 0);
     nextLayout->setSpacing(14);
     nextLayout->addWidget(new NextRoundLine(context, m_next));
-    nextLayout->addWidget(new StayButton(context, m_next), 0, Qt::AlignHCenter);
+    m_stay = new StayButton(context, m_next);
+    nextLayout->addWidget(m_stay, 0, Qt::AlignHCenter);
     m_titleField = new TaskTitleField(context, L(QStringLiteral("いま、何に向かうか")), false, roundsLine);
     roundsLayout->addWidget(m_next);
     roundsLayout->addWidget(m_titleField);
@@ -216,6 +233,16 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
     m_rhythm->setObjectName(QStringLiteral("timer.rhythm"));
     m_rhythmRow = row(m_rhythm, kGaps[atRhythm], m_column);
     column->addWidget(m_rhythmRow);
+
+    // Where a walk shows its offer of one more sitting when the room below
+    // the controls is the paused panel's alone (RunningFit).
+    m_encoreSlot = new QWidget(m_column);
+    m_encoreSlot->setObjectName(QStringLiteral("timer.encoreAbove"));
+    auto *slotLayout = new QVBoxLayout(m_encoreSlot);
+    slotLayout->setContentsMargins(0, 0, 0, 0);
+    slotLayout->setSpacing(0);
+    m_encoreSlot->hide();
+    column->addWidget(m_encoreSlot);
 
     auto *controls = new QWidget(m_column);
     controls->setObjectName(QStringLiteral("timer.controls"));
@@ -246,6 +273,7 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
     m_panel = new QWidget;
     m_panel->setObjectName(QStringLiteral("timer.pausedPanel"));
     auto *panel = new QVBoxLayout(m_panel);
+    m_panelLayout = panel;
     panel->setContentsMargins(0, 0, 0, 0);
     panel->setSpacing(0);
     m_help = new TextBlock(QString(), Kiv::font(9), {Kiv::Colour::inkFaint}, m_panel);
@@ -277,6 +305,13 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
     QWidget *encoreLineRow = Padded::wrap(m_encoreLine, QMargins(24, kGaps[atEncoreLine], 24, 0), m_encoreRow);
     encoreLayout->addWidget(encoreLineRow);
     panel->addWidget(m_encoreRow);
+    // The line under the offer as it reads either way, measured so that the
+    // room the screen keeps for it stays the same when the choice turns.
+    for (TextBlock *&twin : m_encoreLineTwins) {
+        twin = new TextBlock(QString(), Kiv::font(9), {Kiv::Colour::inkFaint}, m_encoreRow);
+        twin->hide();
+    }
+
     // It comes and goes with a fade, into room the column keeps for it
     // below the controls (so that nothing above it moves).
     m_panelBox = new Reveal(m_panel, m_column);
@@ -318,7 +353,7 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
     m_topGap = new QSpacerItem(0, 12, QSizePolicy::Minimum, QSizePolicy::MinimumExpanding);
     screen->addSpacerItem(m_topGap);
     screen->addWidget(m_column);
-    screen->addWidget(m_completion, 1);
+    screen->addWidget(m_completion);
     m_bottomGap = new QSpacerItem(0, 12, QSizePolicy::Minimum, QSizePolicy::MinimumExpanding);
     screen->addSpacerItem(m_bottomGap);
     m_foot = new QVBoxLayout;
@@ -360,6 +395,18 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
         connect(m_putDown, &QAbstractButton::clicked, run, &RunModel::putDown);
         connect(m_complete, &QAbstractButton::clicked, run, &RunModel::completeTask);
         connect(m_encore, &QAbstractButton::clicked, run, &RunModel::toggleEncore);
+        // After an action the keyboard goes on to the main button, the one
+        // a user presses next: left on Next, Back or the offer, a second
+        // Space would end the next phase too, undo the reset or take the
+        // choice back; Let go, Mark done and Stay go with the round.
+        for (QAbstractButton *done :
+             {static_cast<QAbstractButton *>(m_nextPhase), static_cast<QAbstractButton *>(m_reset),
+              static_cast<QAbstractButton *>(m_encore), static_cast<QAbstractButton *>(m_putDown),
+              static_cast<QAbstractButton *>(m_complete), static_cast<QAbstractButton *>(m_stay)})
+            connect(done, &QAbstractButton::clicked, this, [this, done] {
+                if (done->hasFocus() && m_primary->isVisible())
+                    m_primary->setFocus(Qt::OtherFocusReason);
+            });
         // The time left, read from the main button when a reader asks.
         new LiveDescription(m_primary, [run] {
             if (run->state() == RunState::idle)
@@ -508,10 +555,80 @@ void TimerView::placeFace(TimerViewState::Face face, bool largeClock, bool gone)
     }
 }
 
-RunningFit::Column TimerView::measureColumn(int width) const
+QString TimerView::sitClockText() const
+{
+    // The digits of the sitting's time, or as many as a phase under an hour
+    // takes while another look shows.
+    if (m_placedLarge.value_or(true) && !m_digits->text().isEmpty())
+        return m_digits->text();
+    return QStringLiteral("00:00");
+}
+
+QFont TimerView::ringClockFont(int side) const
+{
+    const QString text = sitClockText();
+    const double own = Kiv::pixelSize(largeClockFont());
+    const double least = std::min(own, own / Kiv::scale());
+    auto fits = [&text, side](double pixels) { return RingView::sideToHold(digitsBox(text, pixels)) <= side; };
+    if (fits(own))
+        return clockFontOf(own);
+    // The largest size the ring holds, to a tenth of a pixel.
+    double lo = least, hi = own;
+    while (hi - lo > 0.1) {
+        const double mid = (lo + hi) / 2;
+        (fits(mid) ? lo : hi) = mid;
+    }
+    return clockFontOf(lo);
+}
+
+RunningFit::Face TimerView::ringFace() const
+{
+    // The ring's own frame, or one large enough to hold the clock (no
+    // wider than the narrowest window allows); shrinking, it holds the
+    // clock at that size, then draws the clock smaller down to the default
+    // text's size, and never goes below kLeastShare of its own.
+    const int own = int(RingView::kSide) + 2 * RingView::kMargin;
+    const int share = int(std::ceil(RingView::kLeastShare * own));
+    const QString text = sitClockText();
+    const int holds = int(RingView::sideToHold(digitsBox(text, Kiv::pixelSize(ringClockFont(RingView::kWidestFrame)))));
+    const int holdsSmallest = int(RingView::sideToHold(digitsBox(text, Kiv::pixelSize(ringClockFont(0)))));
+    return {std::max(own, holds), std::max(share, holds), std::max(share, holdsSmallest)};
+}
+
+RunningFit::Column TimerView::measureSit(int width) const
 {
     using Fit = RunningFit;
     Fit::Column column;
+    column.controls = atControls;
+    const int lines = width - 48;
+    std::vector<Fit::Row> &rows = column.rows;
+    rows.resize(rowCount);
+    const bool ring = m_sitFace == TimerViewState::Face::ring;
+    if (ring)
+        column.face = ringFace();
+    else
+        column.face = {IncenseView::kHeight, IncenseView::kLeastHeight, IncenseView::kSmallestHeight};
+    // The large clock under the incense, or held on the ring.
+    rows[atClock] = {int(std::ceil(Kiv::lineHeight(largeClockFont()))), ring ? 0 : kGaps[atClock], Fit::Kind::keep,
+                     ring ? Fit::Place::onFace : Fit::Place::underFace};
+    // A title being written in stays.
+    rows[atRounds] = {heightIn(m_titleField, width - 88), kGaps[atRounds],
+                      ReadingOrder::holdsFocus(m_roundsLine) ? Fit::Kind::keep : Fit::Kind::title};
+    rows[atIsshin] = {heightIn(m_isshin, lines), kGaps[atIsshin], Fit::Kind::aside};
+    rows[atRhythm] = {m_rhythm->sizeHint().height(), kGaps[atRhythm], Fit::Kind::aside};
+    rows[atControls] = {innerHeight(m_fitRows[atControls].box, width), kGaps[atControls]};
+    // The paused panel's room is kept in every state of the phase.
+    rows[atHelp] = {heightIn(m_help, lines), kGaps[atHelp], Fit::Kind::note};
+    rows[atPutDown] = {innerHeight(m_putDownRow, width), kGaps[atPutDown]};
+    return column;
+}
+
+RunningFit::Column TimerView::measureColumn(int width) const
+{
+    using Fit = RunningFit;
+    if (m_placedLarge.value_or(true))
+        return measureSit(width);
+    Fit::Column column = measureSit(width);
     const bool ring = m_placedFace == TimerViewState::Face::ring;
     if (ring)
         column.face = {m_ring->sizeHint().height(), m_ring->minimumSizeHint().height(),
@@ -521,39 +638,31 @@ RunningFit::Column TimerView::measureColumn(int width) const
     else
         column.face = {IncenseView::kHeight, IncenseView::kLeastHeight, IncenseView::kSmallestHeight};
 
-    // The clock's lines and the panel's stand 24 in from either edge, the
-    // rounds line 44.
+    // A break's clock as it stands under the face or alone (over the ring
+    // it is the ring's to hold): its digits, the instruction and, as a
+    // note, the fallback note. The clock's lines stand 24 in from either
+    // edge, the rounds line 44.
     const int lines = width - 48;
     const Fit::Place withFace = ring ? Fit::Place::onFace : Fit::Place::underFace;
-    const bool large = m_placedLarge.value_or(true);
     std::vector<Fit::Row> &rows = column.rows;
-    rows.resize(rowCount);
-    // The clock as it stands under the face or alone (over the ring it is
-    // the ring's to hold): its digits in their own font, and in a break the
-    // instruction and, as an aside, the fallback note.
-    int clock = int(std::ceil(Kiv::lineHeight(large ? largeClockFont() : breakClockFont())));
-    if (!large) {
-        clock += 6 + heightIn(m_instruction, lines);
-        rows[atNote] = {6 + heightIn(m_note, lines), 0, Fit::Kind::aside, withFace};
-    }
+    const int clock = int(std::ceil(Kiv::lineHeight(breakClockFont()))) + 6 + heightIn(m_instruction, lines);
     rows[atClock] = {clock, ring ? 0 : kGaps[atClock], Fit::Kind::keep, withFace};
-    // A title being written in stays.
-    const Fit::Kind title = m_titleField->isHidden()                 ? Fit::Kind::keep
-                            : ReadingOrder::holdsFocus(m_roundsLine) ? Fit::Kind::keep
-                                                                     : Fit::Kind::title;
-    rows[atRounds] = {heightIn(m_titleField->isHidden() ? m_next : static_cast<QWidget *>(m_titleField), width - 88),
-                      kGaps[atRounds], title};
-    if (m_wantsIsshin)
-        rows[atIsshin] = {heightIn(m_isshin, lines), kGaps[atIsshin], Fit::Kind::aside};
-    if (m_wantsRhythm)
-        rows[atRhythm] = {m_rhythm->sizeHint().height(), kGaps[atRhythm], Fit::Kind::aside};
-    rows[atControls] = {innerHeight(m_fitRows[atControls].box, width), kGaps[atControls]};
-    // The paused panel's room is kept in every state of the phase.
-    rows[atHelp] = {heightIn(m_help, lines), kGaps[atHelp], Fit::Kind::aside};
-    rows[atPutDown] = {innerHeight(m_putDownRow, width), kGaps[atPutDown]};
+    rows[atNote] = {6 + heightIn(m_note, lines), 0, Fit::Kind::note, withFace};
+    // In a rounds walk the next round's line and the stay button, which
+    // never go.
+    if (m_titleField->isHidden())
+        rows[atRounds] = {heightIn(m_next, width - 88), kGaps[atRounds], Fit::Kind::keep};
+    rows[atIsshin] = {};
+    if (!m_wantsRhythm)
+        rows[atRhythm] = {};
+    // The offer of one more sitting, below the controls where it has room,
+    // else above them; its line measured as it reads either way, so that
+    // it stands where it stood when the choice turns.
     if (m_wantsEncore) {
-        rows[atEncore] = {innerHeight(m_fitRows[atEncore].box, width), kGaps[atEncore]};
-        rows[atEncoreLine] = {heightIn(m_encoreLine, lines), kGaps[atEncoreLine]};
+        rows[atEncore] = {innerHeight(m_fitRows[atEncore].box, width), kGaps[atEncore], Fit::Kind::keep,
+                          Fit::Place::column, true};
+        rows[atEncoreLine] = {std::max(heightIn(m_encoreLineTwins[0], lines), heightIn(m_encoreLineTwins[1], lines)),
+                              kGaps[atEncoreLine], Fit::Kind::note, Fit::Place::column, true};
     }
     return column;
 }
@@ -569,6 +678,7 @@ void TimerView::showRows()
     m_rhythmRow->setVisible(m_wantsRhythm && left(atRhythm));
     m_helpRow->setVisible(left(atHelp));
     m_encoreRow->setVisible(m_wantsEncore);
+    m_fitRows[atEncoreLine].box->setVisible(left(atEncoreLine));
 }
 
 void TimerView::applyLayout(const RunningFit::Layout &layout)
@@ -580,19 +690,40 @@ void TimerView::applyLayout(const RunningFit::Layout &layout)
         QWidget *face = *m_placedFace == TimerViewState::Face::ring      ? static_cast<QWidget *>(m_ring)
                         : *m_placedFace == TimerViewState::Face::walking ? static_cast<QWidget *>(m_kinhin)
                                                                          : static_cast<QWidget *>(m_incense);
+        // A ring shorter than the sitting's clock needs draws the clock
+        // smaller, as far as it must.
+        if (*m_placedFace == TimerViewState::Face::ring && *m_placedLarge) {
+            const QFont font = ringClockFont(layout.face);
+            m_digits->setFont(font);
+            fitRingToClock(font);
+        }
         face->setFixedHeight(layout.face);
     }
     if (gone || *m_placedFace != TimerViewState::Face::ring)
         m_clock->layout()->setContentsMargins(24, layout.gaps[atClock], 24, 0);
+    // The offer of one more sitting, below the controls or above them.
+    const bool above = layout.encoreAbove && m_wantsEncore;
+    if (above != (m_encoreRow->parentWidget() == m_encoreSlot)) {
+        if (above)
+            m_encoreSlot->layout()->addWidget(m_encoreRow);
+        else
+            m_panelLayout->addWidget(m_encoreRow);
+        // The panel's height changes with it at once.
+        m_panelLayout->invalidate();
+        m_encoreSlot->layout()->invalidate();
+        m_panel->updateGeometry();
+        m_panelBox->setShownNow(m_panelBox->isShown());
+    }
+    m_encoreSlot->setVisible(above);
     for (std::size_t row = atRounds; row < rowCount; ++row) {
         QMargins margins = m_fitRows[row].layout->contentsMargins();
         margins.setTop(layout.shown[row] ? layout.gaps[row] : kGaps[row]);
         m_fitRows[row].layout->setContentsMargins(margins);
     }
     showRows();
-    // The column stands where the look that holds the most would stand
-    // centred: what a paused round adds below the controls comes into
-    // room kept for it, and nothing above moves.
+    // The column stands where the sitting's, with all it may hold, would
+    // stand centred: what a paused round adds below the controls comes
+    // into room kept for it, and the controls stand where they stood.
     m_topGap->changeSize(0, layout.top, QSizePolicy::Minimum, QSizePolicy::Fixed);
     m_bottomGap->changeSize(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
     m_body->layout()->invalidate();
@@ -603,18 +734,9 @@ void TimerView::fitColumn()
     if (!m_scroll || m_fitting || !m_placedFace)
         return;
     if (!m_column->isVisibleTo(this)) {
-        // The completion gives way to nothing: the spacers share the free
-        // height again.
-        if (m_level) {
-            m_level.reset();
-            m_levelLook.reset();
-            m_measured = {};
-            m_fitRoom = -1;
-            m_topGap->changeSize(0, RunningFit::kOuterGap, QSizePolicy::Minimum, QSizePolicy::MinimumExpanding);
-            m_bottomGap->changeSize(0, RunningFit::kOuterGap, QSizePolicy::Minimum, QSizePolicy::MinimumExpanding);
-            m_body->setMinimumHeight(0);
-            m_body->layout()->invalidate();
-        }
+        m_fitting = true;
+        placeCompletion();
+        m_fitting = false;
         return;
     }
     m_fitting = true;
@@ -624,19 +746,32 @@ void TimerView::fitColumn()
     const QSize view = m_scroll->maximumViewportSize();
     const int chrome = m_header->sizeHint().height() + m_foot->sizeHint().height();
     const int room = view.height() - chrome;
-    const std::pair look{m_shownPhase, *m_placedFace};
+    // The sitting places the controls for every look of the run; a window
+    // dragged about a height keeps the level the sitting settled at.
+    const TimerViewState::Face look = m_sitFace;
     const std::optional<RunningFit::Level> settled = m_levelLook == look ? m_level : std::nullopt;
-    RunningFit::Column column = measureColumn(view.width());
-    RunningFit::Level level = RunningFit::settle(column, room, settled);
-    RunningFit::Layout layout = RunningFit::at(column, level, room);
-    if (layout.scrolls) {
-        const int bar = m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
-        column = measureColumn(view.width() - bar);
-        level = RunningFit::settle(column, room, settled);
-        layout = RunningFit::at(column, level, room);
-    }
-    if (column != m_measured || room != m_fitRoom || level != m_level || look != m_levelLook) {
+    RunningFit::Column sit;
+    RunningFit::Column column;
+    RunningFit::Level level = RunningFit::Level::whole;
+    RunningFit::Layout layout;
+    auto lay = [&](int width) {
+        sit = measureSit(width);
+        level = RunningFit::settle(sit, room, settled);
+        const RunningFit::Layout sitting = RunningFit::at(sit, level, room);
+        if (m_placedLarge.value_or(true)) {
+            column = sit;
+            layout = sitting;
+        } else {
+            column = measureColumn(width);
+            layout = RunningFit::pinned(column, room, sitting.controls);
+        }
+    };
+    lay(view.width());
+    if (layout.scrolls)
+        lay(view.width() - m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll));
+    if (column != m_measured || sit != m_measuredSit || room != m_fitRoom || level != m_level || look != m_levelLook) {
         m_measured = column;
+        m_measuredSit = sit;
         m_fitRoom = room;
         m_level = level;
         m_levelLook = look;
@@ -645,6 +780,63 @@ void TimerView::fitColumn()
         settleColumn();
     }
     m_fitting = false;
+}
+
+void TimerView::placeCompletion()
+{
+    if (m_level) {
+        m_level.reset();
+        m_levelLook.reset();
+        m_measured = {};
+        m_measuredSit = {};
+        m_fitRoom = -1;
+        m_body->setMinimumHeight(0);
+    }
+    const QSize view = m_scroll->maximumViewportSize();
+    const int room = view.height() - m_header->sizeHint().height() - m_foot->sizeHint().height();
+    const int height = !m_completion->isVisibleTo(this)    ? 0
+                       : m_completion->hasHeightForWidth() ? m_completion->heightForWidth(view.width())
+                                                           : m_completion->sizeHint().height();
+    // The gap below the completion as large as the room leaves it.
+    auto placeAt = [this, room, height](int top) {
+        m_topGap->changeSize(0, top, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        m_bottomGap->changeSize(0, std::clamp(room - top - height, 0, RunningFit::kOuterGap), QSizePolicy::Minimum,
+                                QSizePolicy::Expanding);
+        m_body->layout()->invalidate();
+        settleColumn();
+    };
+    if (!m_completion->isVisibleTo(this)) {
+        placeAt(RunningFit::kOuterGap);
+        return;
+    }
+    // Centred in the room; but where its row of ways on would stand over
+    // the place the sitting's controls hold in this room (the main button
+    // a moment ago), moved up or down just clear of it, so that a click
+    // meant for Pause never lets the run go.
+    const int centred = std::max(RunningFit::kOuterGap, (room - height) / 2);
+    placeAt(centred);
+    // The controls as the column last stood (hidden, it keeps its place).
+    const QWidget *controls = m_fitRows[atControls].box;
+    const int pauseTop = controls->mapTo(m_body, QPoint(0, controls->layout()->contentsMargins().top())).y();
+    const int pauseBottom = controls->mapTo(m_body, QPoint(0, controls->height())).y();
+    const QRect actions = m_completion->actionsArea().translated(m_completion->pos());
+    if (actions.isEmpty() || actions.bottom() < pauseTop || actions.top() > pauseBottom)
+        return;
+    // Clear of it by a little paper where the room allows, else by a pixel.
+    for (const auto &[clear, edge] : {std::pair{8, RunningFit::kClosedGap}, std::pair{1, 0}}) {
+        const int up = centred - (actions.bottom() + 1 + clear - pauseTop);
+        const int down = centred + (pauseBottom + clear - actions.top());
+        const bool upFits = up >= edge;
+        const bool downFits = down + m_completion->height() <= room - edge;
+        if (upFits && (!downFits || centred - up <= down - centred)) {
+            placeAt(up);
+            return;
+        }
+        if (downFits) {
+            placeAt(down);
+            return;
+        }
+    }
 }
 
 void TimerView::settleColumn()
@@ -727,6 +919,8 @@ void TimerView::followClock()
 
 void TimerView::refresh()
 {
+    // The control the keyboard is on, in case the change takes it away.
+    const QPointer<QWidget> focused = ReadingOrder::holdsFocus(m_column) ? QApplication::focusWidget() : nullptr;
     showState();
     // What the column holds may have changed: it gives way anew, and the
     // new look stands laid out whole (not a layout at a time over the next
@@ -735,6 +929,13 @@ void TimerView::refresh()
     fitColumn();
     if (m_refreshed && !m_stale && m_body->isVisible())
         settleColumn();
+    // A control that went with the change (the offer at the walk's end, the
+    // stay button as the next round begins) leaves the keyboard on the main
+    // button, not on whatever follows it.
+    if (focused && !focused->isVisibleTo(this) && m_column->isVisibleTo(this) && m_primary->isVisible()) {
+        const FocusRing::Falling falling;
+        m_primary->setFocus(Qt::OtherFocusReason);
+    }
     if (std::exchange(m_phaseFadeTaken, false))
         m_screenFade->play(kPhaseMs, Motion::easeInOut());
     else if (std::exchange(m_stateFadeTaken, false))
@@ -829,6 +1030,9 @@ void TimerView::showState()
     m_next->setVisible(!s.showsTitleField);
     m_titleField->setVisible(s.showsTitleField);
     m_wantsIsshin = s.showsIsshin;
+    m_sitFace = inputs.focusVisual == FocusVisual::ring ? TimerViewState::Face::ring : TimerViewState::Face::incense;
+    for (std::size_t chosen = 0; chosen < m_encoreLineTwins.size(); ++chosen)
+        m_encoreLineTwins[chosen]->setText(TimerViewState::encoreLineOf(chosen == 1));
     if (s.strip != m_shownPlan) {
         m_shownPlan = s.strip;
         if (s.strip) {
@@ -855,7 +1059,7 @@ void TimerView::showState()
     m_encore->setText(k.encore.title);
     m_encoreLine->setText(kept.encoreLine);
     showRows();
-    if (newPhase)
+    if (newPhase || m_screenFade->isRunning())
         m_panelBox->setShownNow(s.showsPanel); // the screen's fade shows the new look settled
     else if (s.showsPanel != m_panelBox->isShown())
         m_panelBox->setShown(s.showsPanel);

@@ -8,6 +8,7 @@
 #include "views/timer/TimerViewState.h"
 
 #include <QWidget>
+#include <array>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -32,6 +33,7 @@ class Reveal;
 class RhythmView;
 class RingView;
 class RunModel;
+class StayButton;
 class TaskTitleField;
 class TextBlock;
 
@@ -84,10 +86,23 @@ private:
     void placeFace(TimerViewState::Face face, bool largeClock, bool gone);
     // Lays the column out for the room the scroll area has (RunningFit),
     // from what it holds measured at the scroll area's width; does nothing
-    // where neither has changed since the last time.
+    // where neither has changed since the last time. The sitting's column
+    // places the controls, and every other look stands pinned to it.
     void fitColumn();
+    // The column of this run's sitting, paused (whatever shows now), and
+    // of the look that shows now.
+    RunningFit::Column measureSit(int width) const;
     RunningFit::Column measureColumn(int width) const;
+    // The sitting's clock on the ring: at its own size where the ring has
+    // room, drawn smaller (never below the default text's) to fit a ring of
+    // `side`; and the ring's heights for it.
+    QFont ringClockFont(int side) const;
+    QString sitClockText() const;
+    RunningFit::Face ringFace() const;
     void applyLayout(const RunningFit::Layout &layout);
+    // The completion in place of the column: centred, clear of where the
+    // sitting's controls stand.
+    void placeCompletion();
     // Lays the column out now, as it stands.
     void settleColumn();
     // Shows or hides the rows that a look wants and the layout leaves.
@@ -103,9 +118,10 @@ private:
     // level, and for which look (a window dragged about a height keeps the
     // level it settled at, RunningFit::settle; a new look starts afresh).
     RunningFit::Column m_measured;
+    RunningFit::Column m_measuredSit;
     int m_fitRoom = -1;
     std::optional<RunningFit::Level> m_level;
-    std::optional<std::pair<Phase, TimerViewState::Face>> m_levelLook;
+    std::optional<TimerViewState::Face> m_levelLook;
     RunningFit::Layout m_layout;
     bool m_fitting = false;
     // The rows of the column under the face, in RunningFit's order: the box
@@ -126,6 +142,7 @@ private:
     bool m_wantsIsshin = false;
     bool m_wantsRhythm = false;
     bool m_wantsEncore = false;
+    TimerViewState::Face m_sitFace = TimerViewState::Face::incense;
     bool m_placedGone = false;
     bool m_stale = false;
     bool m_refreshed = false;
@@ -153,6 +170,7 @@ private:
     std::optional<TimerViewState::Face> m_placedFace;
     std::optional<bool> m_placedLarge;
     QWidget *m_next;
+    StayButton *m_stay;
     TaskTitleField *m_titleField;
     QWidget *m_isshin;
     QWidget *m_isshinRow;
@@ -176,6 +194,9 @@ private:
     QWidget *m_encoreRow;
     EncoreButton *m_encore;
     TextBlock *m_encoreLine;
+    std::array<TextBlock *, 2> m_encoreLineTwins{};
+    QVBoxLayout *m_panelLayout = nullptr;
+    QWidget *m_encoreSlot = nullptr;
 
     CompletionView *m_completion;
     QVBoxLayout *m_foot;

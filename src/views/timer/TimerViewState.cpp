@@ -81,7 +81,12 @@ TimerViewState TimerViewState::of(const Inputs &in)
     if (s.showsPanel)
         s.pausedHelp = in.pausedHelp;
     if (s.buttons.encore.visible)
-        s.encoreLine = in.encoreChosen ? L(QStringLiteral("歩き終えたら、そのまま次の坐へ入ります"))
-                                       : L(QStringLiteral("いま決めれば、止まらずに続けられます"));
+        s.encoreLine = encoreLineOf(in.encoreChosen);
     return s;
+}
+
+QString TimerViewState::encoreLineOf(bool chosen)
+{
+    return chosen ? L(QStringLiteral("歩き終えたら、そのまま次の坐へ入ります"))
+                  : L(QStringLiteral("いま決めれば、止まらずに続けられます"));
 }

@@ -87,6 +87,8 @@ struct TimerViewState
     bool showsPanel = false;
     QString pausedHelp;
     QString encoreLine; // under the encore button while it shows
+    // The line under the encore button, once chosen or not.
+    static QString encoreLineOf(bool chosen);
 
     RoundButtons buttons;
 };
