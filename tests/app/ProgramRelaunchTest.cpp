@@ -83,8 +83,11 @@ TEST(ProgramRelaunch, AfterEachKillAndImmediateRelaunchOneCopyRuns)
     EXPECT_FALSE(hasEnded(running));
     EXPECT_EQ(program.lockHolder(), running);
 
+    // A copy told to end first lets a calendar file it is reading on a
+    // worker finish; under the sanitizers on a busy machine that takes a
+    // while, so the wait is generous (it ends as soon as the copy does).
     ::kill(pid_t(running), SIGTERM);
-    ASSERT_TRUE(reap(running, scaledWait(10000), &status));
+    ASSERT_TRUE(reap(running, scaledWait(30000), &status));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 

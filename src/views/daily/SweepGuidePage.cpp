@@ -30,16 +30,18 @@ SweepGuidePage::SweepGuidePage(const ViewContext &context, QWidget *parent)
     line(column, L(QStringLiteral("次の四九日まで、何にあてますか")), Kiv::font(14, Kiv::Design::serif),
          {Kiv::Colour::inkSoft}, 24);
 
-    gap(column, 16);
+    // The field and the button that ends, kept in view below the page.
+    QBoxLayout *foot = SweepParts::actions(this, &m_actions);
+    gap(foot, 16);
     const QFont guideFont = Kiv::font(16, Kiv::Design::serif);
     if (context.snapshot) {
-        m_still = new TextBlock(SweepFlow::guideShown(QString()), guideFont, {Kiv::Colour::ink}, this);
+        m_still = new TextBlock(SweepFlow::guideShown(QString()), guideFont, {Kiv::Colour::ink}, m_actions);
         m_still->setObjectName(QStringLiteral("sweep.guideText"));
         m_still->setAlignment(Qt::AlignHCenter);
         m_still->setContentsMargins(kSide, 0, kSide, 0);
-        column->addWidget(m_still);
+        foot->addWidget(m_still);
     } else {
-        m_field = new GrowingTextField(1, 3, this);
+        m_field = new GrowingTextField(1, 3, m_actions);
         m_field->setObjectName(QStringLiteral("sweep.guide"));
         m_field->setFont(guideFont);
         m_field->setTone({Kiv::Colour::ink});
@@ -48,20 +50,20 @@ SweepGuidePage::SweepGuidePage(const ViewContext &context, QWidget *parent)
         auto *sides = new QHBoxLayout;
         sides->setContentsMargins(kSide, 0, kSide, 0);
         sides->addWidget(m_field);
-        column->addLayout(sides);
+        foot->addLayout(sides);
         connect(m_field, &GrowingTextField::textEdited, this, &SweepGuidePage::edited);
         connect(m_field, &GrowingTextField::submitted, this, &SweepGuidePage::finish);
     }
-    gap(column, 6);
+    gap(foot, 6);
     auto *ruleRow = new QHBoxLayout;
     ruleRow->setContentsMargins(kSide, 0, kSide, 0);
-    ruleRow->addWidget(new HairlineRule(this));
-    column->addLayout(ruleRow);
+    ruleRow->addWidget(new HairlineRule(m_actions));
+    foot->addLayout(ruleRow);
 
-    block(column, L(QStringLiteral("空のままでも構いません。掲げたものは、次の四九日まで一日の頭に居ます。")),
+    block(foot, L(QStringLiteral("空のままでも構いません。掲げたものは、次の四九日まで一日の頭に居ます。")),
           Kiv::font(10), {Kiv::Colour::inkFaint}, 12);
     InkButton *ok =
-        button(column, L(QStringLiteral("これでよい")), Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::indigo}, 22);
+        button(foot, L(QStringLiteral("これでよい")), Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::indigo}, 22);
     ok->setObjectName(QStringLiteral("sweep.ok"));
     connect(ok, &QAbstractButton::clicked, this, &SweepGuidePage::finish);
 }

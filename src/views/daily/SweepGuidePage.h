@@ -21,6 +21,9 @@ public:
     // Takes the keyboard focus away from the field.
     void stopWriting();
     GrowingTextField *field() const { return m_field; }
+    // The field and the button that ends the sweep, which the screen keeps
+    // in view below the page.
+    QWidget *actions() const { return m_actions; }
 
 signals:
     void edited(const QString &guide);
@@ -29,4 +32,5 @@ signals:
 private:
     GrowingTextField *m_field = nullptr;
     TextBlock *m_still = nullptr;
+    QWidget *m_actions = nullptr;
 };

@@ -141,7 +141,8 @@ SweepLookbackPage::SweepLookbackPage(const ViewContext &context, QWidget *parent
     lines->setContentsMargins(0, 14, 0, 0);
     lines->setSpacing(10);
 
-    m_next = button(column, QString(), Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::indigo}, 26);
+    QBoxLayout *foot = SweepParts::actions(this, &m_actions);
+    m_next = button(foot, QString(), Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::indigo}, 26);
     m_next->setObjectName(QStringLiteral("sweep.lookbackNext"));
     connect(m_next, &QAbstractButton::clicked, this, &SweepLookbackPage::advance);
 }

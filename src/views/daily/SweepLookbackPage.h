@@ -20,6 +20,8 @@ public:
     explicit SweepLookbackPage(const ViewContext &context, QWidget *parent = nullptr);
 
     void refresh();
+    // The button that goes on, which the screen keeps in view below the page.
+    QWidget *actions() const { return m_actions; }
 
 signals:
     void advance();
@@ -37,4 +39,5 @@ private:
     TextBlock *m_empty = nullptr;
     QWidget *m_lines = nullptr;
     InkButton *m_next = nullptr;
+    QWidget *m_actions = nullptr;
 };

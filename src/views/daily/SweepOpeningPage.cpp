@@ -25,8 +25,8 @@ SweepOpeningPage::SweepOpeningPage(QWidget *parent)
     m_text->setLineSpacing(5);
     m_count = line(column, QString(), Kiv::font(10), {Kiv::Colour::inkFaint}, 20);
     m_count->setObjectName(QStringLiteral("sweep.countLine"));
-    m_begin =
-        button(column, L(QStringLiteral("はじめる")), Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::indigo}, 18);
+    QBoxLayout *foot = SweepParts::actions(this, &m_actions);
+    m_begin = button(foot, L(QStringLiteral("はじめる")), Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::indigo}, 18);
     m_begin->setObjectName(QStringLiteral("sweep.begin"));
     connect(m_begin, &QAbstractButton::clicked, this, &SweepOpeningPage::advance);
 }

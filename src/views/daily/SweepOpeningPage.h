@@ -17,6 +17,8 @@ public:
     explicit SweepOpeningPage(QWidget *parent = nullptr);
 
     void refresh(const SweepFlow::Sweeping &sweeping, const QDateTime &now);
+    // Begin, which the screen keeps in view below the page.
+    QWidget *actions() const { return m_actions; }
 
 signals:
     void advance();
@@ -25,4 +27,5 @@ private:
     TextBlock *m_text = nullptr;
     TextBlock *m_count = nullptr;
     InkButton *m_begin = nullptr;
+    QWidget *m_actions = nullptr;
 };

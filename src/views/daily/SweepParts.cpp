@@ -72,6 +72,16 @@ void gap(QBoxLayout *column, int points)
         column->addSpacing(points);
 }
 
+QBoxLayout *actions(QWidget *owner, QWidget **widget)
+{
+    *widget = new QWidget(owner);
+    (*widget)->setObjectName(owner->objectName() + QStringLiteral(".actions"));
+    auto *column = new QVBoxLayout(*widget);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return column;
+}
+
 TextBlock *line(QBoxLayout *column, const QString &text, const QFont &font, Tone tone, int top)
 {
     gap(column, top);

@@ -30,5 +30,9 @@ InkButton *button(QBoxLayout *column, const QString &label, const QFont &font, T
 InkButton *choice(const QString &label, Tone tint, QWidget *parent);
 // Space above the next row.
 void gap(QBoxLayout *column, int points);
+// The column of a page's actions (its buttons and what goes with them),
+// which the screen keeps in view below the page: a widget of `owner`
+// stacked with no spacing; add its rows to the column returned.
+QBoxLayout *actions(QWidget *owner, QWidget **widget);
 
 } // namespace SweepParts

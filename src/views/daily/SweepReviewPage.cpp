@@ -33,24 +33,25 @@ SweepReviewPage::SweepReviewPage(QWidget *parent)
     m_reason = line(column, QString(), Kiv::font(11), {Kiv::Colour::inkFaint}, 10);
     m_reason->setObjectName(QStringLiteral("sweep.reason"));
 
-    gap(column, 30);
+    QBoxLayout *foot = SweepParts::actions(this, &m_actions);
+    gap(foot, 30);
     auto *choices = new QHBoxLayout;
     choices->setSpacing(14);
     choices->addStretch(1);
-    InkButton *keep = choice(L(QStringLiteral("そのまま|払い")), {Kiv::Colour::inkSoft}, m_content);
+    InkButton *keep = choice(L(QStringLiteral("そのまま|払い")), {Kiv::Colour::inkSoft}, m_actions);
     keep->setObjectName(QStringLiteral("sweep.keep"));
-    InkButton *setDown = choice(L(QStringLiteral("下ろす")), {Kiv::Colour::inkSoft}, m_content);
+    InkButton *setDown = choice(L(QStringLiteral("下ろす")), {Kiv::Colour::inkSoft}, m_actions);
     setDown->setObjectName(QStringLiteral("sweep.setDown"));
     choices->addWidget(keep);
     choices->addWidget(setDown);
     choices->addStretch(1);
-    column->addLayout(choices);
+    foot->addLayout(choices);
     connect(keep, &QAbstractButton::clicked, this, [this] { emit answered(true); });
     connect(setDown, &QAbstractButton::clicked, this, [this] { emit answered(false); });
 
-    block(column, L(QStringLiteral("下ろしたものは消えません。作務の「放下したもの」に残り、いつでも戻せます。")),
+    block(foot, L(QStringLiteral("下ろしたものは消えません。作務の「放下したもの」に残り、いつでも戻せます。")),
           Kiv::font(10), {Kiv::Colour::inkFaint}, 14);
-    m_position = line(column, QString(), Kiv::font(10), {Kiv::Colour::inkGhost}, 18);
+    m_position = line(foot, QString(), Kiv::font(10), {Kiv::Colour::inkGhost}, 18);
     m_position->setObjectName(QStringLiteral("sweep.position"));
 }
 
@@ -58,6 +59,7 @@ void SweepReviewPage::refresh(const SweepFlow::Sweeping &sweeping, const std::op
                               const QDateTime &now)
 {
     m_content->setVisible(task.has_value());
+    m_actions->setVisible(task.has_value());
     if (!task)
         return;
     m_title->setText(task->title);

@@ -18,6 +18,9 @@ public:
     explicit SweepReviewPage(QWidget *parent = nullptr);
 
     void refresh(const SweepFlow::Sweeping &sweeping, const std::optional<LocalTask> &task, const QDateTime &now);
+    // The two choices, what setting down means and the place among the
+    // quiet tasks, which the screen keeps in view below the page.
+    QWidget *actions() const { return m_actions; }
 
 signals:
     void answered(bool keep);
@@ -27,4 +30,5 @@ private:
     TextBlock *m_title = nullptr;
     TextBlock *m_reason = nullptr;
     TextBlock *m_position = nullptr;
+    QWidget *m_actions = nullptr;
 };

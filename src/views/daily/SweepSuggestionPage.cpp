@@ -32,12 +32,13 @@ SweepSuggestionPage::SweepSuggestionPage(const SweepFlow::Suggestions &suggestio
     m_line->setContentsMargins(kSide, 0, kSide, 0);
     column->addWidget(m_line);
 
+    QBoxLayout *foot = SweepParts::actions(this, &m_actions);
     InkButton *another =
-        button(column, L(QStringLiteral("ほかのすすめを見る")), Kiv::font(10), {Kiv::Colour::inkFaint}, 10);
+        button(foot, L(QStringLiteral("ほかのすすめを見る")), Kiv::font(10), {Kiv::Colour::inkFaint}, 10);
     another->setObjectName(QStringLiteral("sweep.%1.another").arg(name));
     connect(another, &QAbstractButton::clicked, this, &SweepSuggestionPage::another);
-    block(column, suggestions.note, Kiv::font(10), {Kiv::Colour::inkGhost}, 22);
-    InkButton *next = button(column, suggestions.next, Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::indigo}, 22);
+    block(foot, suggestions.note, Kiv::font(10), {Kiv::Colour::inkGhost}, 22);
+    InkButton *next = button(foot, suggestions.next, Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::indigo}, 22);
     next->setObjectName(QStringLiteral("sweep.%1.next").arg(name));
     connect(next, &QAbstractButton::clicked, this, &SweepSuggestionPage::next);
 }

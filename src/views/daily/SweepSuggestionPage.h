@@ -19,6 +19,9 @@ public:
     // Shows the suggestion after `offset` asks; fades to it when `fade`.
     void refresh(const QDateTime &now, int offset, bool fade);
     QString shown() const;
+    // Another suggestion, the note and the button that goes on, which the
+    // screen keeps in view below the page.
+    QWidget *actions() const { return m_actions; }
 
 signals:
     void another();
@@ -27,4 +30,5 @@ signals:
 private:
     SweepFlow::Suggestions m_suggestions;
     FadingText *m_line = nullptr;
+    QWidget *m_actions = nullptr;
 };

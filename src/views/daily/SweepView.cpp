@@ -14,9 +14,47 @@
 #include "views/ink/KivBackground.h"
 #include "views/ink/ScrollPage.h"
 
+#include <QEvent>
+#include <QLayout>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+namespace {
+
+// The scroll area of the page: it asks for the whole height of the page at
+// its width, so that the flexible spacers around it centre the page and
+// its actions, and gives way down to nothing, so that in a short window it
+// is the page that scrolls, never the actions below it.
+class SweepScroll : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override
+    {
+        QWidget *page = widget();
+        if (!page)
+            return QScrollArea::sizeHint();
+        const int width = viewport()->width() > 0 ? viewport()->width() : page->sizeHint().width();
+        QLayout *column = page->layout();
+        const int height =
+            column && column->hasHeightForWidth() ? column->totalHeightForWidth(width) : page->sizeHint().height();
+        return {page->sizeHint().width(), height};
+    }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A page shown, or one whose text changed, asks for another height.
+        if (watched == widget() && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 SweepView::SweepView(const ViewContext &context, QWidget *parent)
     : QWidget(parent)
@@ -29,14 +67,15 @@ SweepView::SweepView(const ViewContext &context, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    // The pages between two flexible spacers; in a window too short for the
-    // page it scrolls, and the stop button stays in view below it.
+    // The page of the current step and its actions below it, together
+    // between two flexible spacers; in a window too short for the page the
+    // page gives way and scrolls, while its actions and the stop button
+    // stay in view below it.
     auto *body = new ScrollPage;
     body->setObjectName(QStringLiteral("sweep.body"));
     auto *pages = new QVBoxLayout(body);
     pages->setContentsMargins(0, 0, 0, 0);
     pages->setSpacing(0);
-    pages->addStretch(1);
     // Every page sits in the column; only the current step's is shown, so
     // the hidden ones take no room.
     m_opening = new SweepOpeningPage(body);
@@ -45,17 +84,30 @@ SweepView::SweepView(const ViewContext &context, QWidget *parent)
     m_tidying = new SweepSuggestionPage(SweepFlow::surroundings(), QStringLiteral("tidying"), body);
     m_resting = new SweepSuggestionPage(SweepFlow::oneself(), QStringLiteral("resting"), body);
     m_standing = new SweepGuidePage(context, body);
-    for (QWidget *page :
-         std::initializer_list<QWidget *>{m_opening, m_looking, m_asking, m_tidying, m_resting, m_standing}) {
+    auto *actions = new QWidget(this);
+    actions->setObjectName(QStringLiteral("sweep.actions"));
+    auto *actionColumn = new QVBoxLayout(actions);
+    actionColumn->setContentsMargins(0, 0, 0, 0);
+    actionColumn->setSpacing(0);
+    const std::pair<QWidget *, QWidget *> pairs[] = {
+        {m_opening, m_opening->actions()}, {m_looking, m_looking->actions()}, {m_asking, m_asking->actions()},
+        {m_tidying, m_tidying->actions()}, {m_resting, m_resting->actions()}, {m_standing, m_standing->actions()},
+    };
+    for (const auto &[page, pageActions] : pairs) {
         page->hide();
         pages->addWidget(page);
+        pageActions->hide();
+        actionColumn->addWidget(pageActions);
+        m_actionsOf.insert(page, pageActions);
     }
-    pages->addStretch(1);
+    column->addStretch(1);
     if (context.snapshot) {
-        column->addWidget(body, 1);
+        column->addWidget(body);
     } else {
-        auto *scroll = new QScrollArea(this);
+        auto *scroll = new SweepScroll(this);
         scroll->setObjectName(QStringLiteral("sweep.scroll"));
+        // Never taller than the page: the spacers take the room left over.
+        scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -64,8 +116,10 @@ SweepView::SweepView(const ViewContext &context, QWidget *parent)
         scroll->viewport()->setAutoFillBackground(false);
         scroll->setWidget(body);
         body->setAutoFillBackground(false);
-        column->addWidget(scroll, 1);
+        column->addWidget(scroll);
     }
+    column->addWidget(actions);
+    column->addStretch(1);
     m_stop = SweepParts::button(column, L(QStringLiteral("やめる")), Kiv::font(12), {Kiv::Colour::inkFaint}, 0);
     m_stop->setObjectName(QStringLiteral("sweep.stop"));
     column->addSpacing(18);
@@ -132,10 +186,15 @@ void SweepView::refresh()
         return;
     // Show the new page before hiding the old, so the keyboard focus is
     // not handed to a page that is going away.
-    if (page)
+    if (page) {
         page->show();
-    if (m_shown)
+        // (The review shows its choices only over a task.)
+        m_actionsOf.value(page)->setVisible(page != m_asking || (sweep && sweep->sweepingTask()));
+    }
+    if (m_shown) {
         m_shown->hide();
+        m_actionsOf.value(m_shown)->hide();
+    }
     m_shown = page;
 }
 

@@ -2,6 +2,7 @@
 
 #include "views/ink/ViewContext.h"
 
+#include <QHash>
 #include <QWidget>
 
 class InkButton;
@@ -61,4 +62,6 @@ private:
     SweepGuidePage *m_standing = nullptr;
     InkButton *m_stop = nullptr;
     QWidget *m_shown = nullptr;
+    // The actions of each page, kept in view below the page.
+    QHash<QWidget *, QWidget *> m_actionsOf;
 };

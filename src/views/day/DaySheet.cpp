@@ -7,11 +7,12 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 
 DaySheet::DaySheet(const QString &objectName, int spacing, QWidget *parent)
-    : InkDialog(parent)
+    : InkDialog(parent, Qt::FramelessWindowHint)
 {
     setObjectName(objectName);
     setWindowModality(Qt::WindowModal);
@@ -56,12 +57,31 @@ void DaySheet::showEvent(QShowEvent *event)
         const int wanted = int(400 * Kiv::scale());
         const int liked = std::max(m_column->minimumSize().width(), m_column->sizeHint().width());
         setFixedWidth(std::min(wanted, std::max(liked, owner->window()->width())));
+        QWidget *window = owner->window();
+        QScreen *screen = window->screen() ? window->screen() : this->screen();
+        const QRect available = screen ? screen->availableGeometry() : QRect();
+        const QSize size(width(), std::max(height(), sizeHint().height()));
+        move(placed(size, window->geometry(), available));
     }
     InkDialog::showEvent(event);
+}
+
+QPoint DaySheet::placed(QSize size, const QRect &window, const QRect &available)
+{
+    QPoint at(window.left() + (window.width() - size.width()) / 2, window.top());
+    if (available.isValid()) {
+        at.setX(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() + 1 - size.width())));
+        at.setY(std::clamp(at.y(), available.top(), std::max(available.top(), available.bottom() + 1 - size.height())));
+    }
+    return at;
 }
 
 void DaySheet::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), Kiv::paper());
+    // Its own edge, the desktop drawing none.
+    p.setPen(QPen(Kiv::hairline(), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }

@@ -8,8 +8,12 @@ class InkButton;
 class QVBoxLayout;
 
 // A sheet of the day page: a window-modal dialog on paper, 400 × scale wide,
-// its content stacked 20 pt in from every side. Escape closes it; closing
-// it any way tells dismissed() once.
+// its content stacked 20 pt in from every side. It is a sheet of the main
+// window, not a window of its own: transient for it, drawn without a
+// frame (so no desktop gives it buttons to minimise or maximise it) but
+// with a hairline edge, and hung from the top of the window, centred on it
+// and kept on the screen (where the desktop lets the program place it).
+// Escape closes it; closing it any way tells dismissed() once.
 class DaySheet : public InkDialog
 {
     Q_OBJECT
@@ -17,6 +21,12 @@ public:
     DaySheet(const QString &objectName, int spacing, QWidget *parent);
 
     QVBoxLayout *column() const { return m_column; }
+
+    // Where a sheet of `size` stands over a window whose own area (without
+    // its frame) is `window`, on a screen whose available area is
+    // `available`: its top edge on the window's, centred across it, and
+    // moved as little as keeps it on the screen.
+    static QPoint placed(QSize size, const QRect &window, const QRect &available);
 
 protected:
     // The editors' foot: the remove link on the left (it runs `remove` and

@@ -7,12 +7,17 @@
 namespace {
 
 // A dialog of the window it opens over: a title and a close button, never
-// the buttons to minimise or maximise it.
+// the buttons to minimise or maximise it; or, asked for without a frame,
+// none of the desktop's at all.
 Qt::WindowFlags dialogFlags(Qt::WindowFlags flags)
 {
     // (A sheet asked for as Qt::Sheet | Qt::Dialog is Qt::Drawer, a window
     // type only macOS knows: elsewhere an ordinary window.)
     flags &= ~(Qt::WindowType_Mask | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    // A sheet drawn without a frame keeps none (a title hint would bring
+    // the frame back).
+    if (flags & Qt::FramelessWindowHint)
+        return flags | Qt::Dialog;
     return flags | Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 }
 

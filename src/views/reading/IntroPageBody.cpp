@@ -27,29 +27,30 @@ constexpr double kTermsMax = 300; // × text scale
 constexpr double kTermSpacing = 12;
 constexpr double kTermGap = 14;
 
-QFont headingFont()
+// The page's sizes at the text scale, times the fit's type.
+QFont headingFont(const IntroFit &fit)
 {
-    return Kiv::tracked(Kiv::font(24, Kiv::Design::serif), 2, 0.24);
+    return Kiv::tracked(Kiv::font(24 * fit.type, Kiv::Design::serif), 2, 0.24);
 }
-QFont bodyFont()
+QFont bodyFont(const IntroFit &fit)
 {
-    return Kiv::font(14, Kiv::Design::serif);
+    return Kiv::font(14 * fit.type, Kiv::Design::serif);
 }
-QFont wordFont()
+QFont wordFont(const IntroFit &fit)
 {
-    return Kiv::tracked(Kiv::font(17, Kiv::Design::serif), 4, 0.48);
+    return Kiv::tracked(Kiv::font(17 * fit.type, Kiv::Design::serif), 4, 0.48);
 }
-QFont readingFont()
+QFont readingFont(const IntroFit &fit)
 {
-    return Kiv::tracked(Kiv::font(9), 1, 0.12);
+    return Kiv::tracked(Kiv::font(9 * fit.type), 1, 0.12);
 }
-QFont noteFont()
+QFont noteFont(const IntroFit &fit)
 {
-    return Kiv::font(12);
+    return Kiv::font(12 * fit.type);
 }
-double wordColumn()
+double wordColumn(const IntroFit &fit)
 {
-    return (Lang::isJapanese() ? 66 : 100) * Kiv::scale();
+    return (Lang::isJapanese() ? 66 : 100) * Kiv::scale() * fit.type;
 }
 
 // Sets `text` in lines no wider than `width` from `left`, its top at `top`
@@ -90,43 +91,46 @@ double setText(const QString &text, const QFont &font, Tone tone, double left, d
 
 // The column's parts, placed from `top` in a column `width` wide at `left`;
 // returns its height. Only measures when `out` is null.
-double setColumn(const Intro::Page &page, double left, double top, double width, QRectF *enso,
+double setColumn(const Intro::Page &page, const IntroFit &fit, double left, double top, double width, QRectF *enso,
                  QList<IntroPageBody::Run> *out)
 {
-    const double s = Kiv::scale();
+    const double s = Kiv::scale() * fit.type;
+    const double circle = kEnso * s * fit.enso;
     double y = top;
     if (enso)
-        *enso = QRectF(left + (width - kEnso * s) / 2, y, kEnso * s, kEnso * s);
-    y += kEnso * s + kBelowEnso;
-    y += setText(page.heading, headingFont(), {Kiv::Colour::ink}, left, y, width, kHeadingSpacing, true, out);
-    y += kAboveBody;
-    y += setText(page.body, bodyFont(), {Kiv::Colour::inkSoft}, left + kBodySide, y, width - 2 * kBodySide,
-                 kBodySpacing, true, out);
+        *enso = QRectF(left + (width - circle) / 2, y, circle, circle);
+    if (circle > 0)
+        y += circle + fit.gap(kBelowEnso);
+    y += setText(page.heading, headingFont(fit), {Kiv::Colour::ink}, left, y, width, fit.gap(kHeadingSpacing), true,
+                 out);
+    y += fit.gap(kAboveBody);
+    y += setText(page.body, bodyFont(fit), {Kiv::Colour::inkSoft}, left + kBodySide, y, width - 2 * kBodySide,
+                 fit.gap(kBodySpacing), true, out);
     if (page.terms.isEmpty())
         return y - top;
 
     // The terms: a table at most 300 wide, centred; each row the word over
     // its reading in a fixed column, then the note, the word and the note
     // sharing their first baseline.
-    y += kAboveTerms;
+    y += fit.gap(kAboveTerms);
     const double tableWidth = std::min(width, kTermsMax * s);
     const double x = left + (width - tableWidth) / 2;
-    const double column = wordColumn();
+    const double column = wordColumn(fit);
     const double noteX = x + column + kTermGap;
     const double noteWidth = std::max(1.0, tableWidth - column - kTermGap);
-    const QFont word = wordFont(), note = noteFont();
+    const QFont word = wordFont(fit), note = noteFont(fit);
     const double wordBaseline = Kiv::baselineFor(word, Kiv::lineHeight(word) / 2);
     const double noteBaseline = Kiv::baselineFor(note, Kiv::lineHeight(note) / 2);
     const double baseline = std::max(wordBaseline, noteBaseline);
     bool firstRow = true;
     for (const Intro::Term &term : page.terms) {
         if (!firstRow)
-            y += kTermSpacing;
+            y += fit.gap(kTermSpacing);
         firstRow = false;
         const double wordTop = y + baseline - wordBaseline;
         double wordBottom = wordTop + setText(term.word, word, {Kiv::Colour::ink}, x, wordTop, column, 0, false, out);
         wordBottom +=
-            setText(term.reading, readingFont(), {Kiv::Colour::inkFaint}, x, wordBottom, column, 0, false, out);
+            setText(term.reading, readingFont(fit), {Kiv::Colour::inkFaint}, x, wordBottom, column, 0, false, out);
         const double noteTop = y + baseline - noteBaseline;
         const double noteBottom =
             noteTop + setText(term.note, note, {Kiv::Colour::inkSoft}, noteX, noteTop, noteWidth, 0, false, out);
@@ -136,9 +140,9 @@ double setColumn(const Intro::Page &page, double left, double top, double width,
 }
 
 // The column's width and left edge in an area `width` wide.
-std::pair<double, double> columnIn(double width)
+std::pair<double, double> columnIn(double width, const IntroFit &fit)
 {
-    const double padded = std::min(width, kColumnMax * Kiv::scale());
+    const double padded = std::min(width, kColumnMax * Kiv::scale() * fit.type);
     return {(width - padded) / 2 + kSide, std::max(1.0, padded - 2 * kSide)};
 }
 } // namespace
@@ -162,7 +166,7 @@ void IntroPageBody::setPage(const Intro::Page &page, bool animated)
     m_previous = m_page;
     m_page = page;
     m_previousLayout = m_layout;
-    m_layout = layout(size(), m_page);
+    m_layout = layout(size(), m_page, IntroFit::forPage(size(), m_page));
     describe();
     if (animated)
         m_fade.start(this, 0, 1, kFadeMs, Motion::easeOut());
@@ -181,28 +185,35 @@ void IntroPageBody::describe()
     setAccessibleDescription(parts.join(QLatin1Char(' ')));
 }
 
-IntroPageBody::Layout IntroPageBody::layout(QSizeF size, const Intro::Page &page)
+IntroPageBody::Layout IntroPageBody::layout(QSizeF size, const Intro::Page &page, const IntroFit &fit)
 {
-    const auto [left, width] = columnIn(size.width());
+    const auto [left, width] = columnIn(size.width(), fit);
     Layout out;
-    out.height = setColumn(page, left, 0, width, nullptr, nullptr);
+    out.height = setColumn(page, fit, left, 0, width, nullptr, nullptr);
     const double top = std::max(0.0, (size.height() - out.height) / 2);
-    setColumn(page, left, top, width, &out.enso, &out.runs);
+    setColumn(page, fit, left, top, width, &out.enso, &out.runs);
     return out;
 }
 
-double IntroPageBody::contentHeight(double width, const Intro::Page &page)
+double IntroPageBody::contentHeight(double width, const Intro::Page &page, const IntroFit &fit)
 {
-    const auto [left, column] = columnIn(width);
-    return setColumn(page, left, 0, column, nullptr, nullptr);
+    const auto [left, column] = columnIn(width, fit);
+    return setColumn(page, fit, left, 0, column, nullptr, nullptr);
+}
+
+IntroFit IntroPageBody::fit() const
+{
+    return IntroFit::forPage(size(), m_page);
 }
 
 void IntroPageBody::draw(QPainter &painter, const Layout &layout)
 {
-    painter.save();
-    painter.translate(layout.enso.topLeft());
-    EnsoMark::draw(painter, layout.enso.width(), 0.5, std::nullopt);
-    painter.restore();
+    if (!layout.enso.isEmpty()) {
+        painter.save();
+        painter.translate(layout.enso.topLeft());
+        EnsoMark::draw(painter, layout.enso.width(), 0.5, std::nullopt);
+        painter.restore();
+    }
     painter.setRenderHint(QPainter::TextAntialiasing);
     for (const Run &run : layout.runs) {
         painter.setFont(run.font);
@@ -225,8 +236,8 @@ void IntroPageBody::paintEvent(QPaintEvent *)
 
 void IntroPageBody::resizeEvent(QResizeEvent *)
 {
-    m_layout = layout(size(), m_page);
-    m_previousLayout = layout(size(), m_previous);
+    m_layout = layout(size(), m_page, IntroFit::forPage(size(), m_page));
+    m_previousLayout = layout(size(), m_previous, IntroFit::forPage(size(), m_previous));
 }
 
 void IntroPageBody::keyPressEvent(QKeyEvent *event)

@@ -3,6 +3,7 @@
 #include "views/ink/Animation.h"
 #include "views/ink/Tone.h"
 #include "views/reading/Intro.h"
+#include "views/reading/IntroFit.h"
 
 #include <QFont>
 #include <QList>
@@ -43,12 +44,16 @@ public:
     void setPage(const Intro::Page &page, bool animated);
     const Intro::Page &page() const { return m_page; }
 
-    // The page laid out in an area of `size`: the column at most 460 wide
-    // (× text scale) with 32 on each side, centred; never above the top
-    // edge when the area is too short.
-    static Layout layout(QSizeF size, const Intro::Page &page);
+    // How the page shown gives way to the room it has (its gaps, the
+    // circle, the size of its type): as little as lets it fit.
+    IntroFit fit() const;
+
+    // The page laid out in an area of `size` as `fit` says: the column at
+    // most 460 wide (× text scale) with 32 on each side, centred; never
+    // above the top edge when the area is too short.
+    static Layout layout(QSizeF size, const Intro::Page &page, const IntroFit &fit = {});
     // The height the page's column needs at a width.
-    static double contentHeight(double width, const Intro::Page &page);
+    static double contentHeight(double width, const Intro::Page &page, const IntroFit &fit = {});
     static void draw(QPainter &painter, const Layout &layout);
 
 signals:

@@ -110,10 +110,9 @@ IntroView::IntroView(const ViewContext &context, AppSettings *settings, QList<In
     if (!m_allPagesMeasured) {
         AfterFirstPaint::run(m_body, [this] {
             m_allPagesMeasured = true;
-            fitPagesTo(m_body->width());
+            refit();
         });
     }
-    fitPagesTo(kIdealWidth);
     connect(m_body, &IntroPageBody::arrowKey, this,
             [this](int direction) { apply([direction](IntroPager &p) { p.arrowKey(direction); }); });
     connect(m_body, &IntroPageBody::swiped, this, [this](double dx) { apply([dx](IntroPager &p) { p.swipe(dx); }); });
@@ -151,8 +150,8 @@ IntroView::IntroView(const ViewContext &context, AppSettings *settings, QList<In
     if (context.snapshot) {
         column->addWidget(m_body, 1);
     } else {
-        // In a window shorter than the longest page the page scrolls, so
-        // the window can still be as small as its least size.
+        // The pages give way to a short window (IntroFit); only in a window
+        // smaller than the program allows does the page scroll.
         auto *scroll = new QScrollArea(this);
         scroll->setObjectName(QStringLiteral("intro.scroll"));
         scroll->setFrameShape(QFrame::NoFrame);
@@ -163,13 +162,17 @@ IntroView::IntroView(const ViewContext &context, AppSettings *settings, QList<In
         scroll->viewport()->setAutoFillBackground(false);
         scroll->setWidget(m_body);
         m_body->setAutoFillBackground(false);
-        m_body->installEventFilter(this);
         column->addWidget(scroll, 1);
-        // A page cut by the scrolling edge keeps its last line clear of the dots.
-        column->addSpacing(12);
     }
+    // The footer's gaps, which give way with the page's (IntroFit).
+    const auto gap = [column](double points) {
+        auto *spacer = new QSpacerItem(0, int(points), QSizePolicy::Minimum, QSizePolicy::Fixed);
+        column->addSpacerItem(spacer);
+        return spacer;
+    };
+    m_gaps[0] = gap(IntroFit::kAboveDots);
     column->addWidget(m_dots, 0, Qt::AlignHCenter);
-    column->addSpacing(22);
+    m_gaps[1] = gap(IntroFit::kBelowDots);
     auto *row = new QHBoxLayout;
     row->setSpacing(14);
     row->addStretch();
@@ -183,11 +186,12 @@ IntroView::IntroView(const ViewContext &context, AppSettings *settings, QList<In
         new QSpacerItem(m_back->sizeHint().width() + row->spacing(), 1, QSizePolicy::Preferred, QSizePolicy::Fixed));
     row->addStretch();
     column->addLayout(row);
-    column->addSpacing(14);
+    m_gaps[2] = gap(IntroFit::kAboveSkip);
     column->addWidget(m_skip, 0, Qt::AlignHCenter);
-    column->addSpacing(28);
+    m_gaps[3] = gap(IntroFit::kBelowSkip);
 
     refresh(false);
+    refit();
 }
 
 QSize IntroView::sizeHint() const
@@ -195,18 +199,37 @@ QSize IntroView::sizeHint() const
     return {kIdealWidth, 740};
 }
 
-void IntroView::fitPagesTo(int width)
+double IntroView::footerControls() const
 {
-    // The page is never shorter than the longest page needs at this width,
-    // so no line is ever cut; in a shorter window it scrolls.
-    m_fittedWidth = width;
+    return m_dots->height() + m_main->sizeHint().height() + m_skip->sizeHint().height();
+}
+
+void IntroView::refit()
+{
+    // The pages measured so far: until the first picture only the page
+    // shown, then all of them.
+    QList<Intro::Page> measured;
+    if (m_allPagesMeasured)
+        measured = m_pages;
+    else
+        measured.append(m_pages.value(m_pager.current()));
+    // Until it is given a size, the view is fitted to the window's own.
+    const QSize area = testAttribute(Qt::WA_Resized) && !size().isEmpty() ? size() : sizeHint();
+    const IntroFit fit = IntroFit::choose(area, footerControls(), measured);
+    m_fit = fit;
+    m_gaps[0]->changeSize(0, int(std::round(fit.gap(IntroFit::kAboveDots))), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_gaps[1]->changeSize(0, int(std::round(fit.gap(IntroFit::kBelowDots))), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_gaps[2]->changeSize(0, int(std::round(fit.gap(IntroFit::kAboveSkip))), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_gaps[3]->changeSize(0, int(std::round(fit.gap(IntroFit::kBelowSkip))), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    if (layout())
+        layout()->invalidate();
+    // The page is never shorter than the tallest page needs as far as it
+    // can give way, so no line is ever cut (in a window smaller than the
+    // program allows, it scrolls; a still picture grows to it).
+    const IntroFit least = IntroFit::steps().constLast();
     double tallest = 0;
-    if (m_allPagesMeasured) {
-        for (const Intro::Page &page : std::as_const(m_pages))
-            tallest = std::max(tallest, IntroPageBody::contentHeight(width, page));
-    } else {
-        tallest = IntroPageBody::contentHeight(width, m_pages.value(m_pager.current()));
-    }
+    for (const Intro::Page &page : std::as_const(measured))
+        tallest = std::max(tallest, IntroPageBody::contentHeight(area.width(), page, least));
     const int height = int(std::ceil(tallest));
     if (m_body->minimumHeight() != height)
         m_body->setMinimumHeight(height);
@@ -216,15 +239,7 @@ void IntroView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_paper->setGeometry(rect());
-    fitPagesTo(width());
-}
-
-bool IntroView::eventFilter(QObject *watched, QEvent *event)
-{
-    // The page's own width (less a scroll bar) sets how tall it must be.
-    if (watched == m_body && event->type() == QEvent::Resize)
-        fitPagesTo(m_body->width());
-    return QWidget::eventFilter(watched, event);
+    refit();
 }
 
 void IntroView::apply(const std::function<void(IntroPager &)> &input)
@@ -247,8 +262,8 @@ void IntroView::refresh(bool animated)
 {
     const int page = m_pager.current();
     m_body->setPage(m_pages.value(page), animated);
-    if (!m_allPagesMeasured)
-        fitPagesTo(m_fittedWidth);
+    if (!m_allPagesMeasured && m_gaps[0])
+        refit();
     m_dots->setCurrent(page, animated);
     m_back->setVisible(m_pager.backShown());
     m_back->setEnabled(m_pager.backShown());

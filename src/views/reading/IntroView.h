@@ -2,9 +2,11 @@
 
 #include "views/ink/ViewContext.h"
 #include "views/reading/Intro.h"
+#include "views/reading/IntroFit.h"
 #include "views/reading/IntroPager.h"
 
 #include <QWidget>
+#include <array>
 #include <functional>
 
 class AppSettings;
@@ -12,6 +14,7 @@ class InkButton;
 class IntroDots;
 class IntroPageBody;
 class KivBackground;
+class QSpacerItem;
 
 // The first-run introduction, filling the main window on the paper: the
 // pages of Intro one at a time, a row of page dots, and Back, Next (Begin
@@ -40,9 +43,12 @@ public:
     // The page on screen.
     int currentPage() const { return m_pager.current(); }
 
-    // The main window's ideal size, 380 × 740. The smallest height is what
-    // the longest page needs at the width the view has (at first, 380).
+    // The main window's ideal size, 380 × 740.
     QSize sizeHint() const override;
+    // How the footer gives way to the window as it stands: as the
+    // tallest page needs (each page then gives way as little as it can in
+    // the room left, IntroPageBody::fit()).
+    const IntroFit &fit() const { return m_fit; }
 
 signals:
     void finished();
@@ -53,16 +59,20 @@ private:
     void apply(const std::function<void(IntroPager &)> &input);
     void refresh(bool animated);
     void finish();
-    // Keeps the page at least as tall as the pages measured need at this
-    // width: until the first picture only the page shown, then all of them.
-    void fitPagesTo(int width);
+    // Fits the pages measured (until the first picture only the page shown,
+    // then all of them) and the footer to the view's size (IntroFit).
+    void refit();
+    // The height of the footer's dots and buttons, without its gaps.
+    double footerControls() const;
 
     ViewContext m_context;
     AppSettings *m_settings;
     QList<Intro::Page> m_pages;
     IntroPager m_pager;
     bool m_allPagesMeasured = false;
-    int m_fittedWidth = 0;
+    IntroFit m_fit;
+    // The footer's gaps: above and below the dots, above and below Skip.
+    std::array<QSpacerItem *, 4> m_gaps{};
 
     KivBackground *m_paper = nullptr;
     IntroPageBody *m_body = nullptr;
@@ -73,5 +83,4 @@ private:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 };

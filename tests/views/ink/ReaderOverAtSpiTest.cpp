@@ -149,6 +149,16 @@ TEST_F(ReaderOverAtSpiTest, OpeningAndClosingAFoldOrAListIsHeardAsItsExpandedSta
         for (const bool open : {true, false}) {
             bus->clear();
             (open ? c.open : c.close)();
+            // The signals come back through the bus's daemon: wait for the
+            // pair however loaded the machine, then a moment for any more.
+            (void)QTest::qWaitFor(
+                [&] {
+                    int mine = 0;
+                    for (const AtSpiBus::StateSignal &s : bus->stateSignals())
+                        mine += s.path == path;
+                    return mine >= 2;
+                },
+                5000);
             heard();
             EXPECT_EQ(ax(c.control)->state().expanded, open);
             EXPECT_EQ(ax(c.control)->state().collapsed, !open);

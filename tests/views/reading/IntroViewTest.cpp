@@ -7,6 +7,8 @@
 #include <QLayout>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -233,8 +235,8 @@ TEST_F(IntroViewTest, AForcedPageStays)
 }
 
 // The pages after the first are set once the first has been painted; from
-// then on the page area is as tall as the tallest page needs, so turning to
-// it cuts no line. A page turned to before that picture is measured as it
+// then on the page area is as tall as the tallest page needs as far as it
+// gives way, so turning to it cuts no line. A page turned to before that picture is measured as it
 // comes.
 TEST_F(IntroViewTest, ThePageAreaHoldsTheTallestPageOnceTheFirstIsPainted)
 {
@@ -246,13 +248,15 @@ TEST_F(IntroViewTest, ThePageAreaHoldsTheTallestPageOnceTheFirstIsPainted)
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
         IntroPageBody *area = body(view);
-        const int tallest = int(std::ceil(IntroPageBody::contentHeight(area->width(), pages[2])));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return area->minimumHeight() == tallest; }))
-            << area->minimumHeight() << " for " << tallest;
+        const auto tallest = [&] {
+            return int(std::ceil(IntroPageBody::contentHeight(view.width(), pages[2], IntroFit::steps().constLast())));
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return area->minimumHeight() == tallest(); }))
+            << area->minimumHeight() << " for " << tallest();
         QTest::keyClick(area, Qt::Key_Right);
         QTest::keyClick(area, Qt::Key_Right);
         ASSERT_EQ(view.currentPage(), 2);
-        const IntroPageBody::Layout layout = IntroPageBody::layout(area->size(), pages[2]);
+        const IntroPageBody::Layout layout = IntroPageBody::layout(area->size(), pages[2], area->fit());
         ASSERT_FALSE(layout.runs.isEmpty());
         for (const IntroPageBody::Run &run : layout.runs)
             EXPECT_TRUE(QRectF(area->rect()).contains(run.box)) << run.text.toStdString();
@@ -265,7 +269,8 @@ TEST_F(IntroViewTest, ThePageAreaHoldsTheTallestPageOnceTheFirstIsPainted)
         QTest::keyClick(area, Qt::Key_Right);
         QTest::keyClick(area, Qt::Key_Right);
         ASSERT_EQ(view.currentPage(), 2);
-        EXPECT_GE(area->minimumHeight(), int(std::ceil(IntroPageBody::contentHeight(380, pages[2]))));
+        EXPECT_GE(area->minimumHeight(),
+                  int(std::ceil(IntroPageBody::contentHeight(380, pages[2], IntroFit::steps().constLast()))));
     }
 }
 
@@ -296,7 +301,7 @@ TEST_F(IntroViewTest, EveryPageIsCompleteOnScreenInBothLanguages)
                 ASSERT_GE(view.height(), view.minimumSizeHint().height()) << "the view grew to fit the pages";
                 view.resize(view.width(), view.minimumSizeHint().height());
                 IntroPageBody *area = body(view);
-                const IntroPageBody::Layout layout = IntroPageBody::layout(area->size(), page);
+                const IntroPageBody::Layout layout = IntroPageBody::layout(area->size(), page, area->fit());
                 QString shown;
                 for (const IntroPageBody::Run &run : layout.runs) {
                     shown += run.text;
@@ -306,7 +311,7 @@ TEST_F(IntroViewTest, EveryPageIsCompleteOnScreenInBothLanguages)
                 for (const Intro::Term &t : page.terms)
                     written += t.word + t.reading + t.note;
                 EXPECT_EQ(squeezed(shown), squeezed(written));
-                EXPECT_TRUE(QRectF(area->rect()).contains(layout.enso));
+                EXPECT_TRUE(layout.enso.isEmpty() || QRectF(area->rect()).contains(layout.enso));
                 for (InkButton *b : view.findChildren<InkButton *>()) {
                     const QFontMetricsF metrics(b->look().font);
                     EXPECT_LE(metrics.horizontalAdvance(b->text()), b->width()) << b->text().toStdString();
@@ -315,6 +320,78 @@ TEST_F(IntroViewTest, EveryPageIsCompleteOnScreenInBothLanguages)
             }
         }
     }
+}
+
+// In every window the program allows, at every text size the settings
+// offer and in both languages, each page of the introduction shows whole
+// without a scroll bar: the circle and every line lie inside the page and
+// above the dots, and the dots and the buttons inside the window. The
+// windows: the main window's own size, the largest a 1280×800 laptop at a
+// scale of 1.25 leaves it and one on 1366×768 with a panel, and its least.
+TEST_F(IntroViewTest, EveryPageFitsItsWindowWithoutScrollingAtEveryTextSize)
+{
+    auto squeezed = [](QString text) {
+        text.remove(QRegularExpression(QStringLiteral("\\s")));
+        return text;
+    };
+    const QSize windows[] = {{380, 740}, {380, 616}, {380, 700}, {340, 520}};
+    QStringList faults;
+    for (bool japanese : {true, false})
+        for (double scale : {1.0, 1.15, 1.3, 1.5, 1.6})
+            for (const QSize window : windows) {
+                Lang::setForTesting(japanese);
+                Kiv::setScale(scale);
+                const QList<Intro::Page> pages = Intro::build();
+                IntroView view(ViewContext{}, nullptr, pages);
+                view.resize(window);
+                view.show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+                // Once painted, every page is measured.
+                QTest::qWait(50);
+                const QString where = QStringLiteral("%1 %2 %3x%4 page ")
+                                          .arg(japanese ? QStringLiteral("ja") : QStringLiteral("en"))
+                                          .arg(scale)
+                                          .arg(window.width())
+                                          .arg(window.height());
+                for (int page = 0; page < int(pages.size()); ++page) {
+                    if (page > 0)
+                        QTest::mouseClick(button(view, "intro.main"), Qt::LeftButton);
+                    ASSERT_EQ(view.currentPage(), page);
+                    view.layout()->activate();
+                    const QString at = where + QString::number(page);
+                    auto *scroll = view.findChild<QScrollArea *>(QStringLiteral("intro.scroll"));
+                    if (scroll && scroll->verticalScrollBar()->isVisible())
+                        faults << at + QStringLiteral(": a scroll bar inside the page");
+                    IntroPageBody *area = body(view);
+                    const QRect dots = view.findChild<QWidget *>(QStringLiteral("intro.dots"))->geometry();
+                    const QRectF shown = QRectF(area->mapTo(&view, QPoint(0, 0)), area->size())
+                                             .intersected(QRectF(view.rect()))
+                                             .intersected(QRectF(0, 0, view.width(), dots.top()));
+                    const IntroPageBody::Layout layout = IntroPageBody::layout(area->size(), pages[page], area->fit());
+                    const QPointF offset = area->mapTo(&view, QPoint(0, 0));
+                    QString text;
+                    for (const IntroPageBody::Run &run : layout.runs) {
+                        text += run.text;
+                        if (!shown.contains(run.box.translated(offset)))
+                            faults << at + QStringLiteral(": \"%1\" cut or under the dots").arg(run.text);
+                    }
+                    if (!layout.enso.isEmpty() && !shown.contains(layout.enso.translated(offset)))
+                        faults << at + QStringLiteral(": the circle cut");
+                    QString written = pages[page].heading + pages[page].body;
+                    for (const Intro::Term &t : pages[page].terms)
+                        written += t.word + t.reading + t.note;
+                    if (squeezed(text) != squeezed(written))
+                        faults << at + QStringLiteral(": not every word is set");
+                    for (const char *name : {"intro.main", "intro.back", "intro.skip"}) {
+                        InkButton *b = button(view, name);
+                        if (b->isVisible() && !view.rect().contains(b->geometry()))
+                            faults << at + QStringLiteral(": %1 out of view").arg(QString::fromLatin1(name));
+                    }
+                    if (!view.rect().contains(dots))
+                        faults << at + QStringLiteral(": the dots out of view");
+                }
+            }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
 } // namespace
