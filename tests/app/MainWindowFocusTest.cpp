@@ -17,6 +17,7 @@
 #include "views/day/DayView.h"
 #include "views/day/PlanItem.h"
 #include "views/ViewTest.h"
+#include "model/RunModel.h"
 
 #include <QApplication>
 #include <QTest>
@@ -184,9 +185,9 @@ TEST_F(MainWindowFocusTest, TheDailyTabIsWalkable)
 
 TEST_F(MainWindowFocusTest, TheRunningRoundIsWalkable)
 {
-    rig->model->begin(Mode::quick);
-    if (rig->model->preparing())
-        rig->model->skipPreparation();
+    rig->model->run().begin(Mode::quick);
+    if (rig->model->run().preparing())
+        rig->model->run().skipPreparation();
     settle();
     ASSERT_TRUE(rig->collaborators->engine().mode());
     expectClean("running", {"timer.backButton", "timer.primaryButton", "ambience.picker"});
@@ -302,11 +303,11 @@ TEST_F(MainWindowFocusTest, TheIntroPreparationCompletionAndSweepAreWalkable)
     settle();
 
     rig->settings.setPrepares(true);
-    rig->model->begin(Mode::quick);
+    rig->model->run().begin(Mode::quick);
     settle();
-    ASSERT_TRUE(rig->model->preparing());
+    ASSERT_TRUE(rig->model->run().preparing());
     expectClean("preparation", {});
-    rig->model->skipPreparation();
+    rig->model->run().skipPreparation();
     settle();
 
     rig->finishPhase();

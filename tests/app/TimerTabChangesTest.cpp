@@ -12,6 +12,7 @@
 #include "app/ShownApp.h"
 #include "core/PomodoroEngine.h"
 #include "model/AppModel.h"
+#include "model/RunModel.h"
 #include "support/LayoutCheck.h"
 #include "support/RealInput.h"
 #include "views/ink/InkButton.h"
@@ -105,14 +106,14 @@ void sitOnATask(RunningScreen &t, Mode mode)
 {
     if (!t.task)
         t.task = t.rig->addTask(QStringLiteral("Write the spring letter to the neighbours"));
-    t.rig->model->take(*t.task);
+    t.rig->model->run().take(*t.task);
     t.engine().begin(mode, false, {});
     t.settle();
 }
 
 void roundsRun(RunningScreen &t)
 {
-    t.rig->model->beginRounds({QStringLiteral("Porch"), QStringLiteral("Letters to the neighbours")});
+    t.rig->model->run().beginRounds({QStringLiteral("Porch"), QStringLiteral("Letters to the neighbours")});
     t.settle();
 }
 
@@ -328,7 +329,8 @@ TEST_F(RunningScreen, AfterEachActionTheKeyboardIsOnTheMainButton)
          "timer.encoreButton", nullptr, Phase::shortBreak},
         {"let go between rounds",
          [](RunningScreen &t) {
-             t.rig->model->beginRounds({QStringLiteral("Porch"), QStringLiteral("Letters"), QStringLiteral("Shed")});
+             t.rig->model->run().beginRounds(
+                 {QStringLiteral("Porch"), QStringLiteral("Letters"), QStringLiteral("Shed")});
              endPhase(t);
          },
          "timer.putDownButton", nullptr, Phase::focus},

@@ -10,6 +10,7 @@
 #include "support/FilesOnDisk.h"
 #include "support/LanguageFixtures.h"
 #include "support/ScopedTmpfs.h"
+#include "model/RunModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,7 +59,7 @@ struct UnsavedChangesTest : InEnglish
 
     void finishARound()
     {
-        rig->model->begin(Mode::quick);
+        rig->model->run().begin(Mode::quick);
         rig->finishPhase();
         rig->engine().stop();
     }
