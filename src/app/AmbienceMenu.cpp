@@ -27,7 +27,7 @@ Face face(const RunModel &run, const AppSettings &settings)
     return f;
 }
 
-QList<MenuEntry> entries(RunModel &run, AppSettings &settings)
+QList<MenuEntry> entries(RunModel &run, const AppSettings &settings)
 {
     const AmbienceScene chosen = chosenScene(settings);
     QList<MenuEntry> out;
@@ -35,10 +35,8 @@ QList<MenuEntry> entries(RunModel &run, AppSettings &settings)
         if (scene == AmbienceScene::custom)
             continue; // chosen through the user's own sounds
         MenuEntry e = MenuEntry::action(QStringLiteral("ambience.scene.") + AmbienceScenes::rawValue(scene),
-                                        AmbienceScenes::title(scene), [&run, &settings, scene] {
-                                            settings.setAmbienceScene(AmbienceScenes::rawValue(scene));
-                                            run.followAmbience();
-                                        });
+                                        AmbienceScenes::title(scene),
+                                        [&run, scene] { run.chooseScene(AmbienceScenes::rawValue(scene)); });
         e.checkable = true;
         e.checked = scene == chosen;
         out << e;
@@ -52,11 +50,8 @@ QList<MenuEntry> entries(RunModel &run, AppSettings &settings)
     const std::optional<QString> storedName = settings.customSoundName();
     for (const AmbienceLibrary::Sound &sound : sounds) {
         const QString name = sound.name;
-        MenuEntry e = MenuEntry::action(QStringLiteral("ambience.sound.") + name, name, [&run, &settings, name] {
-            settings.setAmbienceScene(AmbienceScenes::rawValue(AmbienceScene::custom));
-            settings.setCustomSoundName(name);
-            run.followAmbience();
-        });
+        MenuEntry e =
+            MenuEntry::action(QStringLiteral("ambience.sound.") + name, name, [&run, name] { run.chooseSound(name); });
         e.checkable = true;
         e.checked = chosen == AmbienceScene::custom && storedName == name;
         out << e;

@@ -31,6 +31,6 @@ Face face(const RunModel &run, const AppSettings &settings);
 // heartbeat last, the chosen one checked; then, only when the library holds
 // sounds, a divider, the section "Imported sounds" and ambience.sound.<name>
 // per sound in library order, checked when it is the chosen custom sound.
-QList<MenuEntry> entries(RunModel &run, AppSettings &settings);
+QList<MenuEntry> entries(RunModel &run, const AppSettings &settings);
 
 } // namespace AmbienceMenu

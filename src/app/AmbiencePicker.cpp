@@ -26,9 +26,9 @@ AmbiencePicker::AmbiencePicker(const ViewContext &context, QWidget *parent)
         setFocusPolicy(Qt::NoFocus);
         return;
     }
-    AppModel &model = *m_context.model;
-    connect(&model, &AppModel::ambienceTitleChanged, this, &AmbiencePicker::refresh);
-    connect(context.settings, &AppSettings::ambienceSceneChanged, this, &AmbiencePicker::refresh);
+    // What it names follows the scene and the user's sound chosen.
+    for (auto sig : {&AppSettings::ambienceSceneChanged, &AppSettings::customSoundNameChanged})
+        connect(context.settings, sig, this, &AmbiencePicker::refresh);
     connect(this, &QAbstractButton::clicked, this, &AmbiencePicker::openMenu);
 }
 

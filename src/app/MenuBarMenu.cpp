@@ -22,10 +22,11 @@ std::function<void()> opening(const ShellActions &shell, const QString &window)
 
 QString statusLine(const RunModel &run)
 {
-    if (!run.mode())
+    const RunModel::Now now = run.now();
+    if (!now.mode)
         return {};
-    return ModeInfo::title(*run.mode()) + kIdeographicSpace + phaseTitle(run.phase()) + kIdeographicSpace
-           + ClockText::full(run.remaining());
+    return ModeInfo::title(*now.mode) + kIdeographicSpace + phaseTitle(now.phase) + kIdeographicSpace
+           + ClockText::full(now.remaining);
 }
 
 QString toolTip(const RunModel &run)
@@ -36,11 +37,12 @@ QString toolTip(const RunModel &run)
 QList<MenuEntry> entries(RunModel &run, const ShellActions &shell)
 {
     QList<MenuEntry> out;
-    if (run.mode()) {
+    const RunModel::Now now = run.now();
+    if (now.mode) {
         out << MenuEntry::label(QStringLiteral("tray.status"), statusLine(run));
         MenuEntry startPause = MenuEntry::action(QStringLiteral("tray.startPause"),
-                                                 run.state() == RunState::running ? L(QStringLiteral("とめる"))
-                                                                                  : L(QStringLiteral("はじめる")),
+                                                 now.state == RunState::running ? L(QStringLiteral("とめる"))
+                                                                                : L(QStringLiteral("はじめる")),
                                                  [&run] { run.startOrPause(); });
         startPause.shortcut = QKeySequence(Qt::CTRL | Qt::Key_Return);
         out << startPause
@@ -54,9 +56,8 @@ QList<MenuEntry> entries(RunModel &run, const ShellActions &shell)
         for (const Mode mode : allModes())
             out << MenuEntry::action(QStringLiteral("tray.begin.") + rawValue(mode), ModeInfo::title(mode),
                                      [&run, mode, showTimer] {
-                                         run.beginAtOnce(mode);
                                          // The round just begun is what the window opens on.
-                                         run.showTimer();
+                                         run.beginAtOnce(mode);
                                          showTimer();
                                      });
     }

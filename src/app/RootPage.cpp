@@ -26,7 +26,8 @@ Kind of(RootTab tab, bool preparing, bool hasMode, bool sweeping)
 Kind of(AppModel &model)
 {
     const RunModel &run = model.run();
-    return of(model.tab(), run.preparing().has_value(), run.mode().has_value(), model.sweep().sweeping().has_value());
+    return of(model.tab(), run.preparing().has_value(), run.now().mode.has_value(),
+              model.sweep().sweeping().has_value());
 }
 
 QString objectName(Kind kind)

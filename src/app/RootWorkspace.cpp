@@ -77,7 +77,6 @@ RootWorkspace::RootWorkspace(const ViewContext &context, WindowActions actions, 
         refreshTabs();
         refreshPage();
     });
-    connect(&model, &AppModel::preparingChanged, this, &RootWorkspace::refreshPage);
     connect(&model.sweep(), &SweepModel::changed, this, [this] {
         refreshTabs();
         refreshPage();

@@ -17,18 +17,16 @@ QList<MenuEntry> entries(RunModel &run, AppSettings &settings, bool canKeepOnTop
 
     for (const Mode mode : allModes())
         out << MenuEntry::action(QStringLiteral("commands.begin.") + rawValue(mode),
-                                 L(QStringLiteral("{0}ではじめる"), ModeInfo::title(mode)), [&run, mode] {
-                                     run.beginAtOnce(mode);
-                                     // The window shows the round it began.
-                                     run.showTimer();
-                                 });
+                                 L(QStringLiteral("{0}ではじめる"), ModeInfo::title(mode)),
+                                 [&run, mode] { run.beginAtOnce(mode); });
     out << MenuEntry::divider();
 
-    const bool hasMode = run.mode().has_value();
-    MenuEntry startPause = MenuEntry::action(QStringLiteral("commands.startPause"),
-                                             run.state() == RunState::running ? L(QStringLiteral("とめる"))
-                                                                              : L(QStringLiteral("はじめる")),
-                                             [&run] { run.startOrPause(); });
+    const RunModel::Now now = run.now();
+    const bool hasMode = now.mode.has_value();
+    MenuEntry startPause =
+        MenuEntry::action(QStringLiteral("commands.startPause"),
+                          now.state == RunState::running ? L(QStringLiteral("とめる")) : L(QStringLiteral("はじめる")),
+                          [&run] { run.startOrPause(); });
     startPause.shortcut = QKeySequence(Qt::CTRL | Qt::Key_Return);
     MenuEntry next =
         MenuEntry::action(QStringLiteral("commands.next"), L(QStringLiteral("次へ")), [&run] { run.next(); });

@@ -65,7 +65,8 @@ TrayController::TrayController(RunModel &run, ShellActions shell, QObject *paren
 
 TrayController::Step TrayController::stepOfRun() const
 {
-    return Step{m_run.mode(), m_run.phase(), m_run.state()};
+    const RunModel::Now now = m_run.now();
+    return Step{now.mode, now.phase, now.state};
 }
 
 TrayController::~TrayController()
@@ -132,7 +133,7 @@ void TrayController::followTitle()
 {
     // The title shows the clock in whole seconds (or minutes): a tick within
     // the same second, with the run as it was, changes nothing.
-    const double remaining = m_run.remaining();
+    const double remaining = m_run.now().remaining;
     const qint64 second = 2 * qint64(std::floor(remaining)) + (std::ceil(remaining) != std::floor(remaining));
     if (!m_titleStale && second == m_titleSecond)
         return;
@@ -180,7 +181,7 @@ void TrayController::followClock()
         return;
     // The line shows whole seconds (rounded up while counting down, down
     // while counting up): a tick within the same second changes nothing.
-    const double remaining = m_run.remaining();
+    const double remaining = m_run.now().remaining;
     const qint64 second = 2 * qint64(std::floor(remaining)) + (std::ceil(remaining) != std::floor(remaining));
     if (second == m_shownSecond)
         return;

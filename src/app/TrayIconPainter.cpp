@@ -12,17 +12,18 @@
 #include <algorithm>
 #include <cmath>
 
-TrayIconPainter::State TrayIconPainter::stateOf(const RunModel &run)
+TrayIconPainter::State TrayIconPainter::stateOf(const RunModel &model)
 {
+    const RunModel::Now run = model.now();
     State state;
-    if (!run.mode())
+    if (!run.mode)
         return state;
-    if (run.state() == RunState::finished) {
+    if (run.state == RunState::finished) {
         state.mark = State::Mark::done;
         state.sweep = kSteps;
         return state;
     }
-    switch (run.phase()) {
+    switch (run.phase) {
     case Phase::focus:
         state.mark = State::Mark::focus;
         break;
@@ -33,13 +34,13 @@ TrayIconPainter::State TrayIconPainter::stateOf(const RunModel &run)
         state.mark = State::Mark::longBreak;
         break;
     }
-    const double progress = std::clamp(run.progress(), 0.0, 1.0);
+    const double progress = std::clamp(run.progress, 0.0, 1.0);
     // A countdown shows what is left and empties only at its very end; an
     // open-ended phase shows how far the current turn has come.
     state.sweep =
-        run.isOpenEnded() ? int(std::floor(progress * kSteps)) : int(std::ceil((1.0 - progress) * kSteps - 1e-9));
+        run.isOpenEnded ? int(std::floor(progress * kSteps)) : int(std::ceil((1.0 - progress) * kSteps - 1e-9));
     state.sweep = std::clamp(state.sweep, 0, kSteps);
-    state.paused = run.state() == RunState::paused;
+    state.paused = run.state == RunState::paused;
     return state;
 }
 

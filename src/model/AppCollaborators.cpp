@@ -6,6 +6,8 @@
 #include "platform/files/Preferences.h"
 #include "sound/AmbienceLibrary.h"
 #include "sources/CalendarService.h"
+#include "sources/NoticeRoute.h"
+#include "sources/Notifier.h"
 #include "sources/TaskHub.h"
 #include "stores/DayNoteStore.h"
 #include "stores/LocalTaskStore.h"
@@ -31,6 +33,8 @@ AppCollaborators::AppCollaborators(const AppModelParts &parts)
     : m_parts(parts)
 {
     m_defaults = parts.defaults ? parts.defaults : &Preferences::standard();
+    m_notifier = parts.notifier ? parts.notifier : &Notifier::shared();
+    m_noticeRoute = parts.noticeRoute ? parts.noticeRoute : &NoticeRoute::shared();
     // The Google connection over the standard preferences.
     m_googleAuth = givenOrOwn(parts.googleAuth, m_ownGoogleAuth, *m_defaults);
 

@@ -96,6 +96,9 @@ public:
     GoogleAuth &googleAuth() const { return *m_googleAuth; }
     // The changes of the stores and preferences not yet on disk.
     UnsavedChanges &unsaved() const { return *m_unsaved; }
+    // Where the program posts its notices, and where taps on them come back.
+    Notifier &notifier() const { return *m_notifier; }
+    NoticeRoute &noticeRoute() const { return *m_noticeRoute; }
 
 private:
     AppModelParts m_parts;
@@ -118,4 +121,6 @@ private:
     CalendarService *m_calendarService = nullptr;
     TaskHub *m_taskHub = nullptr;
     DayNoteStore *m_days = nullptr;
+    Notifier *m_notifier = nullptr;
+    NoticeRoute *m_noticeRoute = nullptr;
 };

@@ -5,7 +5,8 @@
 #include "core/AppSettings.h"
 #include "core/L.h"
 #include "core/PomodoroEngine.h"
-#include "core/TaskTitle.h"
+#include "model/RunModel.h"
+#include "model/RunSounds.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/time/Clock.h"
 #include "sound/ChimeBell.h"
@@ -32,7 +33,7 @@ ChimeBell bellAtTheEndOf(Phase phase, ChimeBell chosen)
 
 void AppModel::wireRoundEnds()
 {
-    PomodoroEngine *engine = m_engine;
+    PomodoroEngine *engine = &m_parts.engine();
     connect(engine, &PomodoroEngine::sessionFinished, this, &AppModel::onSessionFinished);
     connect(engine, &PomodoroEngine::phaseCompleted, this, &AppModel::onPhaseCompleted);
     connect(engine, &PomodoroEngine::runChanged, this, &AppModel::onRunChanged);
@@ -41,44 +42,35 @@ void AppModel::wireRoundEnds()
 
 void AppModel::onSessionFinished(const SessionRecord &finished)
 {
-    const QPointer<AppModel> self(this);
-    setLastRunEnded(finished.end);
-    if (!self) // a listener of lastRunEnded ended the model
-        return;
+    m_run->setLastRunEnded(finished.end);
     SessionRecord r = finished;
-    r.taskRef = taskRefForCurrentTitle();
+    // The task the round was for: the selected one, while the run's title
+    // is still its title.
+    if (const std::optional<TodoItem> task = m_run->linkedTask())
+        r.taskRef = task->ref;
     writeCalendarEvent(r);
     // Written to the history file now; a write the disk refuses waits in
     // UnsavedChanges and is tried again.
-    m_store->append(r);
+    m_parts.store().append(r);
     writeBackToTask(r);
-}
-
-std::optional<TaskRef> AppModel::taskRefForCurrentTitle() const
-{
-    const std::optional<TodoItem> selected = m_taskHub->selected();
-    if (!selected)
-        return std::nullopt;
-    if (TaskTitle::same(m_engine->taskTitle(), selected->title))
-        return selected->ref;
-    return std::nullopt;
 }
 
 bool AppModel::shouldSendToCalendar(const SessionRecord &r) const
 {
-    return m_settings->calendarEnabled() && m_calendarService->authorization() == CalendarAccess::FullAccess
-           && (r.phase == Phase::focus || m_settings->recordBreaks());
+    return m_parts.settings().calendarEnabled()
+           && m_parts.calendarService().authorization() == CalendarAccess::FullAccess
+           && (r.phase == Phase::focus || m_parts.settings().recordBreaks());
 }
 
 void AppModel::writeCalendarEvent(SessionRecord &r)
 {
     if (shouldSendToCalendar(r)) {
-        r.calendarEventID =
-            m_calendarService->write(r, m_settings->calendarIdentifier(), m_settings->calendarShowsTitle());
-        if (!r.calendarEventID && !m_calendarService->lastError().isEmpty())
-            showNotice(m_calendarService->lastError());
-    } else if (m_settings->calendarEnabled() && m_calendarService->authorization() != CalendarAccess::FullAccess
-               && !m_didWarnAboutCalendar) {
+        r.calendarEventID = m_parts.calendarService().write(r, m_parts.settings().calendarIdentifier(),
+                                                            m_parts.settings().calendarShowsTitle());
+        if (!r.calendarEventID && !m_parts.calendarService().lastError().isEmpty())
+            showNotice(m_parts.calendarService().lastError());
+    } else if (m_parts.settings().calendarEnabled()
+               && m_parts.calendarService().authorization() != CalendarAccess::FullAccess && !m_didWarnAboutCalendar) {
         m_didWarnAboutCalendar = true;
         showNotice(
             L(QStringLiteral("カレンダーが許可されていないので、書き出せませんでした。設定から許可してください。")));
@@ -89,16 +81,16 @@ void AppModel::writeBackToTask(const SessionRecord &r)
 {
     if (r.phase != Phase::focus || !r.taskRef)
         return;
-    const SessionStore::FocusSummary summary = m_store->focusSummary(*r.taskRef, r.start);
+    const SessionStore::FocusSummary summary = m_parts.store().focusSummary(*r.taskRef, r.start);
     if (summary.sessions < 1 && summary.minutes < 1)
         return;
     const TaskProgress progress{r.start, summary.sessions, summary.minutes};
     const TaskRef ref = *r.taskRef;
     if (m_ending) {
-        m_taskHub->logProgress(progress, ref, [](bool) {});
+        m_parts.taskHub().logProgress(progress, ref, [](bool) {});
         return;
     }
-    QPointer<TaskHub> hub(m_taskHub);
+    QPointer<TaskHub> hub(&m_parts.taskHub());
     later([hub, progress, ref] {
         if (hub)
             hub->logProgress(progress, ref, [](bool) {});
@@ -107,8 +99,8 @@ void AppModel::writeBackToTask(const SessionRecord &r)
 
 void AppModel::onPhaseCompleted(Phase phase)
 {
-    if (m_settings->soundEnabled())
-        ring(bellAtTheEndOf(phase, chosenBell()));
+    if (m_parts.settings().soundEnabled())
+        m_sounds->ring(bellAtTheEndOf(phase, m_sounds->chosenBell()));
     postPhaseEndNotice(phase);
 }
 
@@ -116,7 +108,7 @@ void AppModel::postPhaseEndNotice(Phase phase)
 {
     // The phase that ends the run is told by the run's own notice: a sit
     // with no walk after it is not sent off to walk.
-    if (!m_engine->phaseAt(m_engine->stepIndex() + 1))
+    if (!m_parts.engine().phaseAt(m_parts.engine().stepIndex() + 1))
         return;
     QString body;
     switch (phase) {
@@ -130,24 +122,24 @@ void AppModel::postPhaseEndNotice(Phase phase)
         body = L(QStringLiteral("十分に休みました。次の一巡へ。"));
         break;
     }
-    m_notifier->postEnding(L(QStringLiteral("{0}を終えました"), phaseTitle(phase)), body);
+    m_parts.notifier().postEnding(L(QStringLiteral("{0}を終えました"), phaseTitle(phase)), body);
 }
 
 void AppModel::onRunChanged(Phase phase, RunState state)
 {
-    updateAmbience(phase, state);
+    m_sounds->follow(phase, state);
     updateScheduledNotice();
     updatePlanNotices(Clock::current().now());
     // Leave to post notices is asked for when a round first runs.
     if (state == RunState::running)
-        m_notifier->requestAuthorizationIfNeeded();
+        m_parts.notifier().requestAuthorizationIfNeeded();
 }
 
 void AppModel::onPlanCompleted(Mode mode)
 {
     // The run's notice: how long was spent with it.
-    const long long minutes = std::llround(m_engine->focusSecondsInRun() / 60.0);
+    const long long minutes = std::llround(m_parts.engine().focusSecondsInRun() / 60.0);
     const QString body =
         minutes < 1 ? L(QStringLiteral("おつかれさまでした。")) : L(QStringLiteral("{0}分、向き合いました。"), minutes);
-    m_notifier->postEnding(L(QStringLiteral("{0}を終えました"), ModeInfo::title(mode)), body);
+    m_parts.notifier().postEnding(L(QStringLiteral("{0}を終えました"), ModeInfo::title(mode)), body);
 }

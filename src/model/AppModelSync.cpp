@@ -2,10 +2,9 @@
 
 #include "core/AppSettings.h"
 #include "core/L.h"
-#include "platform/files/DataFile.h"
+#include "model/CalendarNames.h"
 #include "platform/time/Clock.h"
 #include "sources/TaskHub.h"
-#include "sync/Archive.h"
 #include "sync/DriveBundleStore.h"
 #include "sync/DriveSyncStore.h"
 #include "sync/GoogleAuth.h"
@@ -48,24 +47,24 @@ private:
 
 std::shared_ptr<SyncStore> AppModel::syncStore(bool quiet)
 {
-    if (m_settings->syncPlace() == SyncPlace::none) {
+    if (m_parts.settings().syncPlace() == SyncPlace::none) {
         if (!quiet)
             showNotice(L(QStringLiteral("合わせない設定になっています。")));
         return nullptr;
     }
-    if (!m_googleAuth->isConnected()) {
+    if (!m_parts.googleAuth().isConnected()) {
         if (!quiet)
             showNotice(L(QStringLiteral("先に Google と繋いでください。")));
         return nullptr;
     }
-    if (m_syncStoreFactory)
-        return m_syncStoreFactory();
-    return std::make_shared<DriveRun>(m_googleAuth, m_driveConfig);
+    if (const auto &factory = m_parts.parts().syncStore)
+        return factory();
+    return std::make_shared<DriveRun>(&m_parts.googleAuth(), m_parts.parts().drive);
 }
 
 void AppModel::syncSoon(double afterSeconds)
 {
-    if (m_settings->syncPlace() == SyncPlace::none || !m_googleAuth->isConnected()) {
+    if (m_parts.settings().syncPlace() == SyncPlace::none || !m_parts.googleAuth().isConnected()) {
         tellIfDisconnected();
         return;
     }
@@ -91,7 +90,7 @@ void AppModel::syncNow(bool quiet, std::function<void(QString)> done)
         return;
     }
     QPointer<AppModel> self(this);
-    m_sync->sync(store, [self, quiet, done = std::move(done)](bool ok) {
+    m_parts.sync().sync(store, [self, quiet, done = std::move(done)](bool ok) {
         if (self)
             self->syncEnded(ok, quiet, done);
     });
@@ -101,18 +100,18 @@ void AppModel::syncEnded(bool ok, bool quiet, const std::function<void(QString)>
 {
     const QDateTime now = Clock::current().now();
     if (ok) {
-        m_taskHub->reload();
-        resolveCalendarNames();
+        m_parts.taskHub().reload();
+        m_calendarNames->resolve();
         if (!quiet)
             showNotice(L(QStringLiteral("合わせました。")));
-    } else if (m_sync->stateKind() == SyncService::StateKind::failed) {
+    } else if (m_parts.sync().stateKind() == SyncService::StateKind::failed) {
         const bool toldLately = m_lastFailureToldAt && m_lastFailureToldAt->msecsTo(now) <= kFailureQuietSeconds * 1000;
         if (!(quiet && toldLately)) {
             m_lastFailureToldAt = now;
-            showNotice(m_sync->failure());
+            showNotice(m_parts.sync().failure());
         }
     }
-    const QString result = m_sync->resultMessage();
+    const QString result = m_parts.sync().resultMessage();
     m_syncing = false;
     if (done)
         done(result);
@@ -121,7 +120,7 @@ void AppModel::syncEnded(bool ok, bool quiet, const std::function<void(QString)>
 void AppModel::syncIfStale(double withinSeconds, std::function<void(bool)> done)
 {
     const QDateTime now = Clock::current().now();
-    const bool stale = m_settings->syncPlace() == SyncPlace::drive && m_googleAuth->isConnected()
+    const bool stale = m_parts.settings().syncPlace() == SyncPlace::drive && m_parts.googleAuth().isConnected()
                        && (!m_lastQuietSyncAt || m_lastQuietSyncAt->msecsTo(now) >= qint64(withinSeconds * 1000.0));
     if (!stale) {
         if (done)
@@ -137,38 +136,12 @@ void AppModel::syncIfStale(double withinSeconds, std::function<void(bool)> done)
 
 void AppModel::tellIfDisconnected()
 {
-    if (m_settings->syncPlace() != SyncPlace::drive || m_googleAuth->isConnected() || m_toldDisconnected
-        || !m_settings->lastSyncedAt())
+    if (m_parts.settings().syncPlace() != SyncPlace::drive || m_parts.googleAuth().isConnected() || m_toldDisconnected
+        || !m_parts.settings().lastSyncedAt())
         return;
     m_toldDisconnected = true;
     ClockTimer::singleShot(kDisconnectedNoticeMs, this, [this] {
         showNotice(
             L(QStringLiteral("Google との繋がりが切れています。設定の「端末をまたぐ」から繋ぎ直してください。")));
     });
-}
-
-bool AppModel::importArchive(const QString &path)
-{
-    QString error;
-    const std::optional<Archive::Restored> restored =
-        Archive::restoreFile(path, *m_store, m_taskHub->local(), *m_days, &error);
-    if (!restored) {
-        showNotice(error);
-        return false;
-    }
-    m_taskHub->reload();
-    showNotice(Archive::summary(*restored));
-    return true;
-}
-
-bool AppModel::exportArchive(const QString &path, bool hidingTitles)
-{
-    QString error;
-    const std::optional<QByteArray> bytes = Archive::data(*m_store, m_taskHub->local(), *m_days, hidingTitles, &error);
-    if (!bytes || !DataFile::writeAtomically(path, *bytes, false, &error)) {
-        showNotice(L("書き出せませんでした: {0}", error));
-        return false;
-    }
-    showNotice(hidingTitles ? L("題目を伏せて書き出しました。") : L("書き出しました。"));
-    return true;
 }

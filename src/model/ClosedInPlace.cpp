@@ -52,6 +52,15 @@ bool ClosedInPlace::letGo(qint64 now, bool pointerOnList, const std::optional<Ta
     }) > 0;
 }
 
+qint64 ClosedInPlace::momentLeft(qint64 now) const
+{
+    qint64 left = 0;
+    for (const Standing &s : m_standing)
+        if (const qint64 rest = s.closedAt + kMomentMs - now; rest > 0 && (left == 0 || rest < left))
+            left = rest;
+    return left;
+}
+
 bool ClosedInPlace::clear()
 {
     const bool any = !m_standing.isEmpty();

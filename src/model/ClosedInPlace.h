@@ -52,6 +52,11 @@ public:
     // pointer is off the list and the keyboard is not on them. True when
     // any went.
     bool letGo(qint64 now, bool pointerOnList, const std::optional<TaskRef> &focused);
+    // How long, in milliseconds from `now`, until the next standing row's
+    // moment is over; 0 when no row waits for its moment. A check made
+    // before a moment ended (a timer that fired a little early) is made
+    // again after this.
+    qint64 momentLeft(qint64 now) const;
     // Lets go of every row (the list is out of sight). True when any went.
     bool clear();
 

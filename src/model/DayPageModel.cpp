@@ -3,7 +3,6 @@
 #include "core/L.h"
 
 #include "core/AppSettings.h"
-#include "model/AppModel.h"
 #include "model/DayClock.h"
 #include "model/DayTurn.h"
 #include "model/PlansAndDeeds.h"
@@ -26,11 +25,10 @@ QDate currentDate()
 
 } // namespace
 
-DayPageModel::DayPageModel(AppModel &model, DayNoteStore &days, const SessionStore &store, CalendarService &calendars,
+DayPageModel::DayPageModel(DayNoteStore &days, const SessionStore &store, CalendarService &calendars,
                            const AppSettings &settings, TaskHub &tasks, PlansAndDeeds &plans, SweepModel &sweep,
-                           const DayTurn &turn, QObject *parent)
+                           const DayTurn &turn, Take take, SyncIfStale syncIfStale, QObject *parent)
     : QObject(parent)
-    , m_model(model)
     , m_days(days)
     , m_store(store)
     , m_calendars(calendars)
@@ -38,6 +36,8 @@ DayPageModel::DayPageModel(AppModel &model, DayNoteStore &days, const SessionSto
     , m_tasks(tasks)
     , m_plans(plans)
     , m_sweep(sweep)
+    , m_take(std::move(take))
+    , m_syncIfStale(std::move(syncIfStale))
     , m_clock(std::make_unique<ClockTimer>())
 {
     const QDateTime now = Clock::current().now();
@@ -287,7 +287,7 @@ void DayPageModel::removeDeed(const QUuid &id)
 
 QString DayPageModel::start(const DayPlan &plan)
 {
-    m_model.take(plan);
+    m_take(plan);
     return L(QStringLiteral("「{0}」に向かいます。"), plan.title);
 }
 
@@ -349,7 +349,7 @@ void DayPageModel::adoptFromSync()
 void DayPageModel::syncIfStale()
 {
     QPointer<DayPageModel> self(this);
-    m_model.syncIfStale(kStaleSyncSeconds, [self](bool ran) {
+    m_syncIfStale(kStaleSyncSeconds, [self](bool ran) {
         if (self && ran)
             self->adoptFromSync();
     });

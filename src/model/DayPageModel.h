@@ -14,10 +14,10 @@
 #include <QObject>
 #include <QString>
 #include <QUuid>
+#include <functional>
 #include <memory>
 #include <optional>
 
-class AppModel;
 class AppSettings;
 class CalendarService;
 class ClockTimer;
@@ -47,10 +47,15 @@ public:
     // within this many seconds.
     static constexpr double kStaleSyncSeconds = 60;
 
+    // Begins a round on a plan; syncs quietly unless a sync was tried
+    // within the seconds, and says whether it ran one.
+    using Take = std::function<void(const DayPlan &)>;
+    using SyncIfStale = std::function<void(double withinSeconds, std::function<void(bool ran)> done)>;
+
     // All must outlive it.
-    DayPageModel(AppModel &model, DayNoteStore &days, const SessionStore &store, CalendarService &calendars,
-                 const AppSettings &settings, TaskHub &tasks, PlansAndDeeds &plans, SweepModel &sweep,
-                 const DayTurn &turn, QObject *parent = nullptr);
+    DayPageModel(DayNoteStore &days, const SessionStore &store, CalendarService &calendars, const AppSettings &settings,
+                 TaskHub &tasks, PlansAndDeeds &plans, SweepModel &sweep, const DayTurn &turn, Take take,
+                 SyncIfStale syncIfStale, QObject *parent = nullptr);
     ~DayPageModel() override;
 
     // A still picture: the model reads what is there, asks nothing of the
@@ -148,7 +153,6 @@ private:
     void syncIfStale();
     void tick();
 
-    AppModel &m_model;
     DayNoteStore &m_days;
     const SessionStore &m_store;
     CalendarService &m_calendars;
@@ -156,6 +160,8 @@ private:
     TaskHub &m_tasks;
     PlansAndDeeds &m_plans;
     SweepModel &m_sweep;
+    Take m_take;
+    SyncIfStale m_syncIfStale;
     std::unique_ptr<ClockTimer> m_clock;
     bool m_still = false;
     bool m_inSight = false;

@@ -1,13 +1,19 @@
 #include "model/SanshinModel.h"
 
 #include "model/AppModel.h"
+#include "model/DayTurn.h"
 #include "platform/time/Clock.h"
 
-SanshinModel::SanshinModel(AppModel &model, QObject *parent)
+SanshinModel::SanshinModel(const DayTurn &turn, OpenGlossary openGlossary, QObject *parent)
     : QObject(parent)
-    , m_model(model)
+    , m_openGlossary(std::move(openGlossary))
 {
-    connect(&model, &AppModel::dayChanged, this, &SanshinModel::dayChanged);
+    connect(&turn, &DayTurn::turned, this, &SanshinModel::dayChanged);
+}
+
+SanshinModel *SanshinModel::of(AppModel *model)
+{
+    return model ? &model->sanshin() : nullptr;
 }
 
 Isshin SanshinModel::today()
@@ -17,5 +23,5 @@ Isshin SanshinModel::today()
 
 void SanshinModel::askForGlossary()
 {
-    m_model.setGlossaryRequest(m_model.glossaryRequest() + 1);
+    m_openGlossary();
 }

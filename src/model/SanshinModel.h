@@ -3,8 +3,10 @@
 #include "core/Isshin.h"
 
 #include <QObject>
+#include <functional>
 
 class AppModel;
+class DayTurn;
 
 // Today's mind as the footer's line and the note on a mind see it: the mind
 // of the present moment, dayChanged() when the date turns, and the request
@@ -13,18 +15,24 @@ class SanshinModel : public QObject
 {
     Q_OBJECT
 public:
-    explicit SanshinModel(AppModel &model, QObject *parent = nullptr);
+    // Opens the glossary.
+    using OpenGlossary = std::function<void()>;
+
+    // turn must outlive it.
+    SanshinModel(const DayTurn &turn, OpenGlossary openGlossary, QObject *parent = nullptr);
+    // The model's own; none without a model.
+    static SanshinModel *of(AppModel *model);
 
     // The mind of the present moment, by the program's clock.
     static Isshin today();
 
-    // Opens the glossary: raises the model's glossary request by one.
+    // Opens the glossary.
     void askForGlossary();
 
 signals:
-    // The local date turned (the model's dayChanged()).
+    // The local date turned.
     void dayChanged();
 
 private:
-    AppModel &m_model;
+    OpenGlossary m_openGlossary;
 };

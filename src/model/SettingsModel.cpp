@@ -1,84 +1,98 @@
 #include "model/SettingsModel.h"
 
-#include "model/AppCollaborators.h"
-
 #include "core/AppSettings.h"
 #include "core/L.h"
-#include "core/PomodoroEngine.h"
-#include "model/AppModel.h"
+#include "model/RunSounds.h"
+#include "model/DayTurn.h"
 #include "model/SweepHint.h"
 #include "model/SweepModel.h"
+#include "platform/files/DataFile.h"
 #include "platform/calendar/IcalFolderStore.h"
 #include "platform/time/Clock.h"
 #include "sources/RemindersTaskSource.h"
 #include "sources/TaskHub.h"
 #include "sync/Archive.h"
 #include "sync/GoogleAuth.h"
+#include "stores/DayNoteStore.h"
+#include "stores/LocalTaskStore.h"
+#include "stores/SessionStore.h"
 #include "sync/SyncService.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 
-SettingsModel::SettingsModel(AppModel &model, AppCollaborators &parts, QObject *parent)
+SettingsModel::SettingsModel(AppSettings &settings, CalendarService &calendars, TaskHub &tasks, GoogleAuth &auth,
+                             const SyncService &sync, SessionStore &store, DayNoteStore &days, RunSounds &sounds,
+                             SweepModel &sweep, const DayTurn &turn, SyncNow syncNow, OpenGlossary openGlossary,
+                             Tell tell, QObject *parent)
     : QObject(parent)
-    , m_app(model)
-    , m_parts(parts)
+    , m_settings(settings)
+    , m_calendars(calendars)
+    , m_tasks(tasks)
+    , m_auth(auth)
+    , m_sync(sync)
+    , m_store(store)
+    , m_days(days)
+    , m_sounds(sounds)
+    , m_sweep(sweep)
+    , m_syncNow(std::move(syncNow))
+    , m_openGlossary(std::move(openGlossary))
+    , m_tell(std::move(tell))
+    , m_names(settings, calendars)
 {
-    CalendarService &calendars = m_parts.calendarService();
     connect(&calendars, &CalendarService::authorizationChanged, this, &SettingsModel::changed);
     connect(&calendars, &CalendarService::lastErrorChanged, this, &SettingsModel::changed);
     if (calendars.store())
         connect(calendars.store(), &CalendarStore::changed, this, &SettingsModel::changed);
-    connect(&m_parts.taskHub().reminders(), &RemindersTaskSource::authorizationChanged, this, &SettingsModel::changed);
-    GoogleAuth &auth = m_parts.googleAuth();
+    connect(&tasks.reminders(), &RemindersTaskSource::authorizationChanged, this, &SettingsModel::changed);
     connect(&auth, &GoogleAuth::isConnectedChanged, this, &SettingsModel::changed);
     connect(&auth, &GoogleAuth::isConnectingChanged, this, &SettingsModel::changed);
     connect(&auth, &GoogleAuth::lastErrorChanged, this, &SettingsModel::changed);
-    connect(&m_parts.sync(), &SyncService::stateChanged, this, &SettingsModel::changed);
-    connect(&m_app, &AppModel::previewingAmbienceChanged, this, &SettingsModel::changed);
-    connect(&m_app, &AppModel::dayChanged, this, &SettingsModel::changed);
+    connect(&sync, &SyncService::stateChanged, this, &SettingsModel::changed);
+    connect(&sounds, &RunSounds::previewingChanged, this, &SettingsModel::changed);
+    connect(&turn, &DayTurn::turned, this, &SettingsModel::changed);
 }
 
 CalendarAccess SettingsModel::calendarAccess() const
 {
-    return m_parts.calendarService().authorization();
+    return m_calendars.authorization();
 }
 
 QList<CalendarService::CalendarGroup> SettingsModel::calendarsBySource() const
 {
-    return m_parts.calendarService().allCalendarsBySource();
+    return m_calendars.allCalendarsBySource();
 }
 
 QList<CalendarService::CalendarGroup> SettingsModel::writableCalendarsBySource() const
 {
-    return m_parts.calendarService().writableCalendarsBySource();
+    return m_calendars.writableCalendarsBySource();
 }
 
 QStringList SettingsModel::calendarFolders() const
 {
-    const CalendarStore *store = m_parts.calendarService().store();
+    const CalendarStore *store = m_calendars.store();
     return store ? store->accountFolders() : QStringList();
 }
 
 QList<UnreadableItem> SettingsModel::unreadableItems() const
 {
-    return m_parts.calendarService().unreadableItems();
+    return m_calendars.unreadableItems();
 }
 
 std::optional<QString> SettingsModel::refusedCalendarFolder() const
 {
-    return CalendarChoices::refusedFolder(m_parts.calendarService());
+    return CalendarChoices::refusedFolder(m_calendars);
 }
 
 std::optional<QString> SettingsModel::defaultCalendarTitle() const
 {
-    return CalendarChoices::defaultTitle(m_parts.calendarService());
+    return CalendarChoices::defaultTitle(m_calendars);
 }
 
 QString SettingsModel::writeBackNote() const
 {
-    return CalendarChoices::writeBackNote(m_parts.settings(), m_parts.calendarService());
+    return CalendarChoices::writeBackNote(m_settings, m_calendars);
 }
 
 QString SettingsModel::defaultCalendarFolder()
@@ -88,15 +102,15 @@ QString SettingsModel::defaultCalendarFolder()
 
 void SettingsModel::refreshAccess()
 {
-    const CalendarAccess access = m_parts.calendarService().refreshAuthorization();
-    RemindersTaskSource &reminders = m_parts.taskHub().reminders();
+    const CalendarAccess access = m_calendars.refreshAuthorization();
+    RemindersTaskSource &reminders = m_tasks.reminders();
     if (reminders.authorization() != access)
         reminders.setAuthorization(access);
 }
 
 bool SettingsModel::askForCalendars(QString *error)
 {
-    CalendarService &calendars = m_parts.calendarService();
+    CalendarService &calendars = m_calendars;
     const bool granted = calendars.requestAccess();
     refreshAccess();
     if (!granted && error)
@@ -106,13 +120,13 @@ bool SettingsModel::askForCalendars(QString *error)
 
 void SettingsModel::askForCalendarsToWrite()
 {
-    if (m_parts.settings().calendarEnabled())
-        m_parts.calendarService().requestAccess();
+    if (m_settings.calendarEnabled())
+        m_calendars.requestAccess();
 }
 
 bool SettingsModel::addCalendarFolder(const QString &path, QString *error)
 {
-    CalendarStore *store = m_parts.calendarService().store();
+    CalendarStore *store = m_calendars.store();
     const bool added = store && store->addAccountFolder(path);
     refreshAccess();
     if (!added && error)
@@ -122,33 +136,33 @@ bool SettingsModel::addCalendarFolder(const QString &path, QString *error)
 
 void SettingsModel::toggleCalendar(const QString &id)
 {
-    if (!m_parts.settings().toggleCalendar(id, CalendarChoices::allIdentifiers(calendarsBySource()))) {
+    if (!m_settings.toggleCalendar(id, CalendarChoices::allIdentifiers(calendarsBySource()))) {
         emit changed(); // a switch flipped and refused goes back
         return;
     }
-    m_app.rememberCalendarNames(true);
+    m_names.remember(true);
 }
 
 void SettingsModel::choosePlanCalendar(const QString &tag)
 {
-    CalendarChoices::choosePlan(m_parts.settings(), tag);
-    m_app.rememberCalendarNames(true);
+    CalendarChoices::choosePlan(m_settings, tag);
+    m_names.remember(true);
 }
 
 void SettingsModel::chooseRecordCalendar(const QString &tag)
 {
-    CalendarChoices::chooseRecord(m_parts.settings(), tag);
-    m_app.rememberCalendarNames(true);
+    CalendarChoices::chooseRecord(m_settings, tag);
+    m_names.remember(true);
 }
 
 CalendarAccess SettingsModel::remindersAccess() const
 {
-    return m_parts.taskHub().reminders().authorization();
+    return m_tasks.reminders().authorization();
 }
 
 std::optional<QString> SettingsModel::remindersFolder() const
 {
-    for (const QString &folder : m_parts.taskHub().reminders().store().accountFolders())
+    for (const QString &folder : m_tasks.reminders().store().accountFolders())
         if (QFileInfo(folder).isDir())
             return folder;
     return std::nullopt;
@@ -156,7 +170,7 @@ std::optional<QString> SettingsModel::remindersFolder() const
 
 void SettingsModel::askForReminders()
 {
-    QPointer<TaskHub> hub(&m_parts.taskHub());
+    QPointer<TaskHub> hub(&m_tasks);
     hub->reminders().requestAccess([hub](bool) {
         if (hub)
             hub->refresh();
@@ -165,34 +179,34 @@ void SettingsModel::askForReminders()
 
 SyncRows SettingsModel::syncRows() const
 {
-    return SyncRows::of(m_parts.googleAuth(), m_parts.sync(), m_parts.settings());
+    return SyncRows::of(m_auth, m_sync, m_settings);
 }
 
 void SettingsModel::connectGoogle()
 {
-    m_parts.googleAuth().connect();
+    m_auth.connect();
 }
 
 void SettingsModel::disconnectGoogle()
 {
-    m_parts.googleAuth().disconnect();
+    m_auth.disconnect();
 }
 
 bool SettingsModel::loadGoogleClient(const QString &path)
 {
-    GoogleAuth &auth = m_parts.googleAuth();
+    GoogleAuth &auth = m_auth;
     if (auth.loadClient(path)) {
         // The client is no signal of the sign-in's own: the rows follow it here.
         emit changed();
         return true;
     }
-    m_app.showNotice(auth.lastError().isEmpty() ? L("読み込めませんでした。") : auth.lastError());
+    m_tell(auth.lastError().isEmpty() ? L("読み込めませんでした。") : auth.lastError());
     return false;
 }
 
 void SettingsModel::syncNow(std::function<void(const QString &)> done)
 {
-    m_app.syncNow(true, std::move(done));
+    m_syncNow(std::move(done));
 }
 
 QString SettingsModel::archiveName(bool hidingTitles) const
@@ -202,32 +216,43 @@ QString SettingsModel::archiveName(bool hidingTitles) const
 
 bool SettingsModel::exportArchive(const QString &path, bool hidingTitles)
 {
-    return m_app.exportArchive(path, hidingTitles);
+    QString error;
+    const std::optional<QByteArray> bytes = Archive::data(m_store, m_tasks.local(), m_days, hidingTitles, &error);
+    if (!bytes || !DataFile::writeAtomically(path, *bytes, false, &error)) {
+        m_tell(L("書き出せませんでした: {0}", error));
+        return false;
+    }
+    m_tell(hidingTitles ? L("題目を伏せて書き出しました。") : L("書き出しました。"));
+    return true;
 }
 
 bool SettingsModel::importArchive(const QString &path)
 {
-    return m_app.importArchive(path);
+    QString error;
+    const std::optional<Archive::Restored> restored =
+        Archive::restoreFile(path, m_store, m_tasks.local(), m_days, &error);
+    if (!restored) {
+        m_tell(error);
+        return false;
+    }
+    m_tasks.reload();
+    m_tell(Archive::summary(*restored));
+    return true;
 }
 
 SoundRows SettingsModel::soundRows() const
 {
-    return SoundRows::of(m_parts.settings(), m_app.previewingAmbience());
-}
-
-bool SettingsModel::isPreviewing() const
-{
-    return m_app.previewingAmbience();
+    return SoundRows::of(m_settings, m_sounds.isPreviewing());
 }
 
 void SettingsModel::previewAmbience()
 {
-    m_app.previewAmbience();
+    m_sounds.preview();
 }
 
 void SettingsModel::ringBell()
 {
-    m_app.ringChosenBell();
+    m_sounds.ring(m_sounds.chosenBell());
 }
 
 QList<AmbienceLibrary::Sound> SettingsModel::sounds() const
@@ -242,17 +267,16 @@ QString SettingsModel::soundFolder() const
 
 void SettingsModel::chooseSound(const QString &name)
 {
-    m_parts.settings().setCustomSoundName(name);
-    followSound();
+    m_settings.setCustomSoundName(name);
+    m_sounds.followTheRun();
 }
 
 void SettingsModel::removeSound(const AmbienceLibrary::Sound &sound)
 {
     AmbienceLibrary::remove(sound);
-    AppSettings &settings = m_parts.settings();
-    if (settings.customSoundName() == sound.name)
-        settings.setCustomSoundName(std::nullopt);
-    followSound();
+    if (m_settings.customSoundName() == sound.name)
+        m_settings.setCustomSoundName(std::nullopt);
+    m_sounds.followTheRun();
 }
 
 bool SettingsModel::addSounds(const QStringList &paths)
@@ -261,31 +285,25 @@ bool SettingsModel::addSounds(const QStringList &paths)
     for (const QString &path : paths)
         if (std::optional<AmbienceLibrary::Sound> added = AmbienceLibrary::add(path))
             last = added;
-    AppSettings &settings = m_parts.settings();
-    if (last && !settings.customSoundName())
-        settings.setCustomSoundName(last->name);
-    followSound();
+    if (last && !m_settings.customSoundName())
+        m_settings.setCustomSoundName(last->name);
+    m_sounds.followTheRun();
     return last.has_value();
-}
-
-void SettingsModel::followSound()
-{
-    m_app.updateAmbience(m_parts.engine().phase(), m_parts.engine().state());
 }
 
 void SettingsModel::openGlossary()
 {
-    m_app.setGlossaryRequest(m_app.glossaryRequest() + 1);
+    m_openGlossary();
 }
 
 void SettingsModel::beginSweep()
 {
-    m_app.sweep().begin();
+    m_sweep.begin();
 }
 
 void SettingsModel::tell(const QString &notice)
 {
-    m_app.showNotice(notice);
+    m_tell(notice);
 }
 
 QString SettingsModel::sweepHint() const

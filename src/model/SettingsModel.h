@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/CalendarChoices.h"
+#include "model/CalendarNames.h"
 #include "model/SoundRows.h"
 #include "model/SyncRows.h"
 #include "platform/calendar/CalendarStore.h"
@@ -14,14 +15,22 @@
 #include <functional>
 #include <optional>
 
-class AppCollaborators;
-class AppModel;
+class AppSettings;
+class DayNoteStore;
+class DayTurn;
+class GoogleAuth;
+class RunSounds;
+class SessionStore;
+class SweepModel;
+class SyncService;
+class TaskHub;
 
 // What the settings window does beyond the plain preferences, which its
 // sections read and write on AppSettings itself: calendar and reminders
 // access, the calendars shown and written to, the Google connection and
-// sync, the archive, the ambience preview and the bell, the user's own
-// sounds, the glossary, the sweep and the notice. changed() tells every
+// sync, the archive (written and read here), the ambience preview and the
+// bell, the user's own sounds, the glossary, the sweep and the notice.
+// changed() tells every
 // change of what is read here that no preference's own signal tells: the
 // access to calendars and reminders, the calendars themselves, the
 // connection, the sync's state, the preview and the turn of the day.
@@ -29,7 +38,17 @@ class SettingsModel : public QObject
 {
     Q_OBJECT
 public:
-    SettingsModel(AppModel &model, AppCollaborators &parts, QObject *parent = nullptr);
+    // Syncs now and gives the text of the outcome; opens the glossary; tells
+    // the user a notice.
+    using SyncNow = std::function<void(std::function<void(const QString &)> done)>;
+    using OpenGlossary = std::function<void()>;
+    using Tell = std::function<void(const QString &)>;
+
+    // All must outlive it.
+    SettingsModel(AppSettings &settings, CalendarService &calendars, TaskHub &tasks, GoogleAuth &auth,
+                  const SyncService &sync, SessionStore &store, DayNoteStore &days, RunSounds &sounds,
+                  SweepModel &sweep, const DayTurn &turn, SyncNow syncNow, OpenGlossary openGlossary, Tell tell,
+                  QObject *parent = nullptr);
 
     // Calendars: the access, the calendars by source (all, and those that
     // take writes), the account folders and the items that could not be
@@ -86,15 +105,18 @@ public:
     // Syncs now; done is given the text of the outcome.
     void syncNow(std::function<void(const QString &)> done);
 
-    // The archive: the name a new one is offered under, and writing and
-    // reading one (each tells its outcome as the notice).
+    // The archive: the name a new one is offered under; every record, task
+    // and day note written into one file at path, whole or not at all (an
+    // existing file is replaced in one step), complete or with titles
+    // hidden; and an exported file merged into the stores, its tasks shown
+    // at once. Each tells its outcome, or why nothing was written or taken
+    // in, as the notice, and gives whether it wrote or took in the file.
     QString archiveName(bool hidingTitles) const;
     bool exportArchive(const QString &path, bool hidingTitles);
     bool importArchive(const QString &path);
 
     // Sound: what the rows show, the ambience preview, the chosen bell.
     SoundRows soundRows() const;
-    bool isPreviewing() const;
     void previewAmbience();
     void ringBell();
     // The user's own sounds and their folder. Choosing one makes it the
@@ -119,9 +141,17 @@ signals:
     void changed();
 
 private:
-    // The ambience follows a change of the user's sound at once.
-    void followSound();
-
-    AppModel &m_app;
-    AppCollaborators &m_parts;
+    AppSettings &m_settings;
+    CalendarService &m_calendars;
+    TaskHub &m_tasks;
+    GoogleAuth &m_auth;
+    const SyncService &m_sync;
+    SessionStore &m_store;
+    DayNoteStore &m_days;
+    RunSounds &m_sounds;
+    SweepModel &m_sweep;
+    SyncNow m_syncNow;
+    OpenGlossary m_openGlossary;
+    Tell m_tell;
+    CalendarNames m_names;
 };

@@ -11,6 +11,7 @@
 #include "model/TodoGroups.h"
 #include "views/ink/TextBlock.h"
 #include "views/tasks/TodoRow.h"
+#include "model/RunModel.h"
 
 #include <QAccessible>
 #include <QSet>
@@ -132,14 +133,14 @@ TEST_F(AccessibilityTest, EveryPageNamesItsControlsAndHeadsItsSections)
         {"preparation",
          [&] {
              rig->settings.setPrepares(true);
-             rig->model->begin(Mode::quick);
+             rig->model->run().begin(Mode::quick);
              settle();
              return static_cast<QWidget *>(main());
          },
          {{R::Button, "Tap to begin now"}, {R::Button, "Cancel"}, {R::StaticText, "It will begin on its own"}}},
         {"paused round",
          [&] {
-             rig->model->skipPreparation();
+             rig->model->run().skipPreparation();
              rig->collaborators->engine().pause();
              settle();
              return static_cast<QWidget *>(main());
@@ -230,9 +231,9 @@ TEST_F(AccessibilityTest, TheReadersPressBeginsThePreparedRoundAtOnce)
 {
     rig->settings.setPrepares(true);
     open();
-    rig->model->begin(Mode::quick);
+    rig->model->run().begin(Mode::quick);
     settle();
-    ASSERT_TRUE(rig->model->preparing());
+    ASSERT_TRUE(rig->model->run().preparing());
     const QList<Element> all = elementsOf(main());
     const Element *now = find(all, QAccessible::Button, QStringLiteral("Tap to begin now"));
     ASSERT_TRUE(now);
@@ -241,7 +242,7 @@ TEST_F(AccessibilityTest, TheReadersPressBeginsThePreparedRoundAtOnce)
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());
     settle();
-    EXPECT_FALSE(rig->model->preparing());
+    EXPECT_FALSE(rig->model->run().preparing());
     EXPECT_EQ(rig->collaborators->engine().state(), RunState::running);
 }
 
@@ -316,7 +317,7 @@ TEST_F(AccessibilityTest, APhasesEndAndTheRunsEndAreSaidOnceEachAndTheSecondsNev
     open();
     listen();
     rig->settings.setPrepares(false);
-    rig->model->begin(Mode::quick);
+    rig->model->run().begin(Mode::quick);
     settle();
     said.clear();
     // The clock moves on for a minute: nothing is said, and the clock's

@@ -7,6 +7,7 @@
 #include "ShownApp.h"
 #include "app/TrayController.h"
 #include "core/PomodoroEngine.h"
+#include "model/RunModel.h"
 
 #include <QMenu>
 
@@ -54,7 +55,7 @@ TEST_F(ClockInSightTest, FineTicksFollowWhatShowsTheClock)
     EXPECT_EQ(engine().ticks(), Away) << "closed to the tray";
 
     // Where the desktop has a tray, its item's title wants whole seconds.
-    rig->model->setClockInSight(AppModel::ClockViewer::trayItem, true);
+    rig->model->run().setClockInSight(RunModel::ClockViewer::trayItem, true);
     EXPECT_EQ(engine().ticks(), PomodoroEngine::Ticks::seconds);
     window->showNormal();
     activate(window);

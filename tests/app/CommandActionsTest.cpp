@@ -138,7 +138,7 @@ TEST_F(CommandActionsTest, ShortcutsWorkInEveryWindow)
 TEST_F(CommandActionsTest, AModeItemDuringARunRecordsItsWorkedPartFirst)
 {
     build();
-    model->begin(Mode::hour);
+    model->run().begin(Mode::hour);
     ASSERT_EQ(engine().mode(), Mode::hour);
     rig.bells.clear(); // the model's own start rings; the menu's does not
     rig.clock.advance(20000);
@@ -167,13 +167,13 @@ TEST_F(CommandActionsTest, AModeItemDuringAPreparationAbandonsIt)
 {
     rig.settings.setPrepares(true);
     build();
-    model->begin(Mode::hour);
-    ASSERT_TRUE(model->preparing());
+    model->run().begin(Mode::hour);
+    ASSERT_TRUE(model->run().preparing());
     ASSERT_FALSE(engine().mode());
     rig.bells.clear();
 
     action("commands.begin.quick")->trigger();
-    EXPECT_FALSE(model->preparing());
+    EXPECT_FALSE(model->run().preparing());
     EXPECT_EQ(engine().mode(), Mode::quick);
     EXPECT_TRUE(engine().rounds().isEmpty());
 

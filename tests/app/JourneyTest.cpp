@@ -29,6 +29,7 @@
 #include "views/reading/Intro.h"
 #include "views/settings/ToggleRow.h"
 #include "views/ink/ToggleSwitch.h"
+#include "model/RunModel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -279,8 +280,8 @@ TEST_F(JourneyTest, AFirstDayThroughTheWindows)
             }
             ASSERT_TRUE(clickRow(list, kTask));
         }
-        ASSERT_TRUE(rig->model->linkedTask());
-        EXPECT_EQ(rig->model->linkedTask()->title, kTask);
+        ASSERT_TRUE(rig->model->run().linkedTask());
+        EXPECT_EQ(rig->model->run().linkedTask()->title, kTask);
         EXPECT_EQ(find<QLineEdit>(QStringLiteral("timer.titleField.edit"))->text(), kTask);
 
         // Every phase of the quick rhythm, each to its end on the clock.

@@ -47,7 +47,7 @@ TEST_F(MenuBarMenuTest, EntriesAndToolTipByRun)
     EXPECT_EQ(lines(MenuBarMenu::entries(model.run(), actions)),
               QStringList({"tray.status|Ichiza　Savor　24:00|off", "tray.startPause|Pause|Ctrl+Return"}) + controls
                   + windows);
-    EXPECT_EQ(MenuBarMenu::toolTip(model.run()), model.trayTitle());
+    EXPECT_EQ(MenuBarMenu::toolTip(model.run()), model.run().trayTitle());
     EXPECT_EQ(MenuBarMenu::toolTip(model.run()), QStringLiteral("◯ 24 min"));
 
     rig.engine().pause();
@@ -83,15 +83,15 @@ TEST_F(MenuBarMenuTest, ModeItemsBeginAtOnceAndBringTheTimerForward)
     Rig rig;
     rig.settings.setPrepares(true);
     AppModel &model = rig.build();
-    model.begin(Mode::hour);
-    ASSERT_TRUE(model.preparing());
+    model.run().begin(Mode::hour);
+    ASSERT_TRUE(model.run().preparing());
     ASSERT_FALSE(rig.engine().mode()); // the menu offers the modes meanwhile
     model.setTab(RootTab::tasks);
 
     trigger(MenuBarMenu::entries(model.run(), shell()), "tray.begin.quick");
     EXPECT_EQ(rig.engine().mode(), Mode::quick);
     EXPECT_EQ(rig.engine().state(), RunState::running);
-    EXPECT_FALSE(model.preparing());
+    EXPECT_FALSE(model.run().preparing());
     EXPECT_EQ(calls, (QStringList{"open timer"}));
     EXPECT_EQ(model.tab(), RootTab::pomodoro); // the window opens on the round
     rig.clock.advance(20000);

@@ -32,6 +32,7 @@
 #include "views/ink/Reveal.h"
 #include "views/ink/TextBlock.h"
 #include "views/reading/IntroView.h"
+#include "model/RunModel.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -208,16 +209,16 @@ TEST_F(RootViewTest, EachStateShowsItsPage)
 
     // A preparation on the timer tab, then the running round.
     rig->settings.setPrepares(true);
-    model->begin(Mode::quick);
+    model->run().begin(Mode::quick);
     settle();
-    ASSERT_TRUE(model->preparing());
+    ASSERT_TRUE(model->run().preparing());
     EXPECT_EQ(page(), QStringLiteral("page.preparation"));
     // Another tab keeps its page while the preparation goes on.
     click(TopTabs::labelName(RootTab::day));
     EXPECT_EQ(page(), QStringLiteral("page.day"));
     click(TopTabs::labelName(RootTab::pomodoro));
     EXPECT_EQ(page(), QStringLiteral("page.preparation"));
-    model->skipPreparation();
+    model->run().skipPreparation();
     settle();
     ASSERT_TRUE(rig->engine().mode());
     EXPECT_EQ(page(), QStringLiteral("page.timer"));

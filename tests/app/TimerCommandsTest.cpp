@@ -97,13 +97,13 @@ TEST_F(TimerCommandsTest, ModeItemsStopTheRunAndCancelThePreparationFirst)
     AppModel &model = rig.build();
 
     // During a preparation: it is abandoned and never begins a second run.
-    model.begin(Mode::hour);
-    ASSERT_TRUE(model.preparing());
+    model.run().begin(Mode::hour);
+    ASSERT_TRUE(model.run().preparing());
     rig.bells.clear();
     model.setTab(RootTab::day);
     trigger(TimerCommands::entries(model.run(), rig.collaborators->settings()), "commands.begin.rounds");
     EXPECT_EQ(model.tab(), RootTab::pomodoro); // the round begun is in view
-    EXPECT_FALSE(model.preparing());
+    EXPECT_FALSE(model.run().preparing());
     EXPECT_EQ(rig.engine().mode(), Mode::rounds);
     EXPECT_TRUE(rig.engine().rounds().isEmpty());
 

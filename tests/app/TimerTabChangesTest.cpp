@@ -1,6 +1,7 @@
 // The running screen through every change it makes by itself or after an
-// action, in the main window at every height a user may give it (760 down
-// to the least, 520, in steps of 4) and at every text size the settings
+// action, in the main window at every height a user may give it (a few of
+// the tallest desktops give, then 760 down to the least, 520, in steps of
+// 4) and at every text size the settings
 // offer, under both faces: where the main button stood, the next state's
 // main button stands (or, once the run has finished, nothing that ends
 // it), and Let go or Mark done never comes to stand there. Then, at the
@@ -11,6 +12,7 @@
 #include "app/ShownApp.h"
 #include "core/PomodoroEngine.h"
 #include "model/AppModel.h"
+#include "model/RunModel.h"
 #include "support/LayoutCheck.h"
 #include "support/RealInput.h"
 #include "views/ink/InkButton.h"
@@ -71,7 +73,8 @@ struct TimerTabChanges : RunningScreen, ::testing::WithParamInterface<std::tuple
     }
     std::vector<int> heights() const
     {
-        std::vector<int> all;
+        // A few of the tallest a desktop gives, then every small step.
+        std::vector<int> all = {1400, 1080, 900};
         for (int height = 760; height >= RootView::kMinimumSize.height(); height -= 4)
             all.push_back(height);
         const std::size_t band = std::size_t(std::get<2>(GetParam()));
@@ -103,14 +106,14 @@ void sitOnATask(RunningScreen &t, Mode mode)
 {
     if (!t.task)
         t.task = t.rig->addTask(QStringLiteral("Write the spring letter to the neighbours"));
-    t.rig->model->take(*t.task);
+    t.rig->model->run().take(*t.task);
     t.engine().begin(mode, false, {});
     t.settle();
 }
 
 void roundsRun(RunningScreen &t)
 {
-    t.rig->model->beginRounds({QStringLiteral("Porch"), QStringLiteral("Letters to the neighbours")});
+    t.rig->model->run().beginRounds({QStringLiteral("Porch"), QStringLiteral("Letters to the neighbours")});
     t.settle();
 }
 
@@ -258,7 +261,7 @@ TEST_P(TimerTabParts, ASittingShowsAllItsPartsAtTheSizesUsersMeet)
 {
     const double scale = std::get<0>(GetParam());
     const char *face = std::get<1>(GetParam()) == FocusVisual::ring ? "timer.ring" : "timer.incense";
-    std::vector<int> heights = {740, 720, 700};
+    std::vector<int> heights = {900, 740, 720, 700};
     if (scale < 1.3)
         heights.insert(heights.end(), {680, 660, 640});
     for (int height : heights) {
@@ -326,7 +329,8 @@ TEST_F(RunningScreen, AfterEachActionTheKeyboardIsOnTheMainButton)
          "timer.encoreButton", nullptr, Phase::shortBreak},
         {"let go between rounds",
          [](RunningScreen &t) {
-             t.rig->model->beginRounds({QStringLiteral("Porch"), QStringLiteral("Letters"), QStringLiteral("Shed")});
+             t.rig->model->run().beginRounds(
+                 {QStringLiteral("Porch"), QStringLiteral("Letters"), QStringLiteral("Shed")});
              endPhase(t);
          },
          "timer.putDownButton", nullptr, Phase::focus},

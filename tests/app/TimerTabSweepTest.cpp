@@ -11,6 +11,7 @@
 #include "model/AppModel.h"
 #include "support/LayoutCheck.h"
 #include "views/ink/InkButton.h"
+#include "model/RunModel.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -56,7 +57,7 @@ struct TimerTabSweep : ShownApp, ::testing::WithParamInterface<std::tuple<double
             engine().begin(Mode::quick, true, {});
             break;
         case Look::roundsWalk:
-            rig->model->beginRounds({QStringLiteral("Porch"), QStringLiteral("Letters")});
+            rig->model->run().beginRounds({QStringLiteral("Porch"), QStringLiteral("Letters")});
             rig->finishPhase();
             break;
         }
@@ -211,10 +212,10 @@ TEST_P(TimerTabSweep, ThePreparationKeepsItsControlsInViewAtEveryHeight)
     rig->settings.setPrepares(true);
     open();
     engine().setTaskTitle(QStringLiteral("Write the spring letter to the neighbours"));
-    rig->model->begin(Mode::quick);
+    rig->model->run().begin(Mode::quick);
     pause(4500); // the breath step: the breathing circle takes its place
-    ASSERT_TRUE(rig->model->preparing());
-    ASSERT_EQ(rig->model->preparing()->step, Preparation::breath);
+    ASSERT_TRUE(rig->model->run().preparing());
+    ASSERT_EQ(rig->model->run().preparing()->step, Preparation::breath);
     const int width = std::get<1>(GetParam());
     for (int height = 760; height >= RootView::kMinimumSize.height(); --height) {
         SCOPED_TRACE(

@@ -208,7 +208,7 @@ TEST_F(TrayControllerTest, ToolTipIsTheTrayTitle)
     for (const Step &step : steps) {
         step.act();
         EXPECT_EQ(tray->toolTip(), step.title);
-        EXPECT_EQ(tray->toolTip(), model->trayTitle());
+        EXPECT_EQ(tray->toolTip(), model->run().trayTitle());
     }
 }
 

@@ -8,6 +8,7 @@
 #include "sources/TaskHub.h"
 #include "support/LanguageFixtures.h"
 #include "ModelRig.h"
+#include "model/RunModel.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -27,8 +28,8 @@ TEST_F(AppModelEndForQuitTest, ARoundUnderWayIsRecordedSavedAndWrittenToItsTaskA
     rig.settings.setCalendarIdentifier(QStringLiteral("rounds"));
     AppModel &model = rig.build();
     const TodoItem task = rig.addTask(QStringLiteral("Write letters"));
-    model.take(task);
-    model.begin(Mode::chore);
+    model.run().take(task);
+    model.run().begin(Mode::chore);
     const QDateTime began = rig.clock.now();
     rig.clock.advance(7 * 60 * 1000); // of its 10 minutes
 
@@ -58,8 +59,8 @@ TEST_F(AppModelEndForQuitTest, QuietlyTheFilesGetTheRoundAndNoScreenHearsOfIt)
     Rig rig;
     AppModel &model = rig.build();
     const TodoItem task = rig.addTask(QStringLiteral("Write letters"));
-    model.take(task);
-    model.begin(Mode::chore);
+    model.run().take(task);
+    model.run().begin(Mode::chore);
     rig.clock.advance(3 * 60 * 1000);
     QSignalSpy engine(&rig.engine(), &PomodoroEngine::modeChanged);
     QSignalSpy history(&rig.store, &StoreBase::changed);
@@ -76,7 +77,7 @@ TEST_F(AppModelEndForQuitTest, QuietlyTheFilesGetTheRoundAndNoScreenHearsOfIt)
     EXPECT_TRUE(tasks.isEmpty());
     EXPECT_TRUE(hub.isEmpty());
     // Signals flow again afterwards (the blockers are gone).
-    model.begin(Mode::quick);
+    model.run().begin(Mode::quick);
     EXPECT_FALSE(engine.isEmpty());
 }
 
@@ -92,17 +93,17 @@ TEST_F(AppModelEndForQuitTest, NothingIsRecordedWithoutWorkedTime)
         {"a preparation",
          [](Rig &rig, AppModel &model) {
              rig.settings.setPrepares(true);
-             model.begin(Mode::quick);
-             ASSERT_TRUE(model.preparing());
+             model.run().begin(Mode::quick);
+             ASSERT_TRUE(model.run().preparing());
          }},
         {"under a second",
          [](Rig &rig, AppModel &model) {
-             model.begin(Mode::quick);
+             model.run().begin(Mode::quick);
              rig.clock.advance(900);
          }},
         {"a finished run",
          [](Rig &rig, AppModel &model) {
-             model.begin(Mode::quick);
+             model.run().begin(Mode::quick);
              rig.finishPhase();
              rig.finishPhase();
              ASSERT_EQ(rig.engine().state(), RunState::finished);
@@ -116,7 +117,7 @@ TEST_F(AppModelEndForQuitTest, NothingIsRecordedWithoutWorkedTime)
         const qsizetype before = rig.store.allRecords().size();
         model.endForQuit();
         EXPECT_EQ(rig.store.allRecords().size(), before);
-        EXPECT_FALSE(model.preparing());
+        EXPECT_FALSE(model.run().preparing());
         // A preparation's timer never begins a run after the end.
         rig.clock.advance(60 * 1000);
         EXPECT_NE(rig.engine().state(), RunState::running);

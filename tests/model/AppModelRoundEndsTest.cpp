@@ -6,6 +6,7 @@
 #include "stores/SessionStore.h"
 #include "support/LanguageFixtures.h"
 #include "ModelRig.h"
+#include "model/RunModel.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +35,9 @@ TEST_F(AppModelRoundEndsTest, EachPhaseIsOnDiskWithItsCalendarEventBeforeItsBell
         onDiskAtBells << std::pair<int, int>(int(saved.size()), int(withEvent));
     };
 
-    model.begin(Mode::quick); // the beginning's bell: nothing yet
-    rig.finishPhase();        // the sit ends, the walk begins
-    rig.finishPhase();        // the walk ends, and the run with it
+    model.run().begin(Mode::quick); // the beginning's bell: nothing yet
+    rig.finishPhase();              // the sit ends, the walk begins
+    rig.finishPhase();              // the walk ends, and the run with it
     ASSERT_EQ(rig.engine().state(), RunState::finished);
     EXPECT_EQ(onDiskAtBells, (QList<std::pair<int, int>>{{0, 0}, {1, 1}, {2, 2}}));
 }

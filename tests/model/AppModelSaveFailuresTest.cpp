@@ -5,6 +5,7 @@
 #include "platform/files/DataFile.h"
 #include "support/LanguageFixtures.h"
 #include "support/ScopedTmpfs.h"
+#include "model/RunModel.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -64,7 +65,7 @@ struct AppModelSaveFailures : InEnglish
 
     void finishARound()
     {
-        rig->model->begin(Mode::quick);
+        rig->model->run().begin(Mode::quick);
         rig->finishPhase();
         rig->engine().stop();
     }
@@ -140,7 +141,7 @@ TEST_F(AppModelSaveFailures, ADiskThatFillsUpWhileAHistoryIsSavedIsToldAsFull)
         if (const auto text = model.notice())
             notices << *text;
     });
-    model.begin(Mode::quick);
+    model.run().begin(Mode::quick);
     full.finishPhase();
     EXPECT_TRUE(notices.contains(QStringLiteral("Couldn’t save sessions.json: No space left on device")))
         << notices.join(QLatin1Char('|')).toStdString();

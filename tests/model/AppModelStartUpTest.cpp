@@ -3,6 +3,7 @@
 #include "sound/ChimeBell.h"
 #include "support/LanguageFixtures.h"
 #include "ModelRig.h"
+#include "model/SettingsModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,12 +122,12 @@ TEST_F(AppModelStartUp, TheBellThatRingsFollowsTheSetting)
     Rig rig;
     AppModel &model = rig.build();
     rig.settings.setBell(QStringLiteral("Keisu"));
-    model.ringChosenBell();
+    model.settingsPage().ringBell();
     rig.settings.setBell(QStringLiteral("Bonsho"));
-    model.ringChosenBell();
+    model.settingsPage().ringBell();
     // Written by other means, as a sync or another window does.
     rig.settings.defaults().setValue(QStringLiteral("bell"), QStringLiteral("Inkin"));
-    model.ringChosenBell();
+    model.settingsPage().ringBell();
     EXPECT_EQ(rig.bells, (QList<ChimeBell>{ChimeBell::keisu, ChimeBell::temple, ChimeBell::inkin}));
 }
 

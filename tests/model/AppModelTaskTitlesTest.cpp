@@ -56,15 +56,15 @@ TEST_F(TaskTitlesTest, TakenTaskIsLinkedCreditedAndMarkedDone)
     const TodoItem letters = storeTasks(rig, {QStringLiteral(" Letters ")}).first();
     ASSERT_EQ(letters.title, QStringLiteral(" Letters "));
 
-    model.take(letters);
-    EXPECT_EQ(model.linkedTask(), letters);
-    EXPECT_EQ(model.pausedHelp(), QStringLiteral("Let go = stop here for now  /  Mark done = finish this task"));
+    model.run().take(letters);
+    EXPECT_EQ(model.run().linkedTask(), letters);
+    EXPECT_EQ(model.run().pausedHelp(), QStringLiteral("Let go = stop here for now  /  Mark done = finish this task"));
     // The title as the user would type it again still links.
     rig.engine().setTaskTitle(QStringLiteral("Letters"));
-    EXPECT_EQ(model.linkedTask(), letters);
+    EXPECT_EQ(model.run().linkedTask(), letters);
 
     // The finished focus is credited to the task and its progress written back.
-    model.begin(Mode::quick);
+    model.run().begin(Mode::quick);
     rig.finishPhase();
     rig.clock.advance(0);
     ASSERT_EQ(rig.store.records().size(), 1);
@@ -73,7 +73,7 @@ TEST_F(TaskTitlesTest, TakenTaskIsLinkedCreditedAndMarkedDone)
     ASSERT_TRUE(stored && stored->notes);
     EXPECT_TRUE(stored->notes->contains(QStringLiteral("⏱")));
 
-    model.completeSelectedTask();
+    model.run().completeSelectedTask();
     rig.clock.advance(0);
     EXPECT_TRUE(rig.local.task(*LocalTaskSource::localId(letters.ref))->completedAt);
 }
@@ -83,7 +83,7 @@ TEST_F(TaskTitlesTest, RoundsFindTheirTasksAtTheBreakAndAtTheEnd)
     Rig rig;
     AppModel &model = rig.build();
     const QList<TodoItem> items = storeTasks(rig, {QStringLiteral(" A "), QStringLiteral("B\n")});
-    model.beginRounds({QStringLiteral(" A "), QStringLiteral("B\n")});
+    model.run().beginRounds({QStringLiteral(" A "), QStringLiteral("B\n")});
     ASSERT_EQ(rig.engine().rounds(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
 
     // The rounds' own titles credit the round to the task, and dwelling on
@@ -92,17 +92,17 @@ TEST_F(TaskTitlesTest, RoundsFindTheirTasksAtTheBreakAndAtTheEnd)
     rig.clock.advance(0);
     ASSERT_EQ(rig.store.records().size(), 1);
     ASSERT_EQ(rig.engine().lastRoundTitle(), QStringLiteral("A"));
-    model.dwell(*rig.engine().lastRoundTitle());
+    model.run().dwell(*rig.engine().lastRoundTitle());
     EXPECT_EQ(rig.hub->selected()->ref, items.at(0).ref);
-    EXPECT_EQ(model.linkedTask()->ref, items.at(0).ref);
+    EXPECT_EQ(model.run().linkedTask()->ref, items.at(0).ref);
 
     // At the end of a run every round's task is offered again.
-    model.beginRounds({QStringLiteral("A"), QStringLiteral("B")});
+    model.run().beginRounds({QStringLiteral("A"), QStringLiteral("B")});
     for (int step = 0; step < 3; ++step)
         rig.finishPhase();
     ASSERT_EQ(rig.engine().state(), RunState::finished);
-    EXPECT_EQ(model.roundsToDwell(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
-    model.dwell(QStringLiteral("B"));
+    EXPECT_EQ(model.run().roundsToDwell(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    model.run().dwell(QStringLiteral("B"));
     EXPECT_EQ(rig.hub->selected()->ref, items.at(1).ref);
 }
 
@@ -134,7 +134,7 @@ TEST_F(TaskTitlesTest, AmbienceTitleNamesTheSoundThatPlays)
         SCOPED_TRACE((c.scene + QLatin1Char('/') + c.stored.value_or(QStringLiteral("-"))).toStdString());
         rig.settings.setAmbienceScene(c.scene);
         rig.settings.setCustomSoundName(c.stored);
-        EXPECT_EQ(model.ambienceTitle(), c.title);
+        EXPECT_EQ(model.run().ambienceTitle(), c.title);
         if (c.scene == QLatin1String("custom")) {
             EXPECT_EQ(QFileInfo(rig.settings.customSoundURL()->toLocalFile()).completeBaseName(), c.title);
         }
@@ -143,7 +143,7 @@ TEST_F(TaskTitlesTest, AmbienceTitleNamesTheSoundThatPlays)
     // With the library emptied nothing plays.
     QDir(folder).removeRecursively();
     rig.settings.setCustomSoundName(QStringLiteral("wind"));
-    EXPECT_EQ(model.ambienceTitle(), QStringLiteral("No sound chosen"));
+    EXPECT_EQ(model.run().ambienceTitle(), QStringLiteral("No sound chosen"));
 }
 
 struct PickerNoteTest : TaskTitlesTest

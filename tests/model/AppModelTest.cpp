@@ -1,6 +1,9 @@
 #include "core/AppSettings.h"
+#include "core/L.h"
 #include "core/PomodoroEngine.h"
 #include "model/AppModel.h"
+#include "model/RunModel.h"
+#include "model/SettingsModel.h"
 #include "platform/audio/AudioFileDecoder.h"
 #include "platform/time/Clock.h"
 #include "platform/fakes/FakeAudioOutput.h"
@@ -52,9 +55,9 @@ TEST_F(AppModelTest, QuickRoundEndToEnd)
     rig.settings.setCalendarIdentifier(QStringLiteral("rounds"));
     AppModel &model = rig.build();
     const TodoItem task = rig.addTask(QStringLiteral("Write letters"));
-    model.take(task);
+    model.run().take(task);
 
-    model.begin(Mode::quick);
+    model.run().begin(Mode::quick);
     ASSERT_EQ(rig.engine().state(), RunState::running);
     EXPECT_EQ(rig.engine().taskTitle(), QStringLiteral("Write letters"));
     rig.center.answerAuthorization(true);
@@ -72,7 +75,7 @@ TEST_F(AppModelTest, QuickRoundEndToEnd)
     ASSERT_TRUE(focus.calendarEventID);
     ASSERT_EQ(rig.calendars.storedEvents().size(), 1);
     EXPECT_EQ(rig.calendars.storedEvents().first().calendarId, QStringLiteral("rounds"));
-    EXPECT_EQ(model.lastRunEnded(), focus.end);
+    EXPECT_EQ(model.run().lastRunEnded(), focus.end);
 
     // The task's notes carry the day's progress line.
     const std::optional<LocalTask> stored = rig.local.task(QUuid::fromString(task.ref.id));
@@ -93,7 +96,7 @@ TEST_F(AppModelTest, QuickRoundEndToEnd)
     EXPECT_EQ(rig.onScreen(), (QStringList{QStringLiteral("Ichiza finished / You spent 25 min with it.")}));
     EXPECT_FALSE(model.scheduledEnd());
     EXPECT_FALSE(rig.pendingIDs().contains(Notifier::kPhaseEnd));
-    EXPECT_EQ(model.trayTitle(), QStringLiteral("◯ Done"));
+    EXPECT_EQ(model.run().trayTitle(), QStringLiteral("◯ Done"));
     // Breaks are kept in the history but not sent to the calendar.
     EXPECT_EQ(rig.store.records().size(), 2);
     EXPECT_EQ(rig.calendars.storedEvents().size(), 1);
@@ -106,7 +109,7 @@ TEST_F(AppModelTest, EachEndingShowsOneNoticeAndOnlyAWalkAheadSendsTheUserWalkin
         SCOPED_TRACE("Shōza: one sit, no walk");
         Rig rig;
         AppModel &model = rig.build();
-        model.begin(Mode::chore);
+        model.run().begin(Mode::chore);
         rig.center.answerAuthorization(true);
         const qsizetype bells = rig.bells.size();
         rig.finishPhase();
@@ -119,7 +122,7 @@ TEST_F(AppModelTest, EachEndingShowsOneNoticeAndOnlyAWalkAheadSendsTheUserWalkin
         SCOPED_TRACE("Ninnun: ended by the user");
         Rig rig;
         AppModel &model = rig.build();
-        model.begin(Mode::open);
+        model.run().begin(Mode::open);
         rig.center.answerAuthorization(true);
         rig.clock.advance(120 * 1000);
         rig.engine().finishPhase(true);
@@ -131,7 +134,7 @@ TEST_F(AppModelTest, EachEndingShowsOneNoticeAndOnlyAWalkAheadSendsTheUserWalkin
         SCOPED_TRACE("Ichiza: a sit, then a walk");
         Rig rig;
         AppModel &model = rig.build();
-        model.begin(Mode::quick);
+        model.run().begin(Mode::quick);
         rig.center.answerAuthorization(true);
         rig.finishPhase();
         ASSERT_EQ(rig.engine().phase(), Phase::shortBreak);
@@ -148,7 +151,7 @@ TEST_F(AppModelTest, BreaksReachTheCalendarOnlyWhenAsked)
         Rig rig;
         rig.settings.setCalendarEnabled(true);
         rig.settings.setRecordBreaks(recordBreaks);
-        rig.build().begin(Mode::quick);
+        rig.build().run().begin(Mode::quick);
         rig.finishPhase();
         rig.finishPhase();
         EXPECT_EQ(rig.store.records().size(), 2);
@@ -163,7 +166,7 @@ TEST_F(AppModelTest, MissingCalendarAccessWarnsOnce)
     rig.calendars.setAuthorization(CalendarAccess::Denied);
     rig.settings.setCalendarEnabled(true);
     AppModel &model = rig.build();
-    model.begin(Mode::quick);
+    model.run().begin(Mode::quick);
     rig.finishPhase();
     EXPECT_EQ(model.notice(), QStringLiteral("Couldn’t write to the calendar — access isn’t allowed. You can allow "
                                              "it in Settings."));
@@ -178,22 +181,22 @@ TEST_F(AppModelTest, PreparationStepsAndTheirBells)
     Rig rig;
     rig.settings.setPrepares(true);
     AppModel &model = rig.build();
-    model.begin(Mode::hour);
-    using P = AppModel::Preparing;
-    EXPECT_EQ(model.preparing(), (P{Mode::hour, Preparation::body}));
+    model.run().begin(Mode::hour);
+    using P = RunModel::Preparing;
+    EXPECT_EQ(model.run().preparing(), (P{Mode::hour, Preparation::body}));
     EXPECT_EQ(rig.bells, QList<ChimeBell>{ChimeBell::temple});
     rig.clock.advance(3999);
-    EXPECT_EQ(model.preparing(), (P{Mode::hour, Preparation::body}));
+    EXPECT_EQ(model.run().preparing(), (P{Mode::hour, Preparation::body}));
     rig.clock.advance(1);
-    EXPECT_EQ(model.preparing(), (P{Mode::hour, Preparation::breath}));
+    EXPECT_EQ(model.run().preparing(), (P{Mode::hour, Preparation::breath}));
     rig.clock.advance(5999);
-    EXPECT_EQ(model.preparing()->step, Preparation::breath);
+    EXPECT_EQ(model.run().preparing()->step, Preparation::breath);
     rig.clock.advance(1);
-    EXPECT_EQ(model.preparing(), (P{Mode::hour, Preparation::mind}));
+    EXPECT_EQ(model.run().preparing(), (P{Mode::hour, Preparation::mind}));
     EXPECT_EQ(rig.bells, (QList<ChimeBell>{ChimeBell::temple, ChimeBell::inkin, ChimeBell::inkin}));
     EXPECT_EQ(rig.engine().state(), RunState::idle);
     rig.clock.advance(4000);
-    EXPECT_FALSE(model.preparing());
+    EXPECT_FALSE(model.run().preparing());
     EXPECT_EQ(rig.engine().state(), RunState::running);
     EXPECT_EQ(rig.engine().mode(), Mode::hour);
     EXPECT_EQ(rig.bells.size(), 3); // no bell as the run begins
@@ -206,14 +209,14 @@ TEST_F(AppModelTest, PreparationFollowsTheLastRecordedPhaseBy300Seconds)
         SCOPED_TRACE(gap);
         Rig rig;
         AppModel &model = rig.build();
-        model.begin(Mode::quick);
+        model.run().begin(Mode::quick);
         rig.clock.advance(60000);
         rig.engine().stop(); // records the partial phase
-        ASSERT_TRUE(model.lastRunEnded());
+        ASSERT_TRUE(model.run().lastRunEnded());
         rig.settings.setPrepares(true);
         rig.clock.advance(gap);
-        model.begin(Mode::hour);
-        EXPECT_EQ(model.preparing().has_value(), gap > 300000);
+        model.run().begin(Mode::hour);
+        EXPECT_EQ(model.run().preparing().has_value(), gap > 300000);
         EXPECT_EQ(rig.engine().state() == RunState::running, gap == 300000);
     }
 }
@@ -227,9 +230,9 @@ TEST_F(AppModelTest, SkipCancelAndANewBeginEndThePreparation)
     QObject::connect(&rig.engine(), &PomodoroEngine::modeChanged, [&] { ++begins; });
 
     // Skipping during the breath step begins once; the woken flow begins nothing more.
-    model.begin(Mode::hour);
+    model.run().begin(Mode::hour);
     rig.clock.advance(5000);
-    model.skipPreparation();
+    model.run().skipPreparation();
     EXPECT_EQ(rig.engine().mode(), Mode::hour);
     rig.clock.advance(20000);
     EXPECT_EQ(begins, 1);
@@ -237,27 +240,27 @@ TEST_F(AppModelTest, SkipCancelAndANewBeginEndThePreparation)
 
     // Cancelling keeps the engine as it is; a later beginRounds replaces the titles.
     rig.clock.advance(400000);
-    model.beginRounds({QStringLiteral("old")});
-    model.cancelPreparation();
+    model.run().beginRounds({QStringLiteral("old")});
+    model.run().cancelPreparation();
     rig.clock.advance(20000);
-    EXPECT_FALSE(model.preparing());
+    EXPECT_FALSE(model.run().preparing());
     EXPECT_EQ(rig.engine().state(), RunState::idle);
-    model.beginRounds({QStringLiteral("  A "), QString(), QStringLiteral(" ")});
-    model.skipPreparation();
+    model.run().beginRounds({QStringLiteral("  A "), QString(), QStringLiteral(" ")});
+    model.run().skipPreparation();
     EXPECT_EQ(rig.engine().rounds(), QStringList{QStringLiteral("A")});
     const int bellsBefore = int(rig.bells.size());
-    model.beginRounds({QStringLiteral(" "), QStringLiteral("\u3000")});
+    model.run().beginRounds({QStringLiteral(" "), QStringLiteral("\u3000")});
     EXPECT_EQ(rig.bells.size(), bellsBefore); // nothing begins, no bell
     rig.engine().stop();
 
     // A begin that needs no preparation abandons the one still running, so
     // the old preparation never starts a second run.
     rig.clock.advance(400000);
-    model.begin(Mode::hour);
-    ASSERT_TRUE(model.preparing());
+    model.run().begin(Mode::hour);
+    ASSERT_TRUE(model.run().preparing());
     rig.settings.setPrepares(false);
-    model.begin(Mode::quick);
-    EXPECT_FALSE(model.preparing());
+    model.run().begin(Mode::quick);
+    EXPECT_FALSE(model.run().preparing());
     EXPECT_EQ(rig.engine().mode(), Mode::quick);
     const int beginsNow = begins;
     rig.clock.advance(20000);
@@ -273,33 +276,33 @@ TEST_F(AppModelTest, TakingDwellingAndTheLinkedTask)
     rig.addTask(QStringLiteral("C"));
     model.setTab(RootTab::day);
 
-    model.take(a);
+    model.run().take(a);
     EXPECT_EQ(rig.hub->selected(), a);
     EXPECT_EQ(model.tab(), RootTab::pomodoro);
 
     // Only a trailing blank may differ between the title and the task.
     rig.engine().setTaskTitle(QStringLiteral("A "));
-    EXPECT_EQ(model.linkedTask(), a);
-    EXPECT_EQ(model.pausedHelp(), QStringLiteral("Let go = stop here for now  /  Mark done = finish this task"));
+    EXPECT_EQ(model.run().linkedTask(), a);
+    EXPECT_EQ(model.run().pausedHelp(), QStringLiteral("Let go = stop here for now  /  Mark done = finish this task"));
     rig.engine().setTaskTitle(QStringLiteral("a"));
-    EXPECT_FALSE(model.linkedTask());
-    EXPECT_EQ(model.pausedHelp(), QStringLiteral("Let go = stop here for now"));
+    EXPECT_FALSE(model.run().linkedTask());
+    EXPECT_EQ(model.run().pausedHelp(), QStringLiteral("Let go = stop here for now"));
 
-    model.beginRounds({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("C")});
-    EXPECT_EQ(model.roundsToDwell(), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
+    model.run().beginRounds({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("C")});
+    EXPECT_EQ(model.run().roundsToDwell(), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
 
     // Taking a task while running changes only the title and the selection.
     const TodoItem c = rig.hub->items().last();
-    model.take(c);
+    model.run().take(c);
     EXPECT_EQ(rig.engine().state(), RunState::running);
     EXPECT_EQ(rig.engine().taskTitle(), QStringLiteral("C"));
 
-    model.dwell(QStringLiteral("nothing like it"));
+    model.run().dwell(QStringLiteral("nothing like it"));
     EXPECT_EQ(rig.engine().state(), RunState::idle);
     EXPECT_FALSE(rig.hub->selected());
     EXPECT_EQ(rig.engine().taskTitle(), QStringLiteral("nothing like it"));
 
-    model.dwell(QStringLiteral("A"));
+    model.run().dwell(QStringLiteral("A"));
     EXPECT_EQ(rig.hub->selected(), a);
 }
 
@@ -308,9 +311,9 @@ TEST_F(AppModelTest, CompletingTheSelectedTask)
     Rig rig;
     AppModel &model = rig.build();
     const TodoItem a = rig.addTask(QStringLiteral("A"));
-    model.take(a);
+    model.run().take(a);
     rig.engine().setTaskTitle(QStringLiteral("something else")); // not the linked task any more
-    model.completeSelectedTask();
+    model.run().completeSelectedTask();
     rig.clock.advance(0);
     EXPECT_EQ(model.notice(), QStringLiteral("Marked “A” as done."));
     EXPECT_FALSE(rig.hub->selected());
@@ -320,7 +323,7 @@ TEST_F(AppModelTest, CompletingTheSelectedTask)
     TodoItem ghost = a;
     ghost.ref.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     rig.hub->setSelected(ghost);
-    model.completeSelectedTask();
+    model.run().completeSelectedTask();
     rig.clock.advance(0);
     EXPECT_EQ(model.notice(), QStringLiteral("Couldn’t mark it done."));
 }
@@ -357,7 +360,7 @@ TEST_F(AppModelTest, PlanNoticesAndTheirTap)
     EXPECT_EQ(rig.pendingIDs().filter(QStringLiteral("kiv.plan.")).size(), 3);
 
     // Nothing is scheduled while a run runs; they come back when it stops.
-    model.begin(Mode::quick);
+    model.run().begin(Mode::quick);
     EXPECT_TRUE(rig.pendingIDs().filter(QStringLiteral("kiv.plan.")).isEmpty());
     rig.engine().stop();
     EXPECT_EQ(rig.pendingIDs().filter(QStringLiteral("kiv.plan.")).size(), 3);
@@ -420,9 +423,9 @@ TEST_F(AppModelTest, TrayTitles)
 {
     Rig rig;
     AppModel &model = rig.build();
-    EXPECT_EQ(model.trayTitle(), QStringLiteral("◯"));
+    EXPECT_EQ(model.run().trayTitle(), QStringLiteral("◯"));
 
-    model.begin(Mode::hour);
+    model.run().begin(Mode::hour);
     rig.clock.advance(qint64(rig.engine().remaining() * 1000) - 61500); // 61.5 s left
     rig.clock.advance(250);
     struct Case
@@ -432,16 +435,16 @@ TEST_F(AppModelTest, TrayTitles)
     };
     for (const Case &c : {Case{true, QStringLiteral("◯ 01:02")}, Case{false, QStringLiteral("◯ 1 min")}}) {
         rig.settings.setShowSecondsInMenuBar(c.seconds);
-        EXPECT_EQ(model.trayTitle(), c.text);
+        EXPECT_EQ(model.run().trayTitle(), c.text);
     }
     rig.finishPhase();
     rig.clock.advance(250);
     rig.engine().pause();
     rig.settings.setShowSecondsInMenuBar(true);
     const double left = rig.engine().remaining();
-    EXPECT_EQ(model.trayTitle(), QStringLiteral("· %1:%2 ⏸")
-                                     .arg(int(std::ceil(left)) / 60, 2, 10, QLatin1Char('0'))
-                                     .arg(int(std::ceil(left)) % 60, 2, 10, QLatin1Char('0')));
+    EXPECT_EQ(model.run().trayTitle(), QStringLiteral("· %1:%2 ⏸")
+                                           .arg(int(std::ceil(left)) / 60, 2, 10, QLatin1Char('0'))
+                                           .arg(int(std::ceil(left)) % 60, 2, 10, QLatin1Char('0')));
     EXPECT_FALSE(model.scheduledEnd()); // pausing withdraws the phase-end notice
     EXPECT_FALSE(rig.pendingIDs().contains(Notifier::kPhaseEnd));
 }
@@ -474,20 +477,20 @@ TEST_F(AppModelTest, ImportingAnArchiveTellsWhatIsThereNowOrWhyNot)
         return path;
     };
 
-    EXPECT_TRUE(model.importArchive(write(QStringLiteral("export.json"), *file.encode())));
+    EXPECT_TRUE(model.settingsPage().importArchive(write(QStringLiteral("export.json"), *file.encode())));
     EXPECT_EQ(model.notice(), QStringLiteral("Now 1 record · 1 task and practices · 0 days."));
     ASSERT_EQ(rig.hub->items().size(), 1) << "the merged task shows at once";
     EXPECT_EQ(rig.hub->items().first().title, QStringLiteral("Sweep the hall"));
 
     const QList<SessionRecord> records = rig.store.allRecords();
     file.version = 2;
-    EXPECT_FALSE(model.importArchive(write(QStringLiteral("newer.json"), *file.encode())));
+    EXPECT_FALSE(model.settingsPage().importArchive(write(QStringLiteral("newer.json"), *file.encode())));
     EXPECT_EQ(model.notice(), QStringLiteral("The data there is in a newer format. Please update the app."));
 
     QFile huge(rig.dirs.root() + QStringLiteral("/huge.json"));
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(Archive::maxImportBytes + 1));
     huge.close();
-    EXPECT_FALSE(model.importArchive(huge.fileName()));
+    EXPECT_FALSE(model.settingsPage().importArchive(huge.fileName()));
     EXPECT_EQ(model.notice(), QStringLiteral("Files larger than 64 MB can’t be imported."));
     EXPECT_EQ(rig.store.allRecords(), records);
 }
@@ -520,21 +523,23 @@ TEST_F(AppModelTest, NoticeClearsAfterFourSecondsUnlessReplaced)
 
 TEST_F(AppModelTest, PreviewGivesTheAmbienceBackToTheSitting)
 {
+    // The preview's button reads "Stop" while a preview plays.
+    auto previewing = [](AppModel &model) { return model.settingsPage().soundRows().previewLabel == L("止める"); };
     for (bool byHand : {true, false}) {
         SCOPED_TRACE(byHand);
         Rig rig;
         AppModel &model = rig.build();
-        model.begin(Mode::hour);
+        model.run().begin(Mode::hour);
         ASSERT_TRUE(rig.ambience.isPlaying());
         rig.settings.setAmbienceScene(QStringLiteral("rain"));
-        model.previewAmbience();
-        EXPECT_TRUE(model.previewingAmbience());
+        model.settingsPage().previewAmbience();
+        EXPECT_TRUE(previewing(model));
         EXPECT_EQ(rig.ambience.currentScene(), AmbienceScene::rain);
         if (byHand)
-            model.previewAmbience();
+            model.settingsPage().previewAmbience();
         else
             rig.clock.advance(14000);
-        EXPECT_FALSE(model.previewingAmbience());
+        EXPECT_FALSE(previewing(model));
         EXPECT_TRUE(rig.ambience.isPlaying());
         rig.clock.advance(10000);
         EXPECT_TRUE(rig.ambience.isPlaying());
@@ -543,13 +548,13 @@ TEST_F(AppModelTest, PreviewGivesTheAmbienceBackToTheSitting)
     Rig idle;
     AppModel &model = idle.build();
     idle.settings.setAmbienceScene(QStringLiteral("silent"));
-    model.previewAmbience();
-    EXPECT_FALSE(model.previewingAmbience());
+    model.settingsPage().previewAmbience();
+    EXPECT_FALSE(previewing(model));
     EXPECT_FALSE(idle.ambience.isPlaying());
     idle.settings.setAmbienceScene(QStringLiteral("wind"));
-    model.previewAmbience();
+    model.settingsPage().previewAmbience();
     idle.clock.advance(14000);
-    EXPECT_FALSE(model.previewingAmbience());
+    EXPECT_FALSE(previewing(model));
     EXPECT_FALSE(idle.ambience.isPlaying()); // no sitting to give it back to
 }
 
@@ -564,7 +569,7 @@ TEST_F(AppModelTest, StartTabStartModeAndSweepDayNotice)
         EXPECT_EQ(model.tab(), RootTab::tasks);
         EXPECT_EQ(rig.engine().state(), RunState::running);
         EXPECT_EQ(rig.engine().mode(), Mode::quick);
-        EXPECT_FALSE(model.preparing());
+        EXPECT_FALSE(model.run().preparing());
         EXPECT_TRUE(rig.bells.isEmpty());
         EXPECT_FALSE(model.notice());
         rig.clock.advance(1000);

@@ -7,6 +7,7 @@
 #include "support/FakeDrive.h"
 #include "support/LanguageFixtures.h"
 #include "sync/SyncService.h"
+#include "model/RunModel.h"
 
 #include <QHash>
 #include <QSet>
@@ -105,7 +106,7 @@ TEST_F(AppModelTwoMachinesTest, ChangesOnBothConvergeAndDeletionsTravelAsTombsto
     ASSERT_TRUE(b->local.task(old->id));
 
     // A round on a, a task edited on b, the day's note written on both, a deletion on b.
-    a->model->begin(Mode::quick);
+    a->model->run().begin(Mode::quick);
     a->finishPhase();
     a->engine().stop();
     ASSERT_EQ(a->store.records().size(), 1);
@@ -158,7 +159,7 @@ TEST_F(AppModelTwoMachinesTest, SyncedSettingsReachTheEngineAndTheAmbience)
     EXPECT_EQ(b->settings.focusMinutes(), 40);
     EXPECT_EQ(b->engine().remaining(), 40 * 60);
 
-    b->model->begin(Mode::hour);
+    b->model->run().begin(Mode::hour);
     ASSERT_TRUE(b->ambience.isPlaying());
     ASSERT_NE(b->ambience.currentScene(), AmbienceScene::rain);
     const double left = b->engine().remaining();

@@ -102,3 +102,22 @@ TEST(ClosedInPlace, ARowGoesOnceItsMomentIsOverAndTheUserHasLeftIt)
     EXPECT_TRUE(closed.isEmpty());
     EXPECT_FALSE(closed.clear());
 }
+
+TEST(ClosedInPlace, AFirstCheckBeforeTheMomentEndsWaitsForTheRest)
+{
+    // A timer set for the moment may fire a little early; the row then
+    // still stands, and the list must look again when the moment is over.
+    const qint64 m = ClosedInPlace::kMomentMs;
+    ClosedInPlace closed;
+    const QList<TodoGroup> list = open({{3, {"A", "B"}}});
+    ASSERT_TRUE(closed.close(closed.shown(list), ref(QStringLiteral("A")), 0));
+    ASSERT_TRUE(closed.close(closed.shown(list), ref(QStringLiteral("B")), 300));
+    EXPECT_EQ(closed.momentLeft(0), m);
+    EXPECT_FALSE(closed.letGo(m - 40, false, std::nullopt));
+    EXPECT_EQ(closed.momentLeft(m - 40), 40) << "the sooner of the two moments";
+    EXPECT_TRUE(closed.letGo(m - 40 + closed.momentLeft(m - 40), false, std::nullopt));
+    EXPECT_TRUE(closed.holds(ref(QStringLiteral("B"))));
+    EXPECT_EQ(closed.momentLeft(m), 300);
+    EXPECT_TRUE(closed.letGo(m + 300, false, std::nullopt));
+    EXPECT_EQ(closed.momentLeft(m + 300), 0) << "nothing left to wait for";
+}

@@ -47,12 +47,12 @@ TEST_F(RunModelTest, BeginningAtOnceAbandonsThePreparation)
     Rig rig;
     rig.settings.setPrepares(true);
     AppModel &model = rig.build();
-    model.beginRounds({QStringLiteral("A"), QStringLiteral("B")});
-    ASSERT_TRUE(model.preparing());
+    model.run().beginRounds({QStringLiteral("A"), QStringLiteral("B")});
+    ASSERT_TRUE(model.run().preparing());
     rig.bells.clear();
 
     model.run().beginAtOnce(Mode::rounds);
-    EXPECT_FALSE(model.preparing());
+    EXPECT_FALSE(model.run().preparing());
     EXPECT_EQ(rig.engine().mode(), Mode::rounds);
     EXPECT_TRUE(rig.engine().rounds().isEmpty()); // the menu carries no round titles
     const int step = rig.engine().stepIndex();
@@ -122,13 +122,13 @@ TEST_F(RunModelTest, PuttingDownAndCompletingMoveOnOrStop)
         AppModel &model = rig.build();
         const TodoItem a = rig.addTask(QStringLiteral("A"));
         rig.addTask(QStringLiteral("B"));
-        model.beginRounds({QStringLiteral("A"), QStringLiteral("B")});
+        model.run().beginRounds({QStringLiteral("A"), QStringLiteral("B")});
         if (c.lastRound) {
             rig.finishPhase();
             rig.finishPhase();
         }
         const TodoItem current = c.lastRound ? rig.hub->items().at(1) : a;
-        model.take(current);
+        model.run().take(current);
         rig.clock.advance(30000);
         if (c.complete)
             model.run().completeTask();
@@ -158,7 +158,7 @@ TEST_F(RunModelTest, StayingLeavesTheRoundsForAQuickRunOnTheTask)
     rig.local.setAllTasks({LocalTask::create(QStringLiteral("A ")), LocalTask::create(QStringLiteral("B"))});
     rig.hub->reload();
     model.setTab(RootTab::day);
-    model.beginRounds({QStringLiteral("A "), QStringLiteral("B")});
+    model.run().beginRounds({QStringLiteral("A "), QStringLiteral("B")});
     rig.finishPhase();
     ASSERT_EQ(rig.engine().lastRoundTitle(), QStringLiteral("A"));
 
@@ -190,7 +190,7 @@ TEST_F(RunModelTest, TheTickMovesOnlyTheClock)
     rig.clock.advance(5000);
     EXPECT_GE(ticked.count(), 4);
     EXPECT_EQ(changed.count(), 0);
-    EXPECT_DOUBLE_EQ(run.remaining(), 1494);
+    EXPECT_DOUBLE_EQ(run.now().remaining, 1494);
 
     // Each change the screens show but the clock is told by changed().
     struct Case
@@ -213,9 +213,9 @@ TEST_F(RunModelTest, TheTickMovesOnlyTheClock)
         rig.clock.advance(0);
         EXPECT_GE(changed.count(), 1);
     }
-    EXPECT_EQ(run.phase(), Phase::shortBreak);
+    EXPECT_EQ(run.now().phase, Phase::shortBreak);
     EXPECT_EQ(run.linkedTask()->title, QStringLiteral("A"));
-    EXPECT_EQ(run.focusVisual(), FocusVisual::ring);
+    EXPECT_EQ(run.now().face, FocusVisual::ring);
 }
 
 TEST_F(RunModelTest, ThePreparationIsToldByItsStep)
@@ -227,22 +227,22 @@ TEST_F(RunModelTest, ThePreparationIsToldByItsStep)
     QSignalSpy changed(&run, &RunModel::changed);
 
     run.begin(Mode::quick);
-    ASSERT_EQ(run.preparing(), Preparation::body);
+    ASSERT_EQ(run.preparing(), (RunModel::Preparing{Mode::quick, Preparation::body}));
     EXPECT_GE(changed.count(), 1);
-    EXPECT_FALSE(run.mode());
+    EXPECT_FALSE(run.now().mode);
 
     changed.clear();
     run.skipPreparation();
     EXPECT_FALSE(run.preparing());
     EXPECT_GE(changed.count(), 1);
-    EXPECT_EQ(run.mode(), Mode::quick);
+    EXPECT_EQ(run.now().mode, Mode::quick);
 
     run.stop();
     run.begin(Mode::hour);
     run.cancelPreparation();
     rig.clock.advance(60000);
     EXPECT_FALSE(run.preparing());
-    EXPECT_FALSE(run.mode());
+    EXPECT_FALSE(run.now().mode);
 }
 
 TEST_F(RunModelTest, TheClockTicksAsFinelyAsItsFinestViewer)

@@ -15,7 +15,7 @@ TEST(SanshinModelTest, TodaysMindTurnsWithTheDate)
 {
     Rig rig(at(5, 22));
     AppModel &model = rig.build();
-    SanshinModel mind(model);
+    SanshinModel &mind = model.sanshin();
     EXPECT_EQ(SanshinModel::today(), Isshin::of(QDate(2025, 3, 5)));
 
     QSignalSpy turned(&mind, &SanshinModel::dayChanged);
@@ -35,7 +35,7 @@ TEST(SanshinModelTest, AskingForTheGlossaryRaisesTheRequest)
 {
     Rig rig;
     AppModel &model = rig.build();
-    SanshinModel mind(model);
+    SanshinModel &mind = model.sanshin();
     QSignalSpy asked(&model, &AppModel::glossaryRequestChanged);
     const int before = model.glossaryRequest();
     mind.askForGlossary();

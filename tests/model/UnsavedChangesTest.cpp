@@ -4,6 +4,7 @@
 // next start without overwriting newer data or losing either side.
 #include "ModelRig.h"
 #include "model/HistoryModel.h"
+#include "model/RunModel.h"
 #include "model/UnsavedChanges.h"
 #include "platform/files/DataFile.h"
 #include "support/FakeHttpServer.h"
@@ -61,7 +62,7 @@ struct UnsavedChangesTest : InEnglish
 
     void finishARound()
     {
-        rig->model->begin(Mode::quick);
+        rig->model->run().begin(Mode::quick);
         rig->finishPhase();
         rig->engine().stop();
     }

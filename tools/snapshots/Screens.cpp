@@ -73,7 +73,7 @@ QWidget *root(SnapshotRig &rig, const ViewContext &context, RootTab tab)
 {
     AppModel &model = rig.model();
     // A run left by the picture before goes without a record.
-    model.cancelPreparation();
+    model.run().cancelPreparation();
     if (rig.collaborators().engine().mode()) {
         rig.collaborators().engine().reset();
         rig.collaborators().engine().stop();
@@ -169,13 +169,13 @@ QWidget *preparation(SnapshotRig &rig, const ViewContext &context, int step)
     QWidget *view = root(rig, context, RootTab::pomodoro);
     AppModel &model = rig.model();
     rig.collaborators().settings().setPrepares(true);
-    rig.advance(AppModel::kPreparationGapSeconds * 1000 + 1000);
+    rig.advance(RunModel::kPreparationGapSeconds * 1000 + 1000);
     rig.collaborators().engine().setTaskTitle(QStringLiteral("Draft the spring letter"));
-    model.begin(Mode::quick);
+    model.run().begin(Mode::quick);
     for (int i = 0; i < step; ++i)
-        model.advancePreparation();
+        model.run().advancePreparation();
     onGone(view, [&model, &parts = rig.collaborators()] {
-        model.cancelPreparation();
+        model.run().cancelPreparation();
         parts.engine().setTaskTitle(QString());
         parts.settings().setPrepares(false);
     });

@@ -9,8 +9,7 @@ SanshinNotePresenter::SanshinNotePresenter(const ViewContext &context, QWidget *
     , m_context(context)
     , m_anchor(anchor)
 {
-    if (context.model)
-        m_mind = new SanshinModel(*context.model, this);
+    m_mind = SanshinModel::of(context.model);
 }
 
 void SanshinNotePresenter::open(Isshin isshin)

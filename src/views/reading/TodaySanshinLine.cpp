@@ -41,7 +41,7 @@ TodaySanshinLine::TodaySanshinLine(const ViewContext &context, QWidget *parent)
     display(SanshinModel::today());
     // Today's mind turns with the date, also while the line stands in view.
     if (m_context.model && !m_context.snapshot)
-        connect(new SanshinModel(*m_context.model, this), &SanshinModel::dayChanged, this, [this] {
+        connect(SanshinModel::of(m_context.model), &SanshinModel::dayChanged, this, [this] {
             if (!m_given)
                 display(SanshinModel::today());
         });

@@ -26,8 +26,8 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
-#include <QPointer>
 #include <limits>
+#include <utility>
 #include <algorithm>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -311,6 +311,8 @@ TodoListView::~TodoListView()
     disconnect(m_focusWatch);
     if (m_justAddedWait)
         Clock::current().cancel(m_justAddedWait);
+    if (m_momentWait)
+        Clock::current().cancel(m_momentWait);
 }
 
 TodoRow *TodoListView::rowOf(const TaskRef &ref) const
@@ -548,6 +550,8 @@ void TodoListView::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     // Out of sight, the closed rows have been left: the list is whole again
     // when it comes back.
+    if (m_momentWait)
+        Clock::current().cancel(std::exchange(m_momentWait, 0));
     if (m_closed.clear())
         scheduleReload();
 }
@@ -558,9 +562,18 @@ void TodoListView::standClosed(const TodoItem &item)
         return;
     if (TodoRow *row = m_pool->find(item.ref))
         row->setDone(true);
-    Clock::current().schedule(ClosedInPlace::kMomentMs, [self = QPointer<TodoListView>(this)] {
-        if (self)
-            self->letGoOfClosed();
+    waitForMoment();
+}
+
+void TodoListView::waitForMoment()
+{
+    // One wait at a time: the one set runs out first, and looks again.
+    const qint64 left = m_closed.momentLeft(Clock::current().nowMSecs());
+    if (left <= 0 || m_momentWait)
+        return;
+    m_momentWait = Clock::current().schedule(left, [this] {
+        m_momentWait = 0;
+        letGoOfClosed();
     });
 }
 
@@ -579,6 +592,7 @@ void TodoListView::letGoOfClosed()
         }
     if (m_closed.letGo(Clock::current().nowMSecs(), pointerOnList, focused))
         scheduleReload();
+    waitForMoment();
 }
 
 void TodoListView::keepFocusFrom(TodoRow *leaving, const QList<QWidget *> &laidOut)

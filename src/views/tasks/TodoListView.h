@@ -72,6 +72,8 @@ private:
     void standClosed(const TodoItem &item);
     // Lets the closed rows go that the user has left.
     void letGoOfClosed();
+    // Looks again when the next closed row's moment is over.
+    void waitForMoment();
     // Hands the keyboard, held by a row that leaves the list, to the row
     // now in its place (or the one above it, or the composer).
     void keepFocusFrom(TodoRow *leaving, const QList<QWidget *> &laidOut);
@@ -115,6 +117,7 @@ private:
     // the keyboard once it stands among the open tasks.
     std::optional<TaskRef> m_arriving;
     Clock::Handle m_justAddedWait = 0;
+    Clock::Handle m_momentWait = 0;
     // Held so the destructor can drop it before QWidget's own destructor
     // moves the focus and the application would call into a half-gone list.
     QMetaObject::Connection m_focusWatch;

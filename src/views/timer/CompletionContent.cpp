@@ -25,11 +25,12 @@ CompletionContent CompletionContent::of(const Inputs &in)
 
 std::optional<CompletionContent> CompletionContent::of(const RunModel &run)
 {
-    if (!run.mode())
+    const RunModel::Now now = run.now();
+    if (!now.mode)
         return std::nullopt;
     Inputs in;
-    in.mode = *run.mode();
-    in.title = run.displayTitle();
+    in.mode = *now.mode;
+    in.title = now.displayTitle;
     if (const std::optional<TodoItem> linked = run.linkedTask())
         in.linkedTitle = linked->title;
     return of(in);

@@ -254,11 +254,11 @@ PreparationView::PreparationView(const ViewContext &context, QWidget *parent)
 
 void PreparationView::refresh()
 {
-    const std::optional<Preparation> preparing = m_run ? m_run->preparing() : std::nullopt;
+    const std::optional<RunModel::Preparing> preparing = m_run ? m_run->preparing() : std::nullopt;
     // Once the preparation is over the screen keeps its last step until the
     // shell replaces it.
     if (preparing)
-        m_step = preparing;
+        m_step = preparing->step;
     const Preparation step = m_step.value_or(Preparation::body);
     const PreparationText text = PreparationText::of(step);
     m_word->setWord(text.word);
@@ -266,7 +266,7 @@ void PreparationView::refresh()
     setAccessibleName(text.word);
     m_reading->setText(text.reading);
     m_instruction->setText(text.instruction);
-    const std::optional<QString> title = PreparationText::titleLine(m_run ? m_run->taskTitle() : QString());
+    const std::optional<QString> title = PreparationText::titleLine(m_run ? m_run->now().taskTitle : QString());
     m_title->setText(title.value_or(QString()));
     m_titleLine->setVisible(title.has_value());
     m_breath->setActive(step == Preparation::breath, PreparationText::secondsOf(step));
@@ -282,7 +282,7 @@ void PreparationView::sayStep()
     // changes; the instruction is said once each step, while shown.
     if (m_context.snapshot || !isVisible() || !m_run || !m_run->preparing())
         return;
-    const Preparation step = *m_run->preparing();
+    const Preparation step = m_run->preparing()->step;
     if (m_said == step)
         return;
     const bool first = !m_said.has_value();

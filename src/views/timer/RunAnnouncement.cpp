@@ -8,7 +8,8 @@
 
 RunAnnouncement::Moment RunAnnouncement::Moment::of(const RunModel &run)
 {
-    return Moment{run.mode(), run.phase(), run.state(), run.stepIndex()};
+    const RunModel::Now now = run.now();
+    return Moment{now.mode, now.phase, now.state, now.stepIndex};
 }
 
 std::optional<QString> RunAnnouncement::between(const Moment &before, const Moment &now)

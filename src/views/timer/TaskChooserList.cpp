@@ -19,7 +19,8 @@ TaskChooserList TaskChooserList::of(const QList<TodoItem> &items, const QList<To
 
 TaskChooserList TaskChooserList::of(const RunModel &run)
 {
-    return of(run.choosable(), run.choosablePractices());
+    const RunModel::Choices choices = run.choices();
+    return of(choices.tasks, choices.practices);
 }
 
 bool TaskChooserList::isOverdue(const TodoItem &item, const QDateTime &now)

@@ -157,7 +157,7 @@ bool TaskTitleField::showsLinkDot() const
 
 void TaskTitleField::refresh()
 {
-    const QString title = m_run ? m_run->taskTitle() : QString();
+    const QString title = m_run ? m_run->now().taskTitle : QString();
     if (m_edit && m_edit->text() != title)
         m_edit->setText(title);
     if (m_still) {

@@ -409,9 +409,10 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
             });
         // The time left, read from the main button when a reader asks.
         new LiveDescription(m_primary, [run] {
-            if (run->state() == RunState::idle)
+            const RunModel::Now now = run->now();
+            if (now.state == RunState::idle)
                 return QString();
-            return RunAnnouncement::timeLeft(run->isOpenEnded(), run->remaining());
+            return RunAnnouncement::timeLeft(now.isOpenEnded, now.remaining);
         });
 
         // A phase counting down moves the clock a few times a second; the
@@ -897,21 +898,21 @@ void TimerView::followClock()
     }
     if (!m_column->isVisibleTo(this))
         return;
-    const RunModel &run = *m_run;
-    const bool running = run.state() == RunState::running;
+    const RunModel::Now now = m_run->now();
+    const bool running = now.state == RunState::running;
     // The face draws its frame with this tick, in the same wake-up as the digits.
-    m_digits->setSeconds(run.remaining());
+    m_digits->setSeconds(now.remaining);
     switch (*m_placedFace) {
     case TimerViewState::Face::incense:
-        m_incense->setInputs(run.progress(), run.phase(), running);
+        m_incense->setInputs(now.progress, now.phase, running);
         m_incense->beat();
         break;
     case TimerViewState::Face::ring:
-        m_ring->setInputs(run.progress(), run.phase(), running);
+        m_ring->setInputs(now.progress, now.phase, running);
         m_ring->beat();
         break;
     case TimerViewState::Face::walking:
-        m_kinhin->setInputs(run.progress(), running);
+        m_kinhin->setInputs(now.progress, running);
         m_kinhin->beat();
         break;
     }
@@ -956,6 +957,7 @@ void TimerView::showState()
     const bool moves = !m_stale;
     m_stale = false;
     const RunModel &run = *m_run;
+    const RunModel::Now now = run.now();
     const TimerViewState::Inputs inputs = TimerViewState::Inputs::of(run);
     const TimerViewState s = TimerViewState::of(inputs);
     // The paused panel as the paused look has it: its room is kept in every
@@ -967,12 +969,12 @@ void TimerView::showState()
     // The engine moves to a new step in stages (its index, then its phase,
     // its time, its state), each a change of its own: the old look is taken
     // at the first of them, before anything of the new step shows.
-    const bool newPhase = moves && m_refreshed && (run.phase() != m_shownPhase || run.stepIndex() != m_shownStep);
-    const bool newState = moves && m_refreshed && run.state() != m_shownState;
+    const bool newPhase = moves && m_refreshed && (now.phase != m_shownPhase || now.stepIndex != m_shownStep);
+    const bool newState = moves && m_refreshed && now.state != m_shownState;
     m_refreshed = true;
-    m_shownPhase = run.phase();
-    m_shownStep = run.stepIndex();
-    m_shownState = run.state();
+    m_shownPhase = now.phase;
+    m_shownStep = now.stepIndex;
+    m_shownState = now.state;
     // A change while the screen dissolves shows under its fade.
     const bool newLook = newState && !m_screenFade->isRunning();
     if (newPhase) {
@@ -1011,19 +1013,19 @@ void TimerView::showState()
         return;
 
     placeFace(s.face, s.largeClock, m_placedGone);
-    const bool running = run.state() == RunState::running;
+    const bool running = now.state == RunState::running;
     switch (s.face) {
     case TimerViewState::Face::incense:
-        m_incense->setInputs(run.progress(), run.phase(), running);
+        m_incense->setInputs(now.progress, now.phase, running);
         break;
     case TimerViewState::Face::ring:
-        m_ring->setInputs(run.progress(), run.phase(), running);
+        m_ring->setInputs(now.progress, now.phase, running);
         break;
     case TimerViewState::Face::walking:
-        m_kinhin->setInputs(run.progress(), running);
+        m_kinhin->setInputs(now.progress, running);
         break;
     }
-    m_digits->setSeconds(run.remaining());
+    m_digits->setSeconds(now.remaining);
     m_instruction->setText(s.breakInstruction);
     m_note->setText(s.breakNote);
 

@@ -5,22 +5,23 @@
 
 TimerViewState::Inputs TimerViewState::Inputs::of(const RunModel &run)
 {
+    const RunModel::Now now = run.now();
     Inputs in;
-    in.mode = run.mode();
-    in.phase = run.phase();
-    in.state = run.state();
-    in.progress = run.progress();
-    in.planIndex = run.planIndex();
-    in.rounds = int(run.rounds().size());
-    in.canEncore = run.canEncore();
-    in.encoreChosen = run.encoreChosen();
-    in.nextRoundTitle = run.nextRoundTitle();
-    in.lastRoundTitle = run.lastRoundTitle();
+    in.mode = now.mode;
+    in.phase = now.phase;
+    in.state = now.state;
+    in.progress = now.progress;
+    in.planIndex = now.planIndex;
+    in.rounds = int(now.rounds.size());
+    in.canEncore = now.canEncore;
+    in.encoreChosen = now.encoreChosen;
+    in.nextRoundTitle = now.nextRoundTitle;
+    in.lastRoundTitle = now.lastRoundTitle;
     if (const std::optional<TodoItem> linked = run.linkedTask())
         in.linkedTitle = linked->title;
-    in.displayTitle = run.displayTitle();
+    in.displayTitle = now.displayTitle;
     in.pausedHelp = run.pausedHelp();
-    in.focusVisual = run.focusVisual();
+    in.focusVisual = now.face;
     return in;
 }
 

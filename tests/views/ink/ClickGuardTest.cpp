@@ -4,16 +4,23 @@
 #include "views/ViewTest.h"
 #include "views/ink/ClickGuard.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 
 namespace {
 
-struct ClickGuardTest : ViewTest
+// How the second control comes to stand where the first was.
+enum class Takes {
+    appearing, // shown in its place ("Tap to begin now" and the Pause after it)
+    slidingIn, // moved up from below (the next row of a list, one row gone)
+};
+
+struct ClickGuardTest : ViewTest, ::testing::WithParamInterface<Takes>
 {
     QWidget window;
-    // "Tap to begin now" and the Pause that takes its place.
     QPushButton *first = new QPushButton(QStringLiteral("first"), &window);
     QPushButton *second = new QPushButton(QStringLiteral("second"), &window);
 
@@ -21,28 +28,39 @@ struct ClickGuardTest : ViewTest
     {
         ViewTest::SetUp();
         ClickGuard::install();
-        window.resize(200, 100);
+        window.resize(200, 160);
         first->setGeometry(20, 20, 160, 60);
-        second->setGeometry(20, 20, 160, 60);
-        second->hide();
-        QObject::connect(first, &QPushButton::clicked, second, [this] {
-            first->hide();
-            second->show();
-        });
+        if (GetParam() == Takes::appearing) {
+            second->setGeometry(20, 20, 160, 60);
+            second->hide();
+        } else {
+            second->setGeometry(20, 90, 160, 60);
+        }
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    // The first control goes and the second takes its place.
+    void replace()
+    {
+        first->hide();
+        if (GetParam() == Takes::appearing)
+            second->show();
+        else
+            second->move(20, 20);
     }
 
     QPoint centre() const { return QPoint(100, 50); }
 };
 
-TEST_F(ClickGuardTest, TheSecondPressOfADoubleClickDoesNotPressWhatTheFirstBroughtUp)
+TEST_P(ClickGuardTest, TheSecondPressOfADoubleClickDoesNotPressWhatTheFirstBroughtUp)
 {
+    QObject::connect(first, &QPushButton::clicked, second, [this] { replace(); });
     QSignalSpy firstClicks(first, &QPushButton::clicked);
     QSignalSpy secondClicks(second, &QPushButton::clicked);
     QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, centre());
     EXPECT_EQ(firstClicks.size(), 1);
-    EXPECT_TRUE(second->isVisible());
+    EXPECT_TRUE(second->geometry().contains(centre()));
     EXPECT_EQ(secondClicks.size(), 0) << "the double click's second press pressed the new control";
     EXPECT_FALSE(second->isDown());
 
@@ -51,15 +69,107 @@ TEST_F(ClickGuardTest, TheSecondPressOfADoubleClickDoesNotPressWhatTheFirstBroug
     EXPECT_EQ(secondClicks.size(), 1);
 }
 
-TEST_F(ClickGuardTest, AControlThatShowedWithoutAClickTakesADoubleClicksPresses)
+TEST_P(ClickGuardTest, AControlThatCameWithoutAClickTakesADoubleClicksPresses)
 {
-    // Shown by the program (a timer, the model), not by a click.
+    // Brought by the program (a timer, the model), not by a click.
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    first->hide();
-    second->show();
+    replace();
     QSignalSpy secondClicks(second, &QPushButton::clicked);
     QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, centre());
     EXPECT_EQ(secondClicks.size(), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Controls, ClickGuardTest, ::testing::Values(Takes::appearing, Takes::slidingIn),
+                         [](const auto &info) { return info.param == Takes::appearing ? "Appearing" : "SlidingIn"; });
+
+// A window over the main one that closes when its button is clicked (a
+// popover whose task is picked, a sheet whose OK is pressed), and the
+// control under it in the main window (a mode card, the timeline).
+struct UncoveredTest : ViewTest, ::testing::WithParamInterface<Qt::WindowType>
+{
+    QWidget window;
+    QPushButton *under = new QPushButton(QStringLiteral("under"), &window);
+    QWidget cover{&window, GetParam() | Qt::FramelessWindowHint};
+    QPushButton *pick = new QPushButton(QStringLiteral("pick"), &cover);
+    int t = 0;
+
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        ClickGuard::install();
+        window.resize(300, 200);
+        under->setGeometry(20, 20, 260, 160);
+        // Only a press takes the keyboard to it.
+        under->setFocusPolicy(Qt::ClickFocus);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QObject::connect(pick, &QPushButton::clicked, &cover, &QWidget::close);
+        pick->setGeometry(0, 0, 120, 60);
+        cover.setGeometry(QRect(window.mapToGlobal(QPoint(60, 60)), QSize(120, 60)));
+        cover.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
+        t = QTest::lastMouseTimestamp + 10000;
+    }
+    void TearDown() override
+    {
+        QTest::lastMouseTimestamp = t + 10000;
+        ViewTest::TearDown();
+    }
+
+    // A press and its release 40 ms later at `global`, `after` ms after the
+    // last release, sent as the desktop sends them: to the open popup,
+    // which holds the pointer, else to the window under the pointer.
+    void click(const QPoint &global, int after)
+    {
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            t += type == QEvent::MouseButtonPress ? after : 40;
+            QWidget *target = QApplication::activePopupWidget();
+            if (!target)
+                target = QApplication::topLevelAt(global);
+            ASSERT_TRUE(target);
+            const bool press = type == QEvent::MouseButtonPress;
+            qt_handleMouseEvent(target->windowHandle(), target->mapFromGlobal(global), global,
+                                press ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton, type, Qt::NoModifier, t);
+            QCoreApplication::processEvents();
+        }
+    }
+    int interval() const { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
+};
+
+TEST_P(UncoveredTest, AClickRightAfterOneThatClosedAWindowDoesNotPressWhatItUncovered)
+{
+    QSignalSpy picks(pick, &QPushButton::clicked);
+    QSignalSpy unders(under, &QPushButton::clicked);
+    const QPoint onPick = pick->mapToGlobal(pick->rect().center());
+    click(onPick, 0);
+    ASSERT_EQ(picks.size(), 1);
+    ASSERT_FALSE(cover.isVisible());
+
+    // The second half of a double click, and a third click as quick.
+    click(onPick, interval() / 2 - 40);
+    EXPECT_EQ(unders.size(), 0) << "the second click pressed the control the closed window had covered";
+    EXPECT_FALSE(under->isDown());
+    EXPECT_NE(window.focusWidget(), under) << "the swallowed press took the keyboard to the control";
+
+    // Outside the place the window held, a quick click is the user's own.
+    click(window.mapToGlobal(QPoint(30, 30)), 20);
+    EXPECT_EQ(unders.size(), 1);
+
+    // So is one there once the double-click interval has passed.
+    click(onPick, interval() + 10);
+    EXPECT_EQ(unders.size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, UncoveredTest, ::testing::Values(Qt::Popup, Qt::Dialog, Qt::ToolTip),
+                         [](const auto &info) {
+                             switch (info.param) {
+                             case Qt::Popup:
+                                 return "Popover";
+                             case Qt::Dialog:
+                                 return "Sheet";
+                             default:
+                                 return "AsidePopover";
+                             }
+                         });
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "views/settings/FuseAlert.h"
 #include "views/settings/OfferingSection.h"
 #include "views/settings/SideBySide.h"
+#include "model/RunModel.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -158,15 +159,17 @@ TEST_F(FormSectionsTest, ATextSizeIsStoredAndSetsTheScaleOfEveryText)
 TEST_F(FormSectionsTest, SecondsInTheTrayTitleFollowTheSwitch)
 {
     build();
-    model->begin(Mode::quick);
+    model->run().begin(Mode::quick);
     ASSERT_TRUE(rig->collaborators->engine().mode());
     rig->clock.advance(1500);
     const double remaining = rig->collaborators->engine().remaining();
     ASSERT_TRUE(rig->settings.showSecondsInMenuBar());
-    EXPECT_TRUE(model->trayTitle().contains(ClockText::full(remaining))) << model->trayTitle().toStdString();
+    EXPECT_TRUE(model->run().trayTitle().contains(ClockText::full(remaining)))
+        << model->run().trayTitle().toStdString();
     flip(QStringLiteral("settings.menuBar.showSeconds"));
-    EXPECT_TRUE(model->trayTitle().contains(ClockText::compact(remaining))) << model->trayTitle().toStdString();
-    EXPECT_FALSE(model->trayTitle().contains(ClockText::full(remaining)));
+    EXPECT_TRUE(model->run().trayTitle().contains(ClockText::compact(remaining)))
+        << model->run().trayTitle().toStdString();
+    EXPECT_FALSE(model->run().trayTitle().contains(ClockText::full(remaining)));
 }
 
 TEST_F(FormSectionsTest, TheReadingButtonsAskForTheGlossaryAndTheIntroduction)

@@ -96,14 +96,14 @@ TEST_F(SoundSectionTest, PreviewPlaysThroughTheOutputAndStopsOnTheSecondPress)
     build();
     EXPECT_EQ(text(QStringLiteral("settings.sound.preview")), QStringLiteral("試す"));
     click(QStringLiteral("settings.sound.preview"));
-    EXPECT_TRUE(model->previewingAmbience());
+    EXPECT_EQ(model->settingsPage().soundRows().previewLabel, QStringLiteral("止める"));
     EXPECT_TRUE(rig->audio->isRunning());
     EXPECT_TRUE(rig->ambience.isPlaying());
     EXPECT_GT(rig->audio->pull(48000).peak(), 0.0f) << "the scene sounds";
     EXPECT_EQ(text(QStringLiteral("settings.sound.preview")), QStringLiteral("止める"));
 
     click(QStringLiteral("settings.sound.preview"));
-    EXPECT_FALSE(model->previewingAmbience());
+    EXPECT_EQ(model->settingsPage().soundRows().previewLabel, QStringLiteral("試す"));
     EXPECT_EQ(text(QStringLiteral("settings.sound.preview")), QStringLiteral("試す"));
     EXPECT_FALSE(rig->ambience.isPlaying());
 }

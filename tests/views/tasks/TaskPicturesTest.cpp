@@ -12,6 +12,7 @@
 #include "views/tasks/ClosedRow.h"
 #include "views/tasks/PlaceCalendar.h"
 #include "views/tasks/TodoListView.h"
+#include "model/RunModel.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -42,7 +43,7 @@ TEST_F(TaskPicturesTest, RowsPanelCalendarAndClosedLines)
     const TodoItem fresh = *rig->collaborators->taskHub().add(QStringLiteral("Mend the garden gate before the rain"));
     const TodoItem chosen = *rig->collaborators->taskHub().add(QStringLiteral("本を返す"), at(3, 8, 9));
     rig->plans().placeOnDay(*task(QStringLiteral("本を返す")), at(3, 6, 9));
-    model->take(chosen);
+    model->run().take(chosen);
     const TodoItem finished = rig->addTask(QStringLiteral("床を拭く"));
     rig->collaborators->taskHub().complete(finished.ref);
     rig->collaborators->taskHub().add(QStringLiteral("週報を出す"), at(3, 5, 17));

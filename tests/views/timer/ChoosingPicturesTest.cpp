@@ -6,6 +6,7 @@
 #include "views/timer/ChoosingFixture.h"
 
 #include "core/PomodoroEngine.h"
+#include "model/RunModel.h"
 #include "views/ink/StillPicture.h"
 #include "views/timer/ModeRow.h"
 #include "views/timer/ModeSelectionView.h"
@@ -115,15 +116,15 @@ TEST_F(ChoosingPicturesTest, ThePreparation)
     for (const StillPicture::Setting &s : settings()) {
         StillPicture::Applied applied(s);
         Lang::setForTesting(s.japanese);
-        model->cancelPreparation();
-        rig->clock.advance(AppModel::kPreparationGapSeconds * 1000 + 1000);
-        model->begin(Mode::quick);
+        model->run().cancelPreparation();
+        rig->clock.advance(RunModel::kPreparationGapSeconds * 1000 + 1000);
+        model->run().begin(Mode::quick);
         PreparationView view(context(true));
         save(picture(view, s, QSize(420, 640)), QStringLiteral("preparation-body"), s);
         rig->clock.advance(4000);
         save(picture(view, s, QSize(420, 640)), QStringLiteral("preparation-breath"), s);
     }
-    model->cancelPreparation();
+    model->run().cancelPreparation();
 }
 
 } // namespace

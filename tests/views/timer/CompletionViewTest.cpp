@@ -4,6 +4,7 @@
 #include "views/timer/CompletionView.h"
 #include "views/timer/EndingsFixture.h"
 #include "views/timer/RoundsDwellList.h"
+#include "model/RunModel.h"
 
 namespace {
 
@@ -74,9 +75,9 @@ TEST_F(CompletionViewTest, ShowsTheRunsTitleModeAndTheTwoWaysOnWithoutALinkedTas
 TEST_F(CompletionViewTest, AgainBeginsTheSameModeAtOnceWithoutBellOrTitles)
 {
     rig->settings.setPrepares(true); // again does not pass through the preparation
-    model->beginRounds({QStringLiteral("A"), QStringLiteral("B")});
-    ASSERT_TRUE(model->preparing());
-    model->skipPreparation();
+    model->run().beginRounds({QStringLiteral("A"), QStringLiteral("B")});
+    ASSERT_TRUE(model->run().preparing());
+    model->run().skipPreparation();
     finishRun();
     const qsizetype bells = rig->bells.size();
     place(new CompletionView(context()));
@@ -86,14 +87,14 @@ TEST_F(CompletionViewTest, AgainBeginsTheSameModeAtOnceWithoutBellOrTitles)
     EXPECT_EQ(engine().state(), RunState::running);
     EXPECT_TRUE(engine().rounds().isEmpty()) << "the finished run's titles are not repeated";
     EXPECT_FALSE(engine().phaseAt(engine().stepIndex() + 1)) << "one focus phase";
-    EXPECT_FALSE(model->preparing());
+    EXPECT_FALSE(model->run().preparing());
     EXPECT_EQ(rig->bells.size(), bells);
 }
 
 TEST_F(CompletionViewTest, LetGoLeavesTheFinishedRunAndItsTask)
 {
     const TodoItem letters = rig->addTask(QStringLiteral("Letters"));
-    model->take(letters);
+    model->run().take(letters);
     engine().begin(Mode::quick, false, {});
     finishRun();
     place(new CompletionView(context()));
@@ -113,7 +114,7 @@ TEST_F(CompletionViewTest, LetGoLeavesTheFinishedRunAndItsTask)
 TEST_F(CompletionViewTest, MarkDoneOnlyCompletesTheLinkedTaskAndThenGoesAway)
 {
     const TodoItem letters = rig->addTask(QStringLiteral("Letters"));
-    model->take(letters);
+    model->run().take(letters);
     engine().begin(Mode::hour, false, {});
     finishRun();
     place(new CompletionView(context()));
@@ -131,7 +132,7 @@ TEST_F(CompletionViewTest, MarkDoneOnlyCompletesTheLinkedTaskAndThenGoesAway)
     EXPECT_EQ(engine().state(), RunState::finished);
     EXPECT_EQ(engine().mode(), Mode::hour);
     EXPECT_EQ(engine().taskTitle(), QStringLiteral("Letters"));
-    EXPECT_FALSE(model->linkedTask());
+    EXPECT_FALSE(model->run().linkedTask());
     EXPECT_EQ(shownButtons(), (QStringList{QStringLiteral("もう一度"), QStringLiteral("Let go")}));
 }
 

@@ -6,6 +6,7 @@
 #include "views/timer/NextRoundLine.h"
 #include "views/timer/RoundsDwellList.h"
 #include "views/timer/StayButton.h"
+#include "model/RunModel.h"
 
 #include <QEnterEvent>
 
@@ -17,7 +18,7 @@ TEST_F(DwellButtonsTest, InTheWalkBetweenRoundsTheLineNamesTheNextTaskAndStayBeg
 {
     const TodoItem a = rig->addTask(QStringLiteral("A"));
     rig->addTask(QStringLiteral("B"));
-    model->beginRounds({QStringLiteral("A"), QStringLiteral("B")});
+    model->run().beginRounds({QStringLiteral("A"), QStringLiteral("B")});
     auto *line = place(new NextRoundLine(context()));
     auto *stay = place(new StayButton(context()));
     EXPECT_FALSE(line->isVisibleTo(window.get())) << "not during a round";
@@ -53,7 +54,7 @@ TEST_F(DwellButtonsTest, ALongNextTitleIsCutToOneLineUnderItsCaption)
     const QString longTitle =
         QStringLiteral("Answer every letter from the temple about the autumn retreat and its rota");
     rig->addTask(QStringLiteral("A"));
-    model->beginRounds({QStringLiteral("A"), longTitle});
+    model->run().beginRounds({QStringLiteral("A"), longTitle});
     rig->finishPhase();
     window->setFixedWidth(200);
     auto *line = place(new NextRoundLine(context()));
@@ -69,7 +70,7 @@ TEST_F(DwellButtonsTest, AStayOnATaskThatLeftTheHubStillBeginsWithItsTitle)
 {
     const TodoItem a = rig->addTask(QStringLiteral("A"));
     rig->addTask(QStringLiteral("B"));
-    model->beginRounds({QStringLiteral("A"), QStringLiteral("B")});
+    model->run().beginRounds({QStringLiteral("A"), QStringLiteral("B")});
     rig->finishPhase();
     auto *stay = place(new StayButton(context()));
     rig->hub->complete(a.ref);
@@ -85,7 +86,7 @@ TEST_F(DwellButtonsTest, TheEndOfRoundsOffersTheOpenTasksOnceAndADwellBeginsNoth
     rig->addTask(QStringLiteral("A"));
     const TodoItem b = rig->addTask(QStringLiteral("B"));
     const TodoItem c = rig->addTask(QStringLiteral("C"));
-    model->beginRounds({QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    model->run().beginRounds({QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     rig->hub->complete(c.ref); // done during the run: not offered
     rig->clock.advance(0);
     finishRun();
@@ -113,7 +114,7 @@ TEST_F(DwellButtonsTest, TheEndOfRoundsOffersTheOpenTasksOnceAndADwellBeginsNoth
 TEST_F(DwellButtonsTest, WithEveryTaskDoneTheListOnlySaysTheRoundIsComplete)
 {
     const TodoItem a = rig->addTask(QStringLiteral("A"));
-    model->beginRounds({QStringLiteral("A")});
+    model->run().beginRounds({QStringLiteral("A")});
     rig->hub->complete(a.ref);
     rig->clock.advance(0);
     finishRun();

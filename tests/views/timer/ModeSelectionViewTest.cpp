@@ -5,6 +5,7 @@
 #include "views/timer/ModeRow.h"
 #include "views/timer/ModeSelectionView.h"
 #include "views/timer/RoundsPicker.h"
+#include "model/RunModel.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -151,8 +152,8 @@ TEST_F(ModeSelectionViewTest, WithPreparationOnACardStartsThePreparationNotTheEn
     rig->settings.setPrepares(true);
     Shown shown(context());
     click(shown.card(Mode::quick));
-    ASSERT_TRUE(model->preparing());
-    EXPECT_EQ(model->preparing()->mode, Mode::quick);
+    ASSERT_TRUE(model->run().preparing());
+    EXPECT_EQ(model->run().preparing()->mode, Mode::quick);
     EXPECT_FALSE(rig->engine().mode());
 }
 

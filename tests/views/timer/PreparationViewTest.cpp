@@ -1,6 +1,7 @@
 #include "views/timer/ChoosingFixture.h"
 
 #include "core/PomodoroEngine.h"
+#include "model/RunModel.h"
 #include "views/ManualMotion.h"
 #include "views/ink/PoolStarts.h"
 #include "views/ink/TextBlock.h"
@@ -56,8 +57,8 @@ struct PreparationViewTest : ChoosingFixture
     {
         rig->settings.setPrepares(true);
         rig->engine().setTaskTitle(title);
-        model->begin(mode);
-        ASSERT_TRUE(model->preparing());
+        model->run().begin(mode);
+        ASSERT_TRUE(model->run().preparing());
         view = std::make_unique<PreparationView>(context());
         view->resize(420, 640);
         view->show();
@@ -113,7 +114,7 @@ TEST_F(PreparationViewTest, StepsFollowTheModelOnTheClock)
 
     EXPECT_FALSE(rig->engine().mode());
     rig->clock.advance(4000);
-    EXPECT_FALSE(model->preparing());
+    EXPECT_FALSE(model->run().preparing());
     EXPECT_EQ(rig->engine().mode(), Mode::quick);
 }
 
@@ -191,18 +192,18 @@ TEST_F(PreparationViewTest, SpaceAndReturnSkipEscapeCancels)
 {
     for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
         rig->engine().stop();
-        rig->clock.advance(AppModel::kPreparationGapSeconds * 1000 + 1000);
+        rig->clock.advance(RunModel::kPreparationGapSeconds * 1000 + 1000);
         prepare();
         // No click first: the screen has the keyboard from the start.
         QTest::keyClick(QApplication::focusWidget(), key);
-        EXPECT_FALSE(model->preparing());
+        EXPECT_FALSE(model->run().preparing());
         EXPECT_EQ(rig->engine().mode(), Mode::quick);
     }
     rig->engine().stop();
-    rig->clock.advance(AppModel::kPreparationGapSeconds * 1000 + 1000);
+    rig->clock.advance(RunModel::kPreparationGapSeconds * 1000 + 1000);
     prepare();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    EXPECT_FALSE(model->preparing());
+    EXPECT_FALSE(model->run().preparing());
     EXPECT_FALSE(rig->engine().mode());
     rig->clock.advance(20000); // the flow does not begin the run later
     EXPECT_FALSE(rig->engine().mode());
@@ -212,14 +213,14 @@ TEST_F(PreparationViewTest, TheCancelButtonCancelsAndAClickElsewhereSkips)
 {
     prepare();
     click(view->findChild<QAbstractButton *>(QStringLiteral("timer.preparation.cancel")));
-    EXPECT_FALSE(model->preparing());
+    EXPECT_FALSE(model->run().preparing());
     EXPECT_FALSE(rig->engine().mode());
 
-    rig->clock.advance(AppModel::kPreparationGapSeconds * 1000 + 1000);
+    rig->clock.advance(RunModel::kPreparationGapSeconds * 1000 + 1000);
     prepare();
     QWidget *instruction = view->findChild<QWidget *>(QStringLiteral("timer.preparation.instruction"));
     QTest::mouseClick(instruction, Qt::LeftButton, {}, instruction->rect().center());
-    EXPECT_FALSE(model->preparing());
+    EXPECT_FALSE(model->run().preparing());
     EXPECT_EQ(rig->engine().mode(), Mode::quick);
 }
 
@@ -287,7 +288,7 @@ TEST_F(PreparationViewTest, AShortWindowKeepsTheStepRowInViewAndScrollsTheRest)
             }
         }
         view.reset();
-        model->cancelPreparation();
+        model->run().cancelPreparation();
     }
     Kiv::setScale(1.0);
     Lang::setForTesting(std::nullopt);

@@ -11,6 +11,7 @@
 #include "views/timer/NextRoundLine.h"
 #include "views/timer/RingView.h"
 #include "views/timer/StayButton.h"
+#include "model/RunModel.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -112,7 +113,7 @@ TEST_F(TimerPicturesTest, EndingsOfARun)
     const Ending endings[] = {
         {"completion-quick",
          [](ModelRigs::Rig &rig, AppModel &model) {
-             model.take(rig.addTask(QStringLiteral("Reply to the letters from the lodge")));
+             model.run().take(rig.addTask(QStringLiteral("Reply to the letters from the lodge")));
              rig.engine().begin(Mode::quick, false, {});
              finish(rig);
          }},
@@ -121,7 +122,7 @@ TEST_F(TimerPicturesTest, EndingsOfARun)
              rig.addTask(QStringLiteral("Sweep the porch"));
              rig.addTask(QStringLiteral("返信をひとつ"));
              const TodoItem done = rig.addTask(QStringLiteral("Water the moss"));
-             model.beginRounds(
+             model.run().beginRounds(
                  {QStringLiteral("Sweep the porch"), QStringLiteral("返信をひとつ"), QStringLiteral("Water the moss")});
              rig.hub->complete(done.ref);
              rig.clock.advance(0);
@@ -131,7 +132,7 @@ TEST_F(TimerPicturesTest, EndingsOfARun)
          [](ModelRigs::Rig &rig, AppModel &model) {
              rig.addTask(QStringLiteral("Sweep the porch"));
              rig.addTask(QStringLiteral("返信をひとつ"));
-             model.beginRounds({QStringLiteral("Sweep the porch"), QStringLiteral("返信をひとつ")});
+             model.run().beginRounds({QStringLiteral("Sweep the porch"), QStringLiteral("返信をひとつ")});
              rig.finishPhase();
          }},
     };

@@ -7,6 +7,7 @@
 #include "views/ViewTest.h"
 #include "views/ink/StillPicture.h"
 #include "views/timer/TimerView.h"
+#include "model/RunModel.h"
 
 #include <QCoreApplication>
 #include <functional>
@@ -30,14 +31,14 @@ TEST_F(TimerScreenPicturesTest, RunningRoundScreen)
     const Scene scenes[] = {
         {"screen-focus-running",
          [](ModelRigs::Rig &rig, AppModel &model) {
-             model.take(rig.addTask(QStringLiteral("Reply to the letters from the lodge")));
+             model.run().take(rig.addTask(QStringLiteral("Reply to the letters from the lodge")));
              rig.engine().begin(Mode::quick, false, {});
              rig.clock.advance(7 * 60 * 1000 + 250);
          }},
         {"screen-ring-paused",
          [](ModelRigs::Rig &rig, AppModel &model) {
              rig.settings.setFocusVisual(FocusVisual::ring);
-             model.take(rig.addTask(QStringLiteral("返信をひとつ")));
+             model.run().take(rig.addTask(QStringLiteral("返信をひとつ")));
              rig.engine().begin(Mode::hour, false, {});
              rig.clock.advance(21 * 60 * 1000);
              rig.engine().pause();
@@ -54,7 +55,7 @@ TEST_F(TimerScreenPicturesTest, RunningRoundScreen)
          [](ModelRigs::Rig &rig, AppModel &model) {
              rig.addTask(QStringLiteral("Sweep the porch"));
              rig.addTask(QStringLiteral("返信をひとつ"));
-             model.beginRounds({QStringLiteral("Sweep the porch"), QStringLiteral("返信をひとつ")});
+             model.run().beginRounds({QStringLiteral("Sweep the porch"), QStringLiteral("返信をひとつ")});
              rig.finishPhase();
          }},
         {"screen-finished",

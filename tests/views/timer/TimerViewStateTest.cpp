@@ -261,13 +261,13 @@ TEST_F(TimerViewStateOnTheModel, ReadsTheRunTheLinkedTaskAndTheEncore)
     AppModel &model = rig.build();
     const TodoItem a = rig.addTask(QStringLiteral("A"));
     rig.addTask(QStringLiteral("B"));
-    model.beginRounds({QStringLiteral("A"), QStringLiteral("B")});
-    model.take(a);
+    model.run().beginRounds({QStringLiteral("A"), QStringLiteral("B")});
+    model.run().take(a);
     rig.engine().pause();
 
     TimerViewState s = TimerViewState::of(model.run());
     EXPECT_EQ(s.buttons.complete.toolTip, QStringLiteral("Mark “A” as done"));
-    EXPECT_EQ(s.pausedHelp, model.pausedHelp());
+    EXPECT_EQ(s.pausedHelp, model.run().pausedHelp());
     EXPECT_EQ(s.modeName, QStringLiteral("Junkō"));
 
     rig.engine().start();
@@ -304,7 +304,7 @@ TEST_F(DwellChoicesTest, OffersTheRunsOpenTasksOnceOrOnlySaysItIsComplete)
     AppModel &model = rig.build();
     const TodoItem a = rig.addTask(QStringLiteral("A"));
     rig.addTask(QStringLiteral("B"));
-    model.beginRounds({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("A")});
+    model.run().beginRounds({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("A")});
     for (int step = 0; step < 5; ++step)
         rig.finishPhase();
     ASSERT_EQ(rig.engine().state(), RunState::finished);

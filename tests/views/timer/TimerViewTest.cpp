@@ -15,6 +15,7 @@
 #include "views/timer/RingView.h"
 #include "views/timer/TaskTitleField.h"
 #include "views/timer/TimerView.h"
+#include "model/RunModel.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPaintEvent>
@@ -124,7 +125,7 @@ TEST_F(TimerViewTest, EachStateOfTheRunShowsItsRowOfTheScreen)
          "Kinhin (walking)", "timer.kinhin", true, false, true, "Begin", false, true, "Ichiza"},
         {"rounds walk",
          [](TimerViewTest &t) {
-             t.model->beginRounds({QStringLiteral("Porch"), QStringLiteral("Letters")});
+             t.model->run().beginRounds({QStringLiteral("Porch"), QStringLiteral("Letters")});
              t.rig->finishPhase();
          },
          "Kinhin (walking)", "timer.kinhin", false, false, true, "Pause", true, true, "Junkō"},
@@ -452,7 +453,7 @@ TEST_F(TimerViewTest, ANewPhaseFadesBetweenTwoSettledLooks)
 
 TEST_F(TimerViewTest, LetGoWithoutANextRoundStopsAndClearsTheTitleAndTheSelection)
 {
-    model->take(rig->addTask(QStringLiteral("Letters")));
+    model->run().take(rig->addTask(QStringLiteral("Letters")));
     engine().begin(Mode::quick, false, {});
     show();
     advance(4000);
@@ -466,7 +467,7 @@ TEST_F(TimerViewTest, LetGoWithoutANextRoundStopsAndClearsTheTitleAndTheSelectio
 
 TEST_F(TimerViewTest, LetGoInARoundsWalkMovesToTheNextRoundAndTheWalkOffersNoEncore)
 {
-    model->beginRounds({QStringLiteral("Porch"), QStringLiteral("Letters"), QStringLiteral("Moss")});
+    model->run().beginRounds({QStringLiteral("Porch"), QStringLiteral("Letters"), QStringLiteral("Moss")});
     rig->finishPhase();
     show();
     EXPECT_FALSE(shown("timer.encoreButton")) << "a rounds run never offers one more sitting";
@@ -486,7 +487,7 @@ TEST_F(TimerViewTest, LetGoInARoundsWalkMovesToTheNextRoundAndTheWalkOffersNoEnc
 TEST_F(TimerViewTest, MarkDoneCompletesTheLinkedTaskThenLetsGo)
 {
     const TodoItem letters = rig->addTask(QStringLiteral("Letters"));
-    model->take(letters);
+    model->run().take(letters);
     engine().begin(Mode::quick, false, {});
     show();
     advance(4000);
@@ -508,8 +509,8 @@ TEST_F(TimerViewTest, MarkDoneWithARoundAheadCountsThisRoundAsCompleted)
 {
     const TodoItem porch = rig->addTask(QStringLiteral("Porch"));
     rig->addTask(QStringLiteral("Letters"));
-    model->beginRounds({QStringLiteral("Porch"), QStringLiteral("Letters")});
-    model->take(porch);
+    model->run().beginRounds({QStringLiteral("Porch"), QStringLiteral("Letters")});
+    model->run().take(porch);
     rig->clock.advance(60 * 1000);
     engine().pause();
     show();
@@ -548,7 +549,7 @@ TEST_F(TimerViewTest, OneMoreSittingTogglesItsTitleAndLine)
 TEST_F(TimerViewTest, TheTitleFieldAndTheEngineFollowEachOther)
 {
     const TodoItem letters = rig->addTask(QStringLiteral("Letters"));
-    model->take(letters);
+    model->run().take(letters);
     engine().setTaskTitle(QString());
     engine().begin(Mode::quick, false, {});
     show();
@@ -594,7 +595,7 @@ TEST_F(TimerViewTest, TheTitleFieldAndTheEngineFollowEachOther)
 // and the link dot fades in over 0.2 s as the title comes to name the task.
 TEST_F(TimerViewTest, TheTitleFieldsUnderlineAndDotFadeOverAFifthOfASecond)
 {
-    model->take(rig->addTask(QStringLiteral("Letters")));
+    model->run().take(rig->addTask(QStringLiteral("Letters")));
     engine().setTaskTitle(QString());
     engine().begin(Mode::quick, false, {});
     show();

@@ -1,6 +1,7 @@
 #include "ModelRig.h"
 
 #include "core/SharedSettings.h"
+#include "model/CalendarNames.h"
 #include "support/LanguageFixtures.h"
 
 #include <QSignalSpy>
@@ -21,13 +22,13 @@ CalendarInfo calendar(const QString &id, const QString &title, const QString &ac
     return info;
 }
 
-struct AppModelCalendarNamesTest : InEnglish
+struct CalendarNamesTest : InEnglish
 {
 };
 
 // One machine picks its calendars; the other, whose calendars have other
 // identifiers, finds the same ones by title after the synced settings arrive.
-TEST_F(AppModelCalendarNamesTest, ChoicesTravelByTitle)
+TEST_F(CalendarNamesTest, ChoicesTravelByTitle)
 {
     SharedSettings synced;
     {
@@ -38,14 +39,15 @@ TEST_F(AppModelCalendarNamesTest, ChoicesTravelByTitle)
             a.calendars.addCalendar(c);
         a.settings.setCalendarEnabled(true);
         a.settings.setCalendarIdentifier(QStringLiteral("rounds"));
-        AppModel &model = a.build();
+        a.build();
+        CalendarNames names(a.settings, *a.calendarService);
         // At launch the shown calendars are not remembered, the others are.
         EXPECT_FALSE(a.settings.visibleCalendarNames());
         EXPECT_EQ(a.settings.recordCalendarName(), QStringLiteral("Rounds"));
 
         a.settings.setVisibleCalendarIDs({QStringLiteral("a-work"), QStringLiteral("a-home"), QStringLiteral("gone")});
         a.settings.setPlanCalendarIdentifier(QStringLiteral("a-plans"));
-        model.rememberCalendarNames(true);
+        names.remember(true);
         EXPECT_EQ(a.settings.visibleCalendarNames(), (QStringList{QStringLiteral("Work"), QStringLiteral("Home")}));
         EXPECT_EQ(a.settings.planCalendarName(), QStringLiteral("Plans"));
         synced = a.settings.shared();
@@ -60,7 +62,8 @@ TEST_F(AppModelCalendarNamesTest, ChoicesTravelByTitle)
         b.calendars.addCalendar(c);
     b.settings.setCalendarEnabled(true);
     b.settings.apply(synced, true);
-    AppModel &model = b.build(); // resolves at launch
+    b.build(); // resolves at launch
+    CalendarNames names(b.settings, *b.calendarService);
     // Both calendars titled "Work" are shown; the first writable "Plans" and
     // "Rounds" are chosen (the Rig's own "rounds" comes first).
     const QStringList shown = b.settings.visibleCalendarIDs();
@@ -75,48 +78,49 @@ TEST_F(AppModelCalendarNamesTest, ChoicesTravelByTitle)
         for (const CalendarInfo &c : group.calendars)
             every << c.title;
     b.settings.setVisibleCalendarNames(every);
-    model.resolveCalendarNames();
+    names.resolve();
     EXPECT_TRUE(b.settings.visibleCalendarIDs().isEmpty());
     b.settings.setVisibleCalendarIDs({QStringLiteral("b-other")});
     b.settings.setVisibleCalendarNames(QStringList{QStringLiteral("Nowhere")});
-    model.resolveCalendarNames();
+    names.resolve();
     EXPECT_EQ(b.settings.visibleCalendarIDs(), QStringList{QStringLiteral("b-other")});
 
     // A plan title with no writable calendar here leaves the choice; an empty title clears it.
     b.settings.setPlanCalendarName(QStringLiteral("Nowhere"));
-    model.resolveCalendarNames();
+    names.resolve();
     EXPECT_EQ(b.settings.planCalendarIdentifier(), QStringLiteral("b-plans"));
     b.settings.setPlanCalendarName(QString());
-    model.resolveCalendarNames();
+    names.resolve();
     EXPECT_FALSE(b.settings.planCalendarIdentifier());
 }
 
-TEST_F(AppModelCalendarNamesTest, RememberingWritesOnlyRealChanges)
+TEST_F(CalendarNamesTest, RememberingWritesOnlyRealChanges)
 {
     Rig rig;
     rig.settings.setPlanCalendarName(QStringLiteral("Synced plans"));
-    AppModel &model = rig.build();
+    rig.build();
+    CalendarNames names(rig.settings, *rig.calendarService);
     QSignalSpy stamps(&rig.settings, &AppSettings::changedLocally);
 
     // Not from the user, a machine without a plan calendar keeps the synced title.
-    model.rememberCalendarNames(false);
+    names.remember(false);
     EXPECT_EQ(rig.settings.planCalendarName(), QStringLiteral("Synced plans"));
     EXPECT_EQ(stamps.count(), 0);
 
     // From the user, no plan calendar is an explicit empty title, written once.
-    model.rememberCalendarNames(true);
+    names.remember(true);
     EXPECT_EQ(rig.settings.planCalendarName(), QString());
     EXPECT_EQ(rig.settings.visibleCalendarNames(), QStringList());
     const int afterFirst = int(stamps.count());
     EXPECT_GT(afterFirst, 0);
-    model.rememberCalendarNames(true);
+    names.remember(true);
     EXPECT_EQ(stamps.count(), afterFirst);
 
     // With rounds off the record calendar is left alone both ways.
     rig.settings.setRecordCalendarName(QStringLiteral("Rounds elsewhere"));
     rig.settings.setCalendarIdentifier(QStringLiteral("rounds"));
-    model.rememberCalendarNames(true);
-    model.resolveCalendarNames();
+    names.remember(true);
+    names.resolve();
     EXPECT_EQ(rig.settings.recordCalendarName(), QStringLiteral("Rounds elsewhere"));
     EXPECT_EQ(rig.settings.calendarIdentifier(), QStringLiteral("rounds"));
 
@@ -125,7 +129,7 @@ TEST_F(AppModelCalendarNamesTest, RememberingWritesOnlyRealChanges)
     rig.calendars.setGrantsAccess(false);
     rig.calendarService->requestAccess();
     rig.settings.setPlanCalendarName(QStringLiteral("Rounds"));
-    model.resolveCalendarNames();
+    names.resolve();
     EXPECT_FALSE(rig.settings.planCalendarIdentifier());
 }
 
