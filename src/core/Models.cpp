@@ -157,6 +157,12 @@ SessionRecord SessionRecord::fromJson(const QJsonObject &json)
     r.title = requireString(json, QStringLiteral("title"));
     r.start = requireDate(json, QStringLiteral("start"));
     r.end = requireDate(json, QStringLiteral("end"));
+    // No length it shows can be wrong: none is negative or beyond a year.
+    const qint64 length = r.start.msecsTo(r.end);
+    if (length < 0)
+        throw DecodeError{QStringLiteral("終わりが始まりより前の記録です: {0}"), {dateString(r.start)}};
+    if (length > kLongestMsecs)
+        throw DecodeError{QStringLiteral("長さがありえない記録です: {0}"), {dateString(r.start)}};
     r.completed = requireBool(json, QStringLiteral("completed"));
     r.calendarEventID = optString(json, QStringLiteral("calendarEventID"));
     if (auto ref = optObject(json, QStringLiteral("taskRef")))

@@ -45,6 +45,13 @@ qint64 addMsecs(qint64 a, qint64 b);
 // code calls it a record (or a session, after the file) as well.
 struct SessionRecord
 {
+    // The longest stretch a record holds: a year. The engine never records
+    // a longer one (an open-ended round left running, or a clock set years
+    // ahead meanwhile, is held to it), and a record that ends before it
+    // starts or lasts longer is a bad record: it does not decode, and so
+    // fails the file or bundle that holds it as a far-off date does.
+    static constexpr qint64 kLongestMsecs = 366LL * 24 * 60 * 60 * 1000;
+
     QUuid id;
     Phase phase = Phase::focus;
     QString title;

@@ -606,7 +606,10 @@ std::optional<SessionRecord> PomodoroEngine::recordCurrentPhase(bool completed, 
     // slept through it, then stopped or skipped on waking) ended at its end date.
     const QDateTime end = m_runningSince && m_endDate && *m_endDate < at ? *m_endDate : at;
     accumulateRunning(at);
-    const double worked = m_workedSeconds;
+    // Never longer than a record can be: an open-ended round left running
+    // for more than a year (or through a clock set years ahead) keeps its
+    // last year.
+    const double worked = std::min(m_workedSeconds, double(SessionRecord::kLongestMsecs) / 1000.0);
     if (worked < 1.0)
         return std::nullopt;
     SessionRecord record;

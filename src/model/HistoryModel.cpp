@@ -397,9 +397,17 @@ QString HistoryModel::mark(Phase phase)
     return QString();
 }
 
-int HistoryModel::roundedMinutes(qint64 msecs)
+qint64 HistoryModel::roundedMinutes(qint64 msecs)
 {
-    return int(std::round(double(msecs) / 60000.0));
+    // In whole numbers, exact for every length.
+    constexpr qint64 kMinute = 60000;
+    qint64 minutes = msecs / kMinute;
+    const qint64 rest = msecs % kMinute;
+    if (rest >= kMinute / 2)
+        ++minutes;
+    else if (rest <= -kMinute / 2)
+        --minutes;
+    return minutes;
 }
 
 HistoryModel::CalendarElement HistoryModel::calendarElement(bool hasEvent, bool hovering, CalendarAccess access)

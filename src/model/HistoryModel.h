@@ -43,14 +43,14 @@ public:
         DateTextRole,     // "2025年1月5日" / "Jan 5, 2025"
         TotalsTextRole,   // "{0}回 ・ {1}分" filled with the two numbers below
         FocusCountRole,   // int: focus records of the day
-        FocusMinutesRole, // int: their summed length, rounded once
+        FocusMinutesRole, // qint64: their summed length, rounded once
         // Record rows.
         RecordIDRole,         // QUuid
         PhaseRole,            // int: the record's Phase
         MarkRole,             // "◯", "·" or "‥"
         TitleRole,            // the record's title, unchanged (also the display role)
         TimeRangeRole,        // "9:05 – 9:30", in the let-go template when not completed
-        MinutesRole,          // int: the record's length, rounded
+        MinutesRole,          // qint64: the record's length, rounded
         MinutesTextRole,      // "{0}分"
         CompletedRole,        // bool
         HasCalendarEventRole, // bool
@@ -86,8 +86,10 @@ public:
     // Rules of a row, usable without the model.
     // The phase mark: "◯" (U+25EF) focus, "·" (U+00B7) short break, "‥" (U+2025) long break.
     static QString mark(Phase phase);
-    // A length in whole minutes, halves rounded away from zero.
-    static int roundedMinutes(qint64 msecs);
+    // A length in whole minutes, halves rounded away from zero. Any length
+    // in milliseconds has its minutes here: no sum of records' lengths can
+    // come out as a wrong number.
+    static qint64 roundedMinutes(qint64 msecs);
     // The calendar icon when the record has an event; else the export button
     // while the row is hovered and calendar access is full; else nothing.
     static CalendarElement calendarElement(bool hasEvent, bool hovering, CalendarAccess access);

@@ -9,7 +9,7 @@
 namespace {
 
 template<typename T>
-KeptCopies::Copy<T> readCopy(const OwnFolder &folder, const QString &name, qint64 largest)
+KeptCopies::Copy<T> judge(const OwnFolder &folder, const QString &name, qint64 largest)
 {
     KeptCopies::Copy<T> copy;
     copy.read = folder.read(name, largest);
@@ -24,14 +24,33 @@ KeptCopies::Copy<T> readCopy(const OwnFolder &folder, const QString &name, qint6
     return copy;
 }
 
+template<typename T>
+KeptCopies::Copy<T> readCopy(const OwnFolder &folder, const QString &name, qint64 largest, const QDateTime &at,
+                             const std::function<void(const QString &)> &beforeActing)
+{
+    for (int look = 1;; ++look) {
+        KeptCopies::Copy<T> copy = judge<T>(folder, name, largest);
+        if (copy.read.status == OwnFolder::ReadStatus::missing || copy.readable())
+            return copy;
+        if (beforeActing)
+            beforeActing(name);
+        // Never removed: what it holds may still be wanted by hand. Renamed
+        // within the folder, a link or a pipe moves as itself.
+        const OwnFolder::Act act = folder.setAsideIfSame(name, copy.read.id, at, &copy.setAsideAs);
+        if (act != OwnFolder::Act::changed || look == KeptCopies::kLooks)
+            return copy;
+    }
+}
+
 } // namespace
 
-KeptCopies::KeptCopies(const QString &folder, const QStringList &apart, qint64 largest)
+KeptCopies::KeptCopies(const QString &folder, const QStringList &apart, qint64 largest, const QDateTime &at,
+                       const std::function<void(const QString &)> &beforeActing)
     : m_folder(folder, apart)
 {
     if (!m_folder.isOpen())
         return;
-    sessions = readCopy<SessionRecord>(m_folder, SessionStore::fileName, largest);
-    tasks = readCopy<LocalTask>(m_folder, LocalTaskStore::fileName, largest);
-    days = readCopy<DayNote>(m_folder, DayNoteStore::fileName, largest);
+    sessions = readCopy<SessionRecord>(m_folder, SessionStore::fileName, largest, at, beforeActing);
+    tasks = readCopy<LocalTask>(m_folder, LocalTaskStore::fileName, largest, at, beforeActing);
+    days = readCopy<DayNote>(m_folder, DayNoteStore::fileName, largest, at, beforeActing);
 }

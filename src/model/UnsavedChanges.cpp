@@ -241,17 +241,16 @@ UnsavedChanges::KeptAside UnsavedChanges::keepAside()
 }
 
 template<typename T, typename Current, typename Key, typename Merge, typename Assign>
-void UnsavedChanges::takeBackInto(const OwnFolder &folder, StoreBase &store, const KeptCopies::Copy<T> &copy,
-                                  Current current, Key key, Merge merge, Assign assign, TakenBack &out)
+void UnsavedChanges::takeBackInto(StoreBase &store, const KeptCopies::Copy<T> &copy, Current current, Key key,
+                                  Merge merge, Assign assign, TakenBack &out)
 {
     if (copy.read.status == OwnFolder::ReadStatus::missing)
         return;
     const QString name = QFileInfo(store.filePath()).fileName();
     if (!copy.readable()) {
         const QString why = copy.decodeError ? copy.decodeError->message() : unreadText(copy.read);
-        // Never removed: what it holds may still be wanted by hand. Renamed
-        // within the folder, a link or a pipe moves as itself.
-        const QString aside = folder.setAside(name);
+        // Set aside as it was read, while it was still the file judged.
+        const QString &aside = copy.setAsideAs;
         out.lines << (aside.isEmpty()
                           ? L("{1} に残した {0} を取り込めませんでした（{2}）。そのまま置いています。", name, m_folder,
                               why)
@@ -345,9 +344,10 @@ void UnsavedChanges::takeBackInBackground()
 {
     if (m_tookBack || m_reading.isValid())
         return;
-    m_reading = QtConcurrent::run([folder = m_folder, apart = dataFolders()] {
-        return std::make_shared<KeptCopies>(folder, apart, kLargestCopy);
-    });
+    m_reading = QtConcurrent::run(
+        [folder = m_folder, apart = dataFolders(), at = Clock::current().now(), hook = m_beforeActing] {
+            return std::make_shared<KeptCopies>(folder, apart, kLargestCopy, at, hook);
+        });
     auto *watcher = new QFutureWatcher<std::shared_ptr<KeptCopies>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
         watcher->deleteLater();
@@ -369,7 +369,9 @@ UnsavedChanges::TakenBack UnsavedChanges::takeBack()
     // A reading under way is waited for (or done here, should it not have
     // begun); otherwise the copies are read now.
     const std::shared_ptr<KeptCopies> copies =
-        m_reading.isValid() ? m_reading.result() : std::make_shared<KeptCopies>(m_folder, dataFolders(), kLargestCopy);
+        m_reading.isValid() ? m_reading.result()
+                            : std::make_shared<KeptCopies>(m_folder, dataFolders(), kLargestCopy,
+                                                           Clock::current().now(), m_beforeActing);
     m_reading = {};
     m_tookBack = true;
     return takeBackFrom(*copies);
@@ -388,15 +390,15 @@ UnsavedChanges::TakenBack UnsavedChanges::takeBackFrom(const KeptCopies &copies)
         return out;
     }
     takeBackInto(
-        folder, m_sessions, copies.sessions, [this] { return m_sessions.allRecords(); },
+        m_sessions, copies.sessions, [this] { return m_sessions.allRecords(); },
         [](const SessionRecord &r) { return r.id; }, &SyncMerge::mergeRecords,
         [this](const QList<SessionRecord> &all) { m_sessions.setAllRecords(all); }, out);
     takeBackInto(
-        folder, m_tasks, copies.tasks, [this] { return m_tasks.allTasks(); }, [](const LocalTask &t) { return t.id; },
+        m_tasks, copies.tasks, [this] { return m_tasks.allTasks(); }, [](const LocalTask &t) { return t.id; },
         &SyncMerge::mergeTasks, [this](const QList<LocalTask> &all) { m_tasks.setAllTasks(all); }, out);
     if (m_days)
         takeBackInto(
-            folder, *m_days, copies.days, [this] { return m_days->allNotes(); }, [](const DayNote &n) { return n.day; },
+            *m_days, copies.days, [this] { return m_days->allNotes(); }, [](const DayNote &n) { return n.day; },
             &SyncMerge::mergeDays, [this](const QList<DayNote> &all) { m_days->setAllNotes(all); }, out);
     refresh();
     return out;

@@ -33,11 +33,13 @@ class StoreBase;
 // written on workers, so that a heavy user's history holds up no start.
 //
 // That folder is trusted no more than any other (OwnFolder): it is used only
-// when it is a folder of its own apart from the data folder; a copy is read
-// only when it is a regular file there, no larger than kLargestCopy; one
-// that is not, or does not decode, is set aside beside itself (never
-// removed); and a copy is removed only while it is still the file that was
-// read. What was taken back and what was set aside is told once.
+// when it is a folder of its own apart from the data folder, known by what
+// it is and not by its name (a bind mount of the data folder is the data
+// folder); a copy is read only when it is a regular file there, no larger
+// than kLargestCopy; one that is not, or does not decode, is set aside
+// beside itself (never removed); and a copy is set aside or removed only
+// while it is still the file that was judged. What was taken back and what
+// was set aside is told once.
 class UnsavedChanges : public QObject
 {
     Q_OBJECT
@@ -104,6 +106,10 @@ public:
     // Whether copies are still being read or merged on a worker.
     bool isTakingBack() const { return m_reading.isValid() || !m_takingBack.isEmpty(); }
 
+    // For tests: called with a copy's name between judging the copy and
+    // acting on it (on the thread that reads the copies).
+    void setBeforeActing(std::function<void(const QString &name)> hook) { m_beforeActing = std::move(hook); }
+
 signals:
     // waiting(), waitingFiles() or lines() changed.
     void changed();
@@ -118,8 +124,8 @@ private:
     QStringList dataFolders() const;
     TakenBack takeBackFrom(const KeptCopies &copies);
     template<typename T, typename Current, typename Key, typename Merge, typename Assign>
-    void takeBackInto(const OwnFolder &folder, StoreBase &store, const KeptCopies::Copy<T> &copy, Current current,
-                      Key key, Merge merge, Assign assign, TakenBack &out);
+    void takeBackInto(StoreBase &store, const KeptCopies::Copy<T> &copy, Current current, Key key, Merge merge,
+                      Assign assign, TakenBack &out);
     void finishTakingBack();
     void forgetCopiesWritten();
 
@@ -142,4 +148,5 @@ private:
     // Stores whose copy is being merged on a worker, each with how to finish
     // that merge here and now.
     QHash<StoreBase *, std::function<void()>> m_takingBack;
+    std::function<void(const QString &name)> m_beforeActing;
 };

@@ -10,9 +10,12 @@
 #include "app/SheetDialog.h"
 #include "core/AppSettings.h"
 #include "core/PomodoroEngine.h"
+#include "model/DayPageModel.h"
 #include "model/ModelRig.h"
 #include "platform/fakes/FakeDesktop.h"
 #include "support/FocusWalk.h"
+#include "views/day/DayView.h"
+#include "views/day/PlanItem.h"
 #include "views/ViewTest.h"
 #include "model/RunModel.h"
 
@@ -86,6 +89,17 @@ struct MainWindowFocusTest : ViewTest
         for (const QString &name : pageControls)
             EXPECT_TRUE(reached.contains(name)) << name.toStdString() << " not reached";
         EXPECT_TRUE(report.clean()) << report.findings().join(QLatin1Char('\n')).toStdString();
+    }
+    // "Water the moss" placed on today, at `start` or without a time.
+    void placeMoss(int start, bool timed)
+    {
+        DayPlan plan;
+        plan.title = QStringLiteral("Water the moss");
+        plan.startMinutes = start;
+        plan.minutes = 30;
+        plan.timed = timed;
+        rig->plans().placePlan(plan, at(5, 9));
+        settle();
     }
     void show(RootTab tab)
     {
@@ -204,7 +218,8 @@ TEST_F(MainWindowFocusTest, TheOtherWindowsAreWalkable)
 
 namespace {
 
-// The sheets over the main window and a row's panel: the same walk in each.
+// The sheets over the main window, a plan's and a round's sheets and a
+// row's panel: the same walk in each.
 TEST_F(MainWindowFocusTest, TheSheetsAndPanelsAreWalkable)
 {
     RootWorkspace *workspace = app->rootView()->workspace();
@@ -230,6 +245,31 @@ TEST_F(MainWindowFocusTest, TheSheetsAndPanelsAreWalkable)
              QTest::mouseClick(app->mainWindow()->findChild<QWidget *>(QStringLiteral("day.opening")), Qt::LeftButton);
              settle();
              return app->mainWindow()->findChild<QWidget *>(QStringLiteral("day.placePicker"));
+         }},
+        {"a plan's actions",
+         [&] {
+             placeMoss(15 * 60, true);
+             show(RootTab::day);
+             auto *plan = app->mainWindow()->findChild<PlanItem *>(QStringLiteral("day.plan"));
+             QTest::mouseClick(plan, Qt::LeftButton);
+             settle();
+             return static_cast<QWidget *>(plan->actions());
+         }},
+        {"a plan's time",
+         [&] {
+             placeMoss(0, false);
+             show(RootTab::day);
+             QTest::mouseClick(app->mainWindow()->findChild<QWidget *>(QStringLiteral("day.untimedPlan.setTime")),
+                               Qt::LeftButton);
+             settle();
+             return app->mainWindow()->findChild<DayView *>()->openSheet();
+         }},
+        {"a round's editor",
+         [&] {
+             show(RootTab::day);
+             QTest::mouseClick(app->mainWindow()->findChild<QWidget *>(QStringLiteral("day.deed")), Qt::LeftButton);
+             settle();
+             return app->mainWindow()->findChild<DayView *>()->openSheet();
          }},
         {"task panel",
          [&] {
@@ -283,6 +323,55 @@ TEST_F(MainWindowFocusTest, TheIntroPreparationCompletionAndSweepAreWalkable)
         rig->model->sweep().setSweeping(Sweeping{step, {}});
         settle();
         expectClean(("sweep " + std::to_string(int(step.kind))).c_str(), {});
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The day page holding everything it can show: questions answered, plans
+// with and without a time, a round, a calendar's event and an all-day one,
+// at each time of day and on days around today.
+TEST_F(MainWindowFocusTest, TheFullDayIsWalkableAtEveryHour)
+{
+    const LocalTask letters = *rig->local.add(QStringLiteral("Answer the letters"));
+    const LocalTask moss = *rig->local.add(QStringLiteral("Water the moss"));
+    rig->days.setReflection(QStringLiteral("the rain"), at(5, 9));
+    DayPlan timed;
+    timed.taskID = letters.id;
+    timed.title = letters.title;
+    timed.startMinutes = 15 * 60;
+    timed.minutes = 30;
+    timed.timed = true;
+    rig->plans().placePlan(timed, at(5, 9));
+    DayPlan untimed;
+    untimed.taskID = moss.id;
+    untimed.title = moss.title;
+    untimed.timed = false;
+    rig->plans().placePlan(untimed, at(5, 9));
+    rig->addEvent(QStringLiteral("Dentist"), at(5, 13), 45);
+    CalendarEvent holiday;
+    holiday.calendarId = QStringLiteral("rounds");
+    holiday.title = QStringLiteral("Spring holiday");
+    holiday.start = at(5, 0);
+    holiday.end = at(6, 0);
+    holiday.allDay = true;
+    rig->calendars.addEvent(holiday);
+    emit rig->calendars.changed();
+    show(RootTab::day);
+    for (const int hour : {6, 9, 14, 21}) {
+        SCOPED_TRACE(hour);
+        rig->clock.setNow(at(5, hour));
+        settle();
+        expectClean("today", {"day.morning.field", "day.allDay", "day.untimedPlan.begin", "day.event", "day.plan",
+                              "day.deed", "day.evening.field"});
+    }
+    for (const int days : {-1, 2}) {
+        SCOPED_TRACE(days);
+        rig->model->dayPage().move(days);
+        settle();
+        expectClean("another day", {"day.morning.field", "day.evening.field"});
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -103,6 +104,40 @@ TEST(SessionRecordJson, RejectsMissingWrongTypedAndUnknownValues)
         else
             o.insert(QString::fromLatin1(c.key), c.value);
         EXPECT_THROW(SessionRecord::fromJson(o), KivJSON::DecodeError) << c.name;
+    }
+}
+
+// No record read shows a wrong length: one that ends before it starts, or
+// lasts longer than the program ever records (a year), does not decode, so
+// the file or bundle holding it is refused as one with a far-off date is.
+TEST(SessionRecordJson, LengthsFromNothingToAYearAlone)
+{
+    struct Case
+    {
+        const char *start;
+        const char *end;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"2025-03-04T09:00:00Z", "2025-03-04T09:00:00Z", true},
+        {"2025-03-04T09:00:00Z", "2026-03-05T09:00:00Z", true},      // 366 days
+        {"2025-03-04T09:00:00Z", "2026-03-05T09:00:00.001Z", false}, // and a millisecond
+        {"2025-03-04T09:00:00Z", "2025-03-04T08:00:00Z", false},     // ends an hour before it starts
+        {"2025-03-04T09:00:00Z", "2025-03-04T08:59:59.999Z", false},
+        {"0001-01-01T00:00:00Z", "9999-12-31T23:59:59.999Z", false},
+        {"9999-12-31T23:59:59.999Z", "0001-01-01T00:00:00Z", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " to " + c.end);
+        QJsonObject o = parsed(R"({"id":"0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D","phase":"focus","title":"t",
+            "start":"2025-03-04T09:00:00Z","end":"2025-03-04T09:05:00Z","completed":true})");
+        o.insert(QStringLiteral("start"), QString::fromLatin1(c.start));
+        o.insert(QStringLiteral("end"), QString::fromLatin1(c.end));
+        if (c.reads) {
+            EXPECT_NO_THROW(SessionRecord::fromJson(o));
+        } else {
+            EXPECT_THROW(SessionRecord::fromJson(o), KivJSON::DecodeError);
+        }
     }
 }
 

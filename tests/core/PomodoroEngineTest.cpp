@@ -282,6 +282,27 @@ TEST_F(EngineTest, OpenFocusCountsUpAndEndsWhenFinished)
     EXPECT_DOUBLE_EQ(engine->focusSecondsInRun(), 1800);
 }
 
+// An open-ended round left running for years (or through a clock set years
+// ahead) records no more than a record can hold: its last year, ending when
+// it was finished, and it reads back from the file like any other.
+TEST_F(EngineTest, AnOpenRoundLeftRunningForYearsKeepsItsLastYear)
+{
+    for (const int days : {365, 366, 367, 3 * 365}) {
+        SCOPED_TRACE(days);
+        records.clear();
+        engine->begin(Mode::open);
+        const QDateTime from = clock.now();
+        clock.setNow(from.addDays(days));
+        engine->finishPhase(engine->isOpenEnded());
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].end, from.addDays(days));
+        EXPECT_EQ(records[0].start.msecsTo(records[0].end),
+                  std::min(from.msecsTo(from.addDays(days)), SessionRecord::kLongestMsecs));
+        EXPECT_EQ(SessionRecord::fromJson(records[0].toJson()), records[0]);
+        engine->reset();
+    }
+}
+
 TEST_F(EngineTest, PauseInsideFocusKeepsOnlyTheRunningTime)
 {
     engine->begin(Mode::quick);

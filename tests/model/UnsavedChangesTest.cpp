@@ -3,14 +3,17 @@
 // aside when the program ends with them still waiting, and come back at the
 // next start without overwriting newer data or losing either side.
 #include "ModelRig.h"
+#include "model/HistoryModel.h"
+#include "model/RunModel.h"
 #include "model/UnsavedChanges.h"
 #include "platform/files/DataFile.h"
 #include "support/FakeHttpServer.h"
 #include "support/FileEvents.h"
 #include "support/FilesOnDisk.h"
 #include "support/LanguageFixtures.h"
+#include "support/ScopedBindMount.h"
 #include "support/ScopedTmpfs.h"
-#include "model/RunModel.h"
+#include "support/TwoPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -654,6 +657,198 @@ TEST_F(TakingBackTest, AnEndBeforeTheMergeLandsKeepsWhatTheCopyHolds)
         }
         rig->model.reset();
         readOnly.reset();
+        QDir(unsaved()).removeRecursively();
+    }
+}
+
+// A copy judged unfit and then replaced by another before it is set aside
+// (a second run keeping what it could not save, a user putting a copy back)
+// is never set aside for what the first one was: what holds the name then
+// is judged again, taken back when it reads and set aside when it does not.
+TEST_F(TakingBackTest, ACopySwappedInBetweenJudgingAndActingIsJudgedAgain)
+{
+    const SessionRecord onDisk = round(8, QStringLiteral("On disk"));
+    const SessionRecord kept = round(10, QStringLiteral("Kept"));
+    const QByteArray good = arrayOf({onDisk, kept});
+    const QString outside = elsewhere() + QStringLiteral("/sessions.json");
+    const auto putInPlace = [](const QString &copy, const QByteArray &text) {
+        write(copy + QStringLiteral(".new"), text);
+        ASSERT_EQ(
+            ::rename(QFile::encodeName(copy + QStringLiteral(".new")).constData(), QFile::encodeName(copy).constData()),
+            0);
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void(const QString &copy)> judged;
+        std::function<void(const QString &copy)> swappedIn;
+        bool takenBack;
+        const char *setAsideBecause; // nullptr: nothing set aside
+    };
+    const Case cases[] = {
+        {"a second name of a file elsewhere, then a copy that reads",
+         [&outside](const QString &copy) {
+             ASSERT_EQ(::link(QFile::encodeName(outside).constData(), QFile::encodeName(copy).constData()), 0);
+         },
+         [&](const QString &copy) { putInPlace(copy, good); }, true, nullptr},
+        {"a copy that is not JSON, then a copy that reads", [](const QString &copy) { write(copy, "[{\"id\": 3"); },
+         [&](const QString &copy) { putInPlace(copy, good); }, true, nullptr},
+        {"a named pipe, then a copy that is not JSON",
+         [](const QString &copy) { ASSERT_EQ(::mkfifo(QFile::encodeName(copy).constData(), 0600), 0); },
+         [&](const QString &copy) { putInPlace(copy, "[{\"id\": 3"); }, false, "not valid JSON"},
+        {"a copy that is not JSON, then nothing", [](const QString &copy) { write(copy, "[{\"id\": 3"); },
+         [](const QString &copy) { QFile::remove(copy); }, false, nullptr},
+    };
+    rig->model.reset();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeHistory({onDisk});
+        write(outside, good);
+        ASSERT_TRUE(QDir().mkpath(unsaved()));
+        const QString copy = copyOf(SessionStore::fileName);
+        c.judged(copy);
+        {
+            SessionStore sessions(data());
+            LocalTaskStore tasks(data());
+            UnsavedChanges changes(sessions, tasks, nullptr, {});
+            int looks = 0;
+            changes.setBeforeActing([&](const QString &name) {
+                if (name == SessionStore::fileName && looks++ == 0)
+                    c.swappedIn(copy);
+            });
+            const UnsavedChanges::TakenBack taken = changes.takeBack();
+            ASSERT_EQ(taken.lines.size(), c.takenBack || c.setAsideBecause ? 1 : 0);
+            if (c.takenBack) {
+                EXPECT_EQ(taken.taken, QStringList{SessionStore::fileName});
+                EXPECT_TRUE(taken.lines[0].startsWith(QStringLiteral("What couldn’t be saved to sessions.json")))
+                    << taken.lines[0].toStdString();
+                EXPECT_TRUE(spinUntil([&] { return sessions.allRecords() == QList<SessionRecord>{onDisk, kept}; }));
+                EXPECT_TRUE(spinUntil([&] { return !holds(copy); })) << "the copy taken back goes once written";
+            } else {
+                EXPECT_TRUE(taken.taken.isEmpty());
+                EXPECT_EQ(sessions.allRecords(), QList<SessionRecord>{onDisk});
+            }
+            if (c.setAsideBecause) {
+                EXPECT_TRUE(taken.lines[0].contains(QString::fromLatin1(c.setAsideBecause)))
+                    << taken.lines[0].toStdString();
+            }
+        }
+        const QStringList aside =
+            QDir(unsaved()).entryList({QStringLiteral("sessions.json.unreadable-*")}, QDir::Files | QDir::System);
+        ASSERT_EQ(aside.size(), c.setAsideBecause ? 1 : 0) << aside.join(u' ').toStdString();
+        if (c.setAsideBecause) {
+            EXPECT_EQ(contents(QDir(unsaved()).filePath(aside[0])), QByteArray("[{\"id\": 3"))
+                << "what was set aside is what was judged";
+        }
+        EXPECT_EQ(contents(outside), good);
+        QDir(unsaved()).removeRecursively();
+    }
+}
+
+// The data folder mounted onto the folder of copies (`mount --bind`): the
+// same folder by another name. Known by what it is, it is left alone: the
+// history and the tasks keep every byte, and the user is told why.
+TEST_F(TakingBackTest, TheDataFolderMountedOnTheFolderOfCopiesIsLeftAlone)
+{
+    const SessionRecord onDisk = round(8, QStringLiteral("On disk"));
+    rig->model.reset();
+    writeHistory({onDisk});
+    LocalTaskStore(data()).add(QStringLiteral("Letters"));
+    const QMap<QString, QByteArray> before = filesIn(data());
+    ASSERT_TRUE(before.contains(SessionStore::fileName));
+    ASSERT_TRUE(before.contains(LocalTaskStore::fileName));
+    {
+        const ScopedBindMount mount(data(), unsaved());
+        if (!mount.mounted())
+            GTEST_SKIP() << mount.why().toStdString();
+        SessionStore &sessions = restart();
+        EXPECT_EQ(toldAtStart(), QStringList{QStringLiteral("The folder for what couldn’t be saved, ") + unsaved()
+                                             + QStringLiteral(", can’t be used (it overlaps the data folder). Nothing "
+                                                              "in it was touched.")});
+        EXPECT_EQ(sessions.allRecords(), QList<SessionRecord>{onDisk});
+        rig->model.reset();
+        EXPECT_EQ(filesIn(data()), before);
+    }
+    EXPECT_EQ(filesIn(data()), before);
+}
+
+// The same where no mount can be made: the data folder by a second path
+// that resolves otherwise.
+TEST_F(TakingBackTest, TheDataFolderByASecondPathIsLeftAlone)
+{
+    rig->model.reset();
+    const TwoPaths same(rig->dirs.root(), QStringLiteral("Quillmere"));
+    ASSERT_TRUE(same.error().isEmpty()) << same.error().toStdString();
+    const SessionRecord onDisk = round(8, QStringLiteral("On disk"));
+    {
+        SessionStore sessions(same.first());
+        sessions.setAllRecords({onDisk});
+        sessions.save();
+        LocalTaskStore(same.first()).add(QStringLiteral("Letters"));
+    }
+    const QMap<QString, QByteArray> before = filesIn(same.first());
+    ASSERT_EQ(before.size(), 2);
+    {
+        SessionStore sessions(same.first());
+        LocalTaskStore tasks(same.first());
+        DayNoteStore days(same.first());
+        UnsavedChanges changes(sessions, tasks, &days, {}, same.second());
+        const UnsavedChanges::TakenBack taken = changes.takeBack();
+        EXPECT_TRUE(taken.taken.isEmpty());
+        EXPECT_EQ(taken.lines, QStringList{QStringLiteral("The folder for what couldn’t be saved, ") + same.second()
+                                           + QStringLiteral(", can’t be used (it overlaps the data folder). Nothing "
+                                                            "in it was touched.")});
+        EXPECT_EQ(sessions.allRecords(), QList<SessionRecord>{onDisk});
+    }
+    EXPECT_EQ(filesIn(same.first()), before);
+}
+
+// A kept copy holding a record whose length is impossible (from year 1 to
+// year 9999, or ending an hour before it starts) is set aside with the
+// other bad copies, and History never shows a wrong length: it shows the
+// history as it was.
+TEST_F(TakingBackTest, ACopyWithARecordOfAnImpossibleLengthIsSetAsideAndHistoryStaysTrue)
+{
+    const SessionRecord onDisk = round(8, QStringLiteral("On disk"));
+    SessionRecord ages = round(10, QStringLiteral("Ages"));
+    ages.start = QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+    ages.end = QDateTime(QDate(9999, 12, 31), QTime(23, 0), Qt::UTC);
+    SessionRecord backwards = round(10, QStringLiteral("Backwards"));
+    backwards.end = backwards.start.addSecs(-3600);
+    struct Case
+    {
+        const char *name;
+        SessionRecord odd;
+        QString why;
+    };
+    const Case cases[] = {
+        {"a record from year 1 to year 9999", ages,
+         QStringLiteral("a record of an impossible length: 0001-01-01T00:00:00.000Z")},
+        {"a record that ends an hour before it starts", backwards,
+         QStringLiteral("a record that ends before it starts: ") + KivJSON::dateString(backwards.start)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        historyAndCopy(onDisk, c.odd);
+        SessionStore &sessions = restart();
+        const QStringList told = toldAtStart();
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].startsWith(QStringLiteral("Couldn’t take back sessions.json from ") + unsaved()
+                                       + QStringLiteral(" (") + c.why + QStringLiteral("). It was set aside as ")))
+            << told[0].toStdString();
+        EXPECT_EQ(sessions.allRecords(), QList<SessionRecord>{onDisk});
+
+        const HistoryModel history(sessions);
+        QStringList shown;
+        for (int row = 0; row < history.rowCount(); ++row) {
+            const QModelIndex at = history.index(row);
+            shown << at.data(history.kind(row) == HistoryModel::RowKind::dayHeader ? HistoryModel::TotalsTextRole
+                                                                                   : HistoryModel::MinutesTextRole)
+                         .toString();
+        }
+        EXPECT_EQ(shown, (QStringList{QStringLiteral("1 sit · 25 min"), QStringLiteral("25 min")}))
+            << shown.join(QStringLiteral(" | ")).toStdString();
+        rig->model.reset();
         QDir(unsaved()).removeRecursively();
     }
 }

@@ -7,12 +7,15 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -21,31 +24,218 @@ QString errorText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// The path with links and ".." resolved as far as it exists, the rest as
-// written: a folder not made yet still compares by where it would be.
-QString resolved(const QString &path)
+// A path with "." and ".." taken out as written, made absolute.
+QString cleanAbsolute(const QString &path)
 {
-    QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    QString head = absolute;
-    QString tail;
-    for (;;) {
-        const QString real = QFileInfo(head).canonicalFilePath();
-        if (!real.isEmpty())
-            return tail.isEmpty() ? real : QDir::cleanPath(real + QLatin1Char('/') + tail);
-        const qsizetype slash = head.lastIndexOf(QLatin1Char('/'));
-        if (slash < 0 || head == QStringLiteral("/"))
-            return absolute;
-        const QString last = head.mid(slash + 1);
-        tail = tail.isEmpty() ? last : last + QLatin1Char('/') + tail;
-        head = slash == 0 ? QStringLiteral("/") : head.left(slash);
-    }
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-bool within(const QString &inner, const QString &outer)
+template<typename Path>
+bool within(const Path &inner, const Path &outer)
 {
-    if (inner == outer || outer == QStringLiteral("/"))
+    if (inner == outer || outer == Path("/"))
         return true;
-    return inner.startsWith(outer + QLatin1Char('/'));
+    return inner.startsWith(outer + '/');
+}
+
+// A folder by what it is, whatever path reached it.
+struct Identity
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const Identity &) const = default;
+};
+
+Identity identityOf(const struct stat &st)
+{
+    return {quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+// No folder lies deeper than this many levels: what is deeper is taken as
+// a walk that went astray.
+constexpr int kDeepestFolder = 4096;
+
+// The identities of the folder open as fd and of every folder above it, up
+// to the root, as the kernel walks ".." from it: whatever path named it.
+// Nothing when the walk cannot be finished.
+std::optional<std::vector<Identity>> chainAbove(int fd)
+{
+    std::vector<Identity> chain;
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0)
+        return std::nullopt;
+    chain.push_back(identityOf(st));
+    int at = ::openat(fd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    while (at >= 0 && chain.size() < size_t(kDeepestFolder)) {
+        const int up = ::openat(at, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ::close(at);
+        at = up;
+        if (up < 0 || ::fstat(up, &st) != 0)
+            break;
+        if (identityOf(st) == chain.back()) {
+            // The root is its own parent: the walk is finished.
+            ::close(up);
+            return chain;
+        }
+        chain.push_back(identityOf(st));
+    }
+    if (at >= 0)
+        ::close(at);
+    return std::nullopt;
+}
+
+bool holdsIdentity(const std::vector<Identity> &chain, const Identity &id)
+{
+    return std::find(chain.cbegin(), chain.cend(), id) != chain.cend();
+}
+
+// Where a folder lies within its file system, whichever mount reaches it:
+// the file system (as the mount table names its device) and the folder's
+// path from that file system's own root. A folder bind-mounted in a second
+// place has one place by both paths.
+struct Place
+{
+    QByteArray device;
+    QByteArray path;
+};
+
+// A field of the mount table with its escapes ("\040" for a space) undone.
+QByteArray unescaped(const QByteArray &field)
+{
+    const auto isOctal = [](char c) { return c >= '0' && c <= '7'; };
+    QByteArray out;
+    out.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size() && isOctal(field[i + 1]) && isOctal(field[i + 2])
+            && isOctal(field[i + 3])) {
+            out += char((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+            i += 3;
+        } else {
+            out += field[i];
+        }
+    }
+    return out;
+}
+
+QByteArray readAll(const char *path)
+{
+    QByteArray out;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return out;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        out.append(buffer, qsizetype(n));
+    }
+    ::close(fd);
+    return out;
+}
+
+// The place of the folder open as fd, from the mount table; nothing where
+// the system does not tell (no /proc, an older kernel).
+std::optional<Place> placeOf(int fd)
+{
+    struct statx sx
+    {
+    };
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_MNT_ID, &sx) != 0 || !(sx.stx_mask & STATX_MNT_ID))
+        return std::nullopt;
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    QByteArray path(4096, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink(link, path.data(), size_t(path.size()));
+        if (n < 0)
+            return std::nullopt;
+        if (n < path.size()) {
+            path.truncate(qsizetype(n));
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    if (!path.startsWith('/') || path.endsWith(" (deleted)"))
+        return std::nullopt;
+    const QByteArray id = QByteArray::number(quint64(sx.stx_mnt_id));
+    const QByteArray table = readAll("/proc/self/mountinfo");
+    for (const QByteArray &line : table.split('\n')) {
+        // "<id> <parent> <major:minor> <root> <mount point> ..."
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 5 || fields[0] != id)
+            continue;
+        const QByteArray root = unescaped(fields[3]);
+        const QByteArray mountPoint = unescaped(fields[4]);
+        if (!within(path, mountPoint))
+            return std::nullopt;
+        const QByteArray below = mountPoint == "/" ? path : path.mid(mountPoint.size());
+        const QByteArray inside = root == "/" ? below : root + below;
+        return Place{fields[2], inside.isEmpty() ? QByteArray("/") : inside};
+    }
+    return std::nullopt;
+}
+
+bool meets(const std::optional<Place> &a, const std::optional<Place> &b)
+{
+    return a && b && a->device == b->device && (within(a->path, b->path) || within(b->path, a->path));
+}
+
+// Whether the folder open as fd (its chain and place given) is, lies in or
+// holds the folder at `other`, by what they are. A folder not made yet
+// counts where it would be: inside the nearest folder of its path that is.
+bool overlapsFolder(int fd, const std::vector<Identity> &chain, const std::optional<Place> &place, const QString &other)
+{
+    QString existing = cleanAbsolute(other);
+    QByteArray tail;
+    int otherFd = -1;
+    for (;;) {
+        otherFd = ::open(QFile::encodeName(existing).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (otherFd >= 0 || existing == QStringLiteral("/"))
+            break;
+        const qsizetype slash = existing.lastIndexOf(QLatin1Char('/'));
+        const QByteArray last = QFile::encodeName(existing.mid(slash + 1));
+        tail = tail.isEmpty() ? last : last + '/' + tail;
+        existing = slash <= 0 ? QStringLiteral("/") : existing.left(slash);
+    }
+    if (otherFd < 0)
+        return true; // not even the root opens: nothing can be told apart
+    const std::optional<std::vector<Identity>> otherChain = chainAbove(otherFd);
+    std::optional<Place> otherPlace = placeOf(otherFd);
+    ::close(otherFd);
+    if (!otherChain)
+        return true;
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0)
+        return true;
+    const Identity mine = identityOf(st);
+    // It holds the other folder (or the place where it would be made).
+    if (holdsIdentity(*otherChain, mine))
+        return true;
+    // It is the other folder, or lies in it.
+    if (tail.isEmpty() && holdsIdentity(chain, otherChain->front()))
+        return true;
+    if (otherPlace && !tail.isEmpty())
+        otherPlace->path = otherPlace->path == "/" ? '/' + tail : otherPlace->path + '/' + tail;
+    return meets(place, otherPlace);
+}
+
+bool overlapsAny(int fd, const QStringList &apart)
+{
+    if (apart.isEmpty())
+        return false;
+    const std::optional<std::vector<Identity>> chain = chainAbove(fd);
+    if (!chain)
+        return true;
+    const std::optional<Place> place = placeOf(fd);
+    return std::any_of(apart.cbegin(), apart.cend(),
+                       [&](const QString &other) { return overlapsFolder(fd, *chain, place, other); });
 }
 
 // A plain name in the folder: no way out of it.
@@ -58,6 +248,25 @@ OwnFolder::FileId idOf(const struct stat &st)
 {
     const auto ns = [](const timespec &t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
     return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
+}
+
+// Whether a file looked at after it was moved is the file judged: a move
+// changes the time of a file's last change (ctime), nothing else.
+bool sameAfterMove(const OwnFolder::FileId &moved, const OwnFolder::FileId &judged)
+{
+    return moved.device == judged.device && moved.inode == judged.inode && moved.size == judged.size
+           && moved.modifiedNs == judged.modifiedNs;
+}
+
+// A file mounted over a name of the folder (the data file itself, mounted
+// from elsewhere) is reached by another name too.
+bool isMountRoot(int fd)
+{
+    struct statx sx
+    {
+    };
+    return ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, 0, &sx) == 0
+           && (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
 }
 
 } // namespace
@@ -81,10 +290,6 @@ OwnFolder::OwnFolder(const QString &path, const QStringList &apart)
         m_refusal = Refusal::notAFolder;
         return;
     }
-    if (overlaps(path, apart)) {
-        m_refusal = Refusal::overlaps;
-        return;
-    }
     const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         m_refusal = errno == ELOOP ? Refusal::link : errno == ENOTDIR ? Refusal::notAFolder : Refusal::unopenable;
@@ -97,6 +302,12 @@ OwnFolder::OwnFolder(const QString &path, const QStringList &apart)
     if (::fstat(fd, &opened) != 0 || opened.st_dev != seen.st_dev || opened.st_ino != seen.st_ino) {
         ::close(fd);
         m_refusal = Refusal::unopenable;
+        return;
+    }
+    // Judged by the folder opened, not by its path.
+    if (overlapsAny(fd, apart)) {
+        ::close(fd);
+        m_refusal = Refusal::overlaps;
         return;
     }
     m_fd = fd;
@@ -130,13 +341,12 @@ OwnFolder &OwnFolder::operator=(OwnFolder &&other) noexcept
 
 bool OwnFolder::overlaps(const QString &path, const QStringList &apart)
 {
-    const QString mine = resolved(path);
-    for (const QString &other : apart) {
-        const QString theirs = resolved(other);
-        if (within(mine, theirs) || within(theirs, mine))
-            return true;
-    }
-    return false;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool out = overlapsAny(fd, apart);
+    ::close(fd);
+    return out;
 }
 
 OwnFolder::ReadResult OwnFolder::read(const QString &name, qint64 limit) const
@@ -158,6 +368,7 @@ OwnFolder::ReadResult OwnFolder::read(const QString &name, qint64 limit) const
         out.error = errorText(errno);
         return out;
     }
+    out.id = idOf(st);
     if (S_ISLNK(st.st_mode)) {
         out.status = ReadStatus::link;
         return out;
@@ -195,7 +406,7 @@ OwnFolder::ReadResult OwnFolder::read(const QString &name, qint64 limit) const
     out.id = idOf(st);
     if (!S_ISREG(st.st_mode))
         return finish(ReadStatus::notAFile);
-    if (st.st_nlink != 1)
+    if (st.st_nlink != 1 || isMountRoot(fd))
         return finish(ReadStatus::manyNames);
     if (st.st_size > limit)
         return finish(ReadStatus::tooLarge);
@@ -235,49 +446,116 @@ bool OwnFolder::holds(const QString &name) const
     return m_fd >= 0 && isPlainName(native) && ::fstatat(m_fd, native.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+bool OwnFolder::renameNoReplace(const QByteArray &from, const QByteArray &to) const
+{
+    if (::renameat2(m_fd, from.constData(), m_fd, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system that cannot refuse to replace: look first.
+    struct stat st
+    {
+    };
+    if (::fstatat(m_fd, to.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return errno == ENOENT && ::renameat(m_fd, from.constData(), m_fd, to.constData()) == 0;
+}
+
+OwnFolder::Move OwnFolder::moveIfSame(const QByteArray &from, const FileId &id, const QByteArray &to) const
+{
+    struct stat st
+    {
+    };
+    if (::fstatat(m_fd, from.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? Move::changed : Move::failed;
+    if (idOf(st) != id)
+        return Move::changed;
+    if (!renameNoReplace(from, to))
+        return errno == EEXIST ? Move::taken : errno == ENOENT ? Move::changed : Move::failed;
+    // What moved is what was looked at, unless another file took the name
+    // in between: that one goes back (where nothing has taken the name
+    // again meanwhile; else it stays under the new name, never lost).
+    if (::fstatat(m_fd, to.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && sameAfterMove(idOf(st), id))
+        return Move::done;
+    renameNoReplace(to, from);
+    return Move::changed;
+}
+
 bool OwnFolder::removeIfSame(const QString &name, const FileId &id) const
 {
     const QByteArray native = QFile::encodeName(name);
     if (m_fd < 0 || !isPlainName(native))
         return false;
-    struct stat st
-    {
-    };
-    if (::fstatat(m_fd, native.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return false;
-    if (!S_ISREG(st.st_mode) || idOf(st) != id)
-        return false;
-    return ::unlinkat(m_fd, native.constData(), 0) == 0;
+    // Moved under a name of its own first, so that what is removed is the
+    // file that was looked at.
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray going = native + ".removing-";
+        for (int i = 0; i < 6; ++i)
+            going += kLetters[QRandomGenerator::global()->bounded(int(sizeof(kLetters) - 1))];
+        switch (moveIfSame(native, id, going)) {
+        case Move::done:
+            return ::unlinkat(m_fd, going.constData(), 0) == 0;
+        case Move::taken:
+            continue;
+        case Move::changed:
+        case Move::failed:
+            return false;
+        }
+    }
+    return false;
 }
+
+namespace {
+QByteArray asideName(const QByteArray &name, const QDateTime &at, int n)
+{
+    QByteArray target = name + ".unreadable-" + at.toString(QStringLiteral("yyyyMMdd-HHmmss")).toLatin1();
+    if (n > 1)
+        target += '-' + QByteArray::number(n);
+    return target;
+}
+} // namespace
 
 QString OwnFolder::setAside(const QString &name) const
 {
     const QByteArray native = QFile::encodeName(name);
     if (m_fd < 0 || !isPlainName(native))
         return QString();
-    const QString stamp = Clock::current().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QDateTime now = Clock::current().now();
     for (int n = 1; n < 1000; ++n) {
-        QString target = name + QStringLiteral(".unreadable-") + stamp;
-        if (n > 1)
-            target += QLatin1Char('-') + QString::number(n);
-        const QByteArray to = QFile::encodeName(target);
-        if (::renameat2(m_fd, native.constData(), m_fd, to.constData(), RENAME_NOREPLACE) == 0)
-            return QDir(m_path).filePath(target);
-        if (errno == EEXIST)
-            continue;
-        if (errno != EINVAL && errno != ENOSYS)
+        const QByteArray to = asideName(native, now, n);
+        if (renameNoReplace(native, to))
+            return QDir(m_path).filePath(QFile::decodeName(to));
+        if (errno != EEXIST)
             return QString();
-        // A file system that cannot refuse to replace: look first.
-        struct stat st
-        {
-        };
-        if (::fstatat(m_fd, to.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-            continue;
-        if (errno != ENOENT || ::renameat(m_fd, native.constData(), m_fd, to.constData()) != 0)
-            return QString();
-        return QDir(m_path).filePath(target);
     }
     return QString();
+}
+
+OwnFolder::Act OwnFolder::setAsideIfSame(const QString &name, const FileId &id, const QDateTime &at,
+                                         QString *asideAs) const
+{
+    const QByteArray native = QFile::encodeName(name);
+    if (m_fd < 0 || !isPlainName(native))
+        return Act::failed;
+    for (int n = 1; n < 1000; ++n) {
+        const QByteArray to = asideName(native, at, n);
+        switch (moveIfSame(native, id, to)) {
+        case Move::done:
+            if (asideAs)
+                *asideAs = QDir(m_path).filePath(QFile::decodeName(to));
+            return Act::done;
+        case Move::taken:
+            continue;
+        case Move::changed:
+            return Act::changed;
+        case Move::failed:
+            return Act::failed;
+        }
+    }
+    return Act::failed;
 }
 
 bool OwnFolder::writeAtomically(const QString &name, const QByteArray &bytes, QString *error) const

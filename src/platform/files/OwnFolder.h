@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -8,16 +9,29 @@
 // (the copies of changes the data folder refused), read and tidied without
 // trusting what lies there.
 //
-// The folder is used only when it is a real folder (not a link to one) and,
-// by the resolved paths, neither is nor lies inside nor holds any of the
-// folders it must stay apart from. It is opened once and every file is then
-// reached through it by name, so nothing outside it is touched even when
-// something is swapped meanwhile:
-// - a file is read only when it is a regular file with this one name, opened
+// The folder is used only when it is a real folder (not a link to one) that
+// neither is nor lies inside nor holds any of the folders it must stay apart
+// from, by any route. Folders are known by what they are, not by their
+// names: the folder opened and each folder above it, walked up through ".."
+// by the kernel, are compared by device and inode with each folder to stay
+// apart from and the folders above that one, so that one folder reached by
+// two paths (a bind mount, a second mount of the same file system, a path
+// too long to resolve) is still one folder; and where the mount table
+// tells, a folder mounted in a second place counts where it lies in its
+// file system. It is opened once and every file is then reached through it
+// by name, so nothing outside it is touched even when something is swapped
+// meanwhile:
+// - a file is read only when it is a regular file with this one name (not a
+//   second name of a file, nor a file mounted from elsewhere), opened
 //   without following a link and without waiting (a pipe or a device is
 //   never read), and only up to a bound;
-// - a file is removed only while it is still the very file that was read
-//   (the same device and inode);
+// - a file is removed or set aside only while it is still the very file
+//   that was judged (the same device and inode): it is looked at by its
+//   name, moved under a name of the folder's own, and looked at again
+//   there; a file put in its place between the look and the move is moved
+//   back. (What is left: a file swapped under that second name in the
+//   moment between the last look and the removal, which only something
+//   that watches the folder for it could do.)
 // - a file that should not be read is renamed beside itself, never removed
 //   and never put over another;
 // - a file is written whole through a temporary file that replaces the name
@@ -60,6 +74,8 @@ public:
     {
         ReadStatus status = ReadStatus::missing;
         QByteArray bytes;
+        // What was judged: the file read, or what held the name when it
+        // was not read (a link, a pipe, a file with other names).
         FileId id;
         QString error;
     };
@@ -76,8 +92,9 @@ public:
     Refusal refusal() const { return m_refusal; }
     bool isOpen() const { return m_fd >= 0; }
 
-    // Whether path is, lies in or holds one of `apart`, by their resolved
-    // paths (links and "..", as far as the paths exist, resolved).
+    // Whether the folder at path is, lies in or holds one of `apart`, by
+    // what the folders are (see above). A folder of `apart` not made yet
+    // counts where it would be made.
     static bool overlaps(const QString &path, const QStringList &apart);
 
     // Reads the file called name in the folder, at most limit bytes.
@@ -92,6 +109,17 @@ public:
     // when that is taken) in the folder, replacing nothing; gives the new
     // path, or an empty text when it could not be moved.
     QString setAside(const QString &name) const;
+
+    // What became of a file to be acted on only while it is still the file
+    // judged.
+    enum class Act {
+        done,
+        changed, // the name holds another file now, or nothing
+        failed,
+    };
+    // setAside, stamped with `at`, but only while name is still the file
+    // with that identity; asideAs gets the new path when it was done.
+    Act setAsideIfSame(const QString &name, const FileId &id, const QDateTime &at, QString *asideAs) const;
     // Writes bytes as the file called name, whole, synced to disk before it
     // takes the name; false and error when it could not. What holds the name
     // and is no file of the folder's own (a link, a pipe, a file with other
@@ -99,6 +127,10 @@ public:
     bool writeAtomically(const QString &name, const QByteArray &bytes, QString *error = nullptr) const;
 
 private:
+    enum class Move { done, changed, taken, failed };
+    Move moveIfSame(const QByteArray &from, const FileId &id, const QByteArray &to) const;
+    bool renameNoReplace(const QByteArray &from, const QByteArray &to) const;
+
     QString m_path;
     Refusal m_refusal = Refusal::missing;
     int m_fd = -1;

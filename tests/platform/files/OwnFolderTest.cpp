@@ -5,6 +5,8 @@
 #include "platform/files/OwnFolder.h"
 #include "support/FileEvents.h"
 #include "support/FilesOnDisk.h"
+#include "support/ScopedBindMount.h"
+#include "support/TwoPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -170,6 +172,93 @@ TEST_F(OwnFolderTest, AFolderThatIsALinkOrMeetsTheDataFolderIsNotUsed)
     // A data folder not made yet still counts where it would be.
     EXPECT_TRUE(OwnFolder::overlaps(own(), {own() + QStringLiteral("/later/data")}));
     EXPECT_FALSE(OwnFolder::overlaps(own(), {elsewhere() + QStringLiteral("/later/data")}));
+}
+
+// One folder reached by two paths is one folder: the data folder by a
+// second path that resolves otherwise (here through a tree deeper than a
+// path the C library resolves, as a bind mount makes it without mounting)
+// is refused, as is a folder that holds it or lies in it that way.
+TEST_F(OwnFolderTest, TheDataFolderByASecondPathIsNotUsed)
+{
+    const TwoPaths same(root.path(), QStringLiteral("Quillmere"));
+    ASSERT_TRUE(same.error().isEmpty()) << same.error().toStdString();
+    ASSERT_TRUE(QDir().mkpath(same.first() + QStringLiteral("/inner/unsaved")));
+    ASSERT_TRUE(QDir().mkpath(elsewhere() + QStringLiteral("/unsaved")));
+    struct Case
+    {
+        const char *name;
+        QString folder;
+        QString data;
+        OwnFolder::Refusal refusal;
+    };
+    const Case cases[] = {
+        {"the data folder by the other path", same.first(), same.second(), OwnFolder::Refusal::overlaps},
+        {"a folder in the data folder by the other path", same.first() + QStringLiteral("/inner/unsaved"),
+         same.second(), OwnFolder::Refusal::overlaps},
+        {"a folder holding the data folder by the other path", same.first(), same.second() + QStringLiteral("/inner"),
+         OwnFolder::Refusal::overlaps},
+        {"a folder holding where the data folder would be made", same.first(),
+         same.second() + QStringLiteral("/later/data"), OwnFolder::Refusal::overlaps},
+        {"a folder apart from it", elsewhere() + QStringLiteral("/unsaved"), same.second(), OwnFolder::Refusal::none},
+        {"the folder apart from a data folder elsewhere", same.first() + QStringLiteral("/inner/unsaved"), elsewhere(),
+         OwnFolder::Refusal::none},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(OwnFolder(c.folder, {c.data}).refusal(), c.refusal);
+        EXPECT_EQ(OwnFolder::overlaps(c.folder, {c.data}), c.refusal == OwnFolder::Refusal::overlaps);
+    }
+}
+
+// What `mount --bind` makes: the data folder, a folder in it or a folder
+// holding it, mounted where the program keeps its own files. The mount
+// shows the same folder (or one in it) under another name and on no path
+// of the data folder's: known by what it is, it is refused all the same.
+TEST_F(OwnFolderTest, TheDataFolderMountedInItsPlaceIsNotUsed)
+{
+    const QString data = root.path() + QStringLiteral("/share/Quillmere");
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/calendars")));
+    write(data + QStringLiteral("/sessions.json"), "[]\n");
+    struct Case
+    {
+        const char *name;
+        QString mounted;
+        OwnFolder::Refusal refusal;
+    };
+    const Case cases[] = {
+        {"the data folder", data, OwnFolder::Refusal::overlaps},
+        {"a folder in the data folder", data + QStringLiteral("/calendars"), OwnFolder::Refusal::overlaps},
+        {"the folder holding the data folder", root.path() + QStringLiteral("/share"), OwnFolder::Refusal::overlaps},
+        {"a folder apart from it", elsewhere(), OwnFolder::Refusal::none},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedBindMount mount(c.mounted, own());
+        if (!mount.mounted())
+            GTEST_SKIP() << mount.why().toStdString();
+        const OwnFolder folder(own(), {data});
+        EXPECT_EQ(folder.refusal(), c.refusal);
+        if (folder.isOpen()) {
+            EXPECT_FALSE(folder.holds(QStringLiteral("sessions.json")));
+        }
+    }
+    // A data file mounted over a copy's name is no file of the folder's own.
+    write(own() + QStringLiteral("/sessions.json"), "");
+    const QString file = own() + QStringLiteral("/sessions.json");
+    {
+        const ScopedBindMount mount(data + QStringLiteral("/sessions.json"), file);
+        if (!mount.mounted())
+            GTEST_SKIP() << mount.why().toStdString();
+        const OwnFolder folder(own(), {data});
+        ASSERT_TRUE(folder.isOpen());
+        const OwnFolder::ReadResult read = folder.read(QStringLiteral("sessions.json"), 100);
+        EXPECT_EQ(read.status, OwnFolder::ReadStatus::manyNames);
+        EXPECT_FALSE(folder.removeIfSame(QStringLiteral("sessions.json"), read.id));
+        QString aside;
+        EXPECT_NE(folder.setAsideIfSame(QStringLiteral("sessions.json"), read.id, QDateTime::currentDateTime(), &aside),
+                  OwnFolder::Act::done);
+    }
+    EXPECT_EQ(contents(data + QStringLiteral("/sessions.json")), QByteArray("[]\n"));
 }
 
 TEST_F(OwnFolderTest, RemovesOnlyTheFileItReadAndMovesOrReplacesNothingElse)

@@ -1,6 +1,7 @@
 #include "views/tasks/TaskRowsFixture.h"
 
 #include "core/AppSettings.h"
+#include "core/L.h"
 #include "sources/RemindersTaskSource.h"
 #include "stores/DayNoteStore.h"
 #include "views/ink/ChipButton.h"
@@ -13,6 +14,7 @@
 #include "views/tasks/MonthGrid.h"
 #include "views/tasks/PlaceCalendar.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QContextMenuEvent>
@@ -107,6 +109,54 @@ TEST_F(TodoRowTest, SubtitleAndHelpFollowTheTaskAndItsPlacedDays)
     EXPECT_EQ(milk->model().subtitle(), "Home ・ 3月14日まで");
     EXPECT_EQ(milk->model().helpText(), "押すと、始める・覚え書き（名前と期限は向こうで）");
     Q_UNUSED(reminder);
+}
+
+// A reader meets a row on its name area: each fact the row shows under the
+// name (the list a to-do comes from, its due day, the day it is placed on)
+// is in what that area reads, in Japanese as in English.
+TEST_F(TodoRowTest, TheNameReadsEveryFactTheRowShows)
+{
+    const LocalTask rent = *rig->local.add(QStringLiteral("Pay the rent"));
+    rig->plans().placeOnDay(rent, at(3, 6, 9));
+    addReminder(QStringLiteral("Buy milk"), at(3, 14, 9));
+    addReminder(QStringLiteral("Call the plumber"));
+    // A to-do in a folder with no name of its own.
+    CalendarInfo unnamed;
+    unnamed.id = QStringLiteral("/home/sam/.calendars/4f2a9c1e");
+    unnamed.kind = CollectionKind::Reminders;
+    unnamed.writable = true;
+    rig->calendars.addCalendar(unnamed);
+    Reminder moss;
+    moss.listId = unnamed.id;
+    moss.title = QStringLiteral("Water the moss");
+    ASSERT_TRUE(rig->calendars.saveReminder(moss));
+    rig->collaborators->taskHub().refresh();
+    struct Row
+    {
+        const char *title;
+        int facts; // how many the line under the name shows
+    };
+    for (const bool japanese : {true, false}) {
+        SCOPED_TRACE(japanese ? "Japanese" : "English");
+        Lang::setForTesting(japanese);
+        show();
+        for (const Row &r :
+             {Row{"Buy milk", 2}, Row{"Call the plumber", 1}, Row{"Water the moss", 1}, Row{"Pay the rent", 1}}) {
+            SCOPED_TRACE(r.title);
+            TodoRow *shown = row(QString::fromUtf8(r.title));
+            ASSERT_NE(shown, nullptr);
+            const QStringList facts =
+                child<TextBlock>(shown, "tasks.row.subtitle")->text().split(QStringLiteral(" ・ "), Qt::SkipEmptyParts);
+            EXPECT_EQ(facts.size(), r.facts) << facts.join(u'|').toStdString();
+            QAccessibleInterface *name = QAccessible::queryAccessibleInterface(child<QWidget>(shown, "tasks.row.name"));
+            ASSERT_TRUE(name);
+            EXPECT_EQ(name->text(QAccessible::Name), QString::fromUtf8(r.title));
+            const QString read = name->text(QAccessible::Description);
+            for (const QString &fact : facts)
+                EXPECT_TRUE(read.contains(fact)) << fact.toStdString() << " is not read in: " << read.toStdString();
+        }
+        host.reset();
+    }
 }
 
 TEST_F(TodoRowTest, HoverShowsTheCheckAndTheQuickActions)
