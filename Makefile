@@ -4,6 +4,7 @@ BUILD_DIR ?= build
 # with clang in a folder of their own.
 SANITIZE_DIR ?= build-sanitize
 SANITIZE_CXX ?= clang++-14
+SANITIZE_CC ?= clang-14
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
@@ -31,7 +32,7 @@ test: build
 # started are kept in $(SANITIZE_DIR)/sanitizer-reports, and any left there
 # fail the run too.
 test-sanitize: deps
-	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=$(SANITIZE_CXX) \
+	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=$(SANITIZE_CXX) -DCMAKE_C_COMPILER=$(SANITIZE_CC) \
 		-DQUILLMERE_SANITIZE=ON -DQUILLMERE_BENCH=OFF > /dev/null
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS) --target test_programs
 	@rm -rf $(SANITIZE_DIR)/sanitizer-reports
