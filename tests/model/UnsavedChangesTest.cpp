@@ -16,6 +16,7 @@
 #include "support/TwoPaths.h"
 
 #include <QDir>
+#include <QTest>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -103,7 +104,17 @@ struct UnsavedChangesTest : InEnglish
     QStringList toldAtStart() const
     {
         EXPECT_TRUE(spinUntil([this] { return !rig->collaborators->unsaved().isTakingBack(); }));
-        return rig->model->keptAside();
+        // The last file's line may still be on its way to the model when the
+        // take-back says it is done: wait until what is told stops changing.
+        QStringList told = rig->model->keptAside();
+        for (int i = 0; i < 20; ++i) {
+            QTest::qWait(50);
+            const QStringList now = rig->model->keptAside();
+            if (now == told)
+                break;
+            told = now;
+        }
+        return told;
     }
 };
 
