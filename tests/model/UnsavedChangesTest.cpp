@@ -16,6 +16,7 @@
 #include "support/TwoPaths.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QFile>
 #include <QFileInfo>
@@ -103,7 +104,14 @@ struct UnsavedChangesTest : InEnglish
     // them (they are read and merged on workers).
     QStringList toldAtStart() const
     {
-        EXPECT_TRUE(spinUntil([this] { return !rig->collaborators->unsaved().isTakingBack(); }));
+        // The take-back may not have begun yet: a start with something to
+        // tell is waited for until it tells, one with nothing for a second.
+        QElapsedTimer since;
+        since.start();
+        EXPECT_TRUE(spinUntil([&] {
+            return !rig->collaborators->unsaved().isTakingBack()
+                   && (!rig->model->keptAside().isEmpty() || since.elapsed() > 1000);
+        }));
         // The last file's line may still be on its way to the model when the
         // take-back says it is done: wait until what is told stops changing.
         QStringList told = rig->model->keptAside();
