@@ -38,7 +38,14 @@ struct Compositor
         if (activation)
             wl_global_create(display, &xdg_activation_v1_interface, 1, this, &bindActivation);
     }
-    ~Compositor() { wl_display_destroy(display); }
+    // The display does not end its clients: the client and all it made
+    // (surfaces, tokens) go first, or the leak checker finds them.
+    ~Compositor()
+    {
+        if (client)
+            wl_client_destroy(client);
+        wl_display_destroy(display);
+    }
 
     static void bindCompositor(wl_client *client, void *data, uint32_t version, uint32_t id)
     {
