@@ -66,7 +66,7 @@ QWidget *QuillmereApp::makePage(const QString &id) const
         glossaryContext.model = nullptr; // the glossary shows no model
         return Pages::glossary(glossaryContext, nullptr);
     }
-    return new SettingsView(m_context.model->settingsPage(), *m_context.settings, m_context);
+    return new SettingsView(m_context.model->settingsPage(), m_context);
 }
 
 void QuillmereApp::rescaleWindows()

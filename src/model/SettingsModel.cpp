@@ -20,6 +20,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMetaMethod>
+#include <QMetaProperty>
 #include <QPointer>
 
 SettingsModel::SettingsModel(AppSettings &settings, CalendarService &calendars, TaskHub &tasks, GoogleAuth &auth,
@@ -41,6 +43,13 @@ SettingsModel::SettingsModel(AppSettings &settings, CalendarService &calendars, 
     , m_tell(std::move(tell))
     , m_names(settings, calendars)
 {
+    // Every setting's change signal tells settingChanged with its name; a
+    // signal that tells several properties is followed once.
+    const QMetaObject &meta = AppSettings::staticMetaObject;
+    const QMetaMethod relay = staticMetaObject.method(staticMetaObject.indexOfSlot("tellSettingChanged()"));
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+        if (const QMetaProperty property = meta.property(i); property.hasNotifySignal())
+            connect(&settings, property.notifySignal(), this, relay, Qt::UniqueConnection);
     connect(&calendars, &CalendarService::authorizationChanged, this, &SettingsModel::changed);
     connect(&calendars, &CalendarService::lastErrorChanged, this, &SettingsModel::changed);
     if (calendars.store())
@@ -54,45 +63,42 @@ SettingsModel::SettingsModel(AppSettings &settings, CalendarService &calendars, 
     connect(&turn, &DayTurn::turned, this, &SettingsModel::changed);
 }
 
-CalendarAccess SettingsModel::calendarAccess() const
+namespace {
+
+QMetaProperty settingNamed(const char *name)
 {
-    return m_calendars.authorization();
+    const QMetaObject &meta = AppSettings::staticMetaObject;
+    const int index = meta.indexOfProperty(name);
+    if (index < meta.propertyOffset())
+        qFatal("AppSettings has no setting %s", name);
+    return meta.property(index);
 }
 
-QList<CalendarService::CalendarGroup> SettingsModel::calendarsBySource() const
+} // namespace
+
+QVariant SettingsModel::setting(const char *name) const
 {
-    return m_calendars.allCalendarsBySource();
+    return settingNamed(name).read(&m_settings);
 }
 
-QList<CalendarService::CalendarGroup> SettingsModel::writableCalendarsBySource() const
+void SettingsModel::setSetting(const char *name, const QVariant &value)
 {
-    return m_calendars.writableCalendarsBySource();
+    if (!settingNamed(name).write(&m_settings, value))
+        qWarning("The setting %s does not take %s: left as it was", name, value.metaType().name());
 }
 
-QStringList SettingsModel::calendarFolders() const
+void SettingsModel::tellSettingChanged()
 {
-    const CalendarStore *store = m_calendars.store();
-    return store ? store->accountFolders() : QStringList();
+    const int signal = senderSignalIndex();
+    const QMetaObject &meta = AppSettings::staticMetaObject;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+        if (meta.property(i).notifySignalIndex() == signal)
+            emit settingChanged(QByteArray(meta.property(i).name()));
 }
 
-QList<UnreadableItem> SettingsModel::unreadableItems() const
+CalendarRows SettingsModel::calendarRows() const
 {
-    return m_calendars.unreadableItems();
-}
-
-std::optional<QString> SettingsModel::refusedCalendarFolder() const
-{
-    return CalendarChoices::refusedFolder(m_calendars);
-}
-
-std::optional<QString> SettingsModel::defaultCalendarTitle() const
-{
-    return CalendarChoices::defaultTitle(m_calendars);
-}
-
-QString SettingsModel::writeBackNote() const
-{
-    return CalendarChoices::writeBackNote(m_settings, m_calendars);
+    return CalendarRows::of(m_settings, m_calendars);
 }
 
 QString SettingsModel::defaultCalendarFolder()
@@ -136,7 +142,7 @@ bool SettingsModel::addCalendarFolder(const QString &path, QString *error)
 
 void SettingsModel::toggleCalendar(const QString &id)
 {
-    if (!m_settings.toggleCalendar(id, CalendarChoices::allIdentifiers(calendarsBySource()))) {
+    if (!m_settings.toggleCalendar(id, CalendarChoices::allIdentifiers(m_calendars.allCalendarsBySource()))) {
         emit changed(); // a switch flipped and refused goes back
         return;
     }

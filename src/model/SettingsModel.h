@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/CalendarChoices.h"
+#include "model/CalendarRows.h"
 #include "model/CalendarNames.h"
 #include "model/SoundRows.h"
 #include "model/SyncRows.h"
@@ -8,9 +8,11 @@
 #include "sound/AmbienceLibrary.h"
 #include "sources/CalendarService.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -25,13 +27,13 @@ class SweepModel;
 class SyncService;
 class TaskHub;
 
-// What the settings window does beyond the plain preferences, which its
-// sections read and write on AppSettings itself: calendar and reminders
-// access, the calendars shown and written to, the Google connection and
-// sync, the archive (written and read here), the ambience preview and the
-// bell, the user's own sounds, the glossary, the sweep and the notice.
-// changed() tells every
-// change of what is read here that no preference's own signal tells: the
+// What the settings window reads and changes: the plain settings, each by
+// the name of its property on AppSettings; calendar and reminders access,
+// the calendars shown and written to, the Google connection and sync, the
+// archive (written and read here), the ambience preview and the bell, the
+// user's own sounds, the glossary, the sweep and the notice.
+// settingChanged() tells a setting's change, whoever made it; changed()
+// tells every change of what is read here that no setting tells: the
 // access to calendars and reminders, the calendars themselves, the
 // connection, the sync's state, the preview and the turn of the day.
 class SettingsModel : public QObject
@@ -50,21 +52,15 @@ public:
                   SweepModel &sweep, const DayTurn &turn, SyncNow syncNow, OpenGlossary openGlossary, Tell tell,
                   QObject *parent = nullptr);
 
-    // Calendars: the access, the calendars by source (all, and those that
-    // take writes), the account folders and the items that could not be
-    // read.
-    CalendarAccess calendarAccess() const;
-    QList<CalendarService::CalendarGroup> calendarsBySource() const;
-    QList<CalendarService::CalendarGroup> writableCalendarsBySource() const;
-    QStringList calendarFolders() const;
-    QList<UnreadableItem> unreadableItems() const;
-    // The account folder to show in the file manager when access is
-    // refused: the first that exists.
-    std::optional<QString> refusedCalendarFolder() const;
-    // The title of the calendar new events go to by default, with full access.
-    std::optional<QString> defaultCalendarTitle() const;
-    // Where finished rounds are written, in words.
-    QString writeBackNote() const;
+    // A plain setting by the name of its property on AppSettings
+    // ("prepares", "morningHour"), and a change of it, which its property
+    // clamps and stamps as always. A name that is no setting is a fault of
+    // the caller: it stops the program.
+    QVariant setting(const char *name) const;
+    void setSetting(const char *name, const QVariant &value);
+
+    // What the calendar rows show now.
+    CalendarRows calendarRows() const;
     // Where asking for access makes the default account.
     static QString defaultCalendarFolder();
 
@@ -139,6 +135,11 @@ public:
 
 signals:
     void changed();
+    // The setting of that property name reads otherwise now.
+    void settingChanged(const QByteArray &name);
+
+private slots:
+    void tellSettingChanged();
 
 private:
     AppSettings &m_settings;

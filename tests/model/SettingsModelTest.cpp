@@ -6,6 +6,7 @@
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -61,6 +62,53 @@ TEST_F(SettingsModelTest, ItIsMadeOnceAndTellsEveryChangeItsRowsRead)
     }
 }
 
+// The window binds its controls to settings by name: a change made through
+// the model goes through the setting's own setter (clamped, stamped when it
+// travels), and every change, made here or elsewhere, is told under the
+// name of each property it moves.
+TEST_F(SettingsModelTest, SettingsAreReadChangedAndToldByName)
+{
+    struct Case
+    {
+        const char *name;
+        QVariant written;
+        QVariant reads;
+        QList<QByteArray> told;
+    };
+    const Case cases[] = {
+        {"prepares", true, true, {"prepares", "settingsChangedAt"}},
+        {"focusMinutes", 500, 180, {"focusMinutes", "settingsChangedAt"}},
+        {"morningHour", QStringLiteral("6"), 6, {"morningHour", "settingsChangedAt"}},
+        {"focusVisual",
+         QVariant::fromValue(FocusVisual::ring),
+         QVariant::fromValue(FocusVisual::ring),
+         {"focusVisual", "settingsChangedAt"}},
+        {"showSecondsInMenuBar", false, false, {"showSecondsInMenuBar"}},
+        {"customSoundName",
+         QVariant::fromValue(std::optional<QString>(QStringLiteral("rain"))),
+         QVariant::fromValue(std::optional<QString>(QStringLiteral("rain"))),
+         {"customSoundName", "customSoundURL"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.clock.advance(1000); // each stamp a time of its own
+        QSignalSpy told(model, &SettingsModel::settingChanged);
+        model->setSetting(c.name, c.written);
+        EXPECT_EQ(model->setting(c.name), c.reads);
+        QList<QByteArray> names;
+        for (const QList<QVariant> &signal : told)
+            names << signal.at(0).toByteArray();
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.told);
+    }
+
+    QSignalSpy told(model, &SettingsModel::settingChanged);
+    rig.settings.defaults().setValue(QStringLiteral("eveningHour"), 19); // a sync, another window
+    ASSERT_EQ(told.count(), 1);
+    EXPECT_EQ(told.at(0).at(0).toByteArray(), QByteArray("eveningHour"));
+    EXPECT_EQ(model->setting("eveningHour"), 19);
+}
+
 TEST_F(SettingsModelTest, CalendarChoicesAreStoredWithTheTitlesThatTravel)
 {
     AppSettings &settings = rig.settings;
@@ -92,7 +140,7 @@ TEST_F(SettingsModelTest, AccessIsReadAfreshAndAskedForOnlyWhenWanted)
 {
     rig.calendars.setAuthorization(CalendarAccess::NotDetermined);
     model->refreshAccess();
-    EXPECT_EQ(model->calendarAccess(), CalendarAccess::NotDetermined);
+    EXPECT_EQ(model->calendarRows().access, CalendarChoices::Access::notYet);
     EXPECT_EQ(model->remindersAccess(), CalendarAccess::NotDetermined) << "the reminders follow the calendars";
     EXPECT_EQ(rig.calendars.requestCount(), 0) << "reading never asks";
 
@@ -107,10 +155,10 @@ TEST_F(SettingsModelTest, AccessIsReadAfreshAndAskedForOnlyWhenWanted)
     rig.calendars.setGrantsAccess(true);
     rig.settings.setCalendarEnabled(true);
     model->askForCalendarsToWrite();
-    EXPECT_EQ(model->calendarAccess(), CalendarAccess::FullAccess);
+    EXPECT_EQ(model->calendarRows().access, CalendarChoices::Access::full);
 
     EXPECT_TRUE(model->addCalendarFolder(QStringLiteral("/srv/calendars/me"), &error));
-    EXPECT_EQ(model->calendarFolders(), QStringList{QStringLiteral("/srv/calendars/me")});
+    EXPECT_EQ(model->calendarRows().folders, QStringList{QStringLiteral("/srv/calendars/me")});
 }
 
 TEST_F(SettingsModelTest, WhatTheWindowAsksOfTheProgramReachesIt)

@@ -415,7 +415,7 @@ QWidget *sweeping(SnapshotRig &rig, const ViewContext &context, SweepStep step, 
 // The settings window over the picture's model and its settings.
 QWidget *settingsView(const ViewContext &context)
 {
-    return new SettingsView(context.model->settingsPage(), *context.settings, context);
+    return new SettingsView(context.model->settingsPage(), context);
 }
 
 // The settings window with sound switched off (switched on again after).

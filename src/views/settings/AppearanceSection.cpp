@@ -2,6 +2,7 @@
 
 #include "core/AppSettings.h"
 #include "core/L.h"
+#include "model/SettingsModel.h"
 #include "views/ink/InkAccessible.h"
 #include "views/ink/RadioGroup.h"
 #include "views/ink/TextBlock.h"
@@ -12,10 +13,10 @@
 
 #include <QVBoxLayout>
 
-AppearanceSection::AppearanceSection(AppSettings &settings, const ViewContext &context, const QString &header,
+AppearanceSection::AppearanceSection(SettingsModel &model, const ViewContext &context, const QString &header,
                                      QWidget *parent)
     : SettingsSection(header, parent)
-    , m_settings(settings)
+    , m_model(model)
     , m_context(context)
 {
     setObjectName(QStringLiteral("settings.appearance"));
@@ -35,7 +36,7 @@ AppearanceSection::AppearanceSection(AppSettings &settings, const ViewContext &c
         const double value = choices.at(i).value;
         connect(choice, &ChoiceRow::clicked, this, [this, value] {
             if (!m_context.snapshot)
-                m_settings.setTextScale(value);
+                m_model.setSetting("textScale", value);
         });
         sizes->addWidget(choice);
         group->add(choice);
@@ -48,24 +49,23 @@ AppearanceSection::AppearanceSection(AppSettings &settings, const ViewContext &c
     m_face->setOptions(AppearanceChoices::faceOptions());
     connect(m_face, &PickerRow::chosen, this, [this](const QString &tag) {
         if (const std::optional<FocusVisual> visual = focusVisualFromRaw(tag))
-            m_settings.setFocusVisual(*visual);
+            m_model.setSetting("focusVisual", QVariant::fromValue(*visual));
     });
     face->addWidget(m_face);
     m_faceDescription = SettingsStyle::description(QString());
     m_faceDescription->setObjectName(QStringLiteral("settings.appearance.faceDescription"));
     face->addWidget(m_faceDescription);
 
-    connect(&settings, &AppSettings::textScaleChanged, this, &AppearanceSection::refresh);
-    connect(&settings, &AppSettings::focusVisualChanged, this, &AppearanceSection::refresh);
+    follow(model, {"textScale", "focusVisual"}, [this] { refresh(); });
     refresh();
 }
 
 void AppearanceSection::refresh()
 {
-    const AppSettings &settings = m_settings;
-    const std::optional<int> size = AppearanceChoices::textSizeIndex(settings.textScale());
+    const std::optional<int> size = AppearanceChoices::textSizeIndex(m_model.setting("textScale").toDouble());
     for (int i = 0; i < m_sizes.size(); ++i)
         m_sizes.at(i)->setChosen(size == i);
-    m_face->setSelection(rawValue(settings.focusVisual()));
-    m_faceDescription->setText(AppearanceChoices::faceDescription(settings.focusVisual()));
+    const auto visual = m_model.setting("focusVisual").value<FocusVisual>();
+    m_face->setSelection(rawValue(visual));
+    m_faceDescription->setText(AppearanceChoices::faceDescription(visual));
 }

@@ -5,9 +5,9 @@
 
 #include <QList>
 
-class AppSettings;
 class ChoiceRow;
 class PickerRow;
+class SettingsModel;
 class TextBlock;
 
 // The appearance rows: the text size as a group of four choices (the
@@ -17,13 +17,13 @@ class AppearanceSection : public SettingsSection
 {
     Q_OBJECT
 public:
-    AppearanceSection(AppSettings &settings, const ViewContext &context, const QString &header,
+    AppearanceSection(SettingsModel &model, const ViewContext &context, const QString &header,
                       QWidget *parent = nullptr);
 
     void refresh();
 
 private:
-    AppSettings &m_settings;
+    SettingsModel &m_model;
     ViewContext m_context;
     QList<ChoiceRow *> m_sizes;
     PickerRow *m_face = nullptr;

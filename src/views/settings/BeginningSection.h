@@ -2,8 +2,7 @@
 
 #include "views/settings/SettingsSection.h"
 
-class AppSettings;
-class ToggleRow;
+class SettingsModel;
 
 // The beginning rows: whether a sitting starts with the three preparation
 // steps (body, breath, mind), and what that means.
@@ -11,11 +10,5 @@ class BeginningSection : public SettingsSection
 {
     Q_OBJECT
 public:
-    BeginningSection(AppSettings &settings, const QString &header, QWidget *parent = nullptr);
-
-    void refresh();
-
-private:
-    AppSettings &m_settings;
-    ToggleRow *m_prepares = nullptr;
+    BeginningSection(SettingsModel &model, const QString &header, QWidget *parent = nullptr);
 };

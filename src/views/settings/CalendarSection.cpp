@@ -1,6 +1,5 @@
 #include "views/settings/CalendarSection.h"
 
-#include "core/AppSettings.h"
 #include "core/L.h"
 #include "model/SettingsModel.h"
 #include "platform/desktop/Desktop.h"
@@ -37,11 +36,10 @@ PickerRow::Options asOptions(const QList<CalendarChoices::Option> &options)
 
 } // namespace
 
-CalendarSection::CalendarSection(SettingsModel &model, AppSettings &settings, const ViewContext &context,
-                                 const QString &header, QWidget *parent)
+CalendarSection::CalendarSection(SettingsModel &model, const ViewContext &context, const QString &header,
+                                 QWidget *parent)
     : SettingsSection(header, parent)
     , m_model(model)
-    , m_settings(settings)
     , m_context(context)
 {
     setObjectName(QStringLiteral("settings.calendar"));
@@ -61,12 +59,18 @@ CalendarSection::CalendarSection(SettingsModel &model, AppSettings &settings, co
     m_notYetRow = rows().last();
     buildNotYet(notYet);
 
-    connect(&m_model, &SettingsModel::changed, this, &CalendarSection::refreshCalendars);
-    for (auto signal : {&AppSettings::calendarEnabledChanged, &AppSettings::calendarIdentifierChanged,
-                        &AppSettings::planCalendarIdentifierChanged, &AppSettings::visibleCalendarIDsChanged,
-                        &AppSettings::recordBreaksChanged, &AppSettings::calendarShowsTitleChanged})
-        connect(&m_settings, signal, this, &CalendarSection::refresh);
-    refreshCalendars();
+    connect(&m_model, &SettingsModel::changed, this, &CalendarSection::refresh);
+    follow(
+        m_model,
+        {"calendarEnabled", "calendarIdentifier", "planCalendarIdentifier", "visibleCalendarIDs", "calendarShowsTitle"},
+        [this] { refresh(); });
+    refresh();
+}
+
+CalendarSection::~CalendarSection()
+{
+    // The model outlives the window.
+    disconnect(&m_model, &SettingsModel::changed, this, nullptr);
 }
 
 void CalendarSection::buildShown(QVBoxLayout *column)
@@ -131,11 +135,11 @@ void CalendarSection::buildRecords(QVBoxLayout *column)
     column->addWidget(m_writeBackNote);
     m_recordBreaks = new ToggleRow(L("休憩も記録する"), SettingsStyle::captionFont());
     m_recordBreaks->setObjectName(QStringLiteral("settings.calendar.recordBreaks"));
-    connect(m_recordBreaks, &ToggleRow::toggled, this, [this](bool on) { m_settings.setRecordBreaks(on); });
+    bind(m_model, m_recordBreaks, "recordBreaks");
     column->addWidget(m_recordBreaks);
     m_showsTitle = new ToggleRow(L("予定名に題目を出す"), SettingsStyle::captionFont());
     m_showsTitle->setObjectName(QStringLiteral("settings.calendar.showsTitle"));
-    connect(m_showsTitle, &ToggleRow::toggled, this, [this](bool on) { m_settings.setCalendarShowsTitle(on); });
+    bind(m_model, m_showsTitle, "calendarShowsTitle");
     column->addWidget(m_showsTitle);
     m_titleCaption = new TextBlock(QString(), SettingsStyle::captionFont(10), Tone{Kiv::Colour::inkFaint});
     m_titleCaption->setObjectName(QStringLiteral("settings.calendar.titleCaption"));
@@ -152,7 +156,7 @@ void CalendarSection::buildRefused(QVBoxLayout *column)
     column->addWidget(SettingsStyle::description(L("カレンダーのフォルダの権限で、読み書きを許可してください。")));
     m_openFolder = SettingsStyle::button(L("フォルダを開く"), QStringLiteral("settings.calendar.openSettings"));
     connect(m_openFolder, &InkButton::clicked, this, [this] {
-        if (const std::optional<QString> folder = m_model.refusedCalendarFolder())
+        if (const std::optional<QString> folder = m_model.calendarRows().refusedFolder)
             m_context.desk().openFolder(*folder);
     });
     auto *choose = SettingsStyle::button(L("フォルダを選ぶ…"), QStringLiteral("settings.calendar.chooseFolderRefused"));
@@ -212,7 +216,7 @@ void CalendarSection::chooseFolder()
         showStatus(QString());
     else
         showStatus(error);
-    refreshCalendars();
+    refresh();
 }
 
 void CalendarSection::showStatus(const QString &text)
@@ -224,14 +228,47 @@ void CalendarSection::showStatus(const QString &text)
     }
 }
 
-void CalendarSection::refreshCalendars()
+void CalendarSection::refresh()
 {
-    // The shown-calendar switches, rebuilt only when the calendars changed.
-    const QList<CalendarService::CalendarGroup> groups = m_model.calendarsBySource();
+    const CalendarRows rows = m_model.calendarRows();
+    showCalendars(rows.groups);
+    showFolders(rows.folders);
+    m_unreadable->setText(rows.unreadableNote);
+    m_unreadable->setVisible(!rows.unreadableNote.isEmpty());
+
+    const bool full = rows.access == CalendarChoices::Access::full;
+    m_shownRow->setVisible(full);
+    m_plansRow->setVisible(full);
+    m_recordsRow->setVisible(full);
+    m_refusedRow->setVisible(rows.access == CalendarChoices::Access::refused);
+    m_notYetRow->setVisible(rows.access == CalendarChoices::Access::notYet);
+    showStatus(m_status);
+    if (!full) {
+        m_openFolder->setVisible(rows.refusedFolder.has_value());
+        return;
+    }
+
+    m_planPicker->setOptions(asOptions(rows.planOptions));
+    m_planPicker->setSelection(rows.planSelection);
+    m_recordPicker->setOptions(asOptions(rows.recordOptions));
+    m_recordPicker->setSelection(rows.recordSelection);
+
+    m_writeBackNote->setVisible(rows.writing);
+    m_recordBreaks->setVisible(rows.writing);
+    m_showsTitle->setVisible(rows.writing);
+    m_titleCaption->setVisible(rows.writing);
+    m_notWriting->setVisible(!rows.writing);
+    m_writeBackNote->setText(rows.writeBackNote);
+    m_titleCaption->setText(rows.titleCaption);
+}
+
+void CalendarSection::showCalendars(const QList<CalendarRows::Group> &groups)
+{
+    // The switches, rebuilt only when the calendars changed.
     QStringList key;
-    for (const CalendarService::CalendarGroup &group : groups) {
+    for (const CalendarRows::Group &group : groups) {
         key << QStringLiteral("\x1f") + group.source;
-        for (const CalendarInfo &calendar : group.calendars)
+        for (const CalendarRows::Calendar &calendar : group.calendars)
             key << calendar.id + QLatin1Char('\x1e') + calendar.title;
     }
     if (key != m_groupsKey) {
@@ -243,12 +280,12 @@ void CalendarSection::refreshCalendars()
                 w->deleteLater();
             delete item;
         }
-        for (const CalendarService::CalendarGroup &group : groups) {
+        for (const CalendarRows::Group &group : groups) {
             auto *source = new TextBlock(group.source, SettingsStyle::captionFont(10), Tone{Kiv::Colour::inkFaint});
             if (layout->count() > 0)
                 source->setContentsMargins(0, 6, 0, 0);
             layout->addWidget(source);
-            for (const CalendarInfo &calendar : group.calendars) {
+            for (const CalendarRows::Calendar &calendar : group.calendars) {
                 auto *row = new ToggleRow(calendar.title, SettingsStyle::captionFont());
                 row->setObjectName(QStringLiteral("settings.calendar.shown.") + calendar.id);
                 connect(row, &ToggleRow::toggled, this, [this, id = calendar.id] { m_model.toggleCalendar(id); });
@@ -257,75 +294,31 @@ void CalendarSection::refreshCalendars()
             }
         }
     }
-
-    // The account folders.
-    const QStringList folders = m_model.calendarFolders();
-    if (folders != m_foldersKey) {
-        m_foldersKey = folders;
-        QLayout *layout = m_folders->layout();
-        while (QLayoutItem *item = layout->takeAt(0)) {
-            if (QWidget *w = item->widget())
-                w->deleteLater();
-            delete item;
-        }
-        for (const QString &folder : folders) {
-            auto *open = SettingsStyle::link(shownPath(folder), QStringLiteral("settings.calendar.folder"));
-            open->setName(L("フォルダを開く") + QStringLiteral(": ") + shownPath(folder));
-            connect(open, &InkButton::clicked, this, [this, folder] { m_context.desk().openFolder(folder); });
-            layout->addWidget(open);
-        }
-        m_folders->setVisible(!folders.isEmpty());
-    }
-
-    // Items that could not be read, named once each.
-    const QString unreadable = CalendarChoices::unreadableNote(m_model.unreadableItems());
-    m_unreadable->setText(unreadable);
-    m_unreadable->setVisible(!unreadable.isEmpty());
-
-    refresh();
+    // The one calendar still shown cannot be hidden.
+    for (const CalendarRows::Group &group : groups)
+        for (const CalendarRows::Calendar &calendar : group.calendars)
+            if (ToggleRow *row = m_shownSwitches.value(calendar.id)) {
+                row->setOn(calendar.shown);
+                row->toggle()->setEnabled(calendar.canHide);
+            }
 }
 
-void CalendarSection::refresh()
+void CalendarSection::showFolders(const QStringList &folders)
 {
-    const AppSettings &settings = m_settings;
-    const CalendarChoices::Access access = CalendarChoices::access(m_model.calendarAccess());
-    const bool full = access == CalendarChoices::Access::full;
-
-    m_shownRow->setVisible(full);
-    m_plansRow->setVisible(full);
-    m_recordsRow->setVisible(full);
-    m_refusedRow->setVisible(access == CalendarChoices::Access::refused);
-    m_notYetRow->setVisible(access == CalendarChoices::Access::notYet);
-    showStatus(m_status);
-    if (!full) {
-        m_openFolder->setVisible(m_model.refusedCalendarFolder().has_value());
+    if (folders == m_foldersKey)
         return;
+    m_foldersKey = folders;
+    QLayout *layout = m_folders->layout();
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *w = item->widget())
+            w->deleteLater();
+        delete item;
     }
-
-    // The one calendar still shown cannot be hidden. There is a switch for
-    // every calendar.
-    const QStringList all = m_shownSwitches.keys();
-    for (auto it = m_shownSwitches.cbegin(); it != m_shownSwitches.cend(); ++it) {
-        it.value()->setOn(CalendarChoices::isShown(settings, it.key()));
-        it.value()->toggle()->setEnabled(!settings.isOnlyCalendarShown(it.key(), all));
+    for (const QString &folder : folders) {
+        auto *open = SettingsStyle::link(shownPath(folder), QStringLiteral("settings.calendar.folder"));
+        open->setName(L("フォルダを開く") + QStringLiteral(": ") + shownPath(folder));
+        connect(open, &InkButton::clicked, this, [this, folder] { m_context.desk().openFolder(folder); });
+        layout->addWidget(open);
     }
-
-    const QList<CalendarService::CalendarGroup> writable = m_model.writableCalendarsBySource();
-    m_planPicker->setOptions(asOptions(CalendarChoices::planOptions(writable)));
-    m_planPicker->setSelection(CalendarChoices::planSelection(settings));
-    m_recordPicker->setOptions(asOptions(CalendarChoices::recordOptions(writable, m_model.defaultCalendarTitle())));
-    m_recordPicker->setSelection(CalendarChoices::recordSelection(settings));
-
-    const bool writing = settings.calendarEnabled();
-    m_writeBackNote->setVisible(writing);
-    m_recordBreaks->setVisible(writing);
-    m_showsTitle->setVisible(writing);
-    m_titleCaption->setVisible(writing);
-    m_notWriting->setVisible(!writing);
-    if (writing) {
-        m_writeBackNote->setText(m_model.writeBackNote());
-        m_recordBreaks->setOn(settings.recordBreaks());
-        m_showsTitle->setOn(settings.calendarShowsTitle());
-        m_titleCaption->setText(CalendarChoices::titleCaption(settings.calendarShowsTitle()));
-    }
+    m_folders->setVisible(!folders.isEmpty());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/CalendarRows.h"
 #include "views/ink/ViewContext.h"
 #include "views/settings/SettingsSection.h"
 
@@ -7,7 +8,6 @@
 #include <QStringList>
 #include <QWidget>
 
-class AppSettings;
 class InkButton;
 class PickerRow;
 class QVBoxLayout;
@@ -19,20 +19,17 @@ class ToggleRow;
 // (the default account or a folder the user picks), the way to the refused
 // folder, or the calendars: which ones the day page shows, the account
 // folders they come from, where plans and finished rounds are written, and
-// how. It reads the window's model and the settings and refreshes on
-// their changes; the choices are stored through the model.
+// how, as CalendarRows has them. It refreshes on the model's changes and
+// the settings' it shows; the choices are stored through the model.
 class CalendarSection : public SettingsSection
 {
     Q_OBJECT
 public:
-    CalendarSection(SettingsModel &model, AppSettings &settings, const ViewContext &context, const QString &header,
-                    QWidget *parent = nullptr);
+    CalendarSection(SettingsModel &model, const ViewContext &context, const QString &header, QWidget *parent = nullptr);
+    ~CalendarSection() override;
 
-    // Sets every row from the model and the settings.
+    // Sets every row from the model's calendar rows.
     void refresh();
-    // The calendars, folders and unreadable items as they stand now (after
-    // the model changed).
-    void refreshCalendars();
 
 private:
     void buildShown(QVBoxLayout *column);
@@ -44,8 +41,10 @@ private:
     void chooseFolder();
     void showStatus(const QString &text);
 
+    void showCalendars(const QList<CalendarRows::Group> &groups);
+    void showFolders(const QStringList &folders);
+
     SettingsModel &m_model;
-    AppSettings &m_settings;
     ViewContext m_context;
 
     // Full access: the shown calendars.

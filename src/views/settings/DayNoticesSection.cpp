@@ -1,7 +1,7 @@
 #include "views/settings/DayNoticesSection.h"
 
-#include "core/AppSettings.h"
 #include "core/L.h"
+#include "model/SettingsModel.h"
 #include "views/ink/TextBlock.h"
 #include "views/settings/PickerRow.h"
 #include "views/settings/PromptHours.h"
@@ -11,58 +11,46 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-DayNoticesSection::DayNoticesSection(AppSettings &settings, const QString &header, QWidget *parent)
+DayNoticesSection::DayNoticesSection(SettingsModel &model, const QString &header, QWidget *parent)
     : SettingsSection(header, parent)
-    , m_settings(settings)
 {
     setObjectName(QStringLiteral("settings.dayNotices"));
 
     QVBoxLayout *plans = addColumn();
-    m_planNotices = new ToggleRow(L("置いた時刻の少し前に、そっと知らせる"), SettingsStyle::labelFont());
-    m_planNotices->setObjectName(QStringLiteral("settings.dayNotices.planNotices"));
-    connect(m_planNotices, &ToggleRow::toggled, this, [this](bool on) { m_settings.setPlanNotices(on); });
-    plans->addWidget(m_planNotices);
+    auto *planNotices = new ToggleRow(L("置いた時刻の少し前に、そっと知らせる"), SettingsStyle::labelFont());
+    planNotices->setObjectName(QStringLiteral("settings.dayNotices.planNotices"));
+    bind(model, planNotices, "planNotices");
+    plans->addWidget(planNotices);
     plans->addWidget(SettingsStyle::caption(PromptHours::planNoticeCaption()));
 
     QVBoxLayout *prompts = addColumn();
-    m_dayPrompts = new ToggleRow(L("朝と暮れに、問いかけを届ける"), SettingsStyle::labelFont());
-    m_dayPrompts->setObjectName(QStringLiteral("settings.dayNotices.dayPrompts"));
-    connect(m_dayPrompts, &ToggleRow::toggled, this, [this](bool on) { m_settings.setDayPrompts(on); });
-    prompts->addWidget(m_dayPrompts);
+    auto *dayPrompts = new ToggleRow(L("朝と暮れに、問いかけを届ける"), SettingsStyle::labelFont());
+    dayPrompts->setObjectName(QStringLiteral("settings.dayNotices.dayPrompts"));
+    bind(model, dayPrompts, "dayPrompts");
+    prompts->addWidget(dayPrompts);
 
-    m_hours = new QWidget;
-    auto *hours = new QHBoxLayout(m_hours);
-    hours->setContentsMargins(0, 0, 0, 0);
-    hours->setSpacing(16);
-    m_morning = new PickerRow(L("朝"));
-    m_morning->setObjectName(QStringLiteral("settings.dayNotices.morningHour"));
-    m_morning->setOptions(PromptHours::morning());
-    connect(m_morning, &PickerRow::chosen, this,
-            [this](const QString &hour) { m_settings.setMorningHour(hour.toInt()); });
-    hours->addWidget(m_morning, 1);
-    m_evening = new PickerRow(L("暮"));
-    m_evening->setObjectName(QStringLiteral("settings.dayNotices.eveningHour"));
-    m_evening->setOptions(PromptHours::evening());
-    connect(m_evening, &PickerRow::chosen, this,
-            [this](const QString &hour) { m_settings.setEveningHour(hour.toInt()); });
-    hours->addWidget(m_evening, 1);
-    prompts->addWidget(m_hours);
+    // The hours, tagged with their numbers; an hour outside a list's range
+    // selects nothing there.
+    auto *hours = new QWidget;
+    auto *hoursLine = new QHBoxLayout(hours);
+    hoursLine->setContentsMargins(0, 0, 0, 0);
+    hoursLine->setSpacing(16);
+    auto *morning = new PickerRow(L("朝"));
+    morning->setObjectName(QStringLiteral("settings.dayNotices.morningHour"));
+    morning->setOptions(PromptHours::morning());
+    bind(model, morning, "morningHour");
+    hoursLine->addWidget(morning, 1);
+    auto *evening = new PickerRow(L("暮"));
+    evening->setObjectName(QStringLiteral("settings.dayNotices.eveningHour"));
+    evening->setOptions(PromptHours::evening());
+    bind(model, evening, "eveningHour");
+    hoursLine->addWidget(evening, 1);
+    prompts->addWidget(hours);
     prompts->addWidget(SettingsStyle::caption(
         L("朝は「今日、大切にすること」、暮れは「今日、心に残ったこと」。\n答えは一日の頁に書きます。")));
 
-    for (auto sig : {&AppSettings::planNoticesChanged, &AppSettings::dayPromptsChanged,
-                     &AppSettings::morningHourChanged, &AppSettings::eveningHourChanged})
-        connect(&settings, sig, this, &DayNoticesSection::refresh);
-    refresh();
-}
-
-void DayNoticesSection::refresh()
-{
-    const AppSettings &settings = m_settings;
-    m_planNotices->setOn(settings.planNotices());
-    m_dayPrompts->setOn(settings.dayPrompts());
-    m_hours->setVisible(settings.dayPrompts());
-    // An hour outside a list's range selects nothing there.
-    m_morning->setSelection(PromptHours::tag(settings.morningHour()));
-    m_evening->setSelection(PromptHours::tag(settings.eveningHour()));
+    // The hours show while the questions are on.
+    const auto showHours = [&model, hours] { hours->setVisible(model.setting("dayPrompts").toBool()); };
+    showHours();
+    follow(model, {"dayPrompts"}, showHours);
 }

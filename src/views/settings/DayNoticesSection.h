@@ -2,9 +2,7 @@
 
 #include "views/settings/SettingsSection.h"
 
-class AppSettings;
-class PickerRow;
-class ToggleRow;
+class SettingsModel;
 
 // The day rows: notices shortly before a plan placed at a set time, the
 // morning and dusk questions and their hours (shown while the questions
@@ -14,15 +12,5 @@ class DayNoticesSection : public SettingsSection
 {
     Q_OBJECT
 public:
-    DayNoticesSection(AppSettings &settings, const QString &header, QWidget *parent = nullptr);
-
-    void refresh();
-
-private:
-    AppSettings &m_settings;
-    ToggleRow *m_planNotices = nullptr;
-    ToggleRow *m_dayPrompts = nullptr;
-    QWidget *m_hours = nullptr;
-    PickerRow *m_morning = nullptr;
-    PickerRow *m_evening = nullptr;
+    DayNoticesSection(SettingsModel &model, const QString &header, QWidget *parent = nullptr);
 };

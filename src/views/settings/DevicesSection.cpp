@@ -13,11 +13,9 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-DevicesSection::DevicesSection(SettingsModel &model, AppSettings &settings, const ViewContext &context,
-                               const QString &header, QWidget *parent)
+DevicesSection::DevicesSection(SettingsModel &model, const ViewContext &context, const QString &header, QWidget *parent)
     : SettingsSection(header, parent)
     , m_model(model)
-    , m_settings(settings)
     , m_context(context)
 {
     setObjectName(QStringLiteral("settings.devices"));
@@ -25,8 +23,9 @@ DevicesSection::DevicesSection(SettingsModel &model, AppSettings &settings, cons
 
     m_place = new ToggleRow(L("Google ドライブで合わせる"), SettingsStyle::labelFont());
     m_place->setObjectName(QStringLiteral("settings.devices.syncPlace"));
-    connect(m_place, &ToggleRow::toggled, this,
-            [this](bool on) { m_settings.setSyncPlace(on ? SyncPlace::drive : SyncPlace::none); });
+    connect(m_place, &ToggleRow::toggled, this, [this](bool on) {
+        m_model.setSetting("syncPlace", QVariant::fromValue(on ? SyncPlace::drive : SyncPlace::none));
+    });
     column->addWidget(m_place);
     m_notYet = SettingsStyle::caption(QString());
     m_notYet->setObjectName(QStringLiteral("settings.devices.notYet"));
@@ -83,8 +82,7 @@ DevicesSection::DevicesSection(SettingsModel &model, AppSettings &settings, cons
     m_result->setObjectName(QStringLiteral("settings.devices.result"));
     column->addWidget(m_result);
 
-    connect(&m_settings, &AppSettings::syncPlaceChanged, this, &DevicesSection::refresh);
-    connect(&m_settings, &AppSettings::lastSyncedAtChanged, this, &DevicesSection::refresh);
+    follow(model, {"syncPlace", "lastSyncedAt"}, [this] { refresh(); });
     connect(&m_model, &SettingsModel::changed, this, &DevicesSection::refresh);
     refresh();
 }

@@ -5,7 +5,6 @@
 
 #include <optional>
 
-class AppSettings;
 class InkButton;
 class SettingsModel;
 class TextBlock;
@@ -20,8 +19,7 @@ class DevicesSection : public SettingsSection
 {
     Q_OBJECT
 public:
-    DevicesSection(SettingsModel &model, AppSettings &settings, const ViewContext &context, const QString &header,
-                   QWidget *parent = nullptr);
+    DevicesSection(SettingsModel &model, const ViewContext &context, const QString &header, QWidget *parent = nullptr);
 
     void refresh();
 
@@ -30,7 +28,6 @@ private:
     void syncNow();
 
     SettingsModel &m_model;
-    AppSettings &m_settings;
     ViewContext m_context;
     ToggleRow *m_place = nullptr;
     QWidget *m_notConnected = nullptr;

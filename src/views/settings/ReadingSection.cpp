@@ -1,6 +1,5 @@
 #include "views/settings/ReadingSection.h"
 
-#include "core/AppSettings.h"
 #include "core/L.h"
 #include "model/SettingsModel.h"
 #include "views/ink/InkButton.h"
@@ -9,11 +8,9 @@
 
 #include <QVBoxLayout>
 
-ReadingSection::ReadingSection(SettingsModel &model, AppSettings &settings, const ViewContext &context,
-                               const QString &header, QWidget *parent)
+ReadingSection::ReadingSection(SettingsModel &model, const ViewContext &context, const QString &header, QWidget *parent)
     : SettingsSection(header, parent)
     , m_model(model)
-    , m_settings(settings)
     , m_context(context)
 {
     setObjectName(QStringLiteral("settings.reading"));
@@ -27,7 +24,7 @@ ReadingSection::ReadingSection(SettingsModel &model, AppSettings &settings, cons
     auto *intro = SettingsStyle::button(L("初めの三枚を、もう一度"), QStringLiteral("settings.reading.intro"));
     connect(intro, &InkButton::clicked, this, [this] {
         if (!m_context.snapshot)
-            m_settings.setHasSeenIntro(false);
+            m_model.setSetting("hasSeenIntro", false);
     });
     column->addLayout(SettingsStyle::buttonRow({intro}));
     column->addWidget(SettingsStyle::caption(

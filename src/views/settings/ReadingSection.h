@@ -3,7 +3,6 @@
 #include "views/ink/ViewContext.h"
 #include "views/settings/SettingsSection.h"
 
-class AppSettings;
 class SettingsModel;
 
 // The reading rows: the glossary (asked of the model, the main window
@@ -13,11 +12,9 @@ class ReadingSection : public SettingsSection
 {
     Q_OBJECT
 public:
-    ReadingSection(SettingsModel &model, AppSettings &settings, const ViewContext &context, const QString &header,
-                   QWidget *parent = nullptr);
+    ReadingSection(SettingsModel &model, const ViewContext &context, const QString &header, QWidget *parent = nullptr);
 
 private:
     SettingsModel &m_model;
-    AppSettings &m_settings;
     ViewContext m_context;
 };

@@ -1,9 +1,12 @@
 #include "views/settings/SettingsSection.h"
 
 #include "core/Kiv.h"
+#include "model/SettingsModel.h"
 #include "views/ink/InkAccessible.h"
 #include "views/ink/PaperSheet.h"
 #include "views/ink/TextBlock.h"
+#include "views/settings/PickerRow.h"
+#include "views/settings/ToggleRow.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -90,4 +93,40 @@ QVBoxLayout *SettingsSection::addColumn()
     column->setSpacing(8);
     addRow(row);
     return column;
+}
+
+SettingsSection::~SettingsSection()
+{
+    // The model outlives the window: nothing it tells may reach the parts
+    // of a section on its way out.
+    for (const QMetaObject::Connection &connection : std::as_const(m_following))
+        disconnect(connection);
+}
+
+void SettingsSection::bind(SettingsModel &model, ToggleRow *row, const char *setting)
+{
+    const QByteArray name(setting);
+    const auto show = [&model, row, name] { row->setOn(model.setting(name.constData()).toBool()); };
+    show();
+    connect(row, &ToggleRow::toggled, &model, [&model, name](bool on) { model.setSetting(name.constData(), on); });
+    follow(model, {name}, show);
+}
+
+void SettingsSection::bind(SettingsModel &model, PickerRow *picker, const char *setting)
+{
+    const QByteArray name(setting);
+    const auto show = [&model, picker, name] { picker->setSelection(model.setting(name.constData()).toString()); };
+    show();
+    connect(picker, &PickerRow::chosen, &model,
+            [&model, name](const QString &tag) { model.setSetting(name.constData(), tag); });
+    follow(model, {name}, show);
+}
+
+void SettingsSection::follow(SettingsModel &model, const QList<QByteArray> &settings,
+                             const std::function<void()> &refresh)
+{
+    m_following << connect(&model, &SettingsModel::settingChanged, this, [settings, refresh](const QByteArray &name) {
+        if (settings.contains(name))
+            refresh();
+    });
 }

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
+#include <QMetaObject>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
+class PickerRow;
 class QVBoxLayout;
+class SettingsModel;
 class TextBlock;
+class ToggleRow;
 
 // One section of the settings form: an optional header above a raised
 // panel that holds the section's rows, a hairline between two rows that
@@ -17,6 +23,7 @@ class SettingsSection : public QWidget
 public:
     // An empty header shows none.
     explicit SettingsSection(const QString &header, QWidget *parent = nullptr);
+    ~SettingsSection() override;
 
     QString header() const { return m_header; }
     // Adds a row at the end and gives it back.
@@ -31,6 +38,16 @@ public:
     static constexpr int kRowInsetX = 12;
     static constexpr int kRowInsetY = 9;
 
+protected:
+    // Binds a control to one plain setting of the window's model, by the
+    // name of its property: the control shows the setting now and whenever
+    // it changes, here or elsewhere, and the user's change writes it. A
+    // picker's tags are the setting's values as text.
+    void bind(SettingsModel &model, ToggleRow *row, const char *setting);
+    void bind(SettingsModel &model, PickerRow *picker, const char *setting);
+    // Calls refresh whenever one of these settings changes.
+    void follow(SettingsModel &model, const QList<QByteArray> &settings, const std::function<void()> &refresh);
+
 private:
     class Panel;
 
@@ -39,4 +56,6 @@ private:
     Panel *m_panel = nullptr;
     QVBoxLayout *m_rowsLayout = nullptr;
     QList<QWidget *> m_rows;
+    // The settings followed, let go before the section's parts are gone.
+    QList<QMetaObject::Connection> m_following;
 };

@@ -1,6 +1,5 @@
 #include "views/settings/SettingsView.h"
 
-#include "core/AppSettings.h"
 #include "core/Kiv.h"
 #include "core/L.h"
 #include "core/Feedback.h"
@@ -43,20 +42,14 @@ protected:
 };
 
 // Makes a section of type T, handing it what it takes of the window's
-// model, the settings and the view context.
+// model and the view context.
 template<class T>
-SettingsSection *make(SettingsModel &model, AppSettings &settings, const ViewContext &context, const QString &header,
-                      QWidget *parent)
+SettingsSection *make(SettingsModel &model, const ViewContext &context, const QString &header, QWidget *parent)
 {
-    if constexpr (std::is_constructible_v<T, SettingsModel &, AppSettings &, const ViewContext &, const QString &,
-                                          QWidget *>)
-        return new T(model, settings, context, header, parent);
-    else if constexpr (std::is_constructible_v<T, SettingsModel &, const ViewContext &, const QString &, QWidget *>)
+    if constexpr (std::is_constructible_v<T, SettingsModel &, const ViewContext &, const QString &, QWidget *>)
         return new T(model, context, header, parent);
-    else if constexpr (std::is_constructible_v<T, AppSettings &, const ViewContext &, const QString &, QWidget *>)
-        return new T(settings, context, header, parent);
-    else if constexpr (std::is_constructible_v<T, AppSettings &, const QString &, QWidget *>)
-        return new T(settings, header, parent);
+    else if constexpr (std::is_constructible_v<T, SettingsModel &, const QString &, QWidget *>)
+        return new T(model, header, parent);
     else
         return new T(context, header, parent);
 }
@@ -89,10 +82,9 @@ QList<SettingsView::Entry> SettingsView::entries()
     };
 }
 
-SettingsView::SettingsView(SettingsModel &model, AppSettings &settings, const ViewContext &context, QWidget *parent)
+SettingsView::SettingsView(SettingsModel &model, const ViewContext &context, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
-    , m_settings(settings)
     , m_context(context)
 {
     setObjectName(QStringLiteral("settings.view"));
@@ -103,7 +95,7 @@ SettingsView::SettingsView(SettingsModel &model, AppSettings &settings, const Vi
     for (const Entry &entry : entries()) {
         if (!entry.build)
             continue;
-        SettingsSection *section = entry.build(m_model, m_settings, m_context, entry.header, page);
+        SettingsSection *section = entry.build(m_model, m_context, entry.header, page);
         section->setObjectName(QStringLiteral("settings.") + entry.name);
         column->addWidget(section);
         m_sections << section;
@@ -130,10 +122,17 @@ SettingsView::SettingsView(SettingsModel &model, AppSettings &settings, const Vi
     }
 
     // Writing finished rounds to a calendar needs calendar access.
-    connect(&m_settings, &AppSettings::calendarEnabledChanged, this, [this] {
-        if (!m_context.snapshot)
-            m_model.askForCalendarsToWrite();
-    });
+    if (!m_context.snapshot)
+        connect(&m_model, &SettingsModel::settingChanged, this, [this](const QByteArray &name) {
+            if (name == "calendarEnabled")
+                m_model.askForCalendarsToWrite();
+        });
+}
+
+SettingsView::~SettingsView()
+{
+    // The model outlives the window.
+    disconnect(&m_model, nullptr, this, nullptr);
 }
 
 SettingsSection *SettingsView::section(const QString &name) const

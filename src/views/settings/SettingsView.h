@@ -6,7 +6,6 @@
 #include <QString>
 #include <QWidget>
 
-class AppSettings;
 class QScrollArea;
 class SettingsModel;
 class SettingsSection;
@@ -16,15 +15,15 @@ class SettingsSection;
 // it reads the calendar and reminders access afresh (a permission given or
 // withdrawn meanwhile shows at once). Turning on the writing of finished
 // rounds to a calendar asks for calendar access. The settings themselves
-// are never copied: every section reads and writes the settings object,
-// and what lies beyond them goes through the window's model.
+// are never copied: every section reads and changes them, and what lies
+// beyond them, through the window's model.
 class SettingsView : public QWidget
 {
     Q_OBJECT
 public:
     // Makes a section under the header the form gives it (empty: none).
-    using Builder = SettingsSection *(*)(SettingsModel &model, AppSettings &settings, const ViewContext &context,
-                                         const QString &header, QWidget *parent);
+    using Builder = SettingsSection *(*)(SettingsModel &model, const ViewContext &context, const QString &header,
+                                         QWidget *parent);
     // One section of the form, in order: its object name, its header
     // (empty: none) and its builder; a section without a builder (one whose
     // address was not built in) is left out.
@@ -39,7 +38,8 @@ public:
     static constexpr int kWidth = 440;
     static constexpr int kHeight = 560;
 
-    SettingsView(SettingsModel &model, AppSettings &settings, const ViewContext &context, QWidget *parent = nullptr);
+    SettingsView(SettingsModel &model, const ViewContext &context, QWidget *parent = nullptr);
+    ~SettingsView() override;
 
     // The built sections, in order, and one by its object name.
     const QList<SettingsSection *> &sections() const { return m_sections; }
@@ -50,7 +50,6 @@ protected:
 
 private:
     SettingsModel &m_model;
-    AppSettings &m_settings;
     ViewContext m_context;
     QScrollArea *m_scroll = nullptr;
     QList<SettingsSection *> m_sections;

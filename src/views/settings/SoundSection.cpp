@@ -1,6 +1,5 @@
 #include "views/settings/SoundSection.h"
 
-#include "core/AppSettings.h"
 #include "core/L.h"
 #include "model/SettingsModel.h"
 #include "platform/desktop/Desktop.h"
@@ -32,28 +31,26 @@ QWidget *column(QVBoxLayout *&layout, int spacing)
 
 } // namespace
 
-SoundSection::SoundSection(SettingsModel &model, AppSettings &settings, const ViewContext &context,
-                           const QString &header, QWidget *parent)
+SoundSection::SoundSection(SettingsModel &model, const ViewContext &context, const QString &header, QWidget *parent)
     : SettingsSection(header, parent)
     , m_model(model)
-    , m_settings(settings)
     , m_context(context)
 {
     setObjectName(QStringLiteral("settings.sound"));
 
     // The bell at the end of a sitting.
-    m_enabled = new ToggleRow(L("区切りの終わりに鐘を撞く"), SettingsStyle::labelFont());
-    m_enabled->setObjectName(QStringLiteral("settings.sound.enabled"));
-    connect(m_enabled, &ToggleRow::toggled, this, [this](bool on) { m_settings.setSoundEnabled(on); });
-    addRow(m_enabled);
+    auto *enabled = new ToggleRow(L("区切りの終わりに鐘を撞く"), SettingsStyle::labelFont());
+    enabled->setObjectName(QStringLiteral("settings.sound.enabled"));
+    bind(model, enabled, "soundEnabled");
+    addRow(enabled);
 
     QVBoxLayout *bell = nullptr;
     m_bellRow = addRow(column(bell, 6));
-    m_bell = new PickerRow(L("鐘"));
-    m_bell->setObjectName(QStringLiteral("settings.sound.bell"));
-    m_bell->setOptions(SoundRows::bellOptions());
-    connect(m_bell, &PickerRow::chosen, this, [this](const QString &name) { m_settings.setBell(name); });
-    bell->addWidget(m_bell);
+    auto *bellPicker = new PickerRow(L("鐘"));
+    bellPicker->setObjectName(QStringLiteral("settings.sound.bell"));
+    bellPicker->setOptions(SoundRows::bellOptions());
+    bind(model, bellPicker, "bell");
+    bell->addWidget(bellPicker);
     auto *ringLine = new QHBoxLayout;
     ringLine->setContentsMargins(0, 0, 0, 0);
     ringLine->setSpacing(8);
@@ -69,11 +66,11 @@ SoundSection::SoundSection(SettingsModel &model, AppSettings &settings, const Vi
     bell->addLayout(ringLine);
 
     // The scene.
-    m_scene = new PickerRow(L("音の景色"));
-    m_scene->setObjectName(QStringLiteral("settings.sound.scene"));
-    m_scene->setOptions(SoundRows::sceneOptions());
-    connect(m_scene, &PickerRow::chosen, this, [this](const QString &scene) { m_settings.setAmbienceScene(scene); });
-    addRow(m_scene);
+    auto *scenePicker = new PickerRow(L("音の景色"));
+    scenePicker->setObjectName(QStringLiteral("settings.sound.scene"));
+    scenePicker->setOptions(SoundRows::sceneOptions());
+    bind(model, scenePicker, "ambienceScene");
+    addRow(scenePicker);
 
     // The user's own sounds.
     QVBoxLayout *library = nullptr;
@@ -112,7 +109,7 @@ SoundSection::SoundSection(SettingsModel &model, AppSettings &settings, const Vi
     m_volume->setFocusPolicy(Qt::StrongFocus);
     connect(m_volume, &QSlider::valueChanged, this, [this](int value) {
         if (!m_context.snapshot)
-            m_settings.setAmbienceVolume(double(value) / kVolumeSteps);
+            m_model.setSetting("ambienceVolume", double(value) / kVolumeSteps);
     });
     volumeLine->addWidget(m_volume, 1, Qt::AlignVCenter);
     m_preview = SettingsStyle::button(L("試す"), QStringLiteral("settings.sound.preview"));
@@ -126,23 +123,17 @@ SoundSection::SoundSection(SettingsModel &model, AppSettings &settings, const Vi
     addRow(SettingsStyle::caption(
         L("集中しているあいだだけ流れ、休みと停止では静かになります。音源は持たず、その場で作っています。")));
 
-    for (auto sig : {&AppSettings::soundEnabledChanged, &AppSettings::bellChanged, &AppSettings::ambienceSceneChanged,
-                     &AppSettings::ambienceVolumeChanged})
-        connect(&m_settings, sig, this, &SoundSection::refresh);
-    connect(&m_settings, &AppSettings::customSoundNameChanged, this, &SoundSection::markChosen);
+    follow(model, {"soundEnabled", "bell", "ambienceScene", "ambienceVolume"}, [this] { refresh(); });
+    follow(model, {"customSoundName"}, [this] { markChosen(); });
     connect(&m_model, &SettingsModel::changed, this, &SoundSection::refresh);
     refresh();
 }
 
 void SoundSection::refresh()
 {
-    const AppSettings &settings = m_settings;
     const SoundRows rows = m_model.soundRows();
-    m_enabled->setOn(settings.soundEnabled());
     m_bellRow->setVisible(rows.showsBell);
-    m_bell->setSelection(settings.bell());
     m_bellDetail->setText(rows.bellDetail);
-    m_scene->setSelection(settings.ambienceScene());
 
     // The list is read afresh each time it comes on screen.
     if (rows.showsLibrary && !m_libraryOnScreen)
@@ -154,7 +145,7 @@ void SoundSection::refresh()
     m_sceneDetail->setText(rows.sceneDetail);
     {
         const QSignalBlocker quiet(m_volume);
-        m_volume->setValue(int(std::lround(settings.ambienceVolume() * kVolumeSteps)));
+        m_volume->setValue(int(std::lround(m_model.setting("ambienceVolume").toDouble() * kVolumeSteps)));
     }
     m_preview->setText(rows.previewLabel);
 }
@@ -211,7 +202,7 @@ void SoundSection::rebuildSoundRows()
 
 void SoundSection::markChosen()
 {
-    const std::optional<QString> chosen = m_settings.customSoundName();
+    const auto chosen = m_model.setting("customSoundName").value<std::optional<QString>>();
     for (int i = 0; i < m_soundRows.size() && i < m_sounds.size(); ++i)
         m_soundRows.at(i)->setChosen(chosen == m_sounds.at(i).name);
 }

@@ -6,7 +6,6 @@
 
 #include <QList>
 
-class AppSettings;
 class ChoiceRow;
 class InkButton;
 class PickerRow;
@@ -25,8 +24,7 @@ class SoundSection : public SettingsSection
 {
     Q_OBJECT
 public:
-    SoundSection(SettingsModel &model, AppSettings &settings, const ViewContext &context, const QString &header,
-                 QWidget *parent = nullptr);
+    SoundSection(SettingsModel &model, const ViewContext &context, const QString &header, QWidget *parent = nullptr);
 
     void refresh();
     // Asks for sound files and adds them to the library.
@@ -41,13 +39,9 @@ private:
     void markChosen();
 
     SettingsModel &m_model;
-    AppSettings &m_settings;
     ViewContext m_context;
-    ToggleRow *m_enabled = nullptr;
     QWidget *m_bellRow = nullptr;
-    PickerRow *m_bell = nullptr;
     TextBlock *m_bellDetail = nullptr;
-    PickerRow *m_scene = nullptr;
     QWidget *m_libraryRow = nullptr;
     QVBoxLayout *m_soundList = nullptr;
     TextBlock *m_noSounds = nullptr;

@@ -49,7 +49,7 @@ struct SettingsFixture : ViewTest
         ViewContext context;
         context.model = model;
         context.desktop = &desk;
-        view = std::make_unique<SettingsView>(model->settingsPage(), rig->collaborators->settings(), context);
+        view = std::make_unique<SettingsView>(model->settingsPage(), context);
         view->show();
         QCoreApplication::processEvents();
         return *view;

@@ -129,7 +129,7 @@ TEST_F(SettingsViewTest, Pictures)
                     context.model = model;
                     context.desktop = &desk;
                     context.snapshot = true;
-                    SettingsView still(model->settingsPage(), rig->collaborators->settings(), context);
+                    SettingsView still(model->settingsPage(), context);
                     ThemeBinding::applyTo(&still);
                     still.adjustSize();
                     still.show();
@@ -172,7 +172,7 @@ TEST_F(SettingsViewTest, Pictures)
                 ViewContext context;
                 context.model = model;
                 context.desktop = &desk;
-                SettingsView window(model->settingsPage(), rig->collaborators->settings(), context);
+                SettingsView window(model->settingsPage(), context);
                 ThemeBinding::applyTo(&window);
                 window.show();
                 QCoreApplication::processEvents();
