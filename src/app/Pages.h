@@ -6,9 +6,9 @@
 class QWidget;
 
 // The screens the shell shows, one builder per place: the pages of the
-// main window, the contents of the history and glossary windows and of the
-// glossary sheet, and the footer's line of today's mind. Each is built
-// afresh whenever its place comes back.
+// main window, the contents of the history and glossary windows, and the
+// footer's line of today's mind. Each is built afresh whenever its place
+// comes back.
 namespace Pages {
 
 // The timer tab: the preparation steps, the choice of a mode, the running round.

@@ -52,6 +52,9 @@ QuillmereApp::QuillmereApp(const ViewContext &context, KeepAbove *keepAbove, QOb
     // The root view rebuilds the main window at a new text scale; the other
     // windows are rebuilt here (after it, so the theme has the scale).
     connect(context.settings, &AppSettings::textScaleChanged, this, &QuillmereApp::rescaleWindows);
+    // The screens that ask for the glossary through the model (the note on
+    // a mind, the settings) get its one window, as the footer and the menus do.
+    connect(context.model, &AppModel::glossaryAsked, this, [this] { openWindow(QStringLiteral("glossary")); });
 }
 
 QWidget *QuillmereApp::makePage(const QString &id) const

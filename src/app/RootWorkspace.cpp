@@ -5,12 +5,10 @@
 #include "app/NoticePill.h"
 #include "app/Pages.h"
 #include "app/PinButton.h"
-#include "app/SheetDialog.h"
 #include "app/TabMeaning.h"
 #include "app/TopTabs.h"
 #include "app/VersionBanner.h"
 #include "core/AppSettings.h"
-#include "core/L.h"
 #include "model/AppModel.h"
 #include "model/RunModel.h"
 #include "model/SweepModel.h"
@@ -69,7 +67,7 @@ RootWorkspace::RootWorkspace(const ViewContext &context, WindowActions actions, 
     m_version = new VersionBanner(context, this);
 
     connect(m_tabs, &TopTabs::chosen, &model, &AppModel::setTab);
-    connect(m_meaning, &TabMeaning::glossaryRequested, this, &RootWorkspace::showGlossary);
+    connect(m_meaning, &TabMeaning::glossaryRequested, this, [this] { m_actions.open(QStringLiteral("glossary")); });
     connect(m_version, &VersionBanner::dismissed, &model, [&model] { model.setNewVersion(std::nullopt); });
     connect(m_notice, &NoticePill::dismissed, &model, &AppModel::dismissKeptAside);
 
@@ -87,18 +85,12 @@ RootWorkspace::RootWorkspace(const ViewContext &context, WindowActions actions, 
     connect(&model, &AppModel::noticeChanged, this, &RootWorkspace::refreshNotice);
     connect(&model, &AppModel::keptAsideChanged, this, &RootWorkspace::refreshNotice);
     connect(&model, &AppModel::newVersionChanged, this, &RootWorkspace::refreshVersion);
-    connect(&model, &AppModel::glossaryRequestChanged, this, &RootWorkspace::showGlossary);
     connect(context.settings, &AppSettings::alwaysOnTopChanged, this, &RootWorkspace::applyWindowLevel);
 
     refreshTabs();
     refreshPage();
     refreshNotice();
     refreshVersion();
-}
-
-RootWorkspace::~RootWorkspace()
-{
-    delete m_glossary.data();
 }
 
 void RootWorkspace::refreshTabs()
@@ -177,28 +169,6 @@ void RootWorkspace::refreshVersion()
         m_version->setFound(*found);
     m_version->setVisible(found.has_value());
     placeOverlays();
-}
-
-SheetDialog *RootWorkspace::glossarySheet() const
-{
-    return m_glossary;
-}
-
-void RootWorkspace::showGlossary()
-{
-    if (m_glossary) {
-        m_glossary->raise();
-        m_glossary->activateWindow();
-        return;
-    }
-    ViewContext pageContext = m_context;
-    pageContext.model = nullptr; // the glossary needs no model
-    QWidget *page = Pages::glossary(pageContext, nullptr);
-    m_glossary = new SheetDialog(page, QSizeF(460, 620), window());
-    m_glossary->setObjectName(QStringLiteral("root.glossarySheet"));
-    m_glossary->setWindowTitle(L("言葉のしおり"));
-    m_glossary->setAttribute(Qt::WA_DeleteOnClose);
-    m_glossary->present();
 }
 
 void RootWorkspace::applyWindowLevel()

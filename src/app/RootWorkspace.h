@@ -4,7 +4,6 @@
 #include "app/WindowActions.h"
 #include "views/ink/ViewContext.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <optional>
 
@@ -14,7 +13,6 @@ class KivBackground;
 class NoticePill;
 class PinButton;
 class QVBoxLayout;
-class SheetDialog;
 class TabMeaning;
 class TopTabs;
 class VersionBanner;
@@ -22,23 +20,22 @@ class VersionBanner;
 // The working interface of the main window, once the introduction has been
 // seen: on the paper, the tab row, the line that explains the selected tab,
 // the selected page and the footer; floating over them the menu button of
-// the window's commands (top leading), the pin (top trailing), the notice (bottom) and the news of a newer version
-// (top); the glossary as a sheet when asked. It follows the model: the page, the tab's mark, the notice and the news
-// change with the model's state. When it first comes on screen it asks for a newer version (never in still pictures),
-// and it keeps its window on top while "alwaysOnTop" is set.
+// the window's commands (top leading), the pin (top trailing), the notice
+// (bottom) and the news of a newer version (top). The tab's meaning leads on
+// to the glossary's window, as the footer does. It follows the model: the
+// page, the tab's mark, the notice and the news change with the model's
+// state. When it first comes on screen it asks for a newer version (never in
+// still pictures), and it keeps its window on top while "alwaysOnTop" is set.
 class RootWorkspace : public QWidget
 {
     Q_OBJECT
 public:
     RootWorkspace(const ViewContext &context, WindowActions actions, QWidget *parent = nullptr);
-    ~RootWorkspace() override;
 
     RootPage::Kind pageKind() const { return *m_kind; }
     QWidget *page() const { return m_page; }
     FooterBar *footer() const { return m_footer; }
     CommandsButton *commandsButton() const { return m_commands; }
-    SheetDialog *glossarySheet() const;
-    void showGlossary();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -67,5 +64,4 @@ private:
     PinButton *m_pin = nullptr;
     NoticePill *m_notice = nullptr;
     VersionBanner *m_version = nullptr;
-    QPointer<SheetDialog> m_glossary;
 };

@@ -402,11 +402,6 @@ std::optional<AppModel::NoticeBanner> AppModel::noticeBanner() const
     return std::nullopt;
 }
 
-void AppModel::setGlossaryRequest(int request)
-{
-    assign(m_glossaryRequest, request, &AppModel::glossaryRequestChanged);
-}
-
 void AppModel::setTab(RootTab tab)
 {
     assign(m_tab, tab, &AppModel::tabChanged);
@@ -450,7 +445,7 @@ std::function<void(RootTab)> AppModel::shower()
 
 std::function<void()> AppModel::glossaryOpener()
 {
-    return [this] { setGlossaryRequest(m_glossaryRequest + 1); };
+    return [this] { emit glossaryAsked(); };
 }
 
 void AppModel::showNotice(const QString &text)

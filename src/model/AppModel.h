@@ -46,7 +46,6 @@ class AppModel : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(std::optional<QString> notice READ notice WRITE setNotice NOTIFY noticeChanged)
-    Q_PROPERTY(int glossaryRequest READ glossaryRequest WRITE setGlossaryRequest NOTIFY glossaryRequestChanged)
     Q_PROPERTY(RootTab tab READ tab WRITE setTab NOTIFY tabChanged)
     Q_PROPERTY(QList<PlanNotice::Item> planNotices READ planNotices NOTIFY planNoticesChanged)
     Q_PROPERTY(QList<PlanNotice::Item> planArrivals READ planArrivals NOTIFY planArrivalsChanged)
@@ -99,8 +98,6 @@ public:
     // Observable state.
     std::optional<QString> notice() const { return m_notice; }
     void setNotice(const std::optional<QString> &notice);
-    int glossaryRequest() const { return m_glossaryRequest; }
-    void setGlossaryRequest(int request);
     RootTab tab() const { return m_tab; }
     void setTab(RootTab tab);
     QList<PlanNotice::Item> planNotices() const { return m_planNotices; }
@@ -166,7 +163,9 @@ public:
 signals:
     void noticeChanged();
     void keptAsideChanged();
-    void glossaryRequestChanged();
+    // A screen asked for the glossary (the note on a mind, the settings);
+    // the shell opens its window.
+    void glossaryAsked();
     void tabChanged();
     void planNoticesChanged();
     void planArrivalsChanged();
@@ -249,7 +248,6 @@ private:
     std::optional<QString> m_notice;
     QStringList m_keptAside;
     bool m_didWarnAboutCalendar = false;
-    int m_glossaryRequest = 0;
     RootTab m_tab = RootTab::pomodoro;
     QList<PlanNotice::Item> m_planNotices;
     QList<PlanNotice::Item> m_planArrivals;

@@ -54,11 +54,6 @@ TEST_F(ClosingKeysTest, EscapeAndCtrlWCloseWindowsSheetsAndPopovers)
              app->openWindow(QStringLiteral("glossary"));
              return app->window(QStringLiteral("glossary"));
          }},
-        {"glossary sheet",
-         [&] {
-             workspace()->showGlossary();
-             return static_cast<QWidget *>(workspace()->glossarySheet());
-         }},
         {"how-to sheet",
          [&] {
              QTest::mouseClick(find("footer.howTo"), Qt::LeftButton);

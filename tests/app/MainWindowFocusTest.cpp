@@ -229,11 +229,6 @@ TEST_F(MainWindowFocusTest, TheSheetsAndPanelsAreWalkable)
         std::function<QWidget *()> open;
     };
     const Surface surfaces[] = {
-        {"glossary sheet",
-         [&] {
-             workspace->showGlossary();
-             return static_cast<QWidget *>(workspace->glossarySheet());
-         }},
         {"how-to sheet",
          [&] {
              QTest::mouseClick(app->mainWindow()->findChild<QWidget *>(QStringLiteral("footer.howTo")), Qt::LeftButton);

@@ -302,17 +302,9 @@ TEST_F(RootViewTest, TheGlossFoldsOpenClosesOnANewTabAndLeadsToTheGlossary)
     click(QStringLiteral("root.meaning.hint"));
     click(QStringLiteral("root.meaning.more"));
     EXPECT_FALSE(meaning->isOpen());
-    SheetDialog *sheet = view->workspace()->glossarySheet();
-    ASSERT_NE(sheet, nullptr);
-    EXPECT_TRUE(sheet->isVisible());
-    EXPECT_NE(sheet->findChild<QWidget *>(QStringLiteral("glossary")), nullptr);
-    // Any screen asking again brings the same sheet forward.
-    model->setGlossaryRequest(model->glossaryRequest() + 1);
-    settle();
-    EXPECT_EQ(view->workspace()->glossarySheet(), sheet);
-    QTest::mouseClick(sheet->closeButton(), Qt::LeftButton, {}, sheet->closeButton()->rect().center());
-    settle();
-    EXPECT_EQ(view->workspace()->glossarySheet(), nullptr);
+    // The glossary's own window, as from the footer; no sheet over the page.
+    EXPECT_EQ(opened, QStringList{QStringLiteral("glossary")});
+    EXPECT_TRUE(view->findChildren<QDialog *>().isEmpty());
 }
 
 // The pin keeps the window above the others by asking the window manager

@@ -29,18 +29,16 @@ TEST(SanshinModelTest, TodaysMindTurnsWithTheDate)
     EXPECT_EQ(SanshinModel::today(), Isshin::of(QDate(2025, 3, 7)));
 }
 
-// Each ask raises the glossary request by one, so that asking again while
-// the glossary is open still tells.
-TEST(SanshinModelTest, AskingForTheGlossaryRaisesTheRequest)
+// Each ask tells the shell once, so that asking again while the glossary is
+// open still brings it forward.
+TEST(SanshinModelTest, EachAskForTheGlossaryTellsOnce)
 {
     Rig rig;
     AppModel &model = rig.build();
     SanshinModel &mind = model.sanshin();
-    QSignalSpy asked(&model, &AppModel::glossaryRequestChanged);
-    const int before = model.glossaryRequest();
+    QSignalSpy asked(&model, &AppModel::glossaryAsked);
     mind.askForGlossary();
     mind.askForGlossary();
-    EXPECT_EQ(model.glossaryRequest(), before + 2);
     EXPECT_EQ(asked.count(), 2);
 }
 

@@ -119,9 +119,9 @@ TEST_F(SettingsModelTest, WhatTheWindowAsksOfTheProgramReachesIt)
     ASSERT_TRUE(app->notice());
     EXPECT_FALSE(app->notice()->isEmpty()) << "a client file that does not load says why";
 
-    const int glossary = app->glossaryRequest();
+    QSignalSpy glossary(app, &AppModel::glossaryAsked);
     model->openGlossary();
-    EXPECT_EQ(app->glossaryRequest(), glossary + 1);
+    EXPECT_EQ(glossary.count(), 1);
 
     model->tell(QStringLiteral("Written."));
     EXPECT_EQ(app->notice(), QStringLiteral("Written."));

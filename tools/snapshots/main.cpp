@@ -82,6 +82,15 @@ int main(int argc, char **argv)
     // --list prints the names of the pictures the run would write, one a
     // line, and draws none.
     const bool listOnly = args.removeAll(QStringLiteral("--list")) > 0;
+    // Any other option is a mistake, never a folder to write into.
+    for (const QString &arg : std::as_const(args).mid(1)) {
+        if (!arg.startsWith(QLatin1Char('-')))
+            continue;
+        const bool help = arg == QLatin1String("--help") || arg == QLatin1String("-h");
+        std::fprintf(help ? stdout : stderr, "%sUsage: snapshots [--list] [folder] [name-filter]\n",
+                     help ? "" : qPrintable(QStringLiteral("unknown option %1\n").arg(arg)));
+        return help ? 0 : 2;
+    }
     const QString folder = args.size() > 1 ? args.at(1) : QStringLiteral("build/snapshots/app");
     const QString filter = args.size() > 2 ? args.at(2) : QString();
 

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 
 namespace {
 
@@ -94,11 +95,11 @@ TEST_F(DayViewTest, TheMindLineOpensTheThreeMindsNoteOfTheShownDay)
     EXPECT_GE(sheetTop, under.y() - 1) << "below its line";
     EXPECT_LT(sheetTop, under.y() + 24);
 
-    const int before = model->glossaryRequest();
+    QSignalSpy glossary(model, &AppModel::glossaryAsked);
     QTest::mouseClick(note->glossaryButton(), Qt::LeftButton, {}, note->glossaryButton()->rect().center());
     settle();
     EXPECT_FALSE(presenter->isOpen());
-    EXPECT_EQ(model->glossaryRequest(), before + 1);
+    EXPECT_EQ(glossary.count(), 1);
 
     // The row's own room past the line opens it too.
     QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() - 4, row->height() / 2));

@@ -10,6 +10,7 @@
 #include "views/reading/TodaySanshinLine.h"
 #include "views/timer/IsshinView.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -59,7 +60,7 @@ TEST_F(SanshinViewsTest, TheCardKeepsEveryTextOnOneLine)
 }
 
 // Pressing the line opens the note beside it; the note's glossary button
-// closes it and raises the glossary request by exactly one, each time.
+// closes it and asks for the glossary exactly once, each time.
 TEST_F(SanshinViewsTest, TheLineOpensTheNoteAndItsButtonAsksForTheGlossary)
 {
     AppModel &model = rig->build();
@@ -68,7 +69,7 @@ TEST_F(SanshinViewsTest, TheLineOpensTheNoteAndItsButtonAsksForTheGlossary)
     TodaySanshinLine line(ViewContext{&model, false, std::nullopt, nullptr}, &window);
     line.setGeometry(10, 250, 400, line.heightForWidth(400));
     window.show();
-    const int before = model.glossaryRequest();
+    QSignalSpy glossary(&model, &AppModel::glossaryAsked);
 
     for (int round = 1; round <= 2; ++round) {
         QTest::mouseClick(&line, Qt::LeftButton, {}, line.rect().center());
@@ -86,7 +87,7 @@ TEST_F(SanshinViewsTest, TheLineOpensTheNoteAndItsButtonAsksForTheGlossary)
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
         QCoreApplication::processEvents();
         EXPECT_FALSE(line.presenter()->isOpen());
-        EXPECT_EQ(model.glossaryRequest(), before + round);
+        EXPECT_EQ(glossary.count(), round);
     }
 
     // From the keyboard: Tab to the line, Space opens the note.

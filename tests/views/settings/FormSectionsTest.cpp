@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QUrlQuery>
 #include <functional>
 
@@ -176,10 +177,10 @@ TEST_F(FormSectionsTest, TheReadingButtonsAskForTheGlossaryAndTheIntroduction)
 {
     rig->settings.setHasSeenIntro(true);
     build();
-    const int before = model->glossaryRequest();
+    QSignalSpy glossary(model, &AppModel::glossaryAsked);
     click(QStringLiteral("settings.reading.glossary"));
     click(QStringLiteral("settings.reading.glossary"));
-    EXPECT_EQ(model->glossaryRequest(), before + 2);
+    EXPECT_EQ(glossary.count(), 2);
     EXPECT_TRUE(view->isVisible()) << "the window stays";
 
     click(QStringLiteral("settings.reading.intro"));
