@@ -55,12 +55,7 @@ IncenseView::IncenseView(QWidget *parent)
     , m_canvas(new FrameCanvas(this, true))
 {
     connect(m_ticker, &FrameTicker::ticked, this, &IncenseView::frame);
-    // As wide as its frame; as tall as the column leaves it, within limits
-    // (the picture follows its height).
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    setFixedWidth(kWidth);
-    setMinimumHeight(kLeastHeight);
-    setMaximumHeight(kHeight);
+    FaceSize::apply(this);
     LayoutRole::setPaintedFace(this);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }

@@ -2,6 +2,7 @@
 
 #include "core/Models.h"
 #include "views/ink/PaintCache.h"
+#include "views/timer/FaceSize.h"
 
 #include <QRegion>
 #include <QWidget>
@@ -9,9 +10,10 @@
 class FrameCanvas;
 class FrameTicker;
 
-// The default face of a running phase: a stick of incense in a small bowl,
-// burning down from its top as the phase elapses, with an ember at the burn
-// line and two strands of smoke rising from it. While the run goes on it is
+// The default face of a running phase, in the faces' frame (FaceSize): a
+// stick of incense in a small bowl, burning down from its top as the phase
+// elapses, with an ember at the burn line and two strands of smoke rising
+// from it. While the run goes on it is
 // redrawn 20 times a second (the trace sways, the smoke waves, the ember
 // pulses); paused, it is drawn once, at the moment it stopped, and nothing
 // more runs. It draws no text and takes no input.
@@ -19,13 +21,6 @@ class IncenseView : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kWidth = 190;
-    static constexpr int kHeight = 268;
-    // In a short window the face is drawn shorter, down to this height;
-    // once the gaps around it have closed, shorter still, down to the
-    // smallest, before anything else on the screen gives way.
-    static constexpr int kLeastHeight = 160;
-    static constexpr int kSmallestHeight = 100;
     static constexpr int kFrameMs = 50;
 
     explicit IncenseView(QWidget *parent = nullptr);
@@ -69,8 +64,8 @@ public:
     // the cached layer is drawn again when it changes.
     static quint64 stillStep(QSizeF size, double t, double progress, double dpr);
 
-    QSize sizeHint() const override { return {kWidth, kHeight}; }
-    QSize minimumSizeHint() const override { return {kWidth, kLeastHeight}; }
+    QSize sizeHint() const override { return FaceSize::whole(); }
+    QSize minimumSizeHint() const override { return FaceSize::least(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -24,12 +24,7 @@ KinhinView::KinhinView(QWidget *parent)
     , m_canvas(new FrameCanvas(this))
 {
     connect(m_ticker, &FrameTicker::ticked, this, [this] { update(); });
-    // As wide as its frame; as tall as the column leaves it, within limits
-    // (the picture follows its height).
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    setFixedWidth(kWidth);
-    setMinimumHeight(kLeastHeight);
-    setMaximumHeight(kHeight);
+    FaceSize::apply(this);
     LayoutRole::setPaintedFace(this);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "views/timer/FaceSize.h"
+
 #include <QWidget>
 
 class FrameCanvas;
 class FrameTicker;
 
-// The face of a short break (the walking break): a small robed figure with
-// folded hands walks from the left end of a ground line to the right end as
-// the break elapses, leaving a faint trail. While the run goes on it is
+// The face of a short break (the walking break), in the faces' frame
+// (FaceSize): a small robed figure with folded hands walks from the left end
+// of a ground line to the right end as the break elapses, leaving a faint
+// trail. While the run goes on it is
 // redrawn 12 times a second (the feet swap, the figure bobs); paused, the
 // figure stands in one pose and nothing more runs. It draws no text and
 // takes no input.
@@ -15,13 +18,6 @@ class KinhinView : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kWidth = 190;
-    static constexpr int kHeight = 268;
-    // In a short window the face is drawn shorter, down to this height;
-    // once the gaps around it have closed, shorter still, down to the
-    // smallest, before anything else on the screen gives way.
-    static constexpr int kLeastHeight = 160;
-    static constexpr int kSmallestHeight = 100;
     static constexpr int kFrameMs = 83; // 12 frames a second
 
     explicit KinhinView(QWidget *parent = nullptr);
@@ -48,8 +44,8 @@ public:
     // The pose: one step cycle every 4 s while running, else a fixed pose.
     static double stepAt(double t, bool running);
 
-    QSize sizeHint() const override { return {kWidth, kHeight}; }
-    QSize minimumSizeHint() const override { return {kWidth, kLeastHeight}; }
+    QSize sizeHint() const override { return FaceSize::whole(); }
+    QSize minimumSizeHint() const override { return FaceSize::least(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -78,22 +78,9 @@ RoundsPicker::RoundsPicker(const ViewContext &context, QWidget *parent)
     connect(m_cancel, &QAbstractButton::clicked, this, &RoundsPicker::dismissRequested);
     connect(m_confirm, &QAbstractButton::clicked, this, &RoundsPicker::confirm);
 
-    if (m_run)
-        connect(m_run, &RunModel::changed, this, &RoundsPicker::refresh);
-    refresh();
+    connect(m_list, &TaskChooserView::listChanged, this, [this] { adjustSize(); });
+    m_list->followRun(m_empty);
     refreshChoice();
-}
-
-void RoundsPicker::refresh()
-{
-    const TaskChooserList lists = m_run ? TaskChooserList::of(*m_run) : TaskChooserList();
-    if (lists == m_lists)
-        return;
-    m_lists = lists;
-    m_empty->setVisible(lists.isEmpty());
-    m_list->setVisible(!lists.isEmpty());
-    m_list->setList(lists);
-    adjustSize();
 }
 
 void RoundsPicker::refreshChoice()

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "views/ink/ViewContext.h"
-#include "views/timer/TaskChooserList.h"
 #include "views/timer/RoundsChoice.h"
 
 #include <QWidget>
-#include <optional>
 
 class InkButton;
 class RunModel;
@@ -41,13 +39,10 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    void refresh();
     void refreshChoice();
     void confirm();
 
     RunModel *m_run;
-    // The lists last shown: the run changes often, the list rarely.
-    std::optional<TaskChooserList> m_lists;
     RoundsChoice m_choice;
     QWidget *m_empty = nullptr;
     TaskChooserView *m_list = nullptr;

@@ -237,6 +237,27 @@ void TaskChooserView::setList(const TaskChooserList &list)
     rebuild();
 }
 
+void TaskChooserView::followRun(QWidget *empty)
+{
+    m_empty = empty;
+    if (m_run)
+        connect(m_run, &RunModel::changed, this, &TaskChooserView::refreshFromRun);
+    refreshFromRun();
+}
+
+void TaskChooserView::refreshFromRun()
+{
+    const TaskChooserList lists = m_run ? TaskChooserList::of(*m_run) : TaskChooserList();
+    if (m_followed && lists == m_list)
+        return;
+    m_followed = true;
+    if (m_empty)
+        m_empty->setVisible(lists.isEmpty());
+    setVisible(!lists.isEmpty());
+    setList(lists);
+    emit listChanged();
+}
+
 void TaskChooserView::setPositions(std::function<std::optional<int>(const QString &)> positions)
 {
     m_positions = std::move(positions);

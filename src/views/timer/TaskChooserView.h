@@ -5,6 +5,7 @@
 #include "views/timer/TaskChooserList.h"
 
 #include <QListView>
+#include <QPointer>
 #include <functional>
 #include <optional>
 
@@ -33,6 +34,11 @@ public:
 
     // Lays the rows out again from the lists (the fold keeps its state).
     void setList(const TaskChooserList &list);
+    // Shows the run's lists from now on, laid out again only when they
+    // change (the run changes often, the lists rarely). With nothing to
+    // choose the view hides and `empty` shows in its place; after each
+    // change listChanged() lets the chooser around it fit it anew.
+    void followRun(QWidget *empty);
     // The rounds look: the place of a title in the order, if chosen.
     void setPositions(std::function<std::optional<int>(const QString &)> positions);
     // Repaints the marks after the order changed.
@@ -55,6 +61,8 @@ public:
 
 signals:
     void chosen(const TodoItem &item);
+    // followRun() showed other lists, or the empty state.
+    void listChanged();
 
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
@@ -68,6 +76,7 @@ private:
     friend class Delegate;
 
     void rebuild();
+    void refreshFromRun();
     void activate(const QModelIndex &index);
     double rowHeight(int row) const;
     double fullRowHeight(int row) const;
@@ -80,6 +89,10 @@ private:
     Look m_look;
     double m_maxHeight;
     TaskChooserList m_list;
+    // While following the run: what shows when there is nothing to choose,
+    // and whether the lists have been shown once.
+    QPointer<QWidget> m_empty;
+    bool m_followed = false;
     QList<TaskChooserList::Row> m_rows;
     QList<std::optional<QString>> m_notes;
     bool m_showsUndated = false;

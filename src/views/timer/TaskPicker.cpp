@@ -83,21 +83,8 @@ TaskPicker::TaskPicker(const ViewContext &context, QWidget *parent)
     column->addWidget(m_footer);
     connect(m_footer, &QAbstractButton::clicked, this, &TaskPicker::openTasks);
 
-    if (m_run)
-        connect(m_run, &RunModel::changed, this, &TaskPicker::refresh);
-    refresh();
-}
-
-void TaskPicker::refresh()
-{
-    const TaskChooserList lists = m_run ? TaskChooserList::of(*m_run) : TaskChooserList();
-    if (lists == m_lists)
-        return;
-    m_lists = lists;
-    m_empty->setVisible(lists.isEmpty());
-    m_list->setVisible(!lists.isEmpty());
-    m_list->setList(lists);
-    adjustSize();
+    connect(m_list, &TaskChooserView::listChanged, this, [this] { adjustSize(); });
+    m_list->followRun(m_empty);
 }
 
 void TaskPicker::openTasks()

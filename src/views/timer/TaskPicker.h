@@ -1,10 +1,8 @@
 #pragma once
 
 #include "views/ink/ViewContext.h"
-#include "views/timer/TaskChooserList.h"
 
 #include <QWidget>
-#include <optional>
 
 class InkButton;
 class RunModel;
@@ -33,12 +31,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void refresh();
     void openTasks();
 
     RunModel *m_run;
-    // The lists last shown: the run changes often, the list rarely.
-    std::optional<TaskChooserList> m_lists;
     QWidget *m_empty = nullptr;
     TaskChooserView *m_list = nullptr;
     InkButton *m_footer = nullptr;

@@ -21,6 +21,7 @@
 #include "views/timer/CompleteTaskButton.h"
 #include "views/timer/CompletionView.h"
 #include "views/timer/EncoreButton.h"
+#include "views/timer/FaceSize.h"
 #include "views/timer/IncenseView.h"
 #include "views/timer/IsshinView.h"
 #include "views/timer/KinhinView.h"
@@ -69,6 +70,12 @@ enum RowAt : std::size_t {
 
 // The gap above each row when there is room.
 constexpr int kGaps[rowCount] = {12, 0, 24, 14, 20, 20, 14, 14, 14, 14};
+
+// The heights a painted face (the incense, the walking figure) may take.
+constexpr RunningFit::Face paintedFace()
+{
+    return {FaceSize::kHeight, FaceSize::kLeastHeight, FaceSize::kSmallestHeight};
+}
 
 // What a row holds, its padding left and right taken off `width`: the
 // height it asks for there, without the gap above it.
@@ -608,7 +615,7 @@ RunningFit::Column TimerView::measureSit(int width) const
     if (ring)
         column.face = ringFace();
     else
-        column.face = {IncenseView::kHeight, IncenseView::kLeastHeight, IncenseView::kSmallestHeight};
+        column.face = paintedFace();
     // The large clock under the incense, or held on the ring.
     rows[atClock] = {int(std::ceil(Kiv::lineHeight(largeClockFont()))), ring ? 0 : kGaps[atClock], Fit::Kind::keep,
                      ring ? Fit::Place::onFace : Fit::Place::underFace};
@@ -634,10 +641,8 @@ RunningFit::Column TimerView::measureColumn(int width) const
     if (ring)
         column.face = {m_ring->sizeHint().height(), m_ring->minimumSizeHint().height(),
                        m_ring->minimumSizeHint().height()};
-    else if (m_placedFace == TimerViewState::Face::walking)
-        column.face = {KinhinView::kHeight, KinhinView::kLeastHeight, KinhinView::kSmallestHeight};
     else
-        column.face = {IncenseView::kHeight, IncenseView::kLeastHeight, IncenseView::kSmallestHeight};
+        column.face = paintedFace();
 
     // A break's clock as it stands under the face or alone (over the ring
     // it is the ring's to hold): its digits, the instruction and, as a

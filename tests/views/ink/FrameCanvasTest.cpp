@@ -8,6 +8,7 @@
 #include "views/ink/Motion.h"
 #include "views/ink/PoolStarts.h"
 #include "views/ink/StillPicture.h"
+#include "views/timer/FaceSize.h"
 #include "views/timer/FaceTime.h"
 #include "views/timer/IncenseView.h"
 #include "views/timer/KinhinView.h"
@@ -99,7 +100,7 @@ TEST_F(FrameCanvasTest, AFrameIsOneTaskForThePoolNotOnePerLargeFill)
     // Drawn from the main thread, the raster engine hands the pool pieces of
     // the larger fills: the count below is not blind.
     PoolStarts::reset();
-    StillPicture::paint(QSize(IncenseView::kWidth, IncenseView::kHeight), 2, kFaces[0].still);
+    StillPicture::paint(FaceSize::whole(), 2, kFaces[0].still);
     EXPECT_GT(PoolStarts::count(), 0);
 
     for (const Face &face : kFaces) {

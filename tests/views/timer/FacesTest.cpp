@@ -6,6 +6,7 @@
 #include "views/ink/Motion.h"
 #include "views/ink/PaintCache.h"
 #include "views/ink/StillPicture.h"
+#include "views/timer/FaceSize.h"
 #include "views/timer/FaceTime.h"
 #include "views/timer/IncenseView.h"
 #include "views/timer/KinhinView.h"
@@ -55,7 +56,7 @@ const char *name(Kiv::Appearance a)
 
 QImage incense(double progress, double t, bool running, double dpr = 1)
 {
-    return StillPicture::paint(QSize(IncenseView::kWidth, IncenseView::kHeight), dpr,
+    return StillPicture::paint(FaceSize::whole(), dpr,
                                [&](QPainter &p, QSizeF s) { IncenseView::draw(p, s, t, progress, running); });
 }
 
@@ -68,7 +69,7 @@ QImage ring(double progress, Phase phase, bool running, double scale = 1)
 
 QImage kinhin(double progress, double t, bool running)
 {
-    return StillPicture::paint(QSize(KinhinView::kWidth, KinhinView::kHeight), 1,
+    return StillPicture::paint(FaceSize::whole(), 1,
                                [&](QPainter &p, QSizeF s) { KinhinView::draw(p, s, t, progress, running); });
 }
 
@@ -242,9 +243,9 @@ TEST_F(FacesTest, StaticLayersAreDrawnOnceAndLookTheSame)
         SCOPED_TRACE(dpr);
         PaintCache still;
         auto stickFrame = [&](double progress, double t, PaintCache *cache) {
-            return StillPicture::paint(
-                QSize(IncenseView::kWidth, IncenseView::kHeight), dpr,
-                [&](QPainter &p, QSizeF s) { IncenseView::draw(p, s, t, progress, true, cache); });
+            return StillPicture::paint(FaceSize::whole(), dpr, [&](QPainter &p, QSizeF s) {
+                IncenseView::draw(p, s, t, progress, true, cache);
+            });
         };
         for (double progress : {0.0, 0.5, 1.0})
             EXPECT_LE(worstDifference(stickFrame(progress, 40, nullptr), stickFrame(progress, 40, &still)), 2);
@@ -386,7 +387,7 @@ TEST_F(FaceTimersTest, IncenseAndWalkerRedrawOnlyWhileRunningAndShown)
 // starting the stick anew), the kept layer shows what a whole drawing shows.
 TEST_F(FacesTest, TheSlowPartsRedrawnInTheirColumnMatchAWholeDrawing)
 {
-    const QSize size(IncenseView::kWidth, IncenseView::kHeight);
+    const QSize size = FaceSize::whole();
     for (double dpr : {1.0, 1.5, 2.0, 0.75}) {
         SCOPED_TRACE(dpr);
         PaintCache still;
@@ -411,7 +412,7 @@ TEST_F(FacesTest, TheSlowPartsRedrawnInTheirColumnMatchAWholeDrawing)
 // one a pool thread draws, where they are drawn whole.
 TEST_F(FacesTest, TheIncenseDrawnInSlicesIsTheIncenseDrawnWhole)
 {
-    const QSize size(IncenseView::kWidth, IncenseView::kHeight);
+    const QSize size = FaceSize::whole();
     auto paint = [&](double dpr, double t, double progress) {
         QImage image(size * dpr, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(dpr);
@@ -440,7 +441,7 @@ TEST_F(FacesTest, TheIncenseDrawnInSlicesIsTheIncenseDrawnWhole)
 
 TEST_F(FacesTest, BetweenSlowStepsOnlyTheMovingAreaChanges)
 {
-    const QSizeF size(IncenseView::kWidth, IncenseView::kHeight);
+    const QSizeF size(FaceSize::whole());
     for (double dpr : {1.0, 2.0}) {
         for (double progress : {0.0, 0.004, 0.3, 0.9, 1.0}) {
             SCOPED_TRACE(testing::Message() << "dpr " << dpr << " progress " << progress);
@@ -474,7 +475,7 @@ TEST_F(FacesTest, BetweenSlowStepsOnlyTheMovingAreaChanges)
 // the top for a new phase); the smoke and the ember move in their own area.
 TEST_F(FacesTest, AcrossASlowStepOnlyWhatTheStepNamesChanges)
 {
-    const QSizeF size(IncenseView::kWidth, IncenseView::kHeight);
+    const QSizeF size(FaceSize::whole());
     for (double dpr : {1.0, 2.0}) {
         for (double progress : {0.004, 0.3, 0.9, 1.0}) {
             SCOPED_TRACE(testing::Message() << "dpr " << dpr << " progress " << progress);

@@ -6,6 +6,7 @@
 #include "views/ViewTest.h"
 #include "views/ink/StillPicture.h"
 #include "views/timer/CompletionView.h"
+#include "views/timer/FaceSize.h"
 #include "views/timer/IncenseView.h"
 #include "views/timer/KinhinView.h"
 #include "views/timer/NextRoundLine.h"
@@ -75,7 +76,7 @@ TEST_F(TimerPicturesTest, FacesThroughAPhase)
         if (s.scale != 1.0 || !s.japanese)
             continue; // the faces hold no text
         StillPicture::Applied applied(s);
-        save(strip(QSize(IncenseView::kWidth, IncenseView::kHeight), s.devicePixelRatio,
+        save(strip(FaceSize::whole(), s.devicePixelRatio,
                    [t](QPainter &p, QSizeF size, const Panel &panel) {
                        IncenseView::draw(p, size, t, panel.progress, panel.running);
                    }),
@@ -86,7 +87,7 @@ TEST_F(TimerPicturesTest, FacesThroughAPhase)
                        RingView::draw(p, size, panel.progress, panel.phase, panel.running);
                    }),
              QStringLiteral("ring"), s);
-        save(strip(QSize(KinhinView::kWidth, KinhinView::kHeight), s.devicePixelRatio,
+        save(strip(FaceSize::whole(), s.devicePixelRatio,
                    [t](QPainter &p, QSizeF size, const Panel &panel) {
                        KinhinView::draw(p, size, t + panel.progress * 3, panel.progress, panel.running);
                    }),
