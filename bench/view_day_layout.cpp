@@ -71,7 +71,7 @@ void Timeline(benchmark::State &state)
     int shift = 0;
     for (auto _ : state) {
         const BusyDay d = busyDay(shift++ % 30);
-        DayTimeline::Input input;
+        DayPageModel::Line input;
         input.events = d.events;
         input.plans = d.plans;
         input.deeds = d.deeds;
@@ -94,7 +94,7 @@ void TimelineBuild(benchmark::State &state)
     int shift = 0;
     for (auto _ : state) {
         const BusyDay d = busyDay(shift++ % 30);
-        DayTimeline::Input input;
+        DayPageModel::Line input;
         input.events = d.events;
         input.plans = d.plans;
         input.deeds = d.deeds;

@@ -140,7 +140,7 @@ void DayPageModel::reread()
 {
     m_openedAt = m_now = Clock::current().now();
     ++m_openings;
-    const DayNote shown = note();
+    const DayNote shown = m_days.note(dayMoment());
     m_intention = shown.intention;
     m_reflection = shown.reflection;
     if (!m_still)
@@ -148,41 +148,31 @@ void DayPageModel::reread()
     gather();
 }
 
-DayNote DayPageModel::note() const
+DayPageModel::Line DayPageModel::line() const
 {
-    return m_days.note(dayMoment());
+    Line line;
+    line.events = m_events;
+    line.plans = m_days.note(dayMoment()).plans;
+    line.deeds = m_deeds;
+    line.calendarDeeds = m_calendarDeeds;
+    line.today = isToday();
+    line.nowMinute = nowMinute();
+    line.access = m_calendars.authorization();
+    return line;
 }
 
-QList<DayPlan> DayPageModel::plans() const
+DayPageModel::Shown DayPageModel::shown() const
 {
-    return note().plans;
-}
-
-QList<DayPageRules::StandingLine> DayPageModel::standing() const
-{
-    return DayPageRules::standing(m_day, m_days);
-}
-
-CalendarAccess DayPageModel::calendarAccess() const
-{
-    return m_calendars.authorization();
-}
-
-DayPageRules::CardLook DayPageModel::morningLook() const
-{
-    return DayPageRules::morningCard(m_openedAt.toLocalTime().time().hour());
-}
-
-DayPageRules::CardLook DayPageModel::eveningLook() const
-{
-    return DayPageRules::eveningCard(m_openedAt.toLocalTime().time().hour());
-}
-
-std::optional<QString> DayPageModel::sweepBanner() const
-{
-    if (!isToday() || !m_sweep.invitesShikunichi())
-        return std::nullopt;
-    return DayPageRules::bannerText(currentDate().day());
+    Shown shown;
+    shown.title = DayPageRules::title(m_day, Lang::isJapanese());
+    shown.today = isToday();
+    shown.standing = DayPageRules::standing(m_day, m_days);
+    const int openedHour = m_openedAt.toLocalTime().time().hour();
+    shown.morning = DayPageRules::morningCard(openedHour);
+    shown.evening = DayPageRules::eveningCard(openedHour);
+    if (shown.today && m_sweep.invitesShikunichi())
+        shown.sweepBanner = DayPageRules::bannerText(currentDate().day());
+    return shown;
 }
 
 bool DayPageModel::placesDeed(std::optional<bool> column, int slotEnd) const
@@ -190,19 +180,15 @@ bool DayPageModel::placesDeed(std::optional<bool> column, int slotEnd) const
     return DayPageRules::placesDeed(column, isPastDay(), isToday(), slotEnd, nowMinute());
 }
 
-PlacePickerRules::Split DayPageModel::pickerTasks() const
+DayPageModel::Picker DayPageModel::picker() const
 {
     QList<QUuid> placed;
-    for (const DayPlan &p : plans())
+    for (const DayPlan &p : m_days.note(dayMoment()).plans)
         if (p.taskID)
             placed << *p.taskID;
-    const QList<LocalTask> samu = PlacePickerRules::samu(m_tasks.local().open(), placed, Clock::current().now());
-    return PlacePickerRules::split(samu, placed);
-}
-
-QList<LocalTask> DayPageModel::practices() const
-{
-    return m_tasks.local().daily();
+    const LocalTaskStore &local = m_tasks.local();
+    const QList<LocalTask> samu = PlacePickerRules::samu(local.open(), placed, Clock::current().now());
+    return Picker{PlacePickerRules::split(samu, placed), local.daily()};
 }
 
 QString DayPageModel::nearDayLabel(const QDateTime &date)
@@ -253,18 +239,15 @@ std::optional<LocalTask> DayPageModel::addTask(const QString &title)
     return task;
 }
 
-void DayPageModel::movePlan(const QUuid &id, int start, int minutes)
+void DayPageModel::movePlan(const QUuid &id, int start, std::optional<int> minutes)
 {
-    m_plans.movePlan(id, start, minutes, dayMoment());
-}
-
-void DayPageModel::moveTo(const QUuid &id, int start)
-{
-    for (const DayPlan &p : plans())
-        if (p.id == id) {
-            movePlan(id, start, p.minutes);
-            return;
-        }
+    const QDateTime day = dayMoment();
+    if (!minutes)
+        for (const DayPlan &p : m_days.note(day).plans)
+            if (p.id == id)
+                minutes = p.minutes;
+    if (minutes)
+        m_plans.movePlan(id, start, *minutes, day);
 }
 
 void DayPageModel::removePlan(const QUuid &id)
@@ -297,11 +280,6 @@ void DayPageModel::askForCalendars()
     reread();
 }
 
-void DayPageModel::beginSweep()
-{
-    m_sweep.begin();
-}
-
 void DayPageModel::gather()
 {
     m_deeds = DayDeed::deeds(m_store.records(), m_day);
@@ -324,7 +302,7 @@ void DayPageModel::gather()
 
 void DayPageModel::takeEvents(const QList<DayEvent> &raw)
 {
-    const QList<DayPlan> timed = note().timedPlans();
+    const QList<DayPlan> timed = m_days.note(dayMoment()).timedPlans();
     m_events = DayEvent::withoutOwn(raw, m_store.records(), timed, m_day);
     m_calendarDeeds = DayEvent::recordCopies(raw, m_store.allRecords(), m_day);
     emit changed();
@@ -338,7 +316,7 @@ void DayPageModel::deriveDeeds()
 
 void DayPageModel::adoptFromSync()
 {
-    const DayNote shown = note();
+    const DayNote shown = m_days.note(dayMoment());
     if (m_intention.isEmpty())
         m_intention = shown.intention;
     if (m_reflection.isEmpty())

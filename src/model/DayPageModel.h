@@ -90,32 +90,54 @@ public:
     // access is looked at again and the day is read.
     void reread();
 
-    // What the day holds.
-    DayNote note() const;
-    QList<DayPlan> plans() const;
     // The cards' lines: the note's when the page was opened, then what the
     // user typed; after a sync an empty card takes the note's line.
     QString intention() const { return m_intention; }
     QString reflection() const { return m_reflection; }
-    // The calendars' events of the shown day, the program's own copies left
-    // out; they belong to the shown day only (another day's never show
-    // while its own are read).
-    const QList<DayEvent> &events() const { return m_events; }
-    const QList<DayDeed> &deeds() const { return m_deeds; }
-    const QList<DayDeed> &calendarDeeds() const { return m_calendarDeeds; }
-    QList<DayPageRules::StandingLine> standing() const;
-    CalendarAccess calendarAccess() const;
-    DayPageRules::CardLook morningLook() const;
-    DayPageRules::CardLook eveningLook() const;
-    // The sweep banner's message while today invites a sweep; else nothing.
-    std::optional<QString> sweepBanner() const;
+    // What the timeline shows of the shown day: the calendars' events (the
+    // program's own copies left out; they belong to the shown day only:
+    // another day's never show while its own are read), the day note's
+    // plans in stored order, the deeds and the calendars' copies of rounds,
+    // whether it is today and the minute of now, and the calendars' access.
+    struct Line
+    {
+        QList<DayEvent> events;
+        QList<DayPlan> plans;
+        QList<DayDeed> deeds;
+        QList<DayDeed> calendarDeeds;
+        bool today = false;
+        int nowMinute = 0;
+        CalendarAccess access = CalendarAccess::NotDetermined;
+        bool operator==(const Line &) const = default;
+    };
+    Line line() const;
+
+    // What the rest of the page shows: the title of the day, whether it is
+    // today, the standing lines, the looks of the two cards (by the hour the
+    // page was opened) and the sweep banner's message while today invites a
+    // sweep.
+    struct Shown
+    {
+        QString title;
+        bool today = false;
+        QList<DayPageRules::StandingLine> standing;
+        DayPageRules::CardLook morning;
+        DayPageRules::CardLook evening;
+        std::optional<QString> sweepBanner;
+    };
+    Shown shown() const;
+
     // Whether a tap on a free stretch places a deed (see DayPageRules::placesDeed).
     bool placesDeed(std::optional<bool> column, int slotEnd) const;
 
     // The place picker's lists for the shown day: the open tasks (those
     // planned on it first, the undated ones apart) and the daily practices.
-    PlacePickerRules::Split pickerTasks() const;
-    QList<LocalTask> practices() const;
+    struct Picker
+    {
+        PlacePickerRules::Split tasks;
+        QList<LocalTask> practices;
+    };
+    Picker picker() const;
 
     // Today, tomorrow, or the short month and day of the date.
     static QString nearDayLabel(const QDateTime &date);
@@ -130,9 +152,9 @@ public:
     void placeOnDay(const LocalTask &task);
     // A new local task of the title, shown in the task list at once.
     std::optional<LocalTask> addTask(const QString &title);
-    void movePlan(const QUuid &id, int start, int minutes);
-    // A dropped plan keeps its length.
-    void moveTo(const QUuid &id, int start);
+    // Gives the plan a time and length; without a length (a dropped plan)
+    // it keeps its own.
+    void movePlan(const QUuid &id, int start, std::optional<int> minutes = std::nullopt);
     void removePlan(const QUuid &id);
     bool editDeed(const QUuid &id, const QString &title, int start, int minutes);
     void removeDeed(const QUuid &id);
@@ -140,7 +162,6 @@ public:
     QString start(const DayPlan &plan);
     // Asks for the calendars' access and reads the day again.
     void askForCalendars();
-    void beginSweep();
 
 signals:
     void changed();

@@ -30,34 +30,32 @@ PracticeShelfModel *PracticeShelfModel::of(AppModel *model)
     return model ? &model->practices() : nullptr;
 }
 
-QList<TodoItem> PracticeShelfModel::items() const
-{
-    return m_tasks.dailyItems();
-}
-
-PracticeShelf::Groups PracticeShelfModel::groups() const
-{
-    return PracticeShelf::groups(items(), m_tasks.local());
-}
-
 std::optional<LocalTask> PracticeShelfModel::task(const TodoItem &item) const
 {
     return PracticeShelf::taskOf(item, m_tasks.local());
 }
 
-bool PracticeShelfModel::showsTodayMark(const TodoItem &item) const
+PracticeShelfModel::Shelf PracticeShelfModel::shelf() const
 {
-    return PracticeShelf::showsTodayMark(task(item));
-}
-
-bool PracticeShelfModel::isDoneToday(const TodoItem &item) const
-{
-    return PracticeShelf::isDoneToday(task(item), Clock::current().now());
-}
-
-QString PracticeShelfModel::tally(const TodoItem &item) const
-{
-    return PracticeShelf::tally(PracticeShelf::lastWorked(item, task(item), m_store.records()));
+    const LocalTaskStore &local = m_tasks.local();
+    const QList<SessionRecord> records = m_store.records();
+    const QDateTime now = Clock::current().now();
+    auto cards = [&](const QList<TodoItem> &items) {
+        QList<Card> out;
+        out.reserve(items.size());
+        for (const TodoItem &item : items) {
+            const std::optional<LocalTask> live = PracticeShelf::taskOf(item, local);
+            out << Card{item,
+                        live,
+                        PracticeShelf::showsTodayMark(live),
+                        PracticeShelf::isDoneToday(live, now),
+                        PracticeShelf::tally(PracticeShelf::lastWorked(item, live, records)),
+                        PracticeShelf::moveLabel(live)};
+        }
+        return out;
+    };
+    const PracticeShelf::Groups groups = PracticeShelf::groups(m_tasks.dailyItems(), local);
+    return Shelf{cards(groups.everyDay), cards(groups.occasional)};
 }
 
 std::optional<TodoItem> PracticeShelfModel::add(const QString &title, bool occasional)
@@ -65,39 +63,32 @@ std::optional<TodoItem> PracticeShelfModel::add(const QString &title, bool occas
     return PracticeShelf::add(m_tasks, title, occasional);
 }
 
-void PracticeShelfModel::toggleDone(const TaskRef &ref)
+void PracticeShelfModel::act(const TodoItem &practice, Act act, const QString &text)
 {
-    m_tasks.toggleDone(ref);
-}
-
-void PracticeShelfModel::rename(const TaskRef &ref, const QString &title)
-{
-    m_tasks.rename(ref, title);
-}
-
-void PracticeShelfModel::setNotes(const TaskRef &ref, const QString &userText)
-{
-    m_tasks.setNotes(ref, userText);
-}
-
-void PracticeShelfModel::setOccasional(const TaskRef &ref, bool occasional)
-{
-    PracticeShelf::setOccasional(m_tasks, ref, occasional);
-}
-
-void PracticeShelfModel::backToTasks(const TaskRef &ref)
-{
-    PracticeShelf::setDaily(m_tasks, ref, false);
-}
-
-void PracticeShelfModel::remove(const TaskRef &ref)
-{
-    m_tasks.deleteTask(ref);
-}
-
-void PracticeShelfModel::take(const TodoItem &item)
-{
-    m_take(item);
+    const TaskRef &ref = practice.ref;
+    switch (act) {
+    case Act::toggleDone:
+        m_tasks.toggleDone(ref);
+        return;
+    case Act::rename:
+        m_tasks.rename(ref, text);
+        return;
+    case Act::setNotes:
+        m_tasks.setNotes(ref, text);
+        return;
+    case Act::move:
+        PracticeShelf::setOccasional(m_tasks, ref, PracticeShelf::moveMakesOccasional(task(practice)));
+        return;
+    case Act::backToTasks:
+        PracticeShelf::setDaily(m_tasks, ref, false);
+        return;
+    case Act::remove:
+        m_tasks.deleteTask(ref);
+        return;
+    case Act::begin:
+        m_take(practice);
+        return;
+    }
 }
 
 TaskPlacement *PracticeShelfModel::placement(const TodoItem &item)

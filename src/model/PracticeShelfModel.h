@@ -21,9 +21,8 @@ class TaskHub;
 class TaskPlacement;
 
 // What the practice shelf of the daily tab shows and does: the practices in
-// their two groups, each card's today mark and tally, and the operations of
-// a card (done today, rename, notes, the moves between the groups and back
-// to the task list, delete, begin a round with it) and of the composer.
+// their two groups, each card's today mark and tally (one Shelf value), and
+// what a card does (act()) and the composer adds.
 //
 // It reads afresh at every call and keeps only one placement per practice,
 // made when first asked for and shared by the card's day chips and month
@@ -43,29 +42,37 @@ public:
     // The model's own (made on first use); none without a model.
     static PracticeShelfModel *of(AppModel *model);
 
-    // The practices, in the hub's order.
-    QList<TodoItem> items() const;
-    PracticeShelf::Groups groups() const;
-
-    // The live local task behind a practice, if any.
-    std::optional<LocalTask> task(const TodoItem &item) const;
-    // What a card shows of today and of the history.
-    bool showsTodayMark(const TodoItem &item) const;
-    bool isDoneToday(const TodoItem &item) const;
-    QString tally(const TodoItem &item) const;
+    // What one card shows: the practice, the live local task behind it (if
+    // any), whether it shows the today mark and is done today, its tally and
+    // the label of its move to the other group.
+    struct Card
+    {
+        TodoItem item;
+        std::optional<LocalTask> task;
+        bool showsTodayMark = true;
+        bool doneToday = false;
+        QString tally;
+        QString moveLabel;
+    };
+    // The shelf as it stands: the practices asked every day and those done
+    // now and then, each in the hub's order.
+    struct Shelf
+    {
+        QList<Card> everyDay;
+        QList<Card> occasional;
+        bool isEmpty() const { return everyDay.isEmpty() && occasional.isEmpty(); }
+    };
+    // Read afresh at every call.
+    Shelf shelf() const;
 
     // Adds a practice from the composer; none for a blank title.
     std::optional<TodoItem> add(const QString &title, bool occasional);
-    // Marks today done, or no longer done.
-    void toggleDone(const TaskRef &ref);
-    void rename(const TaskRef &ref, const QString &title);
-    void setNotes(const TaskRef &ref, const QString &userText);
-    // Moves a practice to the other group, or back to the task list.
-    void setOccasional(const TaskRef &ref, bool occasional);
-    void backToTasks(const TaskRef &ref);
-    void remove(const TaskRef &ref);
-    // Begins a round with the practice.
-    void take(const TodoItem &item);
+
+    // What a card does to its practice: today marked done or no longer done,
+    // a new name or note (the text), a move to the other group or back to
+    // the task list, delete, and a round begun with it.
+    enum class Act { toggleDone, rename, setNotes, move, backToTasks, remove, begin };
+    void act(const TodoItem &practice, Act act, const QString &text = QString());
 
     // The placement of a practice that is a local task; none otherwise. The
     // same object for the same practice as long as the model lives.
@@ -75,6 +82,9 @@ signals:
     void changed();
 
 private:
+    // The live local task behind a practice, if any.
+    std::optional<LocalTask> task(const TodoItem &item) const;
+
     TaskHub &m_tasks;
     const SessionStore &m_store;
     PlansAndDeeds &m_plans;

@@ -35,7 +35,7 @@ struct DayPageModelTest : InJapanese
     QStringList eventTitles() const
     {
         QStringList titles;
-        for (const DayEvent &e : page->events())
+        for (const DayEvent &e : page->line().events)
             titles << e.title;
         return titles;
     }
@@ -49,7 +49,7 @@ TEST_F(DayPageModelTest, TicksAndRereadsOnlyInSight)
     EXPECT_EQ(page->now(), opened) << "out of sight nothing ticks";
     addEvent(QStringLiteral("Unseen"), at(5, 16), 30);
     settle();
-    EXPECT_TRUE(page->events().isEmpty()) << "nor reads the calendars";
+    EXPECT_TRUE(page->line().events.isEmpty()) << "nor reads the calendars";
 
     page->setInSight(true);
     settle();
@@ -83,8 +83,8 @@ TEST_F(DayPageModelTest, EventsBelongToTheShownDayAndOwnCopiesStayOut)
     page->place(letters, false, 16 * 60, 45, false);
     emit rig.calendars.changed(); // the folder watch tells of the write once it is done
     settle();
-    ASSERT_EQ(page->plans().size(), 1);
-    EXPECT_EQ(page->plans().first().startMinutes, 16 * 60);
+    ASSERT_EQ(page->line().plans.size(), 1);
+    EXPECT_EQ(page->line().plans.first().startMinutes, 16 * 60);
     EXPECT_EQ(rig.calendars.storedEvents().size(), 3) << "the plan is mirrored in the plan calendar";
     EXPECT_EQ(eventTitles(), QStringList{"Dentist"}) << "its copy is not an event of the day";
 
@@ -95,7 +95,7 @@ TEST_F(DayPageModelTest, EventsBelongToTheShownDayAndOwnCopiesStayOut)
     EXPECT_EQ(page->nowForSheets(), std::nullopt);
     settle();
     EXPECT_EQ(eventTitles(), QStringList{"Tomorrow"});
-    EXPECT_TRUE(page->plans().isEmpty());
+    EXPECT_TRUE(page->line().plans.isEmpty());
     page->move(-2);
     EXPECT_TRUE(page->isPastDay());
     page->showToday();
@@ -128,34 +128,34 @@ TEST_F(DayPageModelTest, PlansAndDeedsOfTheShownDay)
     ASSERT_TRUE(typed);
     EXPECT_EQ(rig.hub->local().open().size(), 2);
     page->placeOnDay(planned);
-    ASSERT_EQ(page->plans().size(), 1);
-    EXPECT_FALSE(page->plans().first().timed);
-    EXPECT_EQ(page->pickerTasks().shown.value(0).title, QStringLiteral("手紙")) << "planned on the day first";
+    ASSERT_EQ(page->line().plans.size(), 1);
+    EXPECT_FALSE(page->line().plans.first().timed);
+    EXPECT_EQ(page->picker().tasks.shown.value(0).title, QStringLiteral("手紙")) << "planned on the day first";
 
     page->place(std::nullopt, false, 9 * 60, 30, false);
     DayPlan samu;
-    for (const DayPlan &p : page->plans())
+    for (const DayPlan &p : page->line().plans)
         if (p.timed)
             samu = p;
     EXPECT_EQ(samu.title, QStringLiteral("作務"));
-    page->moveTo(samu.id, 10 * 60);
-    for (const DayPlan &p : page->plans())
+    page->movePlan(samu.id, 10 * 60);
+    for (const DayPlan &p : page->line().plans)
         if (p.id == samu.id) {
             EXPECT_EQ(p.startMinutes, 10 * 60);
             EXPECT_EQ(p.minutes, 30) << "a dropped plan keeps its length";
         }
     page->removePlan(samu.id);
-    EXPECT_EQ(page->plans().size(), 1);
+    EXPECT_EQ(page->line().plans.size(), 1);
 
     page->place(LocalTask::create(QStringLiteral("散歩")), false, 7 * 60, 20, true);
-    ASSERT_EQ(page->deeds().size(), 1);
-    const DayDeed deed = page->deeds().first();
+    ASSERT_EQ(page->line().deeds.size(), 1);
+    const DayDeed deed = page->line().deeds.first();
     EXPECT_EQ(deed.title, QStringLiteral("散歩"));
     EXPECT_TRUE(page->editDeed(deed.id, QStringLiteral("歩く"), 7 * 60 + 30, 25));
-    EXPECT_EQ(page->deeds().first().title, QStringLiteral("歩く"));
-    EXPECT_EQ(page->deeds().first().startMinutes, 7 * 60 + 30);
+    EXPECT_EQ(page->line().deeds.first().title, QStringLiteral("歩く"));
+    EXPECT_EQ(page->line().deeds.first().startMinutes, 7 * 60 + 30);
     page->removeDeed(deed.id);
-    EXPECT_TRUE(page->deeds().isEmpty());
+    EXPECT_TRUE(page->line().deeds.isEmpty());
     EXPECT_GT(changed.count(), 0);
 }
 

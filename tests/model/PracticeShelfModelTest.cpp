@@ -1,5 +1,6 @@
 #include "ModelRig.h"
 
+#include "model/PracticeShelf.h"
 #include "model/PracticeShelfModel.h"
 #include "model/TaskPlacement.h"
 #include "support/LanguageFixtures.h"
@@ -25,15 +26,26 @@ struct PracticeShelfModelTest : InEnglish
         model = &rig.build();
         shelf = &model->practices();
     }
-    TodoItem practice(const QString &title) const
+    // The card of the practice as the shelf shows it now.
+    PracticeShelfModel::Card card(const QString &title) const
     {
-        for (const TodoItem &i : shelf->items())
-            if (i.title == title)
-                return i;
+        const PracticeShelfModel::Shelf now = shelf->shelf();
+        for (const QList<PracticeShelfModel::Card> &group : {now.everyDay, now.occasional})
+            for (const PracticeShelfModel::Card &c : group)
+                if (c.item.title == title)
+                    return c;
         ADD_FAILURE() << title.toStdString();
         return {};
     }
-    QString titles(const QList<TodoItem> &items) const
+    TodoItem practice(const QString &title) const { return card(title).item; }
+    static QString titles(const QList<PracticeShelfModel::Card> &cards)
+    {
+        QStringList out;
+        for (const PracticeShelfModel::Card &c : cards)
+            out << c.item.title;
+        return out.join(QLatin1Char(','));
+    }
+    static QString titles(const QList<TodoItem> &items)
     {
         QStringList out;
         for (const TodoItem &i : items)
@@ -44,19 +56,21 @@ struct PracticeShelfModelTest : InEnglish
 
 TEST_F(PracticeShelfModelTest, TheShelfWritesThroughAndTellsOfEveryChange)
 {
+    using Act = PracticeShelfModel::Act;
     QSignalSpy changed(shelf, &PracticeShelfModel::changed);
     EXPECT_FALSE(shelf->add(QStringLiteral("  "), false)) << "a blank title";
     ASSERT_TRUE(shelf->add(QStringLiteral("Sit"), false));
     ASSERT_TRUE(shelf->add(QStringLiteral("Letters"), true));
     EXPECT_GE(changed.count(), 2);
-    EXPECT_EQ(titles(shelf->groups().everyDay), "Sit");
-    EXPECT_EQ(titles(shelf->groups().occasional), "Letters");
+    EXPECT_EQ(titles(shelf->shelf().everyDay), "Sit");
+    EXPECT_EQ(titles(shelf->shelf().occasional), "Letters");
 
     const TodoItem sit = practice(QStringLiteral("Sit"));
-    EXPECT_TRUE(shelf->showsTodayMark(sit));
-    EXPECT_FALSE(shelf->showsTodayMark(practice(QStringLiteral("Letters"))));
-    EXPECT_FALSE(shelf->isDoneToday(sit));
-    EXPECT_FALSE(shelf->tally(sit).contains(QStringLiteral("Mar"))) << "never worked on";
+    EXPECT_TRUE(card(QStringLiteral("Sit")).showsTodayMark);
+    EXPECT_FALSE(card(QStringLiteral("Letters")).showsTodayMark);
+    EXPECT_FALSE(card(QStringLiteral("Sit")).doneToday);
+    EXPECT_FALSE(card(QStringLiteral("Sit")).tally.contains(QStringLiteral("Mar"))) << "never worked on";
+    EXPECT_EQ(card(QStringLiteral("Sit")).moveLabel, PracticeShelf::moveLabel(card(QStringLiteral("Sit")).task));
 
     // A round of it in the history, today's mark, the day turning and each
     // operation: each is told, and each shows.
@@ -76,23 +90,27 @@ TEST_F(PracticeShelfModelTest, TheShelfWritesThroughAndTellsOfEveryChange)
              round.taskRef = sit.ref;
              rig.store.append(round);
          },
-         [&] { return shelf->tally(sit).contains(QStringLiteral("Mar 3")); }},
-        {"done today", [&] { shelf->toggleDone(sit.ref); },
-         [&] { return shelf->isDoneToday(sit) && shelf->tally(sit).contains(QStringLiteral("Mar 5")); }},
-        {"midnight", [&] { rig.clock.advance(16 * 3600 * 1000); }, [&] { return !shelf->isDoneToday(sit); }},
-        {"rename", [&] { shelf->rename(sit.ref, QStringLiteral("Sit still")); },
-         [&] { return titles(shelf->groups().everyDay) == "Sit still"; }},
-        {"notes", [&] { shelf->setNotes(sit.ref, QStringLiteral("Ten breaths")); },
+         [&] { return card(QStringLiteral("Sit")).tally.contains(QStringLiteral("Mar 3")); }},
+        {"done today", [&] { shelf->act(sit, Act::toggleDone); },
+         [&] {
+             const PracticeShelfModel::Card c = card(QStringLiteral("Sit"));
+             return c.doneToday && c.tally.contains(QStringLiteral("Mar 5"));
+         }},
+        {"midnight", [&] { rig.clock.advance(16 * 3600 * 1000); },
+         [&] { return !card(QStringLiteral("Sit")).doneToday; }},
+        {"rename", [&] { shelf->act(sit, Act::rename, QStringLiteral("Sit still")); },
+         [&] { return titles(shelf->shelf().everyDay) == "Sit still"; }},
+        {"notes", [&] { shelf->act(sit, Act::setNotes, QStringLiteral("Ten breaths")); },
          [&] {
              return practice(QStringLiteral("Sit still"))
                  .notes.value_or(QString())
                  .contains(QStringLiteral("Ten breaths"));
          }},
-        {"move", [&] { shelf->setOccasional(sit.ref, true); },
-         [&] { return titles(shelf->groups().occasional) == "Sit still,Letters"; }},
-        {"back to tasks", [&] { shelf->backToTasks(practice(QStringLiteral("Letters")).ref); },
+        {"move", [&] { shelf->act(sit, Act::move); },
+         [&] { return titles(shelf->shelf().occasional) == "Sit still,Letters"; }},
+        {"back to tasks", [&] { shelf->act(practice(QStringLiteral("Letters")), Act::backToTasks); },
          [&] { return titles(rig.hub->items()) == "Letters"; }},
-        {"delete", [&] { shelf->remove(sit.ref); }, [&] { return shelf->items().isEmpty(); }},
+        {"delete", [&] { shelf->act(sit, Act::remove); }, [&] { return shelf->shelf().isEmpty(); }},
     };
     for (const Change &c : changes) {
         changed.clear();
@@ -101,7 +119,7 @@ TEST_F(PracticeShelfModelTest, TheShelfWritesThroughAndTellsOfEveryChange)
         EXPECT_TRUE(c.shows()) << c.what;
     }
 
-    shelf->take(rig.hub->items().first());
+    shelf->act(rig.hub->items().first(), Act::begin);
     ASSERT_TRUE(rig.hub->selected());
     EXPECT_EQ(rig.hub->selected()->title, "Letters");
 }
@@ -119,7 +137,7 @@ TEST_F(PracticeShelfModelTest, EachLocalPracticeKeepsOnePlacement)
     EXPECT_GE(changed.count(), 1);
     EXPECT_EQ(shelf->placement(sit)->placedDates(), QList<QDate>{QDate(2025, 3, 7)});
 
-    shelf->rename(sit.ref, QStringLiteral("Sit still"));
+    shelf->act(sit, PracticeShelfModel::Act::rename, QStringLiteral("Sit still"));
     EXPECT_EQ(shelf->placement(practice(QStringLiteral("Sit still")))->task().title, "Sit still")
         << "the placement follows the task";
 

@@ -4,7 +4,6 @@
 #include "core/L.h"
 #include "views/daily/DailyCardPanel.h"
 #include "views/daily/DailyNotePanel.h"
-#include "model/PracticeShelf.h"
 #include "model/PracticeShelfModel.h"
 #include "views/daily/TodayMark.h"
 #include "views/ink/PaperSheet.h"
@@ -90,11 +89,9 @@ private:
 
 } // namespace
 
-DailyCard::DailyCard(const ViewContext &context, const TodoItem &item, std::function<void()> take, QWidget *parent)
+DailyCard::DailyCard(const ViewContext &context, const PracticeShelfModel::Card &card, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
-    , m_item(item)
-    , m_take(std::move(take))
 {
     setObjectName(QStringLiteral("daily.card"));
     setAttribute(Qt::WA_Hover);
@@ -130,17 +127,14 @@ DailyCard::DailyCard(const ViewContext &context, const TodoItem &item, std::func
     tallyRow->addWidget(m_tally, 1);
     column->addLayout(tallyRow);
 
-    connect(m_mark, &QAbstractButton::clicked, this, [this] {
-        if (PracticeShelfModel *practices = shelf())
-            practices->toggleDone(m_item.ref);
-    });
+    connect(m_mark, &QAbstractButton::clicked, this, [this] { act(PracticeShelfModel::Act::toggleDone); });
     connect(m_title, &QAbstractButton::clicked, this, &DailyCard::openPanel);
     // Return and the loss of focus both end the rename, once. (A window
     // or pop-up taking the focus for a moment is no loss.)
     connect(m_field, &QLineEdit::returnPressed, this, &DailyCard::commitRename);
     m_field->installEventFilter(this);
 
-    setItem(item);
+    setCard(card);
 }
 
 PracticeShelfModel *DailyCard::shelf() const
@@ -148,28 +142,20 @@ PracticeShelfModel *DailyCard::shelf() const
     return PracticeShelfModel::of(m_context.model);
 }
 
-std::optional<LocalTask> DailyCard::task() const
+void DailyCard::act(PracticeShelfModel::Act act, const QString &text)
 {
-    PracticeShelfModel *practices = shelf();
-    return practices ? practices->task(m_item) : std::nullopt;
+    if (PracticeShelfModel *practices = shelf())
+        practices->act(m_card.item, act, text);
 }
 
-void DailyCard::setItem(const TodoItem &item)
+void DailyCard::setCard(const PracticeShelfModel::Card &card)
 {
-    m_item = item;
-    static_cast<CardTitle *>(m_title)->setTitle(item.title);
-    refresh();
-}
-
-void DailyCard::refresh()
-{
-    // Without a model the card reads as a practice never worked on.
-    PracticeShelfModel *practices = shelf();
-    const bool mark = practices ? practices->showsTodayMark(m_item) : PracticeShelf::showsTodayMark(std::nullopt);
-    m_mark->setVisible(mark);
-    m_mark->set(m_item.title, practices && practices->isDoneToday(m_item));
-    m_tally->setText(practices ? practices->tally(m_item) : PracticeShelf::tally(std::nullopt));
-    m_tallyIndent->changeSize(mark ? kMarkSide : 2, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    m_card = card;
+    static_cast<CardTitle *>(m_title)->setTitle(card.item.title);
+    m_mark->setVisible(card.showsTodayMark);
+    m_mark->set(card.item.title, card.doneToday);
+    m_tally->setText(card.tally);
+    m_tallyIndent->changeSize(card.showsTodayMark ? kMarkSide : 2, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
     if (layout())
         layout()->invalidate();
 }
@@ -189,7 +175,7 @@ void DailyCard::startRename()
     if (m_panel)
         m_panel->close();
     m_editing = true;
-    m_field->setText(m_item.title);
+    m_field->setText(m_card.item.title);
     m_title->hide();
     m_field->show();
     m_field->setFocus(Qt::OtherFocusReason);
@@ -214,8 +200,7 @@ void DailyCard::commitRename()
     const QString draft = m_field->text();
     m_field->hide();
     m_title->show();
-    if (PracticeShelfModel *practices = shelf())
-        practices->rename(m_item.ref, draft);
+    act(PracticeShelfModel::Act::rename, draft);
 }
 
 void DailyCard::openPanel()
@@ -226,13 +211,12 @@ void DailyCard::openPanel()
         m_panel->close();
     auto *popover = new Popover(m_title);
     popover->setAttribute(Qt::WA_DeleteOnClose);
-    auto *content = new DailyCardPanel(m_context, m_item, task(), popover);
+    auto *content = new DailyCardPanel(m_context, m_card, popover);
     popover->setContent(content);
     // Each action closes the panel first, then acts.
     connect(content, &DailyCardPanel::begin, this, [this, popover] {
         popover->close();
-        if (m_take)
-            m_take();
+        act(PracticeShelfModel::Act::begin);
     });
     connect(content, &DailyCardPanel::note, this, [this, popover] {
         popover->close();
@@ -253,7 +237,7 @@ void DailyCard::openPanel()
 void DailyCard::openPlaces()
 {
     PracticeShelfModel *practices = shelf();
-    TaskPlacement *placement = practices && !m_context.snapshot ? practices->placement(m_item) : nullptr;
+    TaskPlacement *placement = practices && !m_context.snapshot ? practices->placement(m_card.item) : nullptr;
     if (!placement)
         return;
     if (m_places)
@@ -283,11 +267,10 @@ void DailyCard::openNote()
         m_note->close();
     auto *popover = new Popover(m_title);
     popover->setAttribute(Qt::WA_DeleteOnClose);
-    auto *content = new DailyNotePanel(ProgressNote::userText(m_item.notes), popover);
+    auto *content = new DailyNotePanel(ProgressNote::userText(m_card.item.notes), popover);
     popover->setContent(content);
     connect(content, &DailyNotePanel::done, this, [this, popover](const QString &text) {
-        if (PracticeShelfModel *practices = shelf())
-            practices->setNotes(m_item.ref, text);
+        act(PracticeShelfModel::Act::setNotes, text);
         popover->close();
     });
     m_note = popover;
@@ -310,30 +293,21 @@ DailyNotePanel *DailyCard::notePanel() const
     return m_note ? static_cast<DailyNotePanel *>(m_note->content()) : nullptr;
 }
 
-void DailyCard::addMoves(QMenu *menu, PracticeShelfModel *practices, const TodoItem &item,
-                         const std::optional<LocalTask> &task)
+void DailyCard::addMoves(QMenu *menu, PracticeShelfModel *practices, const PracticeShelfModel::Card &card)
 {
-    const TaskRef ref = item.ref;
-    const bool occasional = PracticeShelf::moveMakesOccasional(task);
-    QAction *move = menu->addAction(PracticeShelf::moveLabel(task));
-    move->setObjectName(QStringLiteral("daily.move"));
-    QObject::connect(move, &QAction::triggered, menu, [practices, ref, occasional] {
-        if (practices)
-            practices->setOccasional(ref, occasional);
-    });
-    QAction *back = menu->addAction(L("作務に戻す"));
-    back->setObjectName(QStringLiteral("daily.backToTasks"));
-    QObject::connect(back, &QAction::triggered, menu, [practices, ref] {
-        if (practices)
-            practices->backToTasks(ref);
-    });
+    const TodoItem item = card.item;
+    auto add = [&](const QString &text, const QString &name, PracticeShelfModel::Act act) {
+        QAction *action = menu->addAction(text);
+        action->setObjectName(name);
+        QObject::connect(action, &QAction::triggered, menu, [practices, item, act] {
+            if (practices)
+                practices->act(item, act);
+        });
+    };
+    add(card.moveLabel, QStringLiteral("daily.move"), PracticeShelfModel::Act::move);
+    add(L("作務に戻す"), QStringLiteral("daily.backToTasks"), PracticeShelfModel::Act::backToTasks);
     menu->addSeparator();
-    QAction *remove = menu->addAction(L("消す"));
-    remove->setObjectName(QStringLiteral("daily.delete"));
-    QObject::connect(remove, &QAction::triggered, menu, [practices, ref] {
-        if (practices)
-            practices->remove(ref);
-    });
+    add(L("消す"), QStringLiteral("daily.delete"), PracticeShelfModel::Act::remove);
 }
 
 QMenu *DailyCard::buildMenu(QWidget *parent)
@@ -342,14 +316,11 @@ QMenu *DailyCard::buildMenu(QWidget *parent)
     menu->setObjectName(QStringLiteral("daily.card.menu"));
     QAction *begin = menu->addAction(L("これで始める"));
     begin->setObjectName(QStringLiteral("daily.begin"));
-    connect(begin, &QAction::triggered, this, [this] {
-        if (m_take)
-            m_take();
-    });
+    connect(begin, &QAction::triggered, this, [this] { act(PracticeShelfModel::Act::begin); });
     QAction *rename = menu->addAction(L("名前を変える"));
     rename->setObjectName(QStringLiteral("daily.rename"));
     connect(rename, &QAction::triggered, this, &DailyCard::startRename);
-    addMoves(menu, shelf(), m_item, task());
+    addMoves(menu, shelf(), m_card);
     return menu;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/TaskSource.h"
-#include "stores/LocalTask.h"
+#include "model/PracticeShelfModel.h"
 #include "views/ink/ViewContext.h"
 
 #include <QPointer>
@@ -13,7 +12,6 @@ class DailyCardPanel;
 class DailyNotePanel;
 class PlaceCalendar;
 class PlainLineEdit;
-class PracticeShelfModel;
 class Popover;
 class QAbstractButton;
 class QMenu;
@@ -23,20 +21,19 @@ class TodayMark;
 
 // One practice on the shelf: a rounded card with the today mark (for every-
 // day practices), the title, and a faint line with the last day it was
-// worked on. A click on the title opens the action panel; a secondary click
-// the context menu; a rename edits the title in place. The card keeps only
-// its view state; every change goes through the task hub and its store.
+// worked on, as the shelf's model shows it (PracticeShelfModel::Card). A
+// click on the title opens the action panel; a secondary click the context
+// menu; a rename edits the title in place. The card keeps only its view
+// state; what it does goes through the shelf's model.
 class DailyCard : public QWidget
 {
     Q_OBJECT
 public:
-    DailyCard(const ViewContext &context, const TodoItem &item, std::function<void()> take, QWidget *parent = nullptr);
+    DailyCard(const ViewContext &context, const PracticeShelfModel::Card &card, QWidget *parent = nullptr);
 
-    const TodoItem &item() const { return m_item; }
-    // A newer copy of the same practice (title, notes).
-    void setItem(const TodoItem &item);
-    // Reads the task, today's mark and the tally afresh.
-    void refresh();
+    const TodoItem &item() const { return m_card.item; }
+    // A newer look at the same practice (title, notes, mark, tally).
+    void setCard(const PracticeShelfModel::Card &card);
 
     // Starts a rename: the field shows the title and takes the focus.
     void startRename();
@@ -53,8 +50,7 @@ public:
     // The context menu's items (begin, rename, move, back to tasks, delete).
     QMenu *buildMenu(QWidget *parent);
     // Adds the move, back-to-tasks and delete items to a menu.
-    static void addMoves(QMenu *menu, PracticeShelfModel *practices, const TodoItem &item,
-                         const std::optional<LocalTask> &task);
+    static void addMoves(QMenu *menu, PracticeShelfModel *practices, const PracticeShelfModel::Card &card);
 
     QString tallyText() const;
     bool showsTodayMark() const;
@@ -69,13 +65,13 @@ protected:
 private:
     // The shelf's model; none without an application model.
     PracticeShelfModel *shelf() const;
-    std::optional<LocalTask> task() const;
+    // Does it to this practice through the shelf's model, if there is one.
+    void act(PracticeShelfModel::Act act, const QString &text = QString());
     void commitRename();
     void setHovering(bool hovering);
 
     ViewContext m_context;
-    TodoItem m_item;
-    std::function<void()> m_take;
+    PracticeShelfModel::Card m_card;
     bool m_hovering = false;
     bool m_editing = false;
 

@@ -26,12 +26,10 @@ InkButton *quiet(const QString &title, QWidget *parent)
 }
 } // namespace
 
-DailyCardPanel::DailyCardPanel(const ViewContext &context, const TodoItem &item, const std::optional<LocalTask> &task,
-                               QWidget *parent)
+DailyCardPanel::DailyCardPanel(const ViewContext &context, const PracticeShelfModel::Card &card, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
-    , m_item(item)
-    , m_task(task)
+    , m_card(card)
 {
     setObjectName(QStringLiteral("daily.panel"));
     setFixedWidth(int(std::ceil(340 * Kiv::scale())));
@@ -39,7 +37,7 @@ DailyCardPanel::DailyCardPanel(const ViewContext &context, const TodoItem &item,
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
 
-    auto *title = TextBlock::label(item.title, Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::ink}, this);
+    auto *title = TextBlock::label(card.item.title, Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::ink}, this);
     title->setMaxLines(2);
     column->addWidget(title);
 
@@ -55,7 +53,7 @@ DailyCardPanel::DailyCardPanel(const ViewContext &context, const TodoItem &item,
     connect(begin, &QAbstractButton::clicked, this, &DailyCardPanel::begin);
 
     PracticeShelfModel *practices = PracticeShelfModel::of(m_context.model);
-    if (TaskPlacement *placement = m_task && practices ? practices->placement(m_item) : nullptr) {
+    if (TaskPlacement *placement = m_card.task && practices ? practices->placement(m_card.item) : nullptr) {
         column->addWidget(new HairlineRule(this));
         m_chips = new PlaceDayChips(*placement, QString(), this);
         connect(m_chips, &PlaceDayChips::calendarRequested, this, &DailyCardPanel::calendar);
@@ -82,7 +80,7 @@ DailyCardPanel::DailyCardPanel(const ViewContext &context, const TodoItem &item,
     more->setAccessibleName(more->text());
     m_more = new QMenu(more);
     m_more->setObjectName(QStringLiteral("daily.panel.moreMenu"));
-    DailyCard::addMoves(m_more, practices, m_item, m_task);
+    DailyCard::addMoves(m_more, practices, m_card);
     connect(more, &QAbstractButton::clicked, this, [this, more] { m_more->popup(MenuPlace::under(m_more, more)); });
     row->addWidget(more);
     column->addLayout(row);

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/TaskSource.h"
-#include "stores/LocalTask.h"
+#include "model/PracticeShelfModel.h"
 #include "views/ink/ViewContext.h"
 
 #include <QWidget>
@@ -18,8 +17,7 @@ class DailyCardPanel : public QWidget
 {
     Q_OBJECT
 public:
-    DailyCardPanel(const ViewContext &context, const TodoItem &item, const std::optional<LocalTask> &task,
-                   QWidget *parent = nullptr);
+    DailyCardPanel(const ViewContext &context, const PracticeShelfModel::Card &card, QWidget *parent = nullptr);
 
     // The More menu's items (move, back to the task list, delete).
     QMenu *moreMenu() const { return m_more; }
@@ -37,8 +35,7 @@ signals:
 
 private:
     ViewContext m_context;
-    TodoItem m_item;
-    std::optional<LocalTask> m_task;
+    PracticeShelfModel::Card m_card;
     PlaceDayChips *m_chips = nullptr;
     QMenu *m_more = nullptr;
 };

@@ -4,7 +4,6 @@
 #include "model/RootTab.h"
 #include "views/daily/DailyCard.h"
 #include "views/daily/DailyComposer.h"
-#include "model/PracticeShelf.h"
 #include "model/PracticeShelfModel.h"
 #include "views/ink/InkAccessible.h"
 #include "views/ink/EnsoMark.h"
@@ -137,41 +136,38 @@ DailyView::DailyView(const ViewContext &context, QWidget *parent)
 
 void DailyView::refresh()
 {
-    PracticeShelfModel *shelf = PracticeShelfModel::of(m_context.model);
-    const QList<TodoItem> items = shelf ? shelf->items() : QList<TodoItem>();
-    m_empty->setVisible(items.isEmpty());
-    m_list->setVisible(!items.isEmpty());
-    if (!shelf)
+    PracticeShelfModel *practices = PracticeShelfModel::of(m_context.model);
+    const PracticeShelfModel::Shelf shelf = practices ? practices->shelf() : PracticeShelfModel::Shelf();
+    m_empty->setVisible(shelf.isEmpty());
+    m_list->setVisible(!shelf.isEmpty());
+    if (!practices)
         return;
-    const PracticeShelf::Groups groups = shelf->groups();
     QHash<QString, DailyCard *> kept;
-    auto place = [&](const QList<TodoItem> &group, QVBoxLayout *layout) {
+    auto place = [&](const QList<PracticeShelfModel::Card> &group, QVBoxLayout *layout) {
         QWidget *parent = layout->parentWidget();
         for (int i = 0; i < group.size(); ++i) {
-            const TodoItem &item = group.at(i);
-            const QString key = keyOf(item.ref);
+            const PracticeShelfModel::Card &shown = group.at(i);
+            const QString key = keyOf(shown.item.ref);
             DailyCard *card = m_cards.take(key);
-            if (card) {
-                card->setItem(item);
-            } else {
-                card = new DailyCard(
-                    m_context, item, [shelf, item] { shelf->take(item); }, parent);
-            }
+            if (card)
+                card->setCard(shown);
+            else
+                card = new DailyCard(m_context, shown, parent);
             layout->insertWidget(i, card);
             card->show();
             kept.insert(key, card);
         }
     };
-    place(groups.everyDay, m_everyDay);
-    place(groups.occasional, m_occasional);
+    place(shelf.everyDay, m_everyDay);
+    place(shelf.occasional, m_occasional);
     // Cards that left the shelf go once their own handlers have returned.
     for (DailyCard *gone : std::as_const(m_cards)) {
         gone->hide();
         gone->deleteLater();
     }
     m_cards = kept;
-    m_everyDayHeading->setVisible(!groups.everyDay.isEmpty());
-    m_occasionalHeading->setVisible(!groups.occasional.isEmpty());
+    m_everyDayHeading->setVisible(!shelf.everyDay.isEmpty());
+    m_occasionalHeading->setVisible(!shelf.occasional.isEmpty());
 }
 
 DailyCard *DailyView::card(const QString &title) const

@@ -122,7 +122,7 @@ QString DayTimeline::emptyReason(CalendarAccess access)
     }
 }
 
-void DayTimeline::set(const Input &input, const DayLineActions *actions)
+void DayTimeline::set(const DayPageModel::Line &input, const DayLineActions *actions)
 {
     const bool listsChanged = !m_haveInput || input.events != m_input.events || input.plans != m_input.plans;
     if (m_haveInput && input == m_input && m_builtWide == m_wide && actions == m_actions)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/calendar/CalendarStore.h"
+#include "model/DayPageModel.h"
 #include "views/day/DayLineActions.h"
 #include "views/day/DayLineRules.h"
 
@@ -16,27 +16,16 @@ class TextBlock;
 // The timeline of the day page: its header with the calendar-access button,
 // the legend, the hint, the all-day events, the day-only plans, the reason
 // why no events show, the column header on wide pages and the 24 hour rows
-// ("hour-0" … "hour-23"). It shows what set() hands it and builds again
-// only the parts that changed.
+// ("hour-0" … "hour-23"). It shows what set() hands it (the line of the
+// day page's model) and builds again only the parts that changed.
 class DayTimeline : public QWidget
 {
     Q_OBJECT
 public:
-    struct Input
-    {
-        QList<DayEvent> events; // the day's events other than the program's own
-        QList<DayPlan> plans;   // the day note's plans, in stored order
-        QList<DayDeed> deeds;
-        QList<DayDeed> calendarDeeds;
-        bool today = false;
-        int nowMinute = 0;
-        CalendarAccess access = CalendarAccess::NotDetermined;
-        bool operator==(const Input &) const = default;
-    };
-
     DayTimeline(bool snapshot, QWidget *parent = nullptr);
 
-    void set(const Input &input, const DayLineActions *actions);
+    // Shows the day's line as the day page's model gives it.
+    void set(const DayPageModel::Line &input, const DayLineActions *actions);
     bool wide() const { return m_wide; }
     // How many times set() was handed something new to show.
     int builds() const { return m_builds; }
@@ -71,7 +60,7 @@ private:
     bool m_haveInput = false;
     bool m_builtWide = false;
     int m_builds = 0;
-    Input m_input;
+    DayPageModel::Line m_input;
     const DayLineActions *m_actions = nullptr;
     InkButton *m_readButton = nullptr;
     InkButton *m_settingsButton = nullptr;

@@ -4,6 +4,7 @@
 #include "core/Isshin.h"
 #include "core/L.h"
 #include "model/RootTab.h"
+#include "model/SweepModel.h"
 #include "platform/time/Clock.h"
 #include "views/day/DayCard.h"
 #include "views/day/DayItemTexts.h"
@@ -63,7 +64,7 @@ DayView::DayView(DayPageModel &page, const ViewContext &context, QWidget *parent
     // The timer's page stands with the keyboard in it by now: a reader is
     // told what the round will be for.
     m_actions.start = [this](const DayPlan &plan) { Announcer::of(this)->announce(m_page.start(plan)); };
-    m_actions.moveTo = [this](const QUuid &id, int start) { m_page.moveTo(id, start); };
+    m_actions.moveTo = [this](const QUuid &id, int start) { m_page.movePlan(id, start); };
     m_actions.removeDeed = [this](const QUuid &id) { m_page.removeDeed(id); };
     m_actions.askToRemove = [this](const DayDeed &deed) { askToRemove(deed); };
     m_actions.editDeed = [this](const DayDeed &deed) { openDeedEditor(deed); };
@@ -228,7 +229,11 @@ void DayView::buildTop(QVBoxLayout *column)
     banner->addWidget(m_bannerButton);
     banner->addWidget(new SymbolLabel(Symbol::chevronRight, 8 * Kiv::scale(), Tone{Kiv::Colour::indigo}, m_banner));
     banner->addStretch(1);
-    connect(m_bannerButton, &InkButton::clicked, &m_page, &DayPageModel::beginSweep);
+    // The banner begins the sweep itself, on the sweep's own model.
+    connect(m_bannerButton, &InkButton::clicked, this, [this] {
+        if (SweepModel *sweep = SweepModel::of(m_context.model))
+            sweep->begin();
+    });
     top->addWidget(m_banner);
     column->addWidget(m_top);
 }
@@ -266,33 +271,24 @@ void DayView::scheduleRefresh()
 void DayView::refresh()
 {
     m_refreshQueued = false;
-    const bool today = m_page.isToday();
-    m_title->setText(DayPageRules::title(m_page.day(), Lang::isJapanese()));
-    m_title->setTone(Tone{today ? Kiv::Colour::ink : Kiv::Colour::inkSoft});
-    m_toToday->setVisible(!today);
-    m_keysHint->setVisible(today);
-    refreshStanding();
-    const std::optional<QString> banner = m_page.sweepBanner();
-    m_banner->setVisible(banner.has_value());
-    if (banner) {
-        m_bannerButton->setText(*banner);
+    const DayPageModel::Shown shown = m_page.shown();
+    m_title->setText(shown.title);
+    m_title->setTone(Tone{shown.today ? Kiv::Colour::ink : Kiv::Colour::inkSoft});
+    m_toToday->setVisible(!shown.today);
+    m_keysHint->setVisible(shown.today);
+    refreshStanding(shown.standing);
+    m_banner->setVisible(shown.sweepBanner.has_value());
+    if (shown.sweepBanner) {
+        m_bannerButton->setText(*shown.sweepBanner);
         m_bannerButton->setAccessibleName(L(QStringLiteral("四九日を始める")));
     }
 
-    m_morning->setLook(m_page.morningLook());
-    m_evening->setLook(m_page.eveningLook());
+    m_morning->setLook(shown.morning);
+    m_evening->setLook(shown.evening);
     m_morning->setExample(m_morningExample);
     m_evening->setExample(m_eveningExample);
 
-    DayTimeline::Input input;
-    input.events = m_page.events();
-    input.plans = m_page.plans();
-    input.deeds = m_page.deeds();
-    input.calendarDeeds = m_page.calendarDeeds();
-    input.today = today;
-    input.nowMinute = m_page.nowMinute();
-    input.access = m_page.calendarAccess();
-    m_line->set(input, &m_actions);
+    m_line->set(m_page.line(), &m_actions);
 }
 
 void DayView::showCards()
@@ -309,9 +305,8 @@ void DayView::showCards()
             card->setText(text);
 }
 
-void DayView::refreshStanding()
+void DayView::refreshStanding(const QList<DayPageRules::StandingLine> &lines)
 {
-    const QList<DayPageRules::StandingLine> lines = m_page.standing();
     if (m_standingBuilt && lines == m_standing)
         return;
     m_standingBuilt = true;
@@ -485,9 +480,10 @@ void DayView::showSheet(DaySheet *sheet, const std::optional<QUuid> &edited)
     // What the sheet places on the day is new when it closes: the keyboard
     // goes on from it, in sight.
     QList<QUuid> before;
-    for (const DayPlan &plan : m_page.plans())
+    const DayPageModel::Line line = m_page.line();
+    for (const DayPlan &plan : line.plans)
         before << plan.id;
-    for (const DayDeed &deed : m_page.deeds())
+    for (const DayDeed &deed : line.deeds)
         before << deed.id;
     connect(sheet, &QDialog::finished, this, [this, opener, before, edited] {
         // At once, before the window takes the keyboard back: it gives it
@@ -513,7 +509,7 @@ void DayView::showSheet(DaySheet *sheet, const std::optional<QUuid> &edited)
 
 bool DayView::focusPlaced(const QList<QUuid> &before)
 {
-    for (const DayPlan &plan : m_page.plans()) {
+    for (const DayPlan &plan : m_page.line().plans) {
         if (before.contains(plan.id))
             continue;
         QWidget *target = nullptr;

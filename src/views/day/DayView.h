@@ -46,8 +46,8 @@ public:
     // How many times the timeline was handed something new (tests: the
     // tick and folder changes that change nothing build nothing).
     int builds() const { return m_line->builds(); }
-    const QList<DayEvent> &events() const { return m_page.events(); }
-    const QList<DayDeed> &deeds() const { return m_page.deeds(); }
+    QList<DayEvent> events() const { return m_page.line().events; }
+    QList<DayDeed> deeds() const { return m_page.line().deeds; }
     DayTimeline *line() const { return m_line; }
     QScrollArea *scrollArea() const { return m_scroll; }
 
@@ -78,7 +78,7 @@ private:
     void scheduleRefresh();
     void refresh();
     void showCards();
-    void refreshStanding();
+    void refreshStanding(const QList<DayPageRules::StandingLine> &lines);
     void openMindNote();
     void scrollToNow();
     // Opens a sheet; closed, it hands the keyboard to what it placed, else

@@ -231,7 +231,8 @@ void PlacePicker::rebuildList()
         delete item->layout();
         delete item;
     }
-    const PlacePickerRules::Split split = m_page.pickerTasks();
+    const DayPageModel::Picker picker = m_page.picker();
+    const PlacePickerRules::Split &split = picker.tasks;
     addSection(m_listLayout, m_list, L(QStringLiteral("作務")), split.shown, false);
     auto *fold = new UndatedFold(m_list);
     fold->setObjectName(QStringLiteral("place.undatedFold"));
@@ -253,7 +254,7 @@ void PlacePicker::rebuildList()
         m_showsUndated = open;
         undated->setShown(open);
     });
-    const QList<LocalTask> daily = m_page.practices();
+    const QList<LocalTask> &daily = picker.practices;
     addSection(m_listLayout, m_list, L(QStringLiteral("行持")), daily, true);
     m_listLayout->addStretch(1);
     // With nothing to choose the list area is empty: no box, no scroll bar.

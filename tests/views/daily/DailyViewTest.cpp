@@ -400,7 +400,9 @@ TEST_F(DailyViewTest, DayChipsPlaceThePracticeOnTodayTomorrowAndItsOtherDay)
     foreign.ref.source = QStringLiteral("elsewhere");
     ViewContext context;
     context.model = model;
-    DailyCard stranger(context, foreign, {});
+    PracticeShelfModel::Card strange;
+    strange.item = foreign;
+    DailyCard stranger(context, strange);
     stranger.show();
     stranger.openPanel();
     ASSERT_NE(stranger.panel(), nullptr);
@@ -478,6 +480,10 @@ TEST_F(DailyViewTest, Pictures)
     const std::optional<LocalTask> sitting = rig->local.task(QUuid::fromString(sit.ref.id));
     rig->plans().placeOnDay(*sitting, ModelRigs::at(5, 9));
     rig->plans().placeOnDay(*sitting, ModelRigs::at(9, 9));
+    PracticeShelfModel::Card sitCard;
+    for (const PracticeShelfModel::Card &c : PracticeShelfModel::of(model)->shelf().everyDay)
+        if (c.item.ref == sit.ref)
+            sitCard = c;
     for (bool japanese : {true, false})
         for (A a : {A::light, A::dark}) {
             const StillPicture::Setting setting{a, 1.0, japanese, 1.0};
@@ -485,7 +491,7 @@ TEST_F(DailyViewTest, Pictures)
             ViewContext context;
             context.model = model;
             context.snapshot = true;
-            DailyCardPanel panel(context, rig->hub->dailyItems().first(), sitting);
+            DailyCardPanel panel(context, sitCard);
             panel.setPalette(Kiv::palette(a));
             panel.setAutoFillBackground(true);
             panel.adjustSize();
