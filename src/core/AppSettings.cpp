@@ -139,6 +139,9 @@ enum class AppSettings::Key : int {
     lastLookedForVersionAt,
     lastSyncedAt,
     settingsChangedAt,
+    startTab,
+    startMode,
+    kivLang,
     count
 };
 
@@ -218,6 +221,9 @@ std::span<const AppSettings::Setting> AppSettings::settings()
         {Key::lastSyncedAt, "lastSyncedAt", local, readingOf<&S::lastSyncedAt>, &S::lastSyncedAtChanged},
         {Key::settingsChangedAt, "settingsChangedAt", local, readingOf<&S::settingsChangedAt>,
          &S::settingsChangedAtChanged},
+        {Key::startTab, "startTab", local, readingOf<&S::startTab>, &S::startTabChanged},
+        {Key::startMode, "startMode", local, readingOf<&S::startMode>, &S::startModeChanged},
+        {Key::kivLang, "kivLang", local, readingOf<&S::kivLang>, &S::kivLangChanged},
     };
     // Each Key has its row, in order, and no two rows share a stored name.
     constexpr auto wellFormed = [] {
@@ -748,6 +754,22 @@ QDateTime AppSettings::settingsChangedAt() const
     const std::optional<QString> text = readString(Key::settingsChangedAt);
     const std::optional<QDateTime> date = text ? KivJSON::parseDate(*text) : std::nullopt;
     return date.value_or(distantPast());
+}
+
+std::optional<QString> AppSettings::startTab() const
+{
+    return readString(Key::startTab);
+}
+
+std::optional<Mode> AppSettings::startMode() const
+{
+    const std::optional<QString> raw = readString(Key::startMode);
+    return raw ? modeFromRaw(*raw) : std::nullopt;
+}
+
+std::optional<QString> AppSettings::kivLang() const
+{
+    return readString(Key::kivLang);
 }
 
 std::optional<QUrl> AppSettings::customSoundURL() const

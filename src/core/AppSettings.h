@@ -96,6 +96,9 @@ class AppSettings : public QObject, public PomodoroConfiguring
     Q_PROPERTY(std::optional<QDateTime> lastSyncedAt READ lastSyncedAt WRITE setLastSyncedAt NOTIFY lastSyncedAtChanged)
     Q_PROPERTY(QDateTime settingsChangedAt READ settingsChangedAt NOTIFY settingsChangedAtChanged)
     Q_PROPERTY(std::optional<QUrl> customSoundURL READ customSoundURL NOTIFY customSoundNameChanged)
+    Q_PROPERTY(std::optional<QString> startTab READ startTab NOTIFY startTabChanged)
+    Q_PROPERTY(std::optional<Mode> startMode READ startMode NOTIFY startModeChanged)
+    Q_PROPERTY(std::optional<QString> kivLang READ kivLang NOTIFY kivLangChanged)
 
 public:
     // The preference domain of the earlier build whose values are carried
@@ -206,6 +209,13 @@ public:
     QDateTime settingsChangedAt() const;
     // The named library sound, else the first one, else nothing.
     std::optional<QUrl> customSoundURL() const;
+    // What the program opens with, set from outside it (nothing here writes
+    // them): the page shown first, by its stored name; the mode begun at
+    // once (a name of no mode reads as none); the interface language
+    // ("ja" for Japanese, anything else English).
+    std::optional<QString> startTab() const;
+    std::optional<Mode> startMode() const;
+    std::optional<QString> kivLang() const;
 
     // Shows or hides one calendar on the day page among all of them; gives
     // whether the calendars shown changed. The one calendar still shown
@@ -273,6 +283,9 @@ signals:
     void lastLookedForVersionAtChanged();
     void lastSyncedAtChanged();
     void settingsChangedAtChanged();
+    void startTabChanged();
+    void startModeChanged();
+    void kivLangChanged();
 
 private:
     // Every stored setting, and its row in the table of settings

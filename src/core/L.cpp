@@ -1,6 +1,6 @@
 #include "core/L.h"
 
-#include "platform/files/Preferences.h"
+#include "core/AppSettings.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -12,7 +12,9 @@ std::optional<bool> g_japanese;
 
 bool decideJapanese()
 {
-    if (const auto lang = Preferences::standard().string(QStringLiteral("kivLang")))
+    // The process-wide settings: made here when the language is the first
+    // thing asked, so an earlier build's value is carried over first.
+    if (const std::optional<QString> lang = AppSettings::sharedInstance().kivLang())
         return *lang == QStringLiteral("ja");
     const QStringList preferred = QLocale::system().uiLanguages();
     const QString first = preferred.isEmpty() ? QStringLiteral("ja") : preferred.first();

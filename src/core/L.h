@@ -6,7 +6,7 @@
 #include <optional>
 #include <type_traits>
 
-// The interface language, decided once per run: the "kivLang" preference when
+// The interface language, decided once per run: the "kivLang" setting when
 // set (Japanese exactly when it is "ja"), else the first of the user's
 // preferred languages (Japanese when it begins with "ja").
 namespace Lang {

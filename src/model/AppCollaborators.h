@@ -43,7 +43,7 @@ struct AppModelParts
     // when first asked for; tests read them at once.
     bool readCalendarsInBackground = false;
     GoogleAuth *googleAuth = nullptr;   // built over the standard preferences
-    Preferences *defaults = nullptr;    // Preferences::standard(): "startTab", "startMode"
+    Preferences *defaults = nullptr;    // Preferences::standard(): the Google connection
     Notifier *notifier = nullptr;       // Notifier::shared()
     NoticeRoute *noticeRoute = nullptr; // NoticeRoute::shared()
     // Where a wake from sleep, a set clock or a new time zone is told, so
@@ -84,8 +84,7 @@ public:
     const AppModelParts &parts() const { return m_parts; }
 
     AppSettings &settings() const { return *m_settings; }
-    // The preferences of this machine only ("startTab", "startMode", the
-    // Google connection).
+    // The preferences of this machine only (the Google connection).
     Preferences &defaults() const { return *m_defaults; }
     // The preference files in use: the settings' and, when it is another
     // file, this machine's own.

@@ -267,13 +267,13 @@ void AppModel::startUp()
             hub->refresh();
     });
 
-    if (auto raw = m_parts.defaults().string(QStringLiteral("startTab")))
-        if (auto tab = rootTabFromRaw(*raw))
+    const AppSettings &settings = m_parts.settings();
+    if (const std::optional<QString> raw = settings.startTab())
+        if (const std::optional<RootTab> tab = rootTabFromRaw(*raw))
             setTab(*tab);
     // A stored start mode begins at once: no bell, no preparation.
-    if (auto raw = m_parts.defaults().string(QStringLiteral("startMode")))
-        if (auto mode = modeFromRaw(*raw))
-            m_parts.engine().begin(*mode, false, {});
+    if (const std::optional<Mode> mode = settings.startMode())
+        m_parts.engine().begin(*mode, false, {});
 
     applyDayPrompts();
 

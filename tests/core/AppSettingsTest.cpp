@@ -95,6 +95,9 @@ TEST_F(SettingsTest, FreshStoreReadsEveryDefaultAndWritesNothing)
         {"lastLookedForVersionAt", QVariant::fromValue(std::optional<QDateTime>())},
         {"lastSyncedAt", QVariant::fromValue(std::optional<QDateTime>())},
         {"settingsChangedAt", AppSettings::distantPast()},
+        {"startTab", QVariant::fromValue(std::optional<QString>())},
+        {"startMode", QVariant::fromValue(std::optional<Mode>())},
+        {"kivLang", QVariant::fromValue(std::optional<QString>())},
     };
     for (const DefaultCase &c : cases)
         EXPECT_EQ(read(c.property), c.expected) << c.property;
@@ -298,6 +301,9 @@ TEST_F(SettingsTest, EachSettingReadsItsOwnKeyAndTellsItsOwnSignal)
         {"lastLookedForVersionAt", "lastLookedForVersionAt", 1'741'078'800},
         {"lastSyncedAt", "lastSyncedAt", 1'741'078'800},
         {"settingsChangedAt", "settingsChangedAt", KivJSON::dateString(clock.now())},
+        {"startTab", "startTab", QStringLiteral("tasks")},
+        {"startMode", "startMode", QStringLiteral("quick")},
+        {"kivLang", "kivLang", QStringLiteral("en")},
     };
     // One spy for each change signal.
     const QMetaObject *meta = settings->metaObject();
@@ -343,6 +349,8 @@ TEST_F(SettingsTest, UnknownStoredValuesReadAsTheirFallback)
         {"lastSyncedAt", -5, "lastSyncedAt", QVariant::fromValue(std::optional<QDateTime>())},
         {"settingsChangedAt", 12, "settingsChangedAt", AppSettings::distantPast()},
         {"visibleCalendars", QStringLiteral("A"), "visibleCalendarIDs", QStringList()},
+        {"startMode", QStringLiteral("nap"), "startMode", QVariant::fromValue(std::optional<Mode>())},
+        {"startTab", 3, "startTab", QVariant::fromValue(std::optional<QString>())},
     };
     for (const FallbackCase &c : cases) {
         prefs->setValue(QString::fromLatin1(c.key), c.stored);
@@ -598,6 +606,7 @@ struct CarryOverTest : ::testing::Test
     // One launch of the program over the standard preferences.
     std::unique_ptr<AppSettings> launch()
     {
+        AppSettings::resetSharedInstance();
         Preferences::resetStandard();
         return std::make_unique<AppSettings>(Preferences::standard());
     }
@@ -639,3 +648,20 @@ TEST_F(CarryOverTest, OnlyTheStandardDomainCarriesOver)
 }
 
 } // namespace
+
+// The language is decided from the settings, so an earlier build's choice
+// counts from the first launch that carries it over, whatever the system's.
+TEST_F(CarryOverTest, TheLanguageIsDecidedAfterTheCarryOver)
+{
+    for (const char *lang : {"ja", "en"}) {
+        writeEarlier({{"kivLang", lang}});
+        AppSettings::resetSharedInstance();
+        Preferences::resetStandard();
+        Lang::setForTesting(std::nullopt);
+        EXPECT_EQ(Lang::isJapanese(), QLatin1String(lang) == QLatin1String("ja")) << lang;
+        EXPECT_EQ(AppSettings::sharedInstance().kivLang(), QString::fromLatin1(lang));
+        Preferences::standard().remove(QStringLiteral("carriedOverFromPersonalID"));
+        Preferences::standard().remove(QStringLiteral("kivLang"));
+    }
+    Lang::setForTesting(std::nullopt);
+}

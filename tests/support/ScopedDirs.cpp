@@ -1,5 +1,6 @@
 #include "support/ScopedDirs.h"
 
+#include "core/AppSettings.h"
 #include "platform/files/AppPaths.h"
 #include "platform/files/Preferences.h"
 
@@ -11,6 +12,7 @@ ScopedDirs::ScopedDirs()
     qputenv("XDG_DATA_HOME", (m_dir.path() + QStringLiteral("/data")).toUtf8());
     qputenv("XDG_CONFIG_HOME", (m_dir.path() + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_STATE_HOME", (m_dir.path() + QStringLiteral("/state")).toUtf8());
+    AppSettings::resetSharedInstance();
     Preferences::resetStandard();
     m_dataDir = AppPaths::dataDir();
     m_configDir = AppPaths::configDir();
@@ -19,6 +21,7 @@ ScopedDirs::ScopedDirs()
 
 ScopedDirs::~ScopedDirs()
 {
+    AppSettings::resetSharedInstance();
     Preferences::resetStandard();
     qputenv("XDG_DATA_HOME", m_oldData);
     qputenv("XDG_CONFIG_HOME", m_oldConfig);

@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 
 // Points the data, config and state folders at a fresh temporary folder for the
-// life of the object, and forgets the standard preferences so they are read
-// from there. Nested use restores the previous folders.
+// life of the object, and forgets the standard preferences (and the shared
+// settings over them) so they are read from there. Nested use restores the previous folders.
 //
 // dataDir() and configDir() are this object's own folders, fixed when it is
 // made: with two alive (two machines in one test), each names its own, never

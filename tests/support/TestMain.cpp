@@ -1,6 +1,7 @@
 // Test entry: every test program runs headless with a throw-away home, data,
 // config and cache folder, so no test ever touches the user's real files, and
 // with no session bus, so no test reaches the desktop.
+#include "core/AppSettings.h"
 #include "platform/files/Preferences.h"
 #include "support/ThrowAwayHome.h"
 
@@ -96,6 +97,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     int rc = RUN_ALL_TESTS();
+    AppSettings::resetSharedInstance();
     Preferences::resetStandard();
 #ifdef QUILLMERE_SANITIZE
     if (showReportsOfStartedPrograms(QString::fromUtf8(reports)))

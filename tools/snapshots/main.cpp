@@ -17,6 +17,7 @@
 #include "snapshots/Screens.h"
 #include "snapshots/SnapshotRig.h"
 #include "app/AppIcon.h"
+#include "core/AppSettings.h"
 #include "platform/files/Preferences.h"
 #include "views/ink/InkStyle.h"
 #include "views/ink/StillPicture.h"
@@ -151,6 +152,7 @@ int main(int argc, char **argv)
     if (!writeIcons(folder))
         ++failed;
     out << written << " pictures in " << QDir(folder).absolutePath() << "\n";
+    AppSettings::resetSharedInstance();
     Preferences::resetStandard();
     return failed == 0 ? 0 : 1;
 }
