@@ -2,6 +2,7 @@
 
 #include "app/AmbiencePicker.h"
 #include "model/AppModel.h"
+#include "model/SweepModel.h"
 #include "model/TaskListModel.h"
 #include "views/daily/DailyView.h"
 #include "views/daily/SweepView.h"
@@ -44,6 +45,10 @@ QWidget *tasks(const ViewContext &context, const WindowActions &actions, QWidget
 {
     auto *list = new TodoListView(context, context.model->taskList(), parent);
     QObject::connect(list, &TodoListView::settingsRequested, list, [actions] { actions.settings(); });
+    QObject::connect(list, &TodoListView::sweepRequested, list, [model = context.model] {
+        if (SweepModel *sweep = SweepModel::of(model))
+            sweep->begin();
+    });
     return list;
 }
 

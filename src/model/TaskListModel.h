@@ -20,15 +20,15 @@ class TaskRowModel;
 
 // What the tasks tab shows and does: the open tasks in their date groups,
 // the closed ones in their archives, the invitation to the sweep and the
-// hint to connect reminders; adding, bringing back, fetching the outside
-// tasks again, and putting the undated tasks in order by hand.
+// hint to connect reminders; adding, bringing back and fetching the outside
+// tasks again. A task row's own model is a TaskRowModel the list makes
+// (makeRow); the rows put the undated tasks in order by hand.
 //
-// It reads afresh at every call, the groups once per change, and keeps
-// only which task is being renamed (one at a time in the list). changed() tells of every change of what it
+// It reads afresh at every call and keeps only which task is being renamed
+// (one at a time in the list). changed() tells of every change of what it
 // shows: the hub's tasks and the local list, the reminders' access, the day
 // notes (placements, the swept mark), the selected task, the sweep, the
-// rename, and the day turning at midnight. A task row's own model is a
-// TaskRowModel the list makes (makeRow).
+// rename, and the day turning at midnight.
 class TaskListModel : public QObject
 {
     Q_OBJECT
@@ -44,16 +44,21 @@ public:
     // A new model for one row of the list, owned by parent.
     TaskRowModel *makeRow(QObject *parent);
 
-    // The open tasks in their date groups, as of the last change.
-    const QList<TodoGroup> &groups() const;
-    // The latest 50 finished tasks, those finished today apart.
-    LocalTaskStore::DoneByDay closed() const;
-    // The latest 50 tasks set down.
-    QList<LocalTask> setDown() const;
-    // A sweep day not yet swept, with tasks to sweep.
-    bool offersSweep() const;
-    // Reminders are not connected: the list offers to connect them.
-    bool asksForReminders() const;
+    // What the list shows, as of now.
+    struct Content
+    {
+        // The open tasks in their date groups.
+        QList<TodoGroup> groups;
+        // The latest 50 finished tasks, those finished today apart.
+        LocalTaskStore::DoneByDay closed;
+        // The latest 50 tasks set down.
+        QList<LocalTask> setDown;
+        // A sweep day not yet swept, with tasks to sweep.
+        bool offersSweep = false;
+        // Reminders are not connected: the list offers to connect them.
+        bool asksForReminders = false;
+    };
+    Content content() const;
 
     // The one task being renamed in the list, if any.
     std::optional<TaskRef> renaming() const { return m_renaming; }
@@ -65,30 +70,11 @@ public:
     void revive(const LocalTask &task);
     // Fetches the outside tasks again.
     void reload();
-    void beginSweep();
-
-    // Putting the undated local tasks in order by hand. A task can be
-    // moved, and take drops, when it stands in the undated group with a
-    // readable local id.
-    bool canMove(const TaskRef &ref) const;
-    // Drops `dragged` onto `onto`: the dragged task takes the target's
-    // place. False when that changes nothing or `onto` cannot be moved.
-    bool reorder(const TaskRef &dragged, const TaskRef &onto);
-    // Whether the task can go one place up (-1) or down (1).
-    bool canStep(const TaskRef &ref, int by) const;
-    // Moves it one place; what a screen reader is told of its new place,
-    // or none when it cannot move that way.
-    std::optional<QString> step(const TaskRef &ref, int by);
 
 signals:
     void changed();
 
 private:
-    void follow();
-    // The undated group (empty when there is none).
-    const QList<TodoItem> &undated() const;
-    std::optional<QList<TaskRef>> stepped(const TaskRef &ref, int by) const;
-
     TaskHub &m_tasks;
     DayNoteStore &m_days;
     PlansAndDeeds &m_plans;
@@ -97,5 +83,4 @@ private:
     Take m_take;
     Tell m_tell;
     std::optional<TaskRef> m_renaming;
-    mutable std::optional<QList<TodoGroup>> m_groups;
 };

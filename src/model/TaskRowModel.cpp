@@ -9,6 +9,8 @@
 #include "platform/time/Clock.h"
 #include "sources/TaskHub.h"
 
+#include <algorithm>
+
 TaskRowModel::TaskRowModel(TaskListModel &list, TaskHub &tasks, PlansAndDeeds &plans, const DayNoteStore &days,
                            const DayTurn &day, Take take, Tell tell, QObject *parent)
     : QObject(parent)
@@ -25,43 +27,46 @@ TaskRowModel::TaskRowModel(TaskListModel &list, TaskHub &tasks, PlansAndDeeds &p
 
 TaskRowModel::~TaskRowModel() = default;
 
-void TaskRowModel::set(const TodoItem &item, bool overdue)
+void TaskRowModel::set(const TodoItem &item, const TodoGroup &group)
 {
     m_item = item;
-    m_overdue = overdue;
+    m_group = group;
     if (m_placement)
-        if (const std::optional<LocalTask> task = localTask())
+        if (const std::optional<LocalTask> task = m_plans.localTask(m_item.ref))
             m_placement->setTask(*task);
     emit changed();
 }
 
-bool TaskRowModel::isLocal() const
+TaskRowModel::Shown TaskRowModel::shown() const
 {
-    return TodoRowText::isLocal(m_item.ref);
-}
-
-bool TaskRowModel::isSelected() const
-{
+    const QDateTime now = Clock::current().now();
+    const std::optional<LocalTask> task = m_plans.localTask(m_item.ref);
+    const QList<QDateTime> placed = task ? m_plans.placedDays(task->id, now) : QList<QDateTime>();
     const std::optional<TodoItem> selected = m_tasks.selected();
-    return selected && selected->ref == m_item.ref;
-}
+    TaskSource *source = m_tasks.source(m_item.ref);
 
-std::optional<LocalTask> TaskRowModel::localTask() const
-{
-    return m_plans.localTask(m_item.ref);
-}
-
-QList<QDateTime> TaskRowModel::placedDays() const
-{
-    const std::optional<LocalTask> task = localTask();
-    if (!task)
-        return {};
-    return m_plans.placedDays(task->id, Clock::current().now());
+    Shown shown;
+    shown.overdue = m_group.rank == 0;
+    shown.local = TodoRowText::isLocal(m_item.ref);
+    shown.selected = selected && selected->ref == m_item.ref;
+    shown.renaming = m_list.renaming() == m_item.ref;
+    shown.subtitle = TodoRowText::subtitle(m_item, placed, now);
+    shown.helpText = TodoRowText::helpText(m_item);
+    shown.readOut = TodoRowText::readOut(m_item, placed, now);
+    shown.noteHelp = TodoRowText::noteHelp(m_item);
+    shown.hasNote = TodoRowText::hasUserNote(m_item);
+    shown.sourceName = source ? source->displayName() : L(QStringLiteral("向こう"));
+    shown.sourceFolder = m_tasks.reminderFolder(m_item.ref);
+    shown.dueChips = DueChipLine::of(m_item.due, now);
+    shown.canMove = canMove();
+    shown.canStepUp = shown.canMove && TodoGroups::stepped(m_group.items, m_item.ref, -1);
+    shown.canStepDown = shown.canMove && TodoGroups::stepped(m_group.items, m_item.ref, 1);
+    return shown;
 }
 
 TaskPlacement *TaskRowModel::placement()
 {
-    const std::optional<LocalTask> task = localTask();
+    const std::optional<LocalTask> task = m_plans.localTask(m_item.ref);
     if (!task)
         return nullptr;
     if (!m_placement)
@@ -71,62 +76,15 @@ TaskPlacement *TaskRowModel::placement()
     return m_placement;
 }
 
-QString TaskRowModel::subtitle() const
-{
-    return TodoRowText::subtitle(m_item, placedDays(), Clock::current().now());
-}
-
-QString TaskRowModel::helpText() const
-{
-    return TodoRowText::helpText(m_item);
-}
-
-QString TaskRowModel::readOut() const
-{
-    return TodoRowText::readOut(m_item, placedDays(), Clock::current().now());
-}
-
-QString TaskRowModel::noteHelp() const
-{
-    return TodoRowText::noteHelp(m_item);
-}
-
-bool TaskRowModel::hasNote() const
-{
-    return TodoRowText::hasUserNote(m_item);
-}
-
-QString TaskRowModel::sourceName() const
-{
-    if (TaskSource *source = m_tasks.source(m_item.ref))
-        return source->displayName();
-    return L(QStringLiteral("向こう"));
-}
-
-std::optional<QString> TaskRowModel::sourceFolder() const
-{
-    return m_tasks.reminderFolder(m_item.ref);
-}
-
-std::vector<DueChip> TaskRowModel::dueChips() const
-{
-    return DueChipLine::of(m_item.due, Clock::current().now());
-}
-
-bool TaskRowModel::isRenaming() const
-{
-    return m_list.renaming() == m_item.ref;
-}
-
 void TaskRowModel::beginRename()
 {
-    if (isLocal())
+    if (TodoRowText::isLocal(m_item.ref))
         m_list.setRenaming(m_item.ref);
 }
 
 void TaskRowModel::endRename(const QString &title)
 {
-    if (!isRenaming())
+    if (m_list.renaming() != m_item.ref)
         return;
     // Out of the rename first: what follows the write sees none under way.
     m_list.setRenaming(std::nullopt);
@@ -185,20 +143,31 @@ void TaskRowModel::remove()
 
 bool TaskRowModel::canMove() const
 {
-    return m_list.canMove(m_item.ref);
+    // Only an open task of its group moves: a closed one standing in its
+    // place is no longer among them.
+    return TodoGroups::canReorder(m_group.rank, m_item)
+           && std::any_of(m_group.items.begin(), m_group.items.end(),
+                          [this](const TodoItem &i) { return i.ref == m_item.ref; });
 }
 
 bool TaskRowModel::moveOnto(const TaskRef &dragged)
 {
-    return m_list.reorder(dragged, m_item.ref);
-}
-
-bool TaskRowModel::canStep(int by) const
-{
-    return m_list.canStep(m_item.ref, by);
+    if (!canMove())
+        return false;
+    const std::optional<QList<TaskRef>> order = TodoGroups::moved(m_group.items, dragged, m_item.ref);
+    if (!order)
+        return false;
+    m_tasks.reorder(*order);
+    return true;
 }
 
 std::optional<QString> TaskRowModel::step(int by)
 {
-    return m_list.step(m_item.ref, by);
+    if (!canMove())
+        return std::nullopt;
+    const std::optional<QList<TaskRef>> order = TodoGroups::stepped(m_group.items, m_item.ref, by);
+    if (!order)
+        return std::nullopt;
+    m_tasks.reorder(*order);
+    return TodoGroups::placeText(int(order->indexOf(m_item.ref)) + 1, int(order->size()));
 }

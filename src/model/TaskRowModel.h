@@ -2,6 +2,7 @@
 
 #include "core/TaskSource.h"
 #include "model/DueChipLine.h"
+#include "model/TodoGroups.h"
 #include "stores/LocalTask.h"
 
 #include <QDateTime>
@@ -20,13 +21,14 @@ class TaskListModel;
 class TaskPlacement;
 
 // One open task of the list, for its row, the row's panel, menus and
-// popovers: what they show of it (its texts, due chips, placed days) and
-// everything they do to it. The list makes it (TaskListModel::makeRow)
-// and hands it the task afresh with set();
-// changed() tells of that and of every change of the list's model (the
-// selected task, the day notes, the rename, the day turning). A panel or
-// a menu asks for one of the row's own parts (a popover) with ask(); the
-// row, which holds them, opens it on asked().
+// popovers: what they show of it (shown(): its texts, due chips, whether it
+// can be moved) and everything they do to it. The list makes it
+// (TaskListModel::makeRow); the list's view hands it the task and the date
+// group it stands in afresh with set(). changed() tells of that and of
+// every change of the list's model (the selected task, the day notes, the
+// rename, the day turning). A panel or a menu asks for one of the row's own
+// parts (a popover) with ask(); the row, which holds them, opens it on
+// asked().
 class TaskRowModel : public QObject
 {
     Q_OBJECT
@@ -40,37 +42,48 @@ public:
                  const DayTurn &day, Take take, Tell tell, QObject *parent = nullptr);
     ~TaskRowModel() override;
 
-    // The task, and whether it stands in the past-due group.
-    void set(const TodoItem &item, bool overdue);
+    // The task and its date group as the list stands (the group's open
+    // tasks in their order; the task itself may have left it, closed).
+    void set(const TodoItem &item, const TodoGroup &group);
     const TodoItem &item() const { return m_item; }
-    bool isOverdue() const { return m_overdue; }
-    // A task of the local list (it has a due date, a name and days of its
-    // own here); an outside task is edited where it comes from.
-    bool isLocal() const;
-    // The task the timer works on.
-    bool isSelected() const;
-    // The local task, if the local list holds it, and the days it is
-    // placed on from today on.
-    std::optional<LocalTask> localTask() const;
-    QList<QDateTime> placedDays() const;
+
+    // What the row and its pieces show of the task, as of now.
+    struct Shown
+    {
+        // It stands in the past-due group.
+        bool overdue = false;
+        // A task of the local list (it has a due date, a name and days of
+        // its own here); an outside task is edited where it comes from.
+        bool local = false;
+        // The task the timer works on.
+        bool selected = false;
+        // Its rename is the one under way in the list.
+        bool renaming = false;
+        // The texts of the row (see TodoRowText).
+        QString subtitle;
+        QString helpText;
+        QString readOut;
+        QString noteHelp;
+        bool hasNote = false;
+        // The name of the task's source ("向こう" when unknown), and the
+        // folder of an outside task's list.
+        QString sourceName;
+        std::optional<QString> sourceFolder;
+        // The due chips of the panel.
+        std::vector<DueChip> dueChips;
+        // Putting it in order by hand: it can be dragged and take drops
+        // (an undated local task with a readable id), and it can go one
+        // place up or down its group.
+        bool canMove = false;
+        bool canStepUp = false;
+        bool canStepDown = false;
+    };
+    Shown shown() const;
+
     // Its placement on days; null for a task the local list does not hold.
     TaskPlacement *placement();
 
-    // The texts of the row (see TodoRowText).
-    QString subtitle() const;
-    QString helpText() const;
-    QString readOut() const;
-    QString noteHelp() const;
-    bool hasNote() const;
-    // The name of the task's source ("向こう" when unknown), and the folder
-    // of an outside task's list.
-    QString sourceName() const;
-    std::optional<QString> sourceFolder() const;
-    // The due chips of the panel, as of now.
-    std::vector<DueChip> dueChips() const;
-
     // The rename, one row of the list at a time (local tasks only).
-    bool isRenaming() const;
     void beginRename();
     // Ends the rename and writes the new name (the store refuses a blank
     // one); nothing when no rename of this task is under way.
@@ -94,10 +107,12 @@ public:
     enum class Part { due, place, note };
     void ask(Part part) { emit asked(part); }
 
-    // Putting the task in order by hand (see TaskListModel).
-    bool canMove() const;
+    // Putting the task in order by hand, within its group. Drops `dragged`
+    // onto this task: the dragged one takes its place. False when that
+    // changes nothing or this task cannot be moved.
     bool moveOnto(const TaskRef &dragged);
-    bool canStep(int by) const;
+    // Moves it one place up (-1) or down (1); what a screen reader is told
+    // of its new place, or none when it cannot move that way.
     std::optional<QString> step(int by);
 
 signals:
@@ -115,7 +130,10 @@ private:
     const DayTurn &m_day;
     Take m_take;
     Tell m_tell;
+    // An undated local task with a readable id, open in its group.
+    bool canMove() const;
+
     TodoItem m_item;
-    bool m_overdue = false;
+    TodoGroup m_group;
     TaskPlacement *m_placement = nullptr;
 };

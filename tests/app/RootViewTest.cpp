@@ -275,6 +275,12 @@ TEST_F(RootViewTest, TheTaskTabIsMarkedOnAnUnsweptSweepDay)
     EXPECT_EQ(tabs->marked(), std::optional(RootTab::tasks));
     EXPECT_EQ(find(TopTabs::labelName(RootTab::tasks))->toolTip(), L("今日は四九日（しくにち）。作務を払う日です。"));
     EXPECT_EQ(find(TopTabs::labelName(RootTab::day))->toolTip(), L(hintKey(RootTab::day)));
+
+    // The task list's invitation begins the sweep, whose page takes the tab's place.
+    click(TopTabs::labelName(RootTab::tasks));
+    click(QStringLiteral("tasks.sweepInvitation"));
+    EXPECT_TRUE(model->sweep().sweeping().has_value());
+    EXPECT_EQ(page(), RootPage::objectName(RootPage::Kind::sweep));
 }
 
 TEST_F(RootViewTest, TheGlossFoldsOpenClosesOnANewTabAndLeadsToTheGlossary)

@@ -266,7 +266,9 @@ bool TaskRowDrag::isDragging()
 
 bool TaskRowDrag::stepBy(int step)
 {
-    if (!m_enabled || !m_model.canStep(step))
+    if (!m_enabled)
+        return false;
+    if (const TaskRowModel::Shown shown = m_model.shown(); !(step < 0 ? shown.canStepUp : shown.canStepDown))
         return false;
     // The focus stays where it is, on the moved row: the list keeps its
     // rows by task and only lays them out anew. Should the row be rebuilt

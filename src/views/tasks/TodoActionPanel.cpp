@@ -167,24 +167,23 @@ TodoActionPanel::TodoActionPanel(const ViewContext &context, TaskRowModel &model
     connect(m_open, &InkButton::clicked, this, [this] {
         emit done();
         // A reminder is edited in the file manager's view of its list folder.
-        if (const std::optional<QString> folder = m_model.sourceFolder())
-            m_context.desk().openFolder(*folder);
+        if (m_folder)
+            m_context.desk().openFolder(*m_folder);
     });
     buttons->addWidget(m_open);
     column->addLayout(buttons);
     setFixedWidth(int(std::round(340 * Kiv::scale())));
 }
 
-void TodoActionPanel::refresh()
+void TodoActionPanel::refresh(const TaskRowModel::Shown &shown)
 {
-    const TodoItem &item = m_model.item();
-    const bool local = m_model.isLocal();
-    m_title->setText(item.title);
-    m_localPart->setVisible(local);
-    m_rename->setVisible(local);
-    m_more->setVisible(local);
-    m_open->setVisible(!local);
-    m_open->setText(L(QStringLiteral("{0}で開く"), m_model.sourceName()));
+    m_title->setText(m_model.item().title);
+    m_localPart->setVisible(shown.local);
+    m_rename->setVisible(shown.local);
+    m_more->setVisible(shown.local);
+    m_open->setVisible(!shown.local);
+    m_open->setText(L(QStringLiteral("{0}で開く"), shown.sourceName));
+    m_folder = shown.sourceFolder;
 
     TaskPlacement *placement = m_model.placement();
     if (placement && !m_place) {
@@ -199,7 +198,7 @@ void TodoActionPanel::refresh()
     }
     m_placeHolder->setVisible(placement != nullptr);
 
-    const std::vector<DueChip> chips = m_model.dueChips();
+    const std::vector<DueChip> &chips = shown.dueChips;
     for (const auto &[kind, button] : m_dueChips) {
         const DueChip::Kind shown = kind;
         const auto it = std::find_if(chips.begin(), chips.end(), [shown](const DueChip &c) { return c.kind == shown; });

@@ -1,17 +1,18 @@
 #pragma once
 
 #include "model/DueChipLine.h"
+#include "model/TaskRowModel.h"
 #include "views/ink/ViewContext.h"
 
 #include <QList>
 #include <QPair>
 #include <QWidget>
+#include <optional>
 
 class ChipButton;
 class InkButton;
 class PlaceDayChips;
 class QMenu;
-class TaskRowModel;
 class TextBlock;
 
 // The content of a task row's action panel: the title, "begin with this",
@@ -25,8 +26,8 @@ class TodoActionPanel : public QWidget
 public:
     TodoActionPanel(const ViewContext &context, TaskRowModel &model);
 
-    // Reads the row's task again.
-    void refresh();
+    // Shows the row's task as its model last showed it to the row.
+    void refresh(const TaskRowModel::Shown &shown);
 
 signals:
     void done();
@@ -44,4 +45,6 @@ private:
     InkButton *m_rename = nullptr;
     InkButton *m_more = nullptr;
     InkButton *m_open = nullptr;
+    // The folder of an outside task's list, which "open in …" opens.
+    std::optional<QString> m_folder;
 };

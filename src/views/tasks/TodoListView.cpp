@@ -193,7 +193,7 @@ TodoListView::TodoListView(const ViewContext &context, TaskListModel &list, QWid
     for (QWidget *w : sweep->findChildren<QWidget *>())
         w->setAttribute(Qt::WA_TransparentForMouseEvents);
     sweep->setFocusPolicy(Qt::StrongFocus);
-    connect(sweep, &QAbstractButton::clicked, &m_list, &TaskListModel::beginSweep);
+    connect(sweep, &QAbstractButton::clicked, this, &TodoListView::sweepRequested);
     m_sweep = new QWidget;
     auto *sweepPad = new QHBoxLayout(m_sweep);
     sweepPad->setContentsMargins(12, 0, 12, 8);
@@ -340,13 +340,17 @@ void TodoListView::scheduleReload()
 void TodoListView::reload()
 {
     m_reloadQueued = false;
-    m_sweep->setVisible(m_list.offersSweep());
+    TaskListModel::Content content = m_list.content();
+    m_sweep->setVisible(content.offersSweep);
 
-    m_groups = m_closed.shown(m_list.groups());
-    LocalTaskStore::DoneByDay done = m_list.closed();
-    const QList<LocalTask> today = std::move(done.onDay);
-    const QList<LocalTask> before = std::move(done.others);
-    const QList<LocalTask> setAside = m_list.setDown();
+    m_groups = m_closed.shown(content.groups);
+    for (int rank = 0; rank < int(m_open.size()); ++rank)
+        m_open[rank] = TodoGroup{rank, {}};
+    for (const TodoGroup &group : std::as_const(content.groups))
+        m_open[std::clamp(group.rank, 0, 3)] = group;
+    const QList<LocalTask> today = std::move(content.closed.onDay);
+    const QList<LocalTask> before = std::move(content.closed.others);
+    const QList<LocalTask> setAside = std::move(content.setDown);
     const bool empty = m_groups.isEmpty() && today.isEmpty() && before.isEmpty() && setAside.isEmpty();
     m_pages->setCurrentWidget(empty ? m_empty : static_cast<QWidget *>(m_scroll));
 
@@ -366,7 +370,7 @@ void TodoListView::reload()
         else
             archive->hide();
     }
-    const bool hint = m_list.asksForReminders();
+    const bool hint = content.asksForReminders;
     if (hint)
         m_entries.append({m_connectHint, -1, -1});
     for (QWidget *title : m_sectionTitles)
@@ -413,7 +417,7 @@ void TodoListView::place()
             // Rows out of view are not built; one that holds view state of
             // its own (a popover, a rename, the new task) is kept.
             if (inView || justWritten || arriving || (existing && existing->holdsState())) {
-                TodoRow *row = m_pool->row(item, group.rank == 0, justWritten);
+                TodoRow *row = m_pool->row(item, m_open[std::clamp(group.rank, 0, 3)], justWritten);
                 row->setDone(task.done);
                 row->setGeometry(0, y, width, h);
                 row->setVisible(inView || arriving || row->holdsState());

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QWidget>
+#include <array>
 #include <optional>
 
 class ClosedArchive;
@@ -60,6 +61,8 @@ public:
 signals:
     // "設定へ" of the connect hint: the shell opens the settings window.
     void settingsRequested();
+    // The invitation to the sweep: the shell begins it.
+    void sweepRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -106,6 +109,8 @@ private:
     QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;
     QList<ShownGroup> m_groups;
+    // The model's open groups by rank, handed to their rows.
+    std::array<TodoGroup, 4> m_open;
     ClosedInPlace m_closed;
     QList<Entry> m_entries;
     QList<QWidget *> m_sectionTitles; // one per group rank

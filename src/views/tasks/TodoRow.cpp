@@ -155,16 +155,15 @@ TodoRow::~TodoRow()
         Clock::current().cancel(m_justWrittenWait);
 }
 
-void TodoRow::set(const TodoItem &item, bool overdue, bool justWritten)
+void TodoRow::set(const TodoItem &item, const TodoGroup &group, bool justWritten)
 {
     const bool first = !m_hasItem;
     const bool justWrittenChanged = justWritten != m_justWritten;
     m_hasItem = true;
-    m_overdue = overdue;
     // Refreshed once below, with the just-added state in place.
     {
         const QSignalBlocker quiet(m_model);
-        m_model->set(item, overdue);
+        m_model->set(item, group);
     }
     m_justWritten = justWritten;
     // The marks of a task just added come at once and fade out over 0.4 s
@@ -188,7 +187,7 @@ void TodoRow::setDone(bool done)
 
 bool TodoRow::isEditing() const
 {
-    return !m_context.snapshot && m_model->isRenaming();
+    return !m_context.snapshot && m_shown.renaming;
 }
 
 bool TodoRow::showsActions() const
@@ -234,6 +233,7 @@ void TodoRow::refresh()
 {
     if (!m_hasItem)
         return;
+    m_shown = m_model->shown();
     const bool editing = isEditing();
     const bool done = isDone();
     m_title->setText(item().title);
@@ -257,35 +257,34 @@ void TodoRow::refresh()
             m_nameArea->setFocus(Qt::OtherFocusReason);
         m_field->hide();
     }
-    const QString facts = m_model->subtitle();
-    m_subtitle->setText(facts);
-    m_subtitle->setVisible(!facts.isEmpty());
-    m_subtitle->setTone(m_overdue ? Tone{Kiv::Colour::vermilion, 0.9} : Tone{Kiv::Colour::inkFaint});
-    m_nameArea->setToolTip(m_model->helpText());
+    m_subtitle->setText(m_shown.subtitle);
+    m_subtitle->setVisible(!m_shown.subtitle.isEmpty());
+    m_subtitle->setTone(m_shown.overdue ? Tone{Kiv::Colour::vermilion, 0.9} : Tone{Kiv::Colour::inkFaint});
+    m_nameArea->setToolTip(m_shown.helpText);
     m_nameArea->setAccessibleName(item().title);
-    m_nameArea->setAccessibleDescription(m_model->readOut());
+    m_nameArea->setAccessibleDescription(m_shown.readOut);
     m_completion->setAccessibleDescription(done ? L(QStringLiteral("「{0}」を完了にしました。"), item().title)
                                                 : L(QStringLiteral("{0} を終えたことにします"), item().title));
     m_completion->setDone(done);
     // Nothing of a done row but its circle takes the keyboard: Tab goes on
     // to the next task.
     m_nameArea->setFocusPolicy(done ? Qt::NoFocus : Qt::TabFocus);
-    m_dot->setVisible(m_model->isSelected());
+    m_dot->setVisible(m_shown.selected);
 
-    const bool note = m_model->hasNote();
+    const bool note = m_shown.hasNote;
     InkLook noteLook = m_noteButton->look();
     noteLook.symbol = note ? Symbol::noteText : Symbol::note;
     noteLook.foreground = noteLook.foregroundHover = note ? Tone{Kiv::Colour::indigo} : Tone{Kiv::Colour::inkSoft};
     m_noteButton->setLook(noteLook);
     m_noteButton->setName(L(QStringLiteral("覚え書き")));
-    m_noteButton->setToolTip(m_model->noteHelp());
+    m_noteButton->setToolTip(m_shown.noteHelp);
     const bool actions = m_hovering && !editing && !done;
     m_noteButton->setVisible(actions);
     m_beginButton->setVisible(actions);
     m_completion->setRowHovered(m_hovering);
-    m_drag->setEnabled(!m_context.snapshot && !done && m_model->canMove());
+    m_drag->setEnabled(!m_context.snapshot && !done && m_shown.canMove);
     if (m_panel)
-        m_panel->refresh();
+        m_panel->refresh(m_shown);
     update();
 }
 
@@ -397,7 +396,7 @@ void TodoRow::openActions(bool aside)
         connect(m_panel, &TodoActionPanel::done, this, &TodoRow::closeActions);
         m_actions->setContent(m_panel);
     }
-    m_panel->refresh();
+    m_panel->refresh(m_shown);
     if (aside)
         m_actions->openAside(Qt::BottomEdge);
     else if (!m_actions->isVisible() || m_actions->isAside())
@@ -416,7 +415,7 @@ void TodoRow::openNote()
 
 void TodoRow::openDueDate()
 {
-    if (m_context.snapshot || !m_model->isLocal())
+    if (m_context.snapshot || !m_shown.local)
         return;
     if (m_datePicker)
         m_datePicker->deleteLater();
@@ -476,7 +475,7 @@ void TodoRow::commitEdit()
 
 QMenu *TodoRow::buildMenu()
 {
-    return TodoRowMenu::context(m_context, *m_model, this);
+    return TodoRowMenu::context(m_context, *m_model, m_shown, this);
 }
 
 void TodoRow::contextMenuEvent(QContextMenuEvent *event)

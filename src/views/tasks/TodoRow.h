@@ -60,9 +60,10 @@ public:
     TodoRow(const ViewContext &context, TaskListModel &list, QWidget *parent = nullptr);
     ~TodoRow() override;
 
-    // The task, whether it stands in the past-due group, and whether it is
-    // the one just added (tinted; its panel opens by itself after 0.5 s).
-    void set(const TodoItem &item, bool overdue, bool justWritten);
+    // The task, the open group it stands in (the past-due group colours its
+    // facts line; the undated one lets it be moved), and whether it is the
+    // one just added (tinted; its panel opens by itself after 0.5 s).
+    void set(const TodoItem &item, const TodoGroup &group, bool justWritten);
     const TodoItem &item() const { return m_model->item(); }
     TaskRowModel &model() const { return *m_model; }
 
@@ -131,7 +132,8 @@ private:
     ViewContext m_context;
     TaskRowModel *m_model;
     bool m_hasItem = false;
-    bool m_overdue = false;
+    // What the row shows, as of its last refresh.
+    TaskRowModel::Shown m_shown;
     bool m_justWritten = false;
     Animation m_justMark;
     bool m_hovering = false;

@@ -27,21 +27,22 @@ QMenu *TodoRowMenu::more(TaskRowModel &model, QWidget *parent)
     return menu;
 }
 
-QMenu *TodoRowMenu::context(const ViewContext &context, TaskRowModel &model, QWidget *row)
+QMenu *TodoRowMenu::context(const ViewContext &context, TaskRowModel &model, const TaskRowModel::Shown &shown,
+                            QWidget *row)
 {
     TaskRowModel *m = &model;
     auto *menu = new QMenu(row);
     menu->setObjectName(QStringLiteral("tasks.row.menu"));
     menu->addAction(L(QStringLiteral("これで始める")), m, &TaskRowModel::begin);
     const auto asking = [m](TaskRowModel::Part part) { return [m, part] { m->ask(part); }; };
-    if (!model.isLocal()) {
-        const QString name = model.sourceName();
+    if (!shown.local) {
+        const QString &name = shown.sourceName;
         menu->addSeparator();
         menu->addAction(L(QStringLiteral("覚え書き…")), m, asking(TaskRowModel::Part::note));
         menu->addSeparator();
-        menu->addAction(L(QStringLiteral("{0}で開いて直す"), name), m, [m, context] {
+        menu->addAction(L(QStringLiteral("{0}で開いて直す"), name), m, [folder = shown.sourceFolder, context] {
             // A reminder is edited in the file manager's view of its list folder.
-            if (const std::optional<QString> folder = m->sourceFolder())
+            if (folder)
                 context.desk().openFolder(*folder);
         });
         QAction *inert = menu->addAction(L(QStringLiteral("名前と期限は{0}側で"), name));

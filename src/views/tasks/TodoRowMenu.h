@@ -1,10 +1,10 @@
 #pragma once
 
+#include "model/TaskRowModel.h"
 #include "views/ink/ViewContext.h"
 
 class QMenu;
 class QWidget;
-class TaskRowModel;
 
 // The menus of a task row, built from one set of entries: the context menu,
 // and the action panel's "ほかに" menu, which repeats the entries that take
@@ -16,7 +16,9 @@ class TodoRowMenu
 {
 public:
     // The context menu of the row; a child of `row`, which the caller owns.
-    static QMenu *context(const ViewContext &context, TaskRowModel &model, QWidget *row);
+    // `shown`: what the row shows of its task.
+    static QMenu *context(const ViewContext &context, TaskRowModel &model, const TaskRowModel::Shown &shown,
+                          QWidget *row);
     // The "ほかに" menu of a local task; a child of parent.
     static QMenu *more(TaskRowModel &model, QWidget *parent);
 

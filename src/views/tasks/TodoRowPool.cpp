@@ -11,7 +11,7 @@ TodoRowPool::TodoRowPool(const ViewContext &context, TaskListModel &list, QWidge
 {
 }
 
-TodoRow *TodoRowPool::row(const TodoItem &item, bool overdue, bool justWritten)
+TodoRow *TodoRowPool::row(const TodoItem &item, const TodoGroup &group, bool justWritten)
 {
     TodoRow *row = m_rows.value(item.ref);
     if (!row) {
@@ -19,7 +19,7 @@ TodoRow *TodoRowPool::row(const TodoItem &item, bool overdue, bool justWritten)
         connect(row, &TodoRow::closed, this, &TodoRowPool::closed);
         m_rows.insert(item.ref, row);
     }
-    row->set(item, overdue, justWritten);
+    row->set(item, group, justWritten);
     return row;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TaskSource.h"
+#include "model/TodoGroups.h"
 #include "views/ink/ViewContext.h"
 
 #include <QHash>
@@ -24,8 +25,9 @@ public:
     // Rows are made as children of `host`, each with its model over `list`.
     TodoRowPool(const ViewContext &context, TaskListModel &list, QWidget *host, QObject *parent = nullptr);
 
-    // The row of the item (made when new), given its fresh state.
-    TodoRow *row(const TodoItem &item, bool overdue, bool justWritten);
+    // The row of the item (made when new), given its fresh state: the task,
+    // the open group it stands in, whether it was just added.
+    TodoRow *row(const TodoItem &item, const TodoGroup &group, bool justWritten);
     TodoRow *find(const TaskRef &ref) const { return m_rows.value(ref); }
     // Retires every row whose reference is not in `keep`.
     void keepOnly(const QSet<TaskRef> &keep);

@@ -80,7 +80,7 @@ TEST_F(TaskPicturesTest, RowsPanelCalendarAndClosedLines)
         layout->setContentsMargins(pad, pad, pad, pad);
         // The placement the task's row has.
         TaskRowModel *row = model->taskList().makeRow(&calendarBox);
-        row->set(LocalTaskSource::row(*task(QStringLiteral("本を返す"))), false);
+        row->set(LocalTaskSource::row(*task(QStringLiteral("本を返す"))), TodoGroup{});
         auto *calendar = new PlaceCalendar(*row->placement());
         layout->addWidget(calendar);
         calendarBox.setFixedWidth(int(std::round(300 * Kiv::scale())));

@@ -49,7 +49,7 @@ struct TaskRowDragTest : ViewTest
         for (const char *title : {"A", "B", "C", "D"})
             rig->addTask(QString::fromLatin1(title));
         model.reset(list.makeRow(nullptr));
-        model->set(ref("C"), false);
+        model->set(ref("C"), TodoGroup{3, rig->hub->items()});
         reorderable = new TaskRowDrag(&row, *model);
         reorderable->setEnabled(enabled);
         row.show();

@@ -3,7 +3,7 @@
 #include "model/ModelRig.h"
 #include "model/TaskListModel.h"
 #include "platform/fakes/FakeDesktop.h"
-#include "sources/TodoOrder.h"
+#include "model/TodoGroups.h"
 #include "views/ViewTest.h"
 #include "views/tasks/TodoRow.h"
 #include "views/tasks/TodoRowPool.h"
@@ -41,11 +41,13 @@ public:
     {
         QSet<TaskRef> keep;
         int index = 0;
-        for (const TodoItem &item : m_hub.items()) {
-            TodoRow *row = m_pool.row(item, TodoOrder::rank(item, Clock::current().now()) == 0, item.ref == justAdded);
-            m_layout->insertWidget(index++, row);
-            row->show();
-            keep << item.ref;
+        for (const TodoGroup &group : TodoGroups::of(m_hub.items(), Clock::current().now())) {
+            for (const TodoItem &item : group.items) {
+                TodoRow *row = m_pool.row(item, group, item.ref == justAdded);
+                m_layout->insertWidget(index++, row);
+                row->show();
+                keep << item.ref;
+            }
         }
         m_pool.keepOnly(keep);
         ++rebuilds;

@@ -423,8 +423,9 @@ TEST_F(TodoListViewTest, SweepInvitationStandsOnASweepDay)
     rig->clock.setNow(at(3, 14, 9));
     open();
     EXPECT_TRUE(visible("tasks.sweepInvitation"));
+    QSignalSpy asked(list.get(), &TodoListView::sweepRequested);
     click(list.get(), QStringLiteral("tasks.sweepInvitation"));
-    EXPECT_TRUE(model->sweep().sweeping().has_value());
+    EXPECT_EQ(asked.count(), 1) << "the shell begins the sweep";
 }
 
 TEST_F(TodoListViewTest, ADropReordersTheUndatedLocalRowsAndAForeignDropIsRefused)

@@ -91,10 +91,10 @@ TEST_F(TodoRowTest, SubtitleAndHelpFollowTheTaskAndItsPlacedDays)
     show();
     TodoRow *plain = row(QStringLiteral("Mend the gate"));
     ASSERT_NE(plain, nullptr);
-    EXPECT_EQ(plain->model().subtitle(), "");
+    EXPECT_EQ(plain->model().shown().subtitle, "");
     EXPECT_FALSE(child<TextBlock>(plain, "tasks.row.subtitle")->isVisible()) << "no second line";
-    EXPECT_EQ(plain->model().helpText(), "押すと、始める・いつまでに・置く");
-    EXPECT_EQ(child<QWidget>(plain, "tasks.row.name")->toolTip(), plain->model().helpText());
+    EXPECT_EQ(plain->model().shown().helpText, "押すと、始める・いつまでに・置く");
+    EXPECT_EQ(child<QWidget>(plain, "tasks.row.name")->toolTip(), plain->model().shown().helpText);
 
     TodoRow *rent = row(QStringLiteral("Pay the rent"));
     rig->plans().placeOnDay(*task(QStringLiteral("Pay the rent")), at(3, 6, 9));
@@ -106,8 +106,8 @@ TEST_F(TodoRowTest, SubtitleAndHelpFollowTheTaskAndItsPlacedDays)
     settle();
     TodoRow *milk = row(QStringLiteral("Buy milk"));
     ASSERT_NE(milk, nullptr);
-    EXPECT_EQ(milk->model().subtitle(), "Home ・ 3月14日まで");
-    EXPECT_EQ(milk->model().helpText(), "押すと、始める・覚え書き（名前と期限は向こうで）");
+    EXPECT_EQ(milk->model().shown().subtitle, "Home ・ 3月14日まで");
+    EXPECT_EQ(milk->model().shown().helpText, "押すと、始める・覚え書き（名前と期限は向こうで）");
     Q_UNUSED(reminder);
 }
 
@@ -585,7 +585,7 @@ TEST_F(TodoRowTest, ALocalTaskWhoseIdIsNotAUuidChangesNothing)
     TodoItem item;
     item.ref = {"local", "not-a-uuid", std::nullopt};
     item.title = "Odd";
-    r.set(item, false, false);
+    r.set(item, TodoGroup{3, {item}}, false);
     r.show();
     settle();
     QMenu *menu = r.buildMenu();
