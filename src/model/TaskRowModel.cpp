@@ -9,8 +9,6 @@
 #include "platform/time/Clock.h"
 #include "sources/TaskHub.h"
 
-#include <algorithm>
-
 TaskRowModel::TaskRowModel(TaskListModel &list, TaskHub &tasks, PlansAndDeeds &plans, const DayNoteStore &days,
                            const DayTurn &day, Take take, Tell tell, QObject *parent)
     : QObject(parent)
@@ -58,9 +56,11 @@ TaskRowModel::Shown TaskRowModel::shown() const
     shown.sourceName = source ? source->displayName() : L(QStringLiteral("向こう"));
     shown.sourceFolder = m_tasks.reminderFolder(m_item.ref);
     shown.dueChips = DueChipLine::of(m_item.due, now);
-    shown.canMove = canMove();
-    shown.canStepUp = shown.canMove && TodoGroups::stepped(m_group.items, m_item.ref, -1);
-    shown.canStepDown = shown.canMove && TodoGroups::stepped(m_group.items, m_item.ref, 1);
+    // A step goes to the neighbour's place, so none past either end.
+    const std::optional<qsizetype> place = movablePlace();
+    shown.canMove = place.has_value();
+    shown.canStepUp = place && *place > 0;
+    shown.canStepDown = place && *place + 1 < m_group.items.size();
     return shown;
 }
 
@@ -141,18 +141,21 @@ void TaskRowModel::remove()
     m_tasks.deleteTask(m_item.ref);
 }
 
-bool TaskRowModel::canMove() const
+std::optional<qsizetype> TaskRowModel::movablePlace() const
 {
+    if (!TodoGroups::canReorder(m_group.rank, m_item))
+        return std::nullopt;
     // Only an open task of its group moves: a closed one standing in its
     // place is no longer among them.
-    return TodoGroups::canReorder(m_group.rank, m_item)
-           && std::any_of(m_group.items.begin(), m_group.items.end(),
-                          [this](const TodoItem &i) { return i.ref == m_item.ref; });
+    for (qsizetype i = 0; i < m_group.items.size(); ++i)
+        if (m_group.items[i].ref == m_item.ref)
+            return i;
+    return std::nullopt;
 }
 
 bool TaskRowModel::moveOnto(const TaskRef &dragged)
 {
-    if (!canMove())
+    if (!movablePlace())
         return false;
     const std::optional<QList<TaskRef>> order = TodoGroups::moved(m_group.items, dragged, m_item.ref);
     if (!order)
@@ -163,7 +166,7 @@ bool TaskRowModel::moveOnto(const TaskRef &dragged)
 
 std::optional<QString> TaskRowModel::step(int by)
 {
-    if (!canMove())
+    if (!movablePlace())
         return std::nullopt;
     const std::optional<QList<TaskRef>> order = TodoGroups::stepped(m_group.items, m_item.ref, by);
     if (!order)

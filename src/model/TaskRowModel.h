@@ -130,8 +130,9 @@ private:
     const DayTurn &m_day;
     Take m_take;
     Tell m_tell;
-    // An undated local task with a readable id, open in its group.
-    bool canMove() const;
+    // Its index in its group when it can be moved: an undated local task
+    // with a readable id, open in its group.
+    std::optional<qsizetype> movablePlace() const;
 
     TodoItem m_item;
     TodoGroup m_group;

@@ -129,6 +129,8 @@ TEST_F(TaskListModelTest, OnlyUndatedLocalTasksMoveAndEachMoveIsToldItsPlace)
     EXPECT_EQ(a->step(1), std::nullopt);
     EXPECT_EQ(a->step(-1), "Moved to 2 of 3");
     EXPECT_EQ(order(), "DBAC");
+    EXPECT_FALSE(row(QStringLiteral("B"))->shown().canStepUp) << "the first of its group";
+    EXPECT_TRUE(row(QStringLiteral("B"))->shown().canStepDown);
     a->set(item("A"), groupOf(item("A").ref));
     EXPECT_TRUE(a->moveOnto(item("B").ref));
     EXPECT_EQ(order(), "DABC");
