@@ -20,8 +20,9 @@
 #include <algorithm>
 #include <cmath>
 
-DayTimeline::DayTimeline(bool snapshot, QWidget *parent)
+DayTimeline::DayTimeline(const DayPageModel &page, bool snapshot, QWidget *parent)
     : QWidget(parent)
+    , m_page(page)
     , m_snapshot(snapshot)
 {
     setObjectName(QStringLiteral("day.line"));
@@ -97,8 +98,11 @@ DayTimeline::DayTimeline(bool snapshot, QWidget *parent)
     column->addWidget(m_columnHeader);
 
     for (int h = 0; h < 24; ++h) {
-        auto *row = new SlotRow(h, snapshot, this);
+        auto *upper = new SlotHalf(true, snapshot);
+        auto *lower = new SlotHalf(false, snapshot);
+        auto *row = new SlotRow(h, upper, lower, snapshot, this);
         m_rows << row;
+        m_halves << upper << lower;
         column->addWidget(row);
     }
 }
@@ -122,8 +126,9 @@ QString DayTimeline::emptyReason(CalendarAccess access)
     }
 }
 
-void DayTimeline::set(const DayPageModel::Line &input, const DayLineActions *actions)
+void DayTimeline::refresh(const DayLineActions *actions)
 {
+    const DayPageModel::Line input = m_page.line();
     const bool listsChanged = !m_haveInput || input.events != m_input.events || input.plans != m_input.plans;
     if (m_haveInput && input == m_input && m_builtWide == m_wide && actions == m_actions)
         return; // nothing the timeline shows has changed
@@ -149,8 +154,13 @@ void DayTimeline::set(const DayPageModel::Line &input, const DayLineActions *act
             timed << p;
     const QList<SlotRowModel> rows =
         DayLineRules::rows(input.events, timed, input.deeds, input.calendarDeeds, input.today, input.nowMinute);
-    for (int h = 0; h < 24; ++h)
-        m_rows[h]->set(rows[h], m_wide, actions);
+    for (int h = 0; h < 24; ++h) {
+        m_rows[h]->set(rows[h], actions);
+        // Each half draws the entries that begin in it; built again only
+        // when they differ.
+        m_halves[2 * h]->build(rows[h], m_wide, actions);
+        m_halves[2 * h + 1]->build(rows[h], m_wide, actions);
+    }
     settleOpeningStop();
 }
 

@@ -10,24 +10,27 @@
 
 class InkButton;
 class QVBoxLayout;
+class SlotHalf;
 class SlotRow;
 class TextBlock;
 
 // The timeline of the day page: its header with the calendar-access button,
 // the legend, the hint, the all-day events, the day-only plans, the reason
 // why no events show, the column header on wide pages and the 24 hour rows
-// ("hour-0" … "hour-23"). It shows what set() hands it (the line of the
-// day page's model) and builds again only the parts that changed.
+// ("hour-0" … "hour-23"). It shows the line of the day page's model
+// (DayPageModel::line()) when the page refreshes it, and builds again only
+// the parts that changed.
 class DayTimeline : public QWidget
 {
     Q_OBJECT
 public:
-    DayTimeline(bool snapshot, QWidget *parent = nullptr);
+    // page must outlive it.
+    DayTimeline(const DayPageModel &page, bool snapshot, QWidget *parent = nullptr);
 
-    // Shows the day's line as the day page's model gives it.
-    void set(const DayPageModel::Line &input, const DayLineActions *actions);
+    // Shows the day as the page's model has it now (its line()).
+    void refresh(const DayLineActions *actions);
     bool wide() const { return m_wide; }
-    // How many times set() was handed something new to show.
+    // How many times refresh() found something new to show.
     int builds() const { return m_builds; }
     SlotRow *row(int hour) const { return m_rows.value(hour); }
     // The free stretches of the day in time order (plan before deed): one
@@ -55,12 +58,13 @@ private:
     // one at the present time, else the first) and click focus to the rest.
     void settleOpeningStop();
 
+    const DayPageModel &m_page;
     bool m_snapshot;
     bool m_wide = false;
     bool m_haveInput = false;
     bool m_builtWide = false;
     int m_builds = 0;
-    DayPageModel::Line m_input;
+    DayPageModel::Line m_input; // the line last shown
     const DayLineActions *m_actions = nullptr;
     InkButton *m_readButton = nullptr;
     InkButton *m_settingsButton = nullptr;
@@ -69,6 +73,7 @@ private:
     TextBlock *m_reason = nullptr;
     QWidget *m_columnHeader = nullptr;
     QList<SlotRow *> m_rows;
+    QList<SlotHalf *> m_halves; // the upper and lower half of each hour, in order
     QPointer<InkButton> m_stop; // the opening Tab stops at
     bool m_stopChosen = false;  // the user went to it
 };

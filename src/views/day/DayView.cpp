@@ -83,7 +83,7 @@ DayView::DayView(DayPageModel &page, const ViewContext &context, QWidget *parent
                             L(QStringLiteral("今日、大切にすること。")), content);
     m_evening = new DayCard(QStringLiteral("day.evening"), L(QStringLiteral("暮")),
                             L(QStringLiteral("今日、心に残ったこと。")), content);
-    m_line = new DayTimeline(context.snapshot, content);
+    m_line = new DayTimeline(m_page, context.snapshot, content);
     stack->addWidget(m_morning);
     stack->addSpacing(18);
     stack->addWidget(m_line);
@@ -288,7 +288,7 @@ void DayView::refresh()
     m_morning->setExample(m_morningExample);
     m_evening->setExample(m_eveningExample);
 
-    m_line->set(m_page.line(), &m_actions);
+    m_line->refresh(&m_actions);
 }
 
 void DayView::showCards()

@@ -22,9 +22,11 @@ QStringList textsOf(const QMimeData *mime)
 
 } // namespace
 
-SlotRow::SlotRow(int hour, bool snapshot, QWidget *parent)
+SlotRow::SlotRow(int hour, SlotHalf *upper, SlotHalf *lower, bool snapshot, QWidget *parent)
     : QWidget(parent)
     , m_snapshot(snapshot)
+    , m_upper(upper)
+    , m_lower(lower)
 {
     setObjectName(QStringLiteral("hour-") + QString::number(hour));
     setAcceptDrops(!snapshot);
@@ -40,27 +42,22 @@ SlotRow::SlotRow(int hour, bool snapshot, QWidget *parent)
     auto *halves = new QVBoxLayout;
     halves->setContentsMargins(0, 0, 0, 0);
     halves->setSpacing(1); // the divider is painted in this gap
-    m_upper = new SlotHalf(true, snapshot, this);
-    m_lower = new SlotHalf(false, snapshot, this);
     halves->addWidget(m_upper);
     halves->addWidget(m_lower);
     row->addLayout(halves, 1);
     m_model.hour = hour;
 }
 
-void SlotRow::set(const SlotRowModel &model, bool twoColumns, const DayLineActions *actions)
+void SlotRow::set(const SlotRowModel &model, const DayLineActions *actions)
 {
-    if (m_built && model == m_model && twoColumns == m_twoColumns && actions == m_actions)
+    if (m_built && model == m_model && actions == m_actions)
         return;
     m_built = true;
     m_model = model;
-    m_twoColumns = twoColumns;
     m_actions = actions;
     QPalette pal = m_label->palette();
     pal.setColor(QPalette::WindowText, model.isNow ? Kiv::vermilion() : Kiv::inkFaint());
     m_label->setPalette(pal);
-    m_upper->build(model, twoColumns, actions);
-    m_lower->build(model, twoColumns, actions);
     update();
 }
 

@@ -8,18 +8,21 @@
 class SlotHalf;
 class QLabel;
 
-// One hour of the timeline: the hour label, the upper half (hh:00–hh:30)
-// and the lower half (hh:30–hh+1), each with its spine, its entries, the
-// invisible button over its first free stretch and the now line. A plan
-// dragged here moves to hh:00 (only UUID texts are taken).
+// One hour of the timeline: the hour label (lit at the present hour), the
+// grid lines, and the upper half (hh:00–hh:30) and the lower half
+// (hh:30–hh+1) stacked beside it; the timeline makes the halves and hands
+// each what it draws. A plan dragged here moves to hh:00 (only UUID texts
+// are taken).
 class SlotRow : public QWidget
 {
     Q_OBJECT
 public:
-    SlotRow(int hour, bool snapshot, QWidget *parent = nullptr);
+    // Lays out the two halves, which it takes.
+    SlotRow(int hour, SlotHalf *upper, SlotHalf *lower, bool snapshot, QWidget *parent = nullptr);
 
-    // Shows the row; entries are built again only when the model differs.
-    void set(const SlotRowModel &model, bool twoColumns, const DayLineActions *actions);
+    // The hour as the timeline shows it (its label lit at the present
+    // hour), and where a plan dropped on it goes.
+    void set(const SlotRowModel &model, const DayLineActions *actions);
     const SlotRowModel &model() const { return m_model; }
 
     // The UUIDs among dropped texts, in order (one per line).
@@ -36,7 +39,6 @@ private:
     void setDropTargeted(bool on);
 
     SlotRowModel m_model;
-    bool m_twoColumns = false;
     bool m_built = false;
     bool m_snapshot = false;
     bool m_dropTargeted = false;
