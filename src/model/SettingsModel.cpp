@@ -1,11 +1,11 @@
 #include "model/SettingsModel.h"
 
 #include "core/AppSettings.h"
+#include "core/Feedback.h"
 #include "core/L.h"
 #include "model/RunSounds.h"
 #include "model/DayTurn.h"
 #include "model/SweepHint.h"
-#include "model/SweepModel.h"
 #include "platform/files/DataFile.h"
 #include "platform/calendar/IcalFolderStore.h"
 #include "platform/time/Clock.h"
@@ -18,16 +18,16 @@
 #include "stores/SessionStore.h"
 #include "sync/SyncService.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QPointer>
 
 SettingsModel::SettingsModel(AppSettings &settings, CalendarService &calendars, TaskHub &tasks, GoogleAuth &auth,
                              const SyncService &sync, SessionStore &store, DayNoteStore &days, RunSounds &sounds,
-                             SweepModel &sweep, const DayTurn &turn, SyncNow syncNow, OpenGlossary openGlossary,
-                             Tell tell, QObject *parent)
+                             const DayTurn &turn, SyncNow syncNow, OpenGlossary openGlossary, Tell tell,
+                             QObject *parent)
     : QObject(parent)
     , m_settings(settings)
     , m_calendars(calendars)
@@ -37,7 +37,6 @@ SettingsModel::SettingsModel(AppSettings &settings, CalendarService &calendars, 
     , m_store(store)
     , m_days(days)
     , m_sounds(sounds)
-    , m_sweep(sweep)
     , m_syncNow(std::move(syncNow))
     , m_openGlossary(std::move(openGlossary))
     , m_tell(std::move(tell))
@@ -161,17 +160,9 @@ void SettingsModel::chooseRecordCalendar(const QString &tag)
     m_names.remember(true);
 }
 
-CalendarAccess SettingsModel::remindersAccess() const
+RemindersRows SettingsModel::remindersRows() const
 {
-    return m_tasks.reminders().authorization();
-}
-
-std::optional<QString> SettingsModel::remindersFolder() const
-{
-    for (const QString &folder : m_tasks.reminders().store().accountFolders())
-        if (QFileInfo(folder).isDir())
-            return folder;
-    return std::nullopt;
+    return RemindersRows::of(m_tasks.reminders());
 }
 
 void SettingsModel::askForReminders()
@@ -188,14 +179,14 @@ SyncRows SettingsModel::syncRows() const
     return SyncRows::of(m_auth, m_sync, m_settings);
 }
 
-void SettingsModel::connectGoogle()
+void SettingsModel::setGoogleConnected(bool connected)
 {
-    m_auth.connect();
-}
-
-void SettingsModel::disconnectGoogle()
-{
-    m_auth.disconnect();
+    if (connected == m_auth.isConnected() || (connected && m_auth.isConnecting()))
+        return;
+    if (connected)
+        m_auth.connect();
+    else
+        m_auth.disconnect();
 }
 
 bool SettingsModel::loadGoogleClient(const QString &path)
@@ -251,9 +242,10 @@ SoundRows SettingsModel::soundRows() const
     return SoundRows::of(m_settings, m_sounds.isPreviewing());
 }
 
-void SettingsModel::previewAmbience()
+void SettingsModel::setPreviewing(bool previewing)
 {
-    m_sounds.preview();
+    if (previewing != m_sounds.isPreviewing())
+        m_sounds.preview();
 }
 
 void SettingsModel::ringBell()
@@ -302,14 +294,10 @@ void SettingsModel::openGlossary()
     m_openGlossary();
 }
 
-void SettingsModel::beginSweep()
+void SettingsModel::sendFeedback(Desktop &desktop)
 {
-    m_sweep.begin();
-}
-
-void SettingsModel::tell(const QString &notice)
-{
-    m_tell(notice);
+    // An empty version (none given to the program) is written "?".
+    Feedback::send(QCoreApplication::applicationVersion(), desktop, m_tell);
 }
 
 QString SettingsModel::sweepHint() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/CalendarRows.h"
+#include "model/RemindersRows.h"
 #include "model/CalendarNames.h"
 #include "model/SoundRows.h"
 #include "model/SyncRows.h"
@@ -18,12 +19,12 @@
 #include <optional>
 
 class AppSettings;
+class Desktop;
 class DayNoteStore;
 class DayTurn;
 class GoogleAuth;
 class RunSounds;
 class SessionStore;
-class SweepModel;
 class SyncService;
 class TaskHub;
 
@@ -31,7 +32,7 @@ class TaskHub;
 // the name of its property on AppSettings; calendar and reminders access,
 // the calendars shown and written to, the Google connection and sync, the
 // archive (written and read here), the ambience preview and the bell, the
-// user's own sounds, the glossary, the sweep and the notice.
+// user's own sounds, the glossary, feedback and when the next sweep comes.
 // settingChanged() tells a setting's change, whoever made it; changed()
 // tells every change of what is read here that no setting tells: the
 // access to calendars and reminders, the calendars themselves, the
@@ -49,7 +50,7 @@ public:
     // All must outlive it.
     SettingsModel(AppSettings &settings, CalendarService &calendars, TaskHub &tasks, GoogleAuth &auth,
                   const SyncService &sync, SessionStore &store, DayNoteStore &days, RunSounds &sounds,
-                  SweepModel &sweep, const DayTurn &turn, SyncNow syncNow, OpenGlossary openGlossary, Tell tell,
+                  const DayTurn &turn, SyncNow syncNow, OpenGlossary openGlossary, Tell tell,
                   QObject *parent = nullptr);
 
     // A plain setting by the name of its property on AppSettings
@@ -84,17 +85,16 @@ public:
     void choosePlanCalendar(const QString &tag);
     void chooseRecordCalendar(const QString &tag);
 
-    // The reminders: their access, the first of their folders that exists
-    // (where the user grants access) and asking for access, after which the
-    // task list is read again, whatever the answer.
-    CalendarAccess remindersAccess() const;
-    std::optional<QString> remindersFolder() const;
+    // What the reminders rows show now, and asking for access, after which
+    // the task list is read again, whatever the answer.
+    RemindersRows remindersRows() const;
     void askForReminders();
 
     // The Google connection and sync.
     SyncRows syncRows() const;
-    void connectGoogle();
-    void disconnectGoogle();
+    // Connects to Google or lets the connection go, as the button pressed
+    // asks: a connection already as asked, or one under way, is left.
+    void setGoogleConnected(bool connected);
     // Loads the user's own OAuth client file; a file that does not load is
     // told as the notice. Gives whether it loaded.
     bool loadGoogleClient(const QString &path);
@@ -113,7 +113,9 @@ public:
 
     // Sound: what the rows show, the ambience preview, the chosen bell.
     SoundRows soundRows() const;
-    void previewAmbience();
+    // Plays the chosen ambience for a while, or ends the preview playing, as
+    // the button pressed asks; a preview already as asked is left.
+    void setPreviewing(bool previewing);
     void ringBell();
     // The user's own sounds and their folder. Choosing one makes it the
     // custom scene's sound; deleting the chosen one clears the choice;
@@ -126,10 +128,11 @@ public:
     void removeSound(const AmbienceLibrary::Sound &sound);
     bool addSounds(const QStringList &paths);
 
-    // Opens the glossary, begins a sweep, tells a notice.
+    // Opens the glossary.
     void openGlossary();
-    void beginSweep();
-    void tell(const QString &notice);
+    // Opens a prepared feedback mail through the desktop; when no program
+    // takes it, the notice says where to write.
+    void sendFeedback(Desktop &desktop);
     // When the next sweep day comes, from today.
     QString sweepHint() const;
 
@@ -150,7 +153,6 @@ private:
     SessionStore &m_store;
     DayNoteStore &m_days;
     RunSounds &m_sounds;
-    SweepModel &m_sweep;
     SyncNow m_syncNow;
     OpenGlossary m_openGlossary;
     Tell m_tell;

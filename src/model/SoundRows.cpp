@@ -17,6 +17,7 @@ SoundRows SoundRows::of(const AppSettings &settings, bool previewing)
     rows.showsScene = scene != AmbienceScene::silent;
     rows.bellDetail = ChimeBell::from(settings.bell()).detail();
     rows.sceneDetail = AmbienceScenes::detail(scene);
+    rows.previewing = previewing;
     rows.previewLabel = previewing ? L("止める") : L("試す");
     return rows;
 }

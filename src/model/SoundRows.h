@@ -16,6 +16,7 @@ struct SoundRows
     bool showsScene = true;    // the scene's description and the volume row
     QString bellDetail;
     QString sceneDetail;
+    bool previewing = false;
     QString previewLabel; // "Try", or "Stop" while a preview plays
 
     // The preview's label follows whether a preview plays.

@@ -532,11 +532,11 @@ TEST_F(AppModelTest, PreviewGivesTheAmbienceBackToTheSitting)
         model.run().begin(Mode::hour);
         ASSERT_TRUE(rig.ambience.isPlaying());
         rig.settings.setAmbienceScene(QStringLiteral("rain"));
-        model.settingsPage().previewAmbience();
+        model.settingsPage().setPreviewing(true);
         EXPECT_TRUE(previewing(model));
         EXPECT_EQ(rig.ambience.currentScene(), AmbienceScene::rain);
         if (byHand)
-            model.settingsPage().previewAmbience();
+            model.settingsPage().setPreviewing(false);
         else
             rig.clock.advance(14000);
         EXPECT_FALSE(previewing(model));
@@ -548,11 +548,11 @@ TEST_F(AppModelTest, PreviewGivesTheAmbienceBackToTheSitting)
     Rig idle;
     AppModel &model = idle.build();
     idle.settings.setAmbienceScene(QStringLiteral("silent"));
-    model.settingsPage().previewAmbience();
+    model.settingsPage().setPreviewing(true);
     EXPECT_FALSE(previewing(model));
     EXPECT_FALSE(idle.ambience.isPlaying());
     idle.settings.setAmbienceScene(QStringLiteral("wind"));
-    model.settingsPage().previewAmbience();
+    model.settingsPage().setPreviewing(true);
     idle.clock.advance(14000);
     EXPECT_FALSE(previewing(model));
     EXPECT_FALSE(idle.ambience.isPlaying()); // no sitting to give it back to

@@ -1,8 +1,11 @@
 #include "ModelRig.h"
 
+#include "core/Feedback.h"
 #include "model/SettingsModel.h"
+#include "platform/fakes/FakeDesktop.h"
 #include "sources/RemindersTaskSource.h"
 #include "support/LanguageFixtures.h"
+#include "support/ScopedAddresses.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -51,7 +54,7 @@ TEST_F(SettingsModelTest, ItIsMadeOnceAndTellsEveryChangeItsRowsRead)
          }},
         {"reminders access", [&] { rig.hub->reminders().setAuthorization(CalendarAccess::FullAccess); }},
         {"sign-in error", [&] { model->loadGoogleClient(rig.dirs.root() + QStringLiteral("/missing.json")); }},
-        {"preview", [&] { model->previewAmbience(); }},
+        {"preview", [&] { model->setPreviewing(true); }},
         {"day", [&] { rig.clock.advance(24LL * 3600 * 1000); }},
     };
     for (const Case &c : cases) {
@@ -141,7 +144,7 @@ TEST_F(SettingsModelTest, AccessIsReadAfreshAndAskedForOnlyWhenWanted)
     rig.calendars.setAuthorization(CalendarAccess::NotDetermined);
     model->refreshAccess();
     EXPECT_EQ(model->calendarRows().access, CalendarChoices::Access::notYet);
-    EXPECT_EQ(model->remindersAccess(), CalendarAccess::NotDetermined) << "the reminders follow the calendars";
+    EXPECT_EQ(model->remindersRows().access, CalendarChoices::Access::notYet) << "the reminders follow the calendars";
     EXPECT_EQ(rig.calendars.requestCount(), 0) << "reading never asks";
 
     model->askForCalendarsToWrite();
@@ -171,11 +174,28 @@ TEST_F(SettingsModelTest, WhatTheWindowAsksOfTheProgramReachesIt)
     model->openGlossary();
     EXPECT_EQ(glossary.count(), 1);
 
-    model->tell(QStringLiteral("Written."));
-    EXPECT_EQ(app->notice(), QStringLiteral("Written."));
+    ScopedAddresses addresses; // a build that names where feedback goes
+    FakeDesktop desk;
+    desk.setOpensLinks(false);
+    model->sendFeedback(desk);
+    EXPECT_EQ(app->notice(), Feedback::noMailProgramNotice()) << "no mail program: the notice says where to write";
 
     model->ringBell();
     EXPECT_EQ(rig.bells.size(), 1);
+}
+
+// The preview's button asks for what its label says: a "Stop" pressed just
+// after the preview ran out starts none, a "Try" pressed twice keeps one.
+TEST_F(SettingsModelTest, ThePreviewButtonAsksForWhatItsLabelSays)
+{
+    rig.settings.setAmbienceScene(QStringLiteral("rain"));
+    model->setPreviewing(false);
+    EXPECT_FALSE(model->soundRows().previewing);
+    model->setPreviewing(true);
+    model->setPreviewing(true);
+    EXPECT_TRUE(model->soundRows().previewing);
+    model->setPreviewing(false);
+    EXPECT_FALSE(model->soundRows().previewing);
 }
 
 } // namespace

@@ -42,7 +42,7 @@ DevicesSection::DevicesSection(SettingsModel &model, const ViewContext &context,
     m_connect = SettingsStyle::button(L("Google と繋ぐ"), QStringLiteral("settings.devices.connect"));
     connect(m_connect, &InkButton::clicked, this, [this] {
         if (!m_context.snapshot)
-            m_model.connectGoogle();
+            m_model.setGoogleConnected(true);
     });
     notConnected->addLayout(SettingsStyle::buttonRow({m_connect}));
     m_cannotConnect = SettingsStyle::caption(QString());
@@ -70,7 +70,7 @@ DevicesSection::DevicesSection(SettingsModel &model, const ViewContext &context,
     m_disconnect = SettingsStyle::button(L("外す"), QStringLiteral("settings.devices.disconnect"));
     connect(m_disconnect, &InkButton::clicked, this, [this] {
         if (!m_context.snapshot)
-            m_model.disconnectGoogle();
+            m_model.setGoogleConnected(false);
     });
     connected->addLayout(SettingsStyle::buttonRow({m_sync, m_disconnect}));
     m_stateNote = SettingsStyle::caption(QString());

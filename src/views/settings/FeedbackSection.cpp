@@ -1,6 +1,5 @@
 #include "views/settings/FeedbackSection.h"
 
-#include "core/Feedback.h"
 #include "core/L.h"
 #include "model/SettingsModel.h"
 #include "platform/desktop/Desktop.h"
@@ -9,7 +8,6 @@
 #include "views/settings/SettingsStyle.h"
 #include "views/settings/SideBySide.h"
 
-#include <QCoreApplication>
 #include <QVBoxLayout>
 
 FeedbackSection::FeedbackSection(SettingsModel &model, const ViewContext &context, const QString &header,
@@ -32,12 +30,6 @@ FeedbackSection::FeedbackSection(SettingsModel &model, const ViewContext &contex
 
 void FeedbackSection::openFeedbackMail()
 {
-    if (m_context.snapshot)
-        return;
-    // An empty version (none given to the program) is written "?".
-    const std::optional<QUrl> url = Feedback::address(QCoreApplication::applicationVersion());
-    if (!url)
-        return;
-    if (!m_context.desk().openUrl(*url))
-        m_model.tell(Feedback::noMailProgramNotice());
+    if (!m_context.snapshot)
+        m_model.sendFeedback(m_context.desk());
 }

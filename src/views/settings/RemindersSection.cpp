@@ -28,7 +28,7 @@ RemindersSection::RemindersSection(SettingsModel &model, const ViewContext &cont
     connect(m_openFolder, &InkButton::clicked, this, [this] {
         if (m_context.snapshot)
             return;
-        if (const std::optional<QString> folder = m_model.remindersFolder())
+        if (const std::optional<QString> folder = m_model.remindersRows().folder)
             m_context.desk().openFolder(*folder);
     });
     refused->addLayout(SettingsStyle::buttonRow({m_openFolder}));
@@ -61,11 +61,11 @@ RemindersSection::RemindersSection(SettingsModel &model, const ViewContext &cont
 
 void RemindersSection::refresh()
 {
-    const CalendarChoices::Access access = CalendarChoices::access(m_model.remindersAccess());
-    m_refused->setVisible(access == CalendarChoices::Access::refused);
-    m_connected->setVisible(access == CalendarChoices::Access::full);
-    m_notYet->setVisible(access == CalendarChoices::Access::notYet);
-    m_openFolder->setVisible(m_model.remindersFolder().has_value());
+    const RemindersRows rows = m_model.remindersRows();
+    m_refused->setVisible(rows.access == CalendarChoices::Access::refused);
+    m_connected->setVisible(rows.access == CalendarChoices::Access::full);
+    m_notYet->setVisible(rows.access == CalendarChoices::Access::notYet);
+    m_openFolder->setVisible(rows.folder.has_value());
 }
 
 void RemindersSection::connectReminders()

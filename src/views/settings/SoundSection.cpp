@@ -114,8 +114,9 @@ SoundSection::SoundSection(SettingsModel &model, const ViewContext &context, con
     volumeLine->addWidget(m_volume, 1, Qt::AlignVCenter);
     m_preview = SettingsStyle::button(L("試す"), QStringLiteral("settings.sound.preview"));
     connect(m_preview, &InkButton::clicked, this, [this] {
+        // The button asks for what its label says: "Try" or "Stop".
         if (!m_context.snapshot)
-            m_model.previewAmbience();
+            m_model.setPreviewing(!m_previewing);
     });
     volumeLine->addWidget(m_preview, 0, Qt::AlignVCenter);
     scene->addLayout(volumeLine);
@@ -147,6 +148,7 @@ void SoundSection::refresh()
         const QSignalBlocker quiet(m_volume);
         m_volume->setValue(int(std::lround(m_model.setting("ambienceVolume").toDouble() * kVolumeSteps)));
     }
+    m_previewing = rows.previewing;
     m_preview->setText(rows.previewLabel);
 }
 

@@ -52,4 +52,5 @@ private:
     InkButton *m_preview = nullptr;
     QList<AmbienceLibrary::Sound> m_sounds;
     bool m_libraryOnScreen = false;
+    bool m_previewing = false; // as the preview button shows it
 };

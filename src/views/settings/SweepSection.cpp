@@ -2,6 +2,7 @@
 
 #include "core/L.h"
 #include "model/SettingsModel.h"
+#include "model/SweepModel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 #include "views/settings/SettingsStyle.h"
@@ -19,7 +20,8 @@ SweepSection::SweepSection(SettingsModel &model, const ViewContext &context, con
     connect(begin, &InkButton::clicked, this, [this] {
         if (m_context.snapshot)
             return;
-        m_model.beginSweep();
+        if (SweepModel *sweep = SweepModel::of(m_context.model))
+            sweep->begin();
         window()->close();
     });
     column->addLayout(SettingsStyle::buttonRow({begin}));
