@@ -26,6 +26,9 @@ struct SettingsTest : ::testing::Test
     std::unique_ptr<Preferences> prefs;
     std::unique_ptr<AppSettings> settings;
     std::unique_ptr<QSignalSpy> changes;
+    // Writing the text size sets the process-wide scale; the tests after
+    // these measure text at the scale they began with.
+    double scaleBefore = Kiv::scale();
 
     void SetUp() override
     {
@@ -37,6 +40,7 @@ struct SettingsTest : ::testing::Test
         settings.reset();
         prefs.reset();
         Clock::setCurrent(nullptr);
+        Kiv::setScale(scaleBefore);
     }
     // A fresh start of the program over the same preferences file.
     void launch()
