@@ -101,16 +101,18 @@ struct UnsavedChangesTest : InEnglish
         return *history;
     }
     // What the start told of the copies it took back, once it is done with
-    // them (they are read and merged on workers).
-    QStringList toldAtStart() const
+    // them (they are read and merged on workers) and has told the lines
+    // the case expects.
+    QStringList toldAtStart(qsizetype lines) const
     {
-        // The take-back may not have begun yet: a start with something to
-        // tell is waited for until it tells, one with nothing for a second.
+        // The take-back may not have begun yet, and on a busy machine it may
+        // begin late: a start with something to tell is waited for until it
+        // has told that much, one with nothing for a second.
         QElapsedTimer since;
         since.start();
         EXPECT_TRUE(spinUntil([&] {
             return !rig->collaborators->unsaved().isTakingBack()
-                   && (!rig->model->keptAside().isEmpty() || since.elapsed() > 1000);
+                   && (lines > 0 ? rig->model->keptAside().size() >= lines : since.elapsed() > 1000);
         }));
         // The last file's line may still be on its way to the model when the
         // take-back says it is done: wait until what is told stops changing.
@@ -393,7 +395,7 @@ TEST_F(TakingBackTest, AFolderThatIsALinkOrMeetsTheDataFolderIsLeftAlone)
         if (folder == unsaved()) {
             // Where the program looks, at a start.
             SessionStore &sessions = restart();
-            told = toldAtStart();
+            told = toldAtStart(1);
             records = sessions.allRecords();
             rig->model.reset();
         } else {
@@ -471,7 +473,7 @@ TEST_F(TakingBackTest, ACopyThatIsNoFileOfItsOwnIsSetAsideWithWhyAndTheStartGoes
         ASSERT_TRUE(opened.isWatching());
 
         SessionStore &sessions = restart();
-        const QStringList told = toldAtStart();
+        const QStringList told = toldAtStart(1);
         EXPECT_EQ(sessions.allRecords(), QList<SessionRecord>{onDisk}) << "the data folder alone";
         EXPECT_EQ(contents(data() + QStringLiteral("/sessions.json")), history);
         EXPECT_EQ(opened.take(), 0) << "the file out of the folder was opened";
@@ -525,7 +527,7 @@ TEST_F(TakingBackTest, WhatWasTakenBackAndWhatWasSetAsideAreToldOnce)
         QStringLiteral("Couldn’t take back tasks.json from ") + unsaved()
             + QStringLiteral(" (not a regular file). It was set aside as tasks.json.unreadable-20250305-090000."),
     };
-    EXPECT_EQ(toldAtStart(), told);
+    EXPECT_EQ(toldAtStart(told.size()), told);
     EXPECT_EQ(rig->model->noticeBanner(), (AppModel::NoticeBanner{told.join(QLatin1Char('\n')), true}));
     EXPECT_TRUE(spinUntil([&] { return sessions->allRecords() == QList<SessionRecord>{onDisk, kept}; }));
     ASSERT_TRUE(spinUntil([&] { return !QFile::exists(copyOf(SessionStore::fileName)); }))
@@ -538,7 +540,7 @@ TEST_F(TakingBackTest, WhatWasTakenBackAndWhatWasSetAsideAreToldOnce)
     rig->model->dismissKeptAside();
     EXPECT_FALSE(rig->model->noticeBanner());
     sessions = &restart();
-    EXPECT_TRUE(toldAtStart().isEmpty());
+    EXPECT_TRUE(toldAtStart(0).isEmpty());
     EXPECT_EQ(sessions->allRecords(), (QList<SessionRecord>{onDisk, kept}));
 }
 
@@ -781,9 +783,9 @@ TEST_F(TakingBackTest, TheDataFolderMountedOnTheFolderOfCopiesIsLeftAlone)
         if (!mount.mounted())
             GTEST_SKIP() << mount.why().toStdString();
         SessionStore &sessions = restart();
-        EXPECT_EQ(toldAtStart(), QStringList{QStringLiteral("The folder for what couldn’t be saved, ") + unsaved()
-                                             + QStringLiteral(", can’t be used (it overlaps the data folder). Nothing "
-                                                              "in it was touched.")});
+        EXPECT_EQ(toldAtStart(1), QStringList{QStringLiteral("The folder for what couldn’t be saved, ") + unsaved()
+                                              + QStringLiteral(", can’t be used (it overlaps the data folder). Nothing "
+                                                               "in it was touched.")});
         EXPECT_EQ(sessions.allRecords(), QList<SessionRecord>{onDisk});
         rig->model.reset();
         EXPECT_EQ(filesIn(data()), before);
@@ -850,7 +852,7 @@ TEST_F(TakingBackTest, ACopyWithARecordOfAnImpossibleLengthIsSetAsideAndHistoryS
         SCOPED_TRACE(c.name);
         historyAndCopy(onDisk, c.odd);
         SessionStore &sessions = restart();
-        const QStringList told = toldAtStart();
+        const QStringList told = toldAtStart(1);
         ASSERT_EQ(told.size(), 1);
         EXPECT_TRUE(told[0].startsWith(QStringLiteral("Couldn’t take back sessions.json from ") + unsaved()
                                        + QStringLiteral(" (") + c.why + QStringLiteral("). It was set aside as ")))
