@@ -46,6 +46,11 @@ struct UnsavedChangesTest : InEnglish
         InEnglish::SetUp();
         rig = std::make_unique<Rig>();
         rig->build();
+        // The first start's take-back reads the folder of copies on a
+        // worker, which outlives the model: were it still reading when a
+        // case writes its copies there, it would act on them first (set a
+        // copy aside, say), and the start the case makes would not see them.
+        EXPECT_TRUE(spinUntil([this] { return !rig->collaborators->unsaved().isTakingBack(); }));
     }
     void TearDown() override
     {
