@@ -133,7 +133,7 @@ void TrayController::followTitle()
 {
     // The title shows the clock in whole seconds (or minutes): a tick within
     // the same second, with the run as it was, changes nothing.
-    const double remaining = m_run.now().remaining;
+    const double remaining = m_run.tick().remaining;
     const qint64 second = 2 * qint64(std::floor(remaining)) + (std::ceil(remaining) != std::floor(remaining));
     if (!m_titleStale && second == m_titleSecond)
         return;
@@ -181,7 +181,7 @@ void TrayController::followClock()
         return;
     // The line shows whole seconds (rounded up while counting down, down
     // while counting up): a tick within the same second changes nothing.
-    const double remaining = m_run.now().remaining;
+    const double remaining = m_run.tick().remaining;
     const qint64 second = 2 * qint64(std::floor(remaining)) + (std::ceil(remaining) != std::floor(remaining));
     if (second == m_shownSecond)
         return;

@@ -14,7 +14,7 @@
 
 TrayIconPainter::State TrayIconPainter::stateOf(const RunModel &model)
 {
-    const RunModel::Now run = model.now();
+    const RunModel::Tick run = model.tick();
     State state;
     if (!run.mode)
         return state;

@@ -68,6 +68,12 @@ RunModel *RunModel::of(AppModel *model)
 
 // MARK: what the run shows
 
+RunModel::Tick RunModel::tick() const
+{
+    return Tick{m_engine.mode(),      m_engine.phase(),    m_engine.state(),
+                m_engine.remaining(), m_engine.progress(), m_engine.isOpenEnded()};
+}
+
 RunModel::Now RunModel::now() const
 {
     Now now;

@@ -82,6 +82,18 @@ public:
         FocusVisual face = FocusVisual::incense;
     };
     Now now() const;
+    // What the clock's tick moves, read without the rest of the run: the
+    // face, the digits and the tray follow it a few times a second.
+    struct Tick
+    {
+        std::optional<Mode> mode;
+        Phase phase = Phase::focus;
+        RunState state = RunState::idle;
+        double remaining = 0;
+        double progress = 0;
+        bool isOpenEnded = false;
+    };
+    Tick tick() const;
     // The lengths of the steps, as the settings give them.
     const PomodoroConfiguring &durations() const;
 

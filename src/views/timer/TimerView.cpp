@@ -903,7 +903,7 @@ void TimerView::followClock()
     }
     if (!m_column->isVisibleTo(this))
         return;
-    const RunModel::Now now = m_run->now();
+    const RunModel::Tick now = m_run->tick();
     const bool running = now.state == RunState::running;
     // The face draws its frame with this tick, in the same wake-up as the digits.
     m_digits->setSeconds(now.remaining);
