@@ -98,11 +98,13 @@ int FlowLayout::lay(const QRect &rect, bool place) const
     int y = area.y();
     int x = area.x();
     int lineHeight = 0;
-    // Puts the line's items on its bottom edge.
+    // Puts the line's items on its bottom edge (and centred, where asked).
     const auto endLine = [&] {
+        const int used = line.isEmpty() ? 0 : line.last().rect.right() + 1 - area.x();
+        const int shift = m_centred ? std::max(0, (area.width() - used) / 2) : 0;
         if (place)
             for (const Placed &p : line)
-                p.item->setGeometry(p.rect.translated(0, lineHeight - p.rect.height()));
+                p.item->setGeometry(p.rect.translated(shift, lineHeight - p.rect.height()));
         line.clear();
     };
     for (QLayoutItem *item : m_items) {

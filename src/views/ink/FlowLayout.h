@@ -10,11 +10,15 @@
 // than a whole line gets the line's width, and the height it needs there
 // where it can wrap (heightForWidth). Its ideal width is one line; its
 // least, its widest item that cannot wrap. Hidden items take no room.
+// Its lines start at the left, or stand centred (setCentred: a row of
+// buttons that goes on to a second line rather than span the window).
 class FlowLayout : public QLayout
 {
 public:
     explicit FlowLayout(int spacing, QWidget *parent = nullptr);
     ~FlowLayout() override;
+
+    void setCentred(bool centred) { m_centred = centred; }
 
     void addItem(QLayoutItem *item) override;
     int count() const override;
@@ -34,4 +38,5 @@ private:
     int lay(const QRect &rect, bool place) const;
 
     QList<QLayoutItem *> m_items;
+    bool m_centred = false;
 };

@@ -42,6 +42,7 @@ public:
     // default), centred in its height (Qt::AlignVCenter) or at its bottom.
     // Centred lines end between phrases where they can (LineBreaker).
     void setAlignment(Qt::Alignment alignment);
+    Qt::Alignment alignment() const { return m_alignment; }
     // Lines from the left that end between phrases too (short captions).
     void setBreaksByPhrase(bool byPhrase);
     // Extra space between lines, in logical pixels (0 by default).

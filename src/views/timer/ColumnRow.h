@@ -28,6 +28,10 @@ inline constexpr int kGaps[rowCount] = {12, 0, 24, 14, 20, 20, 14, 14, 14, 14};
 
 // The main window's least width: every row of the screen fits it.
 inline constexpr int kNarrowestWindow = 340;
+// What stands in the column keeps this far from the window's sides, and
+// two controls side by side at least this far apart.
+inline constexpr int kSideMargin = 14;
+inline constexpr int kLeastGap = 14;
 
 // What a row holds: the height it asks for at `width`, without the gap
 // above it.

@@ -2,6 +2,7 @@
 
 #include "model/RunModel.h"
 #include "views/ink/EnsoMark.h"
+#include "views/ink/FlowLayout.h"
 #include "views/ink/TextBlock.h"
 #include "views/timer/AgainButton.h"
 #include "views/timer/CompleteTaskButton.h"
@@ -38,14 +39,15 @@ CompletionView::CompletionView(const ViewContext &context, QWidget *parent)
     titleLayout->setContentsMargins(24, 0, 24, 0);
     titleLayout->addWidget(m_title);
 
-    auto *actions = new QHBoxLayout;
-    actions->setContentsMargins(0, 14, 0, 0);
-    actions->setSpacing(14);
-    actions->addStretch();
+    // The ways on, centred in a row 14 apart, clear of the sides as the
+    // title line is; where the row is too narrow for them (a large text
+    // size), those that do not fit go on to a line of their own.
+    auto *actions = new FlowLayout(14);
+    actions->setCentred(true);
+    actions->setContentsMargins(24, 14, 24, 0);
     actions->addWidget(m_again);
     actions->addWidget(m_putDown);
     actions->addWidget(m_complete);
-    actions->addStretch();
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

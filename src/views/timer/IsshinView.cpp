@@ -1,9 +1,11 @@
 #include "views/timer/IsshinView.h"
 
 #include "core/Kiv.h"
+#include "core/LineBreaker.h"
 #include "model/RunModel.h"
 #include "platform/time/Clock.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <cmath>
 
@@ -19,6 +21,21 @@ struct CardFonts
 constexpr double kRowSpacing = 10; // between the name and the reading
 constexpr double kLineSpacing = 6; // between the row and the line
 
+// The card's line set centred in lines at most `width` wide, ending between
+// phrases where it can.
+QStringList lineAt(const Isshin &isshin, const CardFonts &f, double width)
+{
+    if (QFontMetricsF(f.line).horizontalAdvance(isshin.line()) <= width)
+        return {isshin.line()};
+    const QStringList lines = LineBreaker::lines(isshin.line(), f.line, width, LineBreaker::Breaks::phrases);
+    return lines.isEmpty() ? QStringList{QString()} : lines;
+}
+
+int heightFor(const CardFonts &f, int lines)
+{
+    return int(std::ceil(Kiv::lineHeight(f.name) + kLineSpacing + lines * Kiv::lineHeight(f.line)));
+}
+
 } // namespace
 
 IsshinView::IsshinView(const ViewContext &context, QWidget *parent)
@@ -27,7 +44,9 @@ IsshinView::IsshinView(const ViewContext &context, QWidget *parent)
     , m_isshin(Isshin::of(Clock::current().now()))
 {
     setObjectName(QStringLiteral("timer.isshin"));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setIsshin(m_isshin);
     m_given = false;
     // A focus under way at midnight shows the new day's mind from then on.
@@ -71,13 +90,18 @@ QSize IsshinView::sizeHint() const
     const double row = QFontMetricsF(f.name).horizontalAdvance(m_isshin.name()) + kRowSpacing
                        + QFontMetricsF(f.reading).horizontalAdvance(m_isshin.reading());
     const double line = QFontMetricsF(f.line).horizontalAdvance(m_isshin.line());
-    return QSize(int(std::ceil(std::max(row, line))) + 2,
-                 int(std::ceil(Kiv::lineHeight(f.name) + kLineSpacing + Kiv::lineHeight(f.line))));
+    return QSize(int(std::ceil(std::max(row, line))) + 2, heightFor(f, 1));
 }
 
 QSize IsshinView::minimumSizeHint() const
 {
     return QSize(0, sizeHint().height());
+}
+
+int IsshinView::heightForWidth(int width) const
+{
+    const CardFonts f;
+    return heightFor(f, int(lineAt(m_isshin, f, width).size()));
 }
 
 void IsshinView::draw(QPainter &painter, QSizeF size, Isshin isshin)
@@ -87,7 +111,8 @@ void IsshinView::draw(QPainter &painter, QSizeF size, Isshin isshin)
     painter.setRenderHint(QPainter::TextAntialiasing);
     const double nameHeight = Kiv::lineHeight(f.name);
     const double lineHeight = Kiv::lineHeight(f.line);
-    const double top = (size.height() - nameHeight - kLineSpacing - lineHeight) / 2;
+    const QStringList lines = lineAt(isshin, f, size.width());
+    const double top = (size.height() - nameHeight - kLineSpacing - lines.size() * lineHeight) / 2;
 
     // The name and the reading share the name's baseline.
     const QFontMetricsF nameMetrics(f.name);
@@ -108,13 +133,17 @@ void IsshinView::draw(QPainter &painter, QSizeF size, Isshin isshin)
     painter.setPen(Kiv::inkFaint());
     painter.drawText(QPointF(x + nameWidth + kRowSpacing, baseline), reading);
 
+    // The line below, in as many lines as the width needs: never cut.
     const QFontMetricsF lineMetrics(f.line);
-    const QString line = lineMetrics.elidedText(isshin.line(), Qt::ElideRight, size.width());
     painter.setFont(f.line);
     painter.setPen(Kiv::inkSoft());
-    painter.drawText(QPointF((size.width() - lineMetrics.horizontalAdvance(line)) / 2,
-                             Kiv::baselineFor(f.line, top + nameHeight + kLineSpacing + lineHeight / 2)),
-                     line);
+    double y = top + nameHeight + kLineSpacing;
+    for (const QString &line : lines) {
+        painter.drawText(QPointF((size.width() - lineMetrics.horizontalAdvance(line)) / 2,
+                                 Kiv::baselineFor(f.line, y + lineHeight / 2)),
+                         line);
+        y += lineHeight;
+    }
     painter.restore();
 }
 

@@ -6,8 +6,9 @@
 #include <QWidget>
 
 // The small card of the day's mind that the running-round screen shows
-// during focus: the mind's name and reading on one baseline, its line
-// below, centred, each text on one line and cut short when too long. One
+// during focus: the mind's name and reading on one baseline (cut short
+// when too long), its line below, centred, in as many lines as the width
+// needs. One
 // accessible element reads all three. It shows the mind of the present
 // moment, turning with the date, unless given one (setIsshin).
 class IsshinView : public QWidget
@@ -24,6 +25,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -27,6 +27,8 @@
 namespace {
 // The least height of a flexible gap, the usual room between two neighbours.
 constexpr int kLeastGap = 8;
+// The padding either side of the screen's texts, the step's word among them.
+constexpr double kSidePadding = 32;
 } // namespace
 
 // The step's large word, cross-fading from the previous step's word over
@@ -84,10 +86,11 @@ private:
         const double width = metrics.horizontalAdvance(text) - painter.font().letterSpacing();
         painter.save();
         painter.setOpacity(opacity);
-        // A word wider than the window (English at a large text scale), or
-        // taller than the line a short window leaves it, is drawn smaller,
-        // about its centre, rather than cut.
-        const double room = this->width() - 16.0;
+        // A word wider than the room between the screen's side paddings
+        // (English at a large text scale), or taller than the line a short
+        // window leaves it, is drawn smaller, about its centre, rather than
+        // cut or set against the window's edges.
+        const double room = this->width() - 2.0 * kSidePadding;
         const QPointF centre(this->width() / 2.0, height() / 2.0);
         const double f = std::min(room > 0 ? room / width : 1.0, height() / Kiv::lineHeight(painter.font()));
         if (f < 1) {

@@ -1,5 +1,6 @@
 #include "views/timer/RunningColumn.h"
 
+#include "core/Kiv.h"
 #include "core/L.h"
 #include "views/ink/ReadingOrder.h"
 #include "views/ink/RhythmView.h"
@@ -117,6 +118,8 @@ RunningFit::Column RunningColumn::measureSit(int width) const
     using Fit = RunningFit;
     Fit::Column column;
     column.controls = atControls;
+    // Rows of larger text keep farther apart, as the text grows.
+    column.closedGap = Fit::closedGapAt(Kiv::scale());
     const int lines = width - 48;
     std::vector<Fit::Row> &rows = column.rows;
     rows.resize(rowCount);

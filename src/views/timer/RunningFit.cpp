@@ -1,6 +1,7 @@
 #include "views/timer/RunningFit.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -32,9 +33,9 @@ int fullGap(const Row &row, Level level)
     return row.place == Place::underFace && !hasFace(level) ? 0 : row.gap;
 }
 
-int closedGap(int full)
+int closedGap(int full, int closed)
 {
-    return std::min(full, RunningFit::kClosedGap);
+    return std::min(full, closed);
 }
 
 // A stack of rows under a face, with the free room above or below it (or
@@ -45,6 +46,7 @@ struct Stack
     Face face;
     std::vector<Row> rows;
     int outers = 2;
+    int closed = RunningFit::kClosedGap; // the least a gap closes to
 };
 
 // The rows shown at a level: their heights, and their gaps open and closed
@@ -58,12 +60,12 @@ struct Sums
 
 Sums sums(const Stack &stack, Level level)
 {
-    Sums s{0, stack.outers * RunningFit::kOuterGap, stack.outers * RunningFit::kClosedGap};
+    Sums s{0, stack.outers * RunningFit::kOuterGap, stack.outers * closedGap(RunningFit::kOuterGap, stack.closed)};
     for (const Row &row : stack.rows)
         if (rowShown(row, level)) {
             s.rows += row.height;
             s.open += fullGap(row, level);
-            s.closed += closedGap(fullGap(row, level));
+            s.closed += closedGap(fullGap(row, level), stack.closed);
         }
     return s;
 }
@@ -135,8 +137,8 @@ Fitted fit(const Stack &stack, Level level, int room)
 
     // The gaps share what is open alike, each in proportion to what it can
     // open; the room around the stack is one or two of them.
-    auto share = [range, open](int full) {
-        const int closed = closedGap(full);
+    auto share = [range, open, &stack](int full) {
+        const int closed = closedGap(full, stack.closed);
         return closed + (range > 0 ? (full - closed) * open / range : 0);
     };
     out.outer = share(RunningFit::kOuterGap);
@@ -163,10 +165,16 @@ int offsetOf(const Stack &stack, const Fitted &fitted, std::size_t index)
 
 Stack whole(const RunningFit::Column &column)
 {
-    return {column.face, column.rows, 2};
+    return {column.face, column.rows, 2, column.closedGap};
 }
 
 } // namespace
+
+int RunningFit::closedGapAt(double textScale)
+{
+    const double t = std::clamp((textScale - 1.0) / 0.5, 0.0, 1.0);
+    return int(std::lround(kClosedGap + t * (kLargestClosedGap - kClosedGap)));
+}
 
 int RunningFit::needs(const Column &column, Level level)
 {
@@ -178,9 +186,22 @@ RunningFit::Level RunningFit::settle(const Column &column, int room, std::option
     return settleOf(whole(column), room, settled);
 }
 
+namespace {
+
+// A stack that fits the room at none of the levels closes its gaps to the
+// hairline before it scrolls.
+void lastResort(Stack &stack, Level level, int room)
+{
+    if (level == Level::titleGoes && needsOf(stack, level) > room)
+        stack.closed = RunningFit::kClosedGap;
+}
+
+} // namespace
+
 RunningFit::Layout RunningFit::at(const Column &column, Level level, int room)
 {
-    const Stack stack = whole(column);
+    Stack stack = whole(column);
+    lastResort(stack, level, room);
     const Fitted fitted = fit(stack, level, room);
     Layout out;
     out.level = level;
@@ -203,8 +224,8 @@ RunningFit::Layout RunningFit::pinned(const Column &column, int room, int contro
     // there holds the whole of it with its gaps closed.
     auto split = [&column, c](bool encoreAbove, Stack &above, Stack &below, std::vector<std::size_t> &aboveAt,
                               std::vector<std::size_t> &belowAt) {
-        above = {column.face, {}, 1};
-        below = {{}, {}, 1};
+        above = {column.face, {}, 1, column.closedGap};
+        below = {{}, {}, 1, column.closedGap};
         aboveAt.clear();
         belowAt.clear();
         for (std::size_t i = 0; i < column.rows.size(); ++i) {
@@ -237,8 +258,11 @@ RunningFit::Layout RunningFit::pinned(const Column &column, int room, int contro
         split(true, above, below, aboveAt, belowAt);
 
     const Level upper = settleOf(above, controls, std::nullopt);
+    const Level lower = settleOf(below, belowRoom, std::nullopt);
+    lastResort(above, upper, controls);
+    lastResort(below, lower, belowRoom);
     const Fitted a = fit(above, upper, controls);
-    const Fitted b = fit(below, settleOf(below, belowRoom, std::nullopt), belowRoom);
+    const Fitted b = fit(below, lower, belowRoom);
 
     Layout out;
     out.level = upper;

@@ -18,17 +18,20 @@
 // Resume where Pause was. Giving way, in order, each only as far as
 // needed:
 //  1. the free paper goes and the face shrinks from its own height to its
-//     least; then the gaps close, all alike (the free room above and below
-//     the column, and the paddings between its rows, down to a hairline of
-//     kClosedGap); then the face shrinks on, down to its smallest;
+//     least; then the gaps close, all alike (the paddings between its
+//     rows down to the column's closedGap, which its owner sets in
+//     proportion to the text size, so that rows of larger text keep
+//     farther apart; the room above and below the column no further than
+//     that either); then the face shrinks on, down to its smallest;
 //  2. the notes go (the paused help line, the walk's fallback note, the
 //     line under the offer of one more sitting);
 //  3. the asides go (the day's mind card, the rhythm strip);
 //  4. the face goes (the clock stays, where the face stood);
 //  5. the round's title field goes.
 // After each step the gaps open again and the face grows back as the room
-// left allows. Only a column that fits at none of these scrolls; the next
-// round's line and the stay button never go.
+// left allows. Only a column that fits at none of these closes its gaps
+// to kClosedGap and, still too tall, scrolls; the next round's line and
+// the stay button never go.
 //
 // Every other look of the run (a walk, a tea break) stands with its
 // controls where the sitting's stand (pinned): what it shows above them
@@ -74,8 +77,9 @@ struct RunningFit
     struct Column
     {
         Face face;
-        std::vector<Row> rows;    // under the face, top to bottom
-        std::size_t controls = 0; // the index of the controls' row
+        std::vector<Row> rows;      // under the face, top to bottom
+        std::size_t controls = 0;   // the index of the controls' row
+        int closedGap = kClosedGap; // the least a gap closes to
         bool operator==(const Column &) const = default;
     };
 
@@ -109,7 +113,12 @@ struct RunningFit
     // own.
     static Layout pinned(const Column &column, int room, int controls);
 
+    // The least gap between two rows at the default text size, and at the
+    // largest the settings offer (1.5).
     static constexpr int kClosedGap = 4;
+    static constexpr int kLargestClosedGap = 12;
+    // In between, in proportion to the text size.
+    static int closedGapAt(double textScale);
     static constexpr int kOuterGap = 12; // above and below the column
     static constexpr int kMargin = 16;
 };

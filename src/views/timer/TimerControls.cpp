@@ -66,12 +66,17 @@ void TimerControls::makeControls(QWidget *column)
     // Where the focus goes when this screen comes in its place.
     m_primary->setProperty("pageFocus", true);
     m_nextPhase = new QuietButton(L(QStringLiteral("次へ")), m_controls);
-    // 18 between the three, closer where the primary button (which grows
-    // with the text scale) would otherwise not leave them room in the
-    // narrowest window beside its scroll bar.
-    const int room = kNarrowestWindow - column->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 2;
-    const int buttons = m_reset->sizeHint().width() + m_primary->sizeHint().width() + m_nextPhase->sizeHint().width();
-    layout->setSpacing(std::clamp((room - buttons) / 2, 4, 18));
+    // 18 between the three, and clear of the window's sides by the
+    // header's margin; where the primary button (whose frame grows with the
+    // text scale) would not leave them that room in the narrowest window
+    // beside its scroll bar, they close up to the least gap between two
+    // controls, and then the primary button's frame gives up width.
+    const int room = kNarrowestWindow - column->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 2 * kSideMargin;
+    const int others = m_reset->sizeHint().width() + m_nextPhase->sizeHint().width();
+    const int buttons = others + m_primary->sizeHint().width();
+    layout->setSpacing(std::clamp((room - buttons) / 2, kLeastGap, 18));
+    if (buttons + 2 * kLeastGap > room)
+        m_primary->setFixedWidth(room - others - 2 * kLeastGap);
     m_nextPhase->setObjectName(QStringLiteral("timer.nextButton"));
     layout->addStretch();
     layout->addWidget(m_reset);

@@ -128,7 +128,7 @@ void TimerFit::placeCompletion()
     if (actions.isEmpty() || actions.bottom() < pauseTop || actions.top() > pauseBottom)
         return;
     // Clear of it by a little paper where the room allows, else by a pixel.
-    for (const auto &[clear, edge] : {std::pair{8, RunningFit::kClosedGap}, std::pair{1, 0}}) {
+    for (const auto &[clear, edge] : {std::pair{8, 4}, std::pair{1, 0}}) {
         const int up = centred - (actions.bottom() + 1 + clear - pauseTop);
         const int down = centred + (pauseBottom + clear - actions.top());
         const bool upFits = up >= edge;

@@ -48,14 +48,17 @@ TEST_F(SanshinViewsTest, CardAndLineShowTheMindOfTheClocksDate)
     EXPECT_TRUE(line.label()->isElidedAt(120));
 }
 
-// A card line too long for the width is cut short on one line: the card
-// never grows taller than its two lines.
-TEST_F(SanshinViewsTest, TheCardKeepsEveryTextOnOneLine)
+// A card line too long for the width (a large text size, a narrow window)
+// goes on to further lines, the card growing to hold them, and is never
+// cut; where the width holds it, the card keeps its two lines.
+TEST_F(SanshinViewsTest, ACardLineTooLongForTheWidthWrapsAndIsNeverCut)
 {
     IsshinView card(ViewContext{});
-    const int height = card.sizeHint().height();
-    card.resize(60, height);
-    EXPECT_EQ(card.minimumSizeHint().height(), height);
+    const QSize hint = card.sizeHint();
+    ASSERT_TRUE(card.hasHeightForWidth());
+    EXPECT_EQ(card.heightForWidth(hint.width()), hint.height());
+    EXPECT_GT(card.heightForWidth(hint.width() / 2), hint.height());
+    EXPECT_GT(card.heightForWidth(60), card.heightForWidth(hint.width() / 2));
     EXPECT_EQ(card.minimumSizeHint().width(), 0);
 }
 

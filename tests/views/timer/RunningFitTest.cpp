@@ -135,13 +135,35 @@ TEST(RunningFitTest, AShrinkingRoomGivesWayInOrderAndOnlyAsFarAsItMust)
             // the gaps there.
             if (!layout.scrolls) {
                 const int outer = layout.top - (room - layout.height) / 2;
-                EXPECT_GE(outer, Fit::kClosedGap);
+                EXPECT_GE(outer, std::min(Fit::kOuterGap, Fit::kClosedGap));
                 EXPECT_LE(outer, Fit::kOuterGap);
             }
             before = layout;
         }
         EXPECT_EQ(before.level, Level::titleGoes);
         EXPECT_TRUE(before.scrolls);
+    }
+}
+
+// The gaps close no further than the column's own least gap (its owner
+// sets it larger for a larger text: 4 at the default size, 12 at the
+// largest the settings offer), in every room it fits.
+TEST(RunningFitTest, TheGapsCloseNoFurtherThanTheColumnsLeastGap)
+{
+    for (const int closed : {Fit::closedGapAt(1.0), Fit::closedGapAt(1.3), Fit::closedGapAt(1.5)}) {
+        SCOPED_TRACE(closed);
+        Fit::Column column = pausedFocus();
+        column.closedGap = closed;
+        for (int room = 900; room >= 150; room -= 5) {
+            const Fit::Level level = Fit::settle(column, room);
+            if (Fit::needs(column, level) > room)
+                break; // the last resort before it scrolls: every gap a hairline
+            const Fit::Layout layout = Fit::at(column, level, room);
+            for (std::size_t i = 0; i < column.rows.size(); ++i)
+                if (layout.shown[i] && column.rows[i].place != Place::underFace) {
+                    EXPECT_GE(layout.gaps[i], std::min(column.rows[i].gap, closed)) << "room " << room;
+                }
+        }
     }
 }
 
@@ -174,7 +196,8 @@ TEST(RunningFitTest, EachLevelShowsItsRows)
         EXPECT_EQ(w.shown, c.walkShown);
         EXPECT_EQ(f.face > 0, c.faceShown);
         EXPECT_EQ(w.face > 0, c.faceShown);
-        EXPECT_EQ(f.gaps[0], c.faceShown ? Fit::kClosedGap : 0) << "the clock's gap under the face";
+        EXPECT_EQ(f.gaps[0], c.faceShown ? std::min(focus.rows[0].gap, Fit::kClosedGap) : 0)
+            << "the clock's gap under the face";
         EXPECT_EQ(w.gaps[0], 0) << "the clock alone needs no gap above it";
     }
 }
@@ -227,7 +250,7 @@ TEST(RunningFitTest, AWalkKeepsItsControlsWhereTheSittingsStand)
             EXPECT_EQ(layout.controls, sitting.controls) << "the controls moved";
         }
         const int below = room - sitting.controls - walk.rows[walk.controls].height;
-        int wholeBelow = Fit::kClosedGap;
+        int wholeBelow = std::min(Fit::kOuterGap, Fit::kClosedGap);
         for (std::size_t i = walk.controls + 1; i < walk.rows.size(); ++i)
             wholeBelow += walk.rows[i].height + std::min(walk.rows[i].gap, Fit::kClosedGap);
         EXPECT_EQ(layout.encoreAbove, wholeBelow > below) << "the offer stands where the room holds it";
