@@ -1,0 +1,108 @@
+// The timer tab's screens and the sweep's pages at every text size the
+// settings offer, in the main window's ideal size, a shorter one and its
+// least, in Japanese and English, walked by the spacing check: what a user
+// reads or presses stands clear of the rest by the screen's gap and of the
+// window's sides by its margin, nothing spans the window, and the round's
+// prompt reads whole.
+#include "snapshots/ScreenStage.h"
+#include "tools/snapshots/ScreenParams.h"
+#include "snapshots/Screens.h"
+#include "snapshots/SnapshotRig.h"
+#include "support/LayoutSpacing.h"
+#include "views/ink/StillPicture.h"
+
+#include "app/RootView.h"
+#include "views/settings/AppearanceChoices.h"
+#include "views/timer/RunningFit.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case
+{
+    const char *screen;
+    const char *page; // the screen's page in the window, walked without the shell around it
+    LayoutSpacing::Rules rules;
+    bool gapGrows = false; // the gap grows with the text size
+};
+
+// The least gap between two rows of the running column and the completion,
+// growing with the text size (the rows of a short window close up no
+// further: 4 at the default size, 12 at the largest), and the margin of the
+// header; the parts
+// that keep a spacing of their own (the bar of back and the mode's name,
+// the clock with a break's lines, the title field with its dot and list
+// button) count as one.
+const LayoutSpacing::Rules kTimer{0, 14, {"TimerHeader", "timer.clock", "TaskTitleField"}, {}};
+// The preparation and the sweep set some lines closer than that (a word
+// and its reading 6 apart, the preparation's hints 4): there they only
+// never touch; the step's word counts by what it draws.
+const LayoutSpacing::Rules kPreparation{4, 14, {}, {"timer.preparation.word"}};
+const LayoutSpacing::Rules kSweep{6, 14, {}, {}};
+
+const Case kCases[] = {
+    {"root-running-incense", "timer.running", kTimer, true},
+    {"root-running-incense-paused", "timer.running", kTimer, true},
+    {"root-running-walk", "timer.running", kTimer, true},
+    {"root-running-walk-paused", "timer.running", kTimer, true},
+    {"root-preparation-body", "timer.preparation", kPreparation},
+    {"root-preparation-breath", "timer.preparation", kPreparation},
+    {"root-preparation-mind", "timer.preparation", kPreparation},
+    {"root-finished", "timer.running", kTimer, true},
+    {"root-sweep-opening", "sweep", kSweep},
+    {"root-sweep-looking", "sweep", kSweep},
+    {"root-sweep-asking", "sweep", kSweep},
+    {"root-sweep-tidying", "sweep", kSweep},
+    {"root-sweep-resting", "sweep", kSweep},
+    {"root-sweep-standing", "sweep", kSweep},
+};
+
+const QSize kSizes[] = {RootView::kIdealSize, QSize(380, 640), RootView::kMinimumSize};
+
+struct ScreensSpacing : ::testing::TestWithParam<Case>
+{
+};
+
+TEST_P(ScreensSpacing, ClearOfEachOtherAndTheSidesAtEveryTextSize)
+{
+    const Case &c = GetParam();
+    const Screen *screen = ScreenParams::named(c.screen);
+    ASSERT_NE(screen, nullptr);
+    SnapshotRig rig;
+    QStringList failures;
+    for (bool japanese : {true, false})
+        for (const AppearanceChoices::TextSize &size : AppearanceChoices::textSizes()) {
+            StillPicture::Applied applied({Kiv::Appearance::light, size.value, japanese, 1.0});
+            LayoutSpacing::Rules rules = c.rules;
+            if (c.gapGrows)
+                rules.gap = RunningFit::closedGapAt(size.value);
+            for (const QSize window : kSizes) {
+                ScreenStage stage(*screen, rig, ScreenStage::Form::live, window);
+                QWidget *page = stage.widget()->findChild<QWidget *>(QString::fromLatin1(c.page));
+                ASSERT_NE(page, nullptr) << c.page;
+                const QStringList found = LayoutSpacing::findings(page, rules);
+                if (found.isEmpty())
+                    continue;
+                failures << QStringLiteral("%1 at %2×%3, scale %4, %5:")
+                                .arg(screen->name)
+                                .arg(stage.widget()->width())
+                                .arg(stage.widget()->height())
+                                .arg(size.value)
+                                .arg(japanese ? QStringLiteral("Japanese") : QStringLiteral("English"));
+                for (const QString &line : found)
+                    failures << QStringLiteral("  ") + line;
+            }
+        }
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+}
+
+std::string caseName(const ::testing::TestParamInfo<Case> &info)
+{
+    return ScreenParams::testName({info.param.screen, info.index});
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreensSpacing, ::testing::ValuesIn(kCases), caseName);
+
+} // namespace
