@@ -5,7 +5,6 @@
 #include "core/L.h"
 #include "model/RootTab.h"
 #include "model/RunModel.h"
-#include "views/ink/Announcer.h"
 #include "views/ink/LiveDescription.h"
 #include "views/ink/Crossfade.h"
 #include "views/ink/FocusRing.h"
@@ -45,7 +44,6 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 #include <utility>
@@ -425,24 +423,6 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
         // A phase counting down moves the clock a few times a second; the
         // rest of the screen changes only with the run's look.
         connect(run, &RunModel::changed, this, &TimerView::refresh);
-        // The end of a phase and of the run are told to a screen reader once
-        // each, whichever page is shown.
-        m_announced = RunAnnouncement::Moment::of(*run);
-        // The engine passes through steps within one change (a phase ends,
-        // the next begins): the run is looked at once it has settled.
-        connect(run, &RunModel::changed, this, [this, run] {
-            if (m_announcePending)
-                return;
-            m_announcePending = true;
-            QTimer::singleShot(0, this, [this, run] {
-                m_announcePending = false;
-                const RunAnnouncement::Moment now = RunAnnouncement::Moment::of(*run);
-                const std::optional<QString> said = RunAnnouncement::between(m_announced, now);
-                m_announced = now;
-                if (said && !m_context.snapshot)
-                    Announcer::of(this)->announce(*said);
-            });
-        });
         connect(run, &RunModel::remainingChanged, this, &TimerView::followClock);
     }
     refresh();

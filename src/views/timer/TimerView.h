@@ -3,7 +3,6 @@
 #include "core/Models.h"
 #include "views/ink/ViewContext.h"
 #include "views/timer/RhythmPlan.h"
-#include "views/timer/RunAnnouncement.h"
 #include "views/timer/RunningFit.h"
 #include "views/timer/TimerViewState.h"
 
@@ -112,8 +111,6 @@ private:
 
     ViewContext m_context;
     RunModel *m_run;
-    RunAnnouncement::Moment m_announced; // the run when last looked at, for announcements
-    bool m_announcePending = false;
     // The column as last laid out: what it held, in what room, at which
     // level, and for which look (a window dragged about a height keeps the
     // level it settled at, RunningFit::settle; a new look starts afresh).
