@@ -439,19 +439,14 @@ void UnsavedChanges::settled(StoreBase *store, const Taken &taken, const Settled
 
 namespace {
 
-QString number(quint64 n)
-{
-    return QString::number(n);
-}
-
 // A copy remembered as told to remain is the same copy while its device,
 // inode, size and content's time are (moving it and back changes the time
 // of its last change alone).
 QJsonObject remainingEntry(const QString &name, const OwnFolder::FileId &id)
 {
     return {{QStringLiteral("name"), name},
-            {QStringLiteral("device"), number(id.device)},
-            {QStringLiteral("inode"), number(id.inode)},
+            {QStringLiteral("device"), QString::number(id.device)},
+            {QStringLiteral("inode"), QString::number(id.inode)},
             {QStringLiteral("size"), QString::number(id.size)},
             {QStringLiteral("modified"), QString::number(id.modifiedNs)}};
 }
