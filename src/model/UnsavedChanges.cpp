@@ -470,7 +470,7 @@ void UnsavedChanges::rememberRemaining(const QString &name, const std::optional<
 {
     const QJsonArray before = remaining();
     QJsonArray after;
-    for (const QJsonValue &entry : before)
+    for (const auto &entry : before)
         if (entry.toObject().value(QStringLiteral("name")).toString() != name)
             after.append(entry);
     if (id)
