@@ -905,6 +905,38 @@ TEST_F(TakingBackTest, AnOverlayOfTheDataFolderAsTheFolderOfCopiesLosesNothing)
     }
 }
 
+// A data file gone by the time its copy is looked at (whatever took it)
+// is written again from what the store holds, and only then the copy goes:
+// neither the history nor the tasks end up only in memory.
+TEST_F(TakingBackTest, ADataFileGoneAtTheTakeBackIsWrittenAgainFromMemory)
+{
+    const SessionRecord onDisk = round(8, QStringLiteral("On disk"));
+    rig->model.reset();
+    writeHistory({onDisk});
+    LocalTaskStore(data()).add(QStringLiteral("Letters"));
+    write(copyOf(SessionStore::fileName), contents(data() + QStringLiteral("/sessions.json")));
+    write(copyOf(LocalTaskStore::fileName), contents(data() + QStringLiteral("/tasks.json")));
+
+    SessionStore sessions(data());
+    LocalTaskStore tasks(data());
+    const QList<LocalTask> letters = tasks.allTasks();
+    ASSERT_EQ(letters.size(), 1);
+    ASSERT_TRUE(QFile::remove(data() + QStringLiteral("/sessions.json")));
+    ASSERT_TRUE(QFile::remove(data() + QStringLiteral("/tasks.json")));
+    UnsavedChanges unsaved(sessions, tasks, nullptr, {});
+    QStringList told;
+    QObject::connect(&unsaved, &UnsavedChanges::tookBack,
+                     [&told](const UnsavedChanges::TakenBack &t) { told << t.lines; });
+    told << unsaved.takeBack().lines;
+    ASSERT_TRUE(spinUntil([&] { return !unsaved.isTakingBack(); }));
+
+    EXPECT_EQ(SessionStore(data()).allRecords(), QList<SessionRecord>{onDisk});
+    EXPECT_EQ(LocalTaskStore(data()).allTasks(), letters);
+    EXPECT_FALSE(QFile::exists(copyOf(SessionStore::fileName))) << "the data folder holds it again";
+    EXPECT_FALSE(QFile::exists(copyOf(LocalTaskStore::fileName)));
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+}
+
 // Copies in a folder that has become read-only: one that reads is taken
 // back, one that does not is left; each is said once to remain, the next
 // start says nothing of them, and once the folder lets them go the one
