@@ -3,6 +3,7 @@
 #include "support/LayoutCheck.h"
 #include "views/ink/KivBackground.h"
 #include "views/ink/LayoutRole.h"
+#include "views/ink/PlainLineEdit.h"
 #include "views/ink/TextBlock.h"
 
 #include <QAbstractButton>
@@ -187,20 +188,24 @@ private:
         for (QLineEdit *edit : edits) {
             if (!edit->isVisible() || !edit->text().isEmpty() || edit->placeholderText().isEmpty())
                 continue;
+            // Cut where the field cuts it, on its line, in its own metrics
+            // (Qt's line edit keeps two pixels clear on either side).
             QStyleOptionFrame option;
             option.initFrom(edit);
             option.rect = edit->rect();
-            option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
-            const QMargins text = edit->textMargins();
-            const QRect room =
-                edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).marginsRemoved(text);
-            // Qt's line edit keeps two pixels clear on either side.
-            const double wide = QFontMetricsF(edit->font()).horizontalAdvance(edit->placeholderText());
-            if (wide > room.width() - 4)
+            int room = edit->style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                           .marginsRemoved(edit->textMargins())
+                           .width()
+                       - 4;
+            if (auto *plain = qobject_cast<PlainLineEdit *>(edit))
+                room = plain->placeholderLine().width();
+            const QString text = edit->placeholderText();
+            if (edit->fontMetrics().elidedText(text, Qt::ElideRight, room) != text)
                 findings.append(QStringLiteral("prompt cut: %1 '%2' needs %3, has %4")
-                                    .arg(LayoutCheck::path(edit), edit->placeholderText())
-                                    .arg(std::ceil(wide))
-                                    .arg(room.width() - 4));
+                                    .arg(LayoutCheck::path(edit), text)
+                                    .arg(edit->fontMetrics().horizontalAdvance(text))
+                                    .arg(room));
         }
     }
 

@@ -12,12 +12,9 @@
 #include "views/timer/TaskPicker.h"
 
 #include <QEvent>
-#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 // The link dot: 4 × 4 in an 18 × 18 square it always keeps, fading in and
@@ -220,14 +217,10 @@ void TaskTitleField::placePrompt()
 {
     if (!m_edit)
         return;
-    // The room the field leaves its text (Qt's line edit keeps two pixels
-    // clear on either side of it).
-    QStyleOptionFrame option;
-    option.initFrom(m_edit);
-    option.rect = m_edit->rect();
-    const QRect room = m_edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, m_edit);
-    const double wide = QFontMetricsF(m_edit->font()).horizontalAdvance(m_placeholder);
-    const bool inLines = m_edit->text().isEmpty() && wide > room.width() - 4;
+    // Cut exactly where the field would cut it, on its line, in its metrics.
+    const QString cut =
+        m_edit->fontMetrics().elidedText(m_placeholder, Qt::ElideRight, m_edit->placeholderLine().width());
+    const bool inLines = m_edit->text().isEmpty() && cut != m_placeholder;
     if (inLines == m_prompt->isVisibleTo(this))
         return;
     m_edit->setPlaceholderText(inLines ? QString() : m_placeholder);
@@ -236,7 +229,8 @@ void TaskTitleField::placePrompt()
 
 bool TaskTitleField::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_edit && event->type() == QEvent::Resize)
+    // A new width, or a new text size (the field keeps its width).
+    if (watched == m_edit && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
         placePrompt();
     if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         m_underline->setFocused(event->type() == QEvent::FocusIn);
