@@ -2,11 +2,10 @@
 
 #include "stores/Totonoe.h"
 #include "views/daily/SweepFlow.h"
-#include "views/daily/SweepParts.h"
-#include "views/ink/FlowLayout.h"
 #include "views/ink/TextBlock.h"
 
 #include <QFontMetricsF>
+#include <QHBoxLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -15,16 +14,14 @@ SweepHeadings::SweepHeadings(int current, QWidget *parent)
     , m_current(current)
 {
     setObjectName(QStringLiteral("sweep.headings"));
-    // In a row, centred; where the window is too narrow for the row (a
-    // large text size), a heading goes on to a line of its own, whole.
-    auto *row = new FlowLayout(14, this);
-    row->setCentred(true);
-    row->setContentsMargins(SweepParts::kEdge, 0, SweepParts::kEdge, 0);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(14);
     for (int i = 0; i < int(Totonoe::labels().size()); ++i) {
         const Tone tone{i == current ? Kiv::Colour::ink : Kiv::Colour::inkGhost};
         auto *label = TextBlock::label(SweepFlow::heading(i), Kiv::font(10), tone, this);
-        // Whole on one line where there is room; a heading wider than the
-        // whole row takes a second line, broken between its words.
+        // Whole on one line where there is room; in a narrow window each
+        // heading takes a second line rather than being cut.
         label->setMaxLines(2);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         double widest = 0;

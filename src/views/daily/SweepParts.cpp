@@ -20,7 +20,6 @@ public:
         : TextBlock(text, font, tone, parent)
         , m_font(font)
     {
-        setContentsMargins(SweepParts::kEdge, 0, SweepParts::kEdge, 0);
         setMaxLines(4);
         setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     }
@@ -31,31 +30,30 @@ protected:
         TextBlock::resizeEvent(event);
         if (event->size().width() == event->oldSize().width())
             return;
-        const int width = contentsRect().width();
         double widest = 0;
         const QFontMetricsF metrics(m_font);
         for (const QString &word : text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
             widest = std::max(widest, metrics.horizontalAdvance(word));
         QFont shown = m_font;
-        if (widest > width && width > 0)
-            shown.setPointSizeF(m_font.pointSizeF() * width / widest * 0.98);
+        if (widest > width() && width() > 0)
+            shown.setPointSizeF(m_font.pointSizeF() * width() / widest * 0.98);
         // A page's title (of 30 points or more at scale 1) takes two lines
         // at most: drawn smaller, down to two thirds, where it would take
         // more (a long English title in the narrowest window).
-        if (width > 0 && m_font.pointSizeF() >= 30 * Kiv::scale()) {
+        if (width() > 0 && m_font.pointSizeF() >= 30 * Kiv::scale()) {
             const double least = m_font.pointSizeF() * 2 / 3;
-            while (shown.pointSizeF() > least && linesIn(shown, width) > 2)
+            while (shown.pointSizeF() > least && linesIn(shown) > 2)
                 shown.setPointSizeF(std::max(least, shown.pointSizeF() - m_font.pointSizeF() / 16));
         }
         if (shown != font())
             setFont(shown);
     }
 
-    int linesIn(const QFont &font, int width)
+    int linesIn(const QFont &font)
     {
         const QFont kept = this->font();
         QWidget::setFont(font);
-        const int lines = int(linesAt(width).size());
+        const int lines = int(linesAt(width()).size());
         QWidget::setFont(kept);
         return lines;
     }

@@ -17,12 +17,9 @@ namespace SweepParts {
 
 // The sides of wrapped texts and of the field, times nothing (points).
 constexpr int kSide = 32;
-// The least room between anything on a page and the window's sides.
-constexpr int kEdge = 14;
 
-// One centred text, added to the column with `top` points above it, kEdge
-// in from the sides: it wraps at its words, and a word wider than the room
-// is drawn smaller.
+// One centred text, added to the column with `top` points above it: it
+// wraps at its words, and a word wider than the page is drawn smaller.
 TextBlock *line(QBoxLayout *column, const QString &text, const QFont &font, Tone tone, int top);
 // A wrapped text with centred lines, 32 points in from both sides.
 TextBlock *block(QBoxLayout *column, const QString &text, const QFont &font, Tone tone, int top);
@@ -34,8 +31,8 @@ InkButton *choice(const QString &label, Tone tint, QWidget *parent);
 // Space above the next row.
 void gap(QBoxLayout *column, int points);
 // The column of a page's actions (its buttons and what goes with them),
-// which the screen shows below the page: a widget of `owner` stacked with
-// no spacing; add its rows to the column returned.
+// which the screen keeps in view below the page: a widget of `owner`
+// stacked with no spacing; add its rows to the column returned.
 QBoxLayout *actions(QWidget *owner, QWidget **widget);
 
 } // namespace SweepParts

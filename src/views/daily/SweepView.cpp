@@ -14,9 +14,47 @@
 #include "views/ink/KivBackground.h"
 #include "views/ink/ScrollPage.h"
 
+#include <QEvent>
+#include <QLayout>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+namespace {
+
+// The scroll area of the page: it asks for the whole height of the page at
+// its width, so that the flexible spacers around it centre the page and
+// its actions, and gives way down to nothing, so that in a short window it
+// is the page that scrolls, never the actions below it.
+class SweepScroll : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override
+    {
+        QWidget *page = widget();
+        if (!page)
+            return QScrollArea::sizeHint();
+        const int width = viewport()->width() > 0 ? viewport()->width() : page->sizeHint().width();
+        QLayout *column = page->layout();
+        const int height =
+            column && column->hasHeightForWidth() ? column->totalHeightForWidth(width) : page->sizeHint().height();
+        return {page->sizeHint().width(), height};
+    }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A page shown, or one whose text changed, asks for another height.
+        if (watched == widget() && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 SweepView::SweepView(const ViewContext &context, QWidget *parent)
     : QWidget(parent)
@@ -26,19 +64,14 @@ SweepView::SweepView(const ViewContext &context, QWidget *parent)
     m_paper = new KivBackground(this);
     m_paper->lower();
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    // The page of the current step, its actions below it and the stop
-    // button, one sheet between two flexible spacers: in a tall window it
-    // stands centred; in one too short for it the whole sheet scrolls,
-    // its words before its buttons, never a box inside it.
-    auto *sheet = new ScrollPage;
-    sheet->setObjectName(QStringLiteral("sweep.sheet"));
-    auto *column = new QVBoxLayout(sheet);
+    auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *body = new QWidget(sheet);
+    // The page of the current step and its actions below it, together
+    // between two flexible spacers; in a window too short for the page the
+    // page gives way and scrolls, while its actions and the stop button
+    // stay in view below it.
+    auto *body = new ScrollPage;
     body->setObjectName(QStringLiteral("sweep.body"));
     auto *pages = new QVBoxLayout(body);
     pages->setContentsMargins(0, 0, 0, 0);
@@ -51,7 +84,7 @@ SweepView::SweepView(const ViewContext &context, QWidget *parent)
     m_tidying = new SweepSuggestionPage(SweepFlow::surroundings(), QStringLiteral("tidying"), body);
     m_resting = new SweepSuggestionPage(SweepFlow::oneself(), QStringLiteral("resting"), body);
     m_standing = new SweepGuidePage(context, body);
-    auto *actions = new QWidget(sheet);
+    auto *actions = new QWidget(this);
     actions->setObjectName(QStringLiteral("sweep.actions"));
     auto *actionColumn = new QVBoxLayout(actions);
     actionColumn->setContentsMargins(0, 0, 0, 0);
@@ -68,29 +101,28 @@ SweepView::SweepView(const ViewContext &context, QWidget *parent)
         m_actionsOf.insert(page, pageActions);
     }
     column->addStretch(1);
-    column->addWidget(body);
-    column->addWidget(actions);
-    // However full the page, its last button keeps clear of the stop button.
-    column->addSpacing(SweepParts::kEdge);
-    column->addStretch(1);
-    m_stop = SweepParts::button(column, L(QStringLiteral("やめる")), Kiv::font(12), {Kiv::Colour::inkFaint}, 0);
-    m_stop->setObjectName(QStringLiteral("sweep.stop"));
-    column->addSpacing(18);
     if (context.snapshot) {
-        outer->addWidget(sheet);
+        column->addWidget(body);
     } else {
-        auto *scroll = new QScrollArea(this);
+        auto *scroll = new SweepScroll(this);
         scroll->setObjectName(QStringLiteral("sweep.scroll"));
+        // Never taller than the page: the spacers take the room left over.
+        scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setFocusPolicy(Qt::NoFocus); // the pages' own controls take the keys
         scroll->setAutoFillBackground(false);
         scroll->viewport()->setAutoFillBackground(false);
-        scroll->setWidget(sheet);
-        sheet->setAutoFillBackground(false);
-        outer->addWidget(scroll);
+        scroll->setWidget(body);
+        body->setAutoFillBackground(false);
+        column->addWidget(scroll);
     }
+    column->addWidget(actions);
+    column->addStretch(1);
+    m_stop = SweepParts::button(column, L(QStringLiteral("やめる")), Kiv::font(12), {Kiv::Colour::inkFaint}, 0);
+    m_stop->setObjectName(QStringLiteral("sweep.stop"));
+    column->addSpacing(18);
 
     connect(m_opening, &SweepOpeningPage::advance, this, &SweepView::advance);
     connect(m_looking, &SweepLookbackPage::advance, this, &SweepView::advance);

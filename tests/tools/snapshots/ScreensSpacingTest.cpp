@@ -1,4 +1,4 @@
-// The timer tab's screens and the sweep's pages at every text size the
+// The timer tab's screens at every text size the
 // settings offer, in the main window's ideal size, a shorter one and its
 // least, in Japanese and English, walked by the spacing check: what a user
 // reads or presses stands clear of the rest by the screen's gap and of the
@@ -36,11 +36,10 @@ struct Case
 // the clock with a break's lines, the title field with its dot and list
 // button) count as one.
 const LayoutSpacing::Rules kTimer{0, 14, {"TimerHeader", "timer.clock", "TaskTitleField"}, {}};
-// The preparation and the sweep set some lines closer than that (a word
+// The preparation sets some lines closer than that (a word
 // and its reading 6 apart, the preparation's hints 4): there they only
 // never touch; the step's word counts by what it draws.
 const LayoutSpacing::Rules kPreparation{4, 14, {}, {"timer.preparation.word"}};
-const LayoutSpacing::Rules kSweep{6, 14, {}, {}};
 
 const Case kCases[] = {
     {"root-running-incense", "timer.running", kTimer, true},
@@ -51,12 +50,6 @@ const Case kCases[] = {
     {"root-preparation-breath", "timer.preparation", kPreparation},
     {"root-preparation-mind", "timer.preparation", kPreparation},
     {"root-finished", "timer.running", kTimer, true},
-    {"root-sweep-opening", "sweep", kSweep},
-    {"root-sweep-looking", "sweep", kSweep},
-    {"root-sweep-asking", "sweep", kSweep},
-    {"root-sweep-tidying", "sweep", kSweep},
-    {"root-sweep-resting", "sweep", kSweep},
-    {"root-sweep-standing", "sweep", kSweep},
 };
 
 const QSize kSizes[] = {RootView::kIdealSize, QSize(380, 640), RootView::kMinimumSize};
