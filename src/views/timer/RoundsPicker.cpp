@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <QEvent>
 #include <cmath>
 
 RoundsPicker::RoundsPicker(const ViewContext &context, QWidget *parent)
@@ -20,7 +19,6 @@ RoundsPicker::RoundsPicker(const ViewContext &context, QWidget *parent)
     , m_run(RunModel::of(context.model))
 {
     setObjectName(QStringLiteral("timer.roundsPicker"));
-    setFixedWidth(int(std::round(420 * Kiv::scale())));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -94,14 +92,6 @@ void RoundsPicker::refreshChoice()
     m_confirm->setLook(look);
     m_confirm->setEnabled(can);
     m_list->refreshMarks();
-}
-
-bool RoundsPicker::event(QEvent *event)
-{
-    const bool done = QWidget::event(event);
-    if (event->type() == QEvent::LayoutRequest)
-        emit relaid();
-    return done;
 }
 
 void RoundsPicker::confirm()
