@@ -847,8 +847,12 @@ const QList<Screen> &all()
              const int width = int(std::round(460 * Kiv::scale()));
              auto *view = new HowToView(c, HowTo::build());
              view->setOpenSettings([] {});
-             // A still picture does not scroll: the sheet grows to show every line.
-             const int whole = view->heightForWidth(width) + 60;
+             // A still picture does not scroll: the sheet grows to show every line
+             // (and its edges).
+             const QLayout *page = view->layout();
+             const int whole = (page->hasHeightForWidth() ? page->totalHeightForWidth(width)
+                                                          : page->totalSizeHint().height())
+                               + 2;
              window->resize(width + 2 * SheetFit::kInset, whole + SheetFit::kInset);
              auto *sheet = new SheetDialog(window, width);
              sheet->setWantedHeight(whole);

@@ -1,5 +1,7 @@
 #include "views/ink/SheetShade.h"
 
+#include "views/ink/LayoutRole.h"
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,6 +11,7 @@ SheetShade::SheetShade(QWidget *window)
     : QWidget(window)
 {
     setObjectName(QStringLiteral("sheet.shade"));
+    LayoutRole::setOverlay(this); // over the whole page by design
     setFocusPolicy(Qt::NoFocus);
     // No pointer shape of the page's shows through.
     setMouseTracking(true);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class InkButton;
+class QBoxLayout;
 class RunModel;
 class TaskChooserView;
 class TextBlock;
@@ -34,15 +35,22 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void refreshChoice();
     void confirm();
+    // The bar's buttons beside the summary where the width allows, else
+    // under it, else under each other.
+    void fitBar();
 
     RunModel *m_run;
     RoundsChoice m_choice;
     QWidget *m_empty = nullptr;
     TaskChooserView *m_list = nullptr;
+    QWidget *m_bar = nullptr;
+    QBoxLayout *m_barLayout = nullptr;
+    QBoxLayout *m_buttons = nullptr;
     TextBlock *m_summary = nullptr;
     InkButton *m_cancel = nullptr;
     InkButton *m_confirm = nullptr;
