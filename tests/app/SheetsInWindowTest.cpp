@@ -56,7 +56,7 @@ struct SheetsInWindowTest : ViewTest
         context.model = rig->model.get();
         context.settings = &rig->collaborators->settings();
         context.desktop = &desk;
-        app = std::make_unique<QuillmereApp>(context);
+        app = std::make_unique<QuillmereApp>(*rig->model, context);
         app->openWindow(QStringLiteral("timer"));
         main()->resize(RootView::kIdealSize);
         main()->show();
