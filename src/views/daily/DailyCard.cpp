@@ -1,4 +1,5 @@
 #include "views/daily/DailyCard.h"
+#include "views/ink/ClickGuard.h"
 #include "views/ink/MenuPlace.h"
 
 #include "core/L.h"
@@ -93,6 +94,8 @@ DailyCard::DailyCard(const ViewContext &context, const PracticeShelfModel::Card 
     : QWidget(parent)
     , m_context(context)
 {
+    // The card after it slides into its place when it goes.
+    ClickGuard::guard(this);
     setObjectName(QStringLiteral("daily.card"));
     setAttribute(Qt::WA_Hover);
     auto *column = new QVBoxLayout(this);
@@ -313,6 +316,7 @@ void DailyCard::addMoves(QMenu *menu, PracticeShelfModel *practices, const Pract
 QMenu *DailyCard::buildMenu(QWidget *parent)
 {
     auto *menu = new QMenu(parent);
+    ClickGuard::guardCover(menu); // it closes over what it was opened on
     menu->setObjectName(QStringLiteral("daily.card.menu"));
     QAction *begin = menu->addAction(L("これで始める"));
     begin->setObjectName(QStringLiteral("daily.begin"));

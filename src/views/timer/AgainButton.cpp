@@ -1,10 +1,13 @@
 #include "views/timer/AgainButton.h"
 
 #include "core/L.h"
+#include "views/ink/ClickGuard.h"
 #include "views/timer/PutDownButton.h"
 
 AgainButton::AgainButton(QWidget *parent)
     : InkButton(L(QStringLiteral("もう一度")), PutDownButton::quietCapsule(), parent)
 {
+    // Begins a new run.
+    ClickGuard::guard(this, GuardMoment::Stakes::startsOrEnds);
     setObjectName(QStringLiteral("timer.againButton"));
 }
