@@ -110,6 +110,37 @@ TEST_F(ChangeUnderTheHandTest, AClickOnKeepSittingAsTheWalkEndsNeitherBeginsAgai
     }
 }
 
+// The same from the keyboard: Space on "Keep sitting" as the walk ends
+// lands on the completion, which the keyboard went to; it does nothing
+// there, and the completion's button takes the next Space.
+TEST_F(ChangeUnderTheHandTest, SpaceOnKeepSittingAsTheWalkEndsNeitherBeginsAgainNorLetsGo)
+{
+    open();
+    engine().begin(Mode::quick, false, {});
+    settle();
+    endPhase();
+    auto *keepSitting = find<InkButton>("timer.encoreButton");
+    ASSERT_TRUE(keepSitting && keepSitting->isVisible());
+    RealInput::key(Qt::Key_Tab);
+    keepSitting->setFocus(Qt::TabFocusReason);
+    endPhase();
+    ASSERT_EQ(engine().state(), RunState::finished);
+    QWidget *landed = QApplication::focusWidget();
+    ASSERT_TRUE(landed && find("timer.completion")->isAncestorOf(landed));
+    RealInput::key(Qt::Key_Space);
+    settle();
+    EXPECT_EQ(engine().state(), RunState::finished) << "Space began a new run";
+    EXPECT_TRUE(engine().mode()) << "Space let the run go";
+
+    pause(GuardMoment::afterFocusMove(kept));
+    const bool again = landed->objectName() == QLatin1String("timer.againButton");
+    RealInput::key(Qt::Key_Space);
+    settle();
+    if (again) {
+        EXPECT_EQ(engine().state(), RunState::running) << "Again took no Space after the moment";
+    }
+}
+
 // "Begin with this" on a plan's popover, clicked twice: the second click
 // lands on the mode cards of the page that appeared, and begins nothing,
 // however slow the double click is by the desktop's setting.
