@@ -5,6 +5,7 @@
 #include "app/PaperWindow.h"
 #include "app/QuitGuard.h"
 #include "app/RootView.h"
+#include "app/RunSpeaker.h"
 #include "app/TrayController.h"
 #include "app/WindowPlacement.h"
 #include "core/AppSettings.h"
@@ -52,6 +53,10 @@ QuillmereApp::QuillmereApp(const ViewContext &context, KeepAbove *keepAbove, QOb
     m_commands = new CommandActions(
         context.model->run(), *context.settings, [] { QApplication::quit(); }, keepAbove, this);
     m_main = makeMain();
+    // The end of a phase or of the run is said wherever the keyboard is.
+    if (!context.snapshot)
+        new RunSpeaker(
+            &context.model->run(), [this] { return static_cast<QWidget *>(m_main); }, this);
     // Quitting while changes wait to be written asks first.
     m_quitGuard = new QuitGuard(
         *context.model, [this] { return m_main; }, this);

@@ -1,6 +1,7 @@
 #include "views/timer/AgainButton.h"
 
 #include "core/L.h"
+#include "core/SpokenText.h"
 #include "views/ink/ClickGuard.h"
 #include "views/timer/PutDownButton.h"
 
@@ -10,4 +11,6 @@ AgainButton::AgainButton(QWidget *parent)
     // Begins a new run.
     ClickGuard::guard(this, GuardMoment::Stakes::startsOrEnds);
     setObjectName(QStringLiteral("timer.againButton"));
+    // Shown in Japanese in both languages, said in the reader's.
+    setAccessibleName(spokenText(QStringLiteral("もう一度")));
 }

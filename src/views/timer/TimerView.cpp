@@ -2,7 +2,6 @@
 
 #include "core/L.h"
 #include "model/RootTab.h"
-#include "views/ink/Announcer.h"
 #include "views/ink/Crossfade.h"
 #include "views/ink/FocusRing.h"
 #include "views/ink/KeyGuard.h"
@@ -13,6 +12,7 @@
 #include "views/timer/BackButton.h"
 #include "views/timer/CompletionView.h"
 #include "views/timer/PrimaryButton.h"
+#include "views/timer/RunAnnouncement.h"
 #include "views/timer/RunningColumn.h"
 #include "views/timer/StayButton.h"
 #include "views/timer/TimerColumn.h"
@@ -26,7 +26,6 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QSpacerItem>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -132,24 +131,6 @@ void TimerView::connectRun(RunModel *run)
     // A phase counting down moves the clock a few times a second; the
     // rest of the screen changes only with the run's look.
     connect(run, &RunModel::changed, this, &TimerView::refresh);
-    // The end of a phase and of the run are told to a screen reader once
-    // each, whichever page is shown.
-    m_announced = RunAnnouncement::Moment::of(*run);
-    // The engine passes through steps within one change (a phase ends,
-    // the next begins): the run is looked at once it has settled.
-    connect(run, &RunModel::changed, this, [this, run] {
-        if (m_announcePending)
-            return;
-        m_announcePending = true;
-        QTimer::singleShot(0, this, [this, run] {
-            m_announcePending = false;
-            const RunAnnouncement::Moment now = RunAnnouncement::Moment::of(*run);
-            const std::optional<QString> said = RunAnnouncement::between(m_announced, now);
-            m_announced = now;
-            if (said && !m_context.snapshot)
-                Announcer::of(this)->announce(*said);
-        });
-    });
     connect(run, &RunModel::remainingChanged, this, &TimerView::followClock);
 }
 

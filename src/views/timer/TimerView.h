@@ -3,7 +3,6 @@
 #include "core/Models.h"
 #include "model/RunModel.h"
 #include "views/ink/ViewContext.h"
-#include "views/timer/RunAnnouncement.h"
 #include "views/timer/TimerFit.h"
 #include "views/timer/TimerViewState.h"
 
@@ -65,8 +64,6 @@ private:
 
     ViewContext m_context;
     RunModel *m_run;
-    RunAnnouncement::Moment m_announced; // the run when last looked at, for announcements
-    bool m_announcePending = false;
     bool m_stale = false;
     bool m_refreshed = false;
     // A fade taken by showState, played once the new look is laid out.
