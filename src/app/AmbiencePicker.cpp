@@ -6,13 +6,13 @@
 #include "app/MenuFill.h"
 #include "core/AppSettings.h"
 #include "core/Kiv.h"
-#include "model/AppModel.h"
 #include "model/RunModel.h"
 
 #include <QMenu>
 
-AmbiencePicker::AmbiencePicker(const ViewContext &context, QWidget *parent)
+AmbiencePicker::AmbiencePicker(RunModel &run, const ViewContext &context, QWidget *parent)
     : InkButton(parent)
+    , m_run(run)
     , m_context(context)
 {
     setObjectName(QStringLiteral("ambience.picker"));
@@ -35,7 +35,7 @@ AmbiencePicker::AmbiencePicker(const ViewContext &context, QWidget *parent)
 
 void AmbiencePicker::refresh()
 {
-    const AmbienceMenu::Face face = AmbienceMenu::face(m_context.model->run(), *m_context.settings);
+    const AmbienceMenu::Face face = AmbienceMenu::face(m_run, *m_context.settings);
     InkLook look = this->look();
     look.symbol = face.silent ? Symbol::speakerSlash : Symbol::speakerWave2;
     setLook(look);
@@ -54,7 +54,7 @@ void AmbiencePicker::openMenu()
         ClickGuard::guardCover(m_menu); // it closes over what it was opened on
         m_menu->setObjectName(QStringLiteral("ambience.menu"));
     }
-    MenuFill::fill(m_menu, AmbienceMenu::entries(m_context.model->run(), *m_context.settings));
+    MenuFill::fill(m_menu, AmbienceMenu::entries(m_run, *m_context.settings));
     m_menu->popup(MenuPlace::under(m_menu, this));
 }
 
