@@ -5,6 +5,7 @@
 #include "app/PaperWindow.h"
 #include "app/QuitGuard.h"
 #include "app/RootView.h"
+#include "app/RunSpeaker.h"
 #include "app/TrayController.h"
 #include "app/WindowPlacement.h"
 #include "core/AppSettings.h"
@@ -13,6 +14,7 @@
 #include "model/AppModel.h"
 #include "model/SettingsModel.h"
 #include "model/RunModel.h"
+#include "platform/desktop/PlacementWay.h"
 #include "platform/desktop/WindowActivation.h"
 #include "views/ink/ClickGuard.h"
 #include "views/ink/FocusRing.h"
@@ -25,6 +27,8 @@
 #include <QScreen>
 #include <QStyle>
 #include <QSystemTrayIcon>
+#include <QWindow>
+#include <algorithm>
 
 namespace {
 // A compositor's title bar (some 37 in KWin's Breeze) and a top panel.
@@ -46,6 +50,10 @@ QuillmereApp::QuillmereApp(const ViewContext &context, KeepAbove *keepAbove, QOb
     m_commands = new CommandActions(
         context.model->run(), *context.settings, [] { QApplication::quit(); }, keepAbove, this);
     m_main = makeMain();
+    // The end of a phase or of the run is said wherever the keyboard is.
+    if (!context.snapshot)
+        new RunSpeaker(
+            &context.model->run(), [this] { return static_cast<QWidget *>(m_main); }, this);
     // Quitting while changes wait to be written asks first.
     m_quitGuard = new QuitGuard(
         *context.model, [this] { return m_main; }, this);
@@ -165,6 +173,26 @@ void QuillmereApp::fitMain(const QMargins &decorations, bool centre)
 bool QuillmereApp::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Expose && watched->isWindowType()) {
+        auto *handle = static_cast<QWindow *>(watched);
+        const auto pending =
+            std::find_if(m_exposurePending.begin(), m_exposurePending.end(),
+                         [handle](const QPointer<PaperWindow> &w) { return w && w->windowHandle() == handle; });
+        if (pending != m_exposurePending.end() && handle->isExposed()) {
+            PaperWindow *window = *pending;
+            m_exposurePending.erase(pending);
+            handle->removeEventFilter(this);
+            // After the exposure is handled, as the desktop sees it.
+            QMetaObject::invokeMethod(
+                this,
+                [this, window = QPointer<PaperWindow>(window)] {
+                    if (window)
+                        placeThroughDesktop(window);
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
     if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Show)
         return QObject::eventFilter(watched, event);
     // The desktop frames a window once it is shown: with the frame known,
@@ -214,9 +242,12 @@ void QuillmereApp::openWindow(const QString &id, const QString &activationToken)
         window->installEventFilter(this);
         *slot = window;
     }
-    if (!(*slot)->isVisible())
+    const bool opening = !(*slot)->isVisible();
+    if (opening)
         placeBesideMain(*slot);
     (*slot)->bringForward(activationToken);
+    if (opening)
+        placeThroughDesktop(*slot);
 }
 
 void QuillmereApp::activateMain(const QString &activationToken)
@@ -305,8 +336,9 @@ void QuillmereApp::placeBesideMain(PaperWindow *window)
     const QSize room = roomOn(screen);
     giveWay(window, room);
     QSize size = window->size().expandedTo(window->minimumSizeHint()).boundedTo(room);
-    // Where the compositor places windows, the size is all.
-    if (!placesWindows()) {
+    // Where the compositor places windows, the size is all (its own way of
+    // placing them, where it has one, places the window once on screen).
+    if (!placesWindows() || (m_placementWay && m_placementWay->isAvailable())) {
         if (window->minimumSize() == window->maximumSize())
             window->setFixedSize(size);
         else
@@ -333,6 +365,60 @@ void QuillmereApp::placeBesideMain(PaperWindow *window)
         m_fitPending.append(window);
 }
 
+void QuillmereApp::placeThroughDesktop(PaperWindow *window)
+{
+    if (!m_placementWay || !m_placementWay->isAvailable())
+        return;
+    QWindow *handle = window->windowHandle();
+    // The desktop knows a window once it has drawn its first picture.
+    if (handle && !handle->isExposed()) {
+        if (!m_exposurePending.contains(window)) {
+            m_exposurePending.append(window);
+            handle->installEventFilter(this);
+        }
+        return;
+    }
+    QPointer<QuillmereApp> self(this);
+    QPointer<PaperWindow> placed(window);
+    m_placementWay->ask(window->windowTitle(), [self, placed](const DesktopFrames &frames) {
+        if (self && placed && placed->isVisible())
+            self->placeAmong(placed, frames);
+    });
+}
+
+void QuillmereApp::placeAmong(PaperWindow *window, const DesktopFrames &frames)
+{
+    const QString title = window->windowTitle();
+    const auto named = [&frames](const QString &name) {
+        return std::find_if(frames.windows.begin(), frames.windows.end(),
+                            [&name](const DesktopWindow &w) { return w.title == name; });
+    };
+    const auto placed = named(title);
+    if (placed == frames.windows.end() || !frames.area.isValid())
+        return;
+    const QRect &frame = placed->frame;
+    const QRect &inner = placed->inner.isValid() ? placed->inner : frame;
+    const QSize around = frame.size() - inner.size();
+    WindowPlacement::Opening opening;
+    opening.available = frames.area;
+    const auto main = named(kTitle);
+    opening.mainInSight = main != frames.windows.end() && !main->minimized;
+    // A main window closed stands where it would open.
+    opening.main = main != frames.windows.end() ? main->frame
+                                                : WindowPlacement::centred(RootView::kIdealSize + around, frames.area);
+    for (const DesktopWindow &other : frames.windows)
+        if (other.title != title && other.title != kTitle && !other.minimized)
+            opening.others.append(other.frame);
+    opening.wanted = frame.size().boundedTo(frames.area.size());
+    opening.leastWidth = window->minimumSize() == window->maximumSize()
+                             ? opening.wanted.width()
+                             : std::max(window->minimumSizeHint().width(), window->minimumWidth()) + around.width();
+    opening.titleBar = inner.top() - frame.top();
+    const QRect there = WindowPlacement::open(opening);
+    if (there != frame)
+        m_placementWay->place(title, there);
+}
+
 void QuillmereApp::openSettings()
 {
     if (!m_settings) {
@@ -343,9 +429,12 @@ void QuillmereApp::openSettings()
         m_commands->attach(m_settings);
         m_settings->installEventFilter(this);
     }
-    if (!m_settings->isVisible())
+    const bool opening = !m_settings->isVisible();
+    if (opening)
         placeBesideMain(m_settings);
     m_settings->bringForward();
+    if (opening)
+        placeThroughDesktop(m_settings);
 }
 
 PaperWindow *QuillmereApp::window(const QString &id) const

@@ -15,6 +15,8 @@ class AppModel;
 class CommandActions;
 class KeepAbove;
 class PaperWindow;
+class PlacementWay;
+struct DesktopFrames;
 class TrayController;
 class QMenu;
 class QuitGuard;
@@ -28,7 +30,8 @@ class RootView;
 // exists once: asking for one that is open brings it forward. The main
 // window opens at launch; the others when asked, beside the main window
 // (WindowPlacement) where the program may place windows (not on Wayland,
-// where the compositor places them). The others are windows of their own,
+// where the compositor places them), or through the desktop's own way of
+// placing them where it has one (KWin's scripting). The others are windows of their own,
 // not the main window's: the desktop neither minimises, raises nor shows
 // them with it, and bringing one forward leaves the main window as it is.
 class QuillmereApp : public QObject
@@ -76,6 +79,10 @@ public:
     QSystemTrayIcon *tray() const;
     void showTray();
 
+    // The desktop's own way of placing windows (null: none); where one is
+    // given, the other windows are placed through it once on screen.
+    void setPlacementWay(PlacementWay *way) { m_placementWay = way; }
+
 private:
     PaperWindow *makeMain();
     // The page of the history, glossary or settings window ("settings").
@@ -84,6 +91,10 @@ private:
     void rescaleWindows();
     // Moves a window about to open beside the main window (WindowPlacement).
     void placeBesideMain(PaperWindow *window);
+    // Asks the desktop's way where the windows stand once the window is on
+    // screen, then places it beside the main window through the way.
+    void placeThroughDesktop(PaperWindow *window);
+    void placeAmong(PaperWindow *window, const DesktopFrames &frames);
     // The most a window's own rectangle may be on the screen, its frame
     // around it.
     QSize roomOn(const QScreen *screen) const;
@@ -129,4 +140,7 @@ private:
     std::optional<QMargins> m_decorations;
     // The other windows shown whose frame the desktop has not told yet.
     QList<QPointer<QWidget>> m_fitPending;
+    PlacementWay *m_placementWay = nullptr;
+    // The other windows shown that the desktop's way places once on screen.
+    QList<QPointer<PaperWindow>> m_exposurePending;
 };

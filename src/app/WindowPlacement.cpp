@@ -55,9 +55,11 @@ QRect open(const Opening &opening)
 {
     const QRect &main = opening.main;
     const QRect &available = opening.available;
-    QSize size = opening.wanted.boundedTo(available.size());
-    if (opening.leastWidth > 0 && opening.leastWidth < size.width())
-        size.setWidth(besideWidth(main, size.width(), opening.leastWidth, available));
+    const QSize wanted = opening.wanted.boundedTo(available.size());
+    const int least =
+        opening.leastWidth > 0 && opening.leastWidth < wanted.width() ? opening.leastWidth : wanted.width();
+    QSize size = wanted;
+    size.setWidth(besideWidth(main, wanted.width(), least, available));
 
     QList<QRect> inSight = opening.others;
     if (opening.mainInSight)
@@ -70,10 +72,21 @@ QRect open(const Opening &opening)
     };
 
     // Beside the main window (where it stands or stood), then at its other
-    // side, then beside each of the others, top edges level.
+    // side, each side narrowing the window to its own room where it can be
+    // (a side a few pixels short of the window's frame takes it narrowed).
     const bool right = rightFirst(main, size, available);
     const QPoint first = atSide(right, main, size, available);
-    QList<QPoint> places{first, atSide(!right, main, size, available)};
+    for (const bool side : {right, !right}) {
+        const int room = roomAt(side, main, available);
+        const QSize there(wanted.width() > room && least <= room ? room : wanted.width(), size.height());
+        const QRect frame(atSide(side, main, there, available), there);
+        if (available.contains(frame) && std::none_of(inSight.begin(), inSight.end(), [&frame](const QRect &other) {
+                return other.intersects(frame);
+            }))
+            return frame;
+    }
+    // Then beside each of the others, top edges level.
+    QList<QPoint> places;
     for (const QRect &other : opening.others) {
         places << within(QPoint(other.right() + 1 + kGap, other.top()), size, available)
                << within(QPoint(other.left() - kGap - size.width(), other.top()), size, available);
@@ -136,9 +149,13 @@ QRect open(const Opening &opening)
         rows << y;
     for (const QRect &other : inSight)
         rows << other.top() + opening.titleBar << other.top() + down << other.top() - size.height();
+    // Clear of the main window first where a place is: a pinned main window
+    // would stand over the window and hide it.
+    auto clearOfMain = [&](const QRect &frame) { return !opening.mainInSight || !main.intersects(frame); };
     QRect best(first, size);
     auto rank = [&](const QRect &frame) {
-        return std::tuple(reach(frame), offset(frame), -(frame.topLeft() - first).manhattanLength());
+        return std::tuple(clearOfMain(frame), reach(frame), offset(frame),
+                          -(frame.topLeft() - first).manhattanLength());
     };
     auto bestRank = rank(best);
     for (const int row : rows)

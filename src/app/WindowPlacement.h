@@ -14,18 +14,19 @@
 // the area. The other windows (settings, history, glossary) open at the
 // side of the main window that has more room (the right on a tie), top
 // edges level, a gap apart where the room allows one, so that both stay in
-// sight; one a little too wide for that side is narrowed to it where it
-// can be. They keep clear of one another and of the main window while it
-// is in sight: where that side is taken, at the main window's other side,
-// then beside another of them, then at the free place nearest the first;
-// the same where the main window stands closed or minimised (it is no
-// obstacle then). Only where no free place is left do they overlap, at the
-// place nearest the first (where neither side has room, over the main
-// window against the area's edge on the side with more room, the left on a
-// tie, away from its pin and footer buttons) where every title bar they
-// cover keeps a grip's width in reach and their corners stand a title
-// bar's height and a gap above or below the others', and a step aside. No
-// window reaches past the area.
+// sight; one a little too wide for a side is narrowed to that side's room
+// where it can be. They keep clear of one another and of the main window
+// while it is in sight: where that side is taken, at the main window's
+// other side, then beside another of them, then at the free place nearest
+// the first; the same where the main window stands closed or minimised (it
+// is no obstacle then). Only where no free place is left do they overlap:
+// clear of the main window where any place is (pinned, it would stand over
+// them), at the place nearest the first (where neither side has room, over
+// the main window against the area's edge on the side with more room, the
+// left on a tie, away from its pin and footer buttons) where every title
+// bar they cover keeps a grip's width in reach and their corners stand a
+// title bar's height and a gap above or below the others', and a step
+// aside. No window reaches past the area.
 namespace WindowPlacement {
 
 constexpr int kGap = 12;

@@ -8,6 +8,7 @@
 #include "model/AppModel.h"
 #include "model/UnsavedChanges.h"
 #include "platform/desktop/KWinActivation.h"
+#include "platform/desktop/KWinPlacement.h"
 #include "platform/desktop/KeepAbove.h"
 #include "platform/desktop/PortalAppearance.h"
 #include "platform/desktop/SingleInstance.h"
@@ -122,6 +123,9 @@ int main(int argc, char **argv)
     context.model = &model;
     context.settings = &collaborators.settings();
     QuillmereApp shell(context, keepAbove);
+    // Under KDE on Wayland, the other windows open beside the main window
+    // through KWin, as elsewhere the program places them itself.
+    shell.setPlacementWay(KWinPlacement::forThisDesktop(&app));
     attentionTo = &shell;
     // Another launch, or a click on one of the program's notices, brings the
     // main window forward, with the desktop's leave to take the focus.

@@ -1,6 +1,7 @@
 #include "model/HistoryModel.h"
 
 #include "core/L.h"
+#include "core/SpokenText.h"
 #include "platform/calendar/CalendarStore.h"
 #include "stores/SessionStore.h"
 
@@ -330,7 +331,8 @@ QVariant HistoryModel::recordData(const SessionRecord &r, const Day &, int role)
     case HasCalendarEventRole:
         return r.calendarEventID.has_value();
     case Qt::AccessibleTextRole:
-        return spoken({r.title, timeRange(r), L(QStringLiteral("{0}分"), roundedMinutes(r.start.msecsTo(r.end))),
+        return spoken({recordTitleSaid(r.title), timeRange(r),
+                       L(QStringLiteral("{0}分"), roundedMinutes(r.start.msecsTo(r.end))),
                        r.calendarEventID ? calendarIconTip() : QString()});
     default:
         return QVariant();

@@ -1,6 +1,7 @@
 #include "model/PracticeShelf.h"
 
 #include "core/L.h"
+#include "core/SpokenText.h"
 #include "sources/TaskHub.h"
 #include "stores/LocalTaskStore.h"
 
@@ -63,12 +64,13 @@ std::optional<QDateTime> lastWorked(const TodoItem &item, const std::optional<Lo
     return latest;
 }
 
-QString tally(const std::optional<QDateTime> &lastWorked)
+QString tally(const std::optional<QDateTime> &lastWorked, bool spoken)
 {
     if (!lastWorked)
-        return L("まだ手をつけていません");
+        return spoken ? spokenText(QStringLiteral("まだ手をつけていません")) : L("まだ手をつけていません");
     const QDate day = lastWorked->toLocalTime().date();
-    return L("最後は{0}", monthDay(day.month(), day.day()));
+    const QString date = monthDay(day.month(), day.day());
+    return spoken ? spokenText(QStringLiteral("最後は{0}"), date) : L("最後は{0}", date);
 }
 
 bool moveMakesOccasional(const std::optional<LocalTask> &task)
@@ -81,8 +83,11 @@ QString moveLabel(const std::optional<LocalTask> &task)
     return moveMakesOccasional(task) ? L("折々に移す") : L("日々に移す");
 }
 
-QString composerExplanation(bool occasional)
+QString composerExplanation(bool occasional, bool spoken)
 {
+    if (spoken)
+        return occasional ? spokenText(QStringLiteral("毎日は問われません。やった日だけ跡が残ります。"))
+                          : spokenText(QStringLiteral("毎日が問われます。今日のぶんとして数えます。"));
     return occasional ? L("毎日は問われません。やった日だけ跡が残ります。")
                       : L("毎日が問われます。今日のぶんとして数えます。");
 }

@@ -43,15 +43,16 @@ bool isDoneToday(const std::optional<LocalTask> &task, const QDateTime &now);
 // day it started) or the latest done day, whichever is later.
 std::optional<QDateTime> lastWorked(const TodoItem &item, const std::optional<LocalTask> &task,
                                     const QList<SessionRecord> &records);
-// "最後は3月16日" ("最後はMar 16" in English), or "まだ手をつけていません".
-QString tally(const std::optional<QDateTime> &lastWorked);
+// "最後は3月16日" ("最後はMar 16" in English), or "まだ手をつけていません";
+// `spoken`: as a reader says it ("Last Mar 16", "Not begun yet").
+QString tally(const std::optional<QDateTime> &lastWorked, bool spoken = false);
 
 // The move between the two groups a practice offers, and the flag it sets.
 QString moveLabel(const std::optional<LocalTask> &task);
 bool moveMakesOccasional(const std::optional<LocalTask> &task);
 
-// The composer's line under its group choice.
-QString composerExplanation(bool occasional);
+// The composer's line under its group choice (`spoken`: as a reader says it).
+QString composerExplanation(bool occasional, bool spoken = false);
 
 // Adds a practice from the composer: a local task (title trimmed) made
 // daily, and occasional when chosen. Nothing for a blank title.

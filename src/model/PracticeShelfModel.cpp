@@ -45,12 +45,14 @@ PracticeShelfModel::Shelf PracticeShelfModel::shelf() const
         out.reserve(items.size());
         for (const TodoItem &item : items) {
             const std::optional<LocalTask> live = PracticeShelf::taskOf(item, local);
+            const std::optional<QDateTime> worked = PracticeShelf::lastWorked(item, live, records);
             out << Card{item,
                         live,
                         PracticeShelf::showsTodayMark(live),
                         PracticeShelf::isDoneToday(live, now),
-                        PracticeShelf::tally(PracticeShelf::lastWorked(item, live, records)),
-                        PracticeShelf::moveLabel(live)};
+                        PracticeShelf::tally(worked),
+                        PracticeShelf::moveLabel(live),
+                        PracticeShelf::tally(worked, true)};
         }
         return out;
     };

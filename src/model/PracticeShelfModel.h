@@ -44,7 +44,9 @@ public:
 
     // What one card shows: the practice, the live local task behind it (if
     // any), whether it shows the today mark and is done today, its tally and
-    // the label of its move to the other group.
+    // the label of its move to the other group, and the tally as a reader
+    // says it (in the interface's language, where the tally is kept in
+    // Japanese on screen).
     struct Card
     {
         TodoItem item;
@@ -53,6 +55,7 @@ public:
         bool doneToday = false;
         QString tally;
         QString moveLabel;
+        QString tallySaid;
     };
     // The shelf as it stands: the practices asked every day and those done
     // now and then, each in the hub's order.

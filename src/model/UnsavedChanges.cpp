@@ -3,6 +3,7 @@
 #include "platform/threads/Background.h"
 #include "core/KivJSON.h"
 #include "core/L.h"
+#include "platform/files/DataFile.h"
 #include "platform/files/AppPaths.h"
 #include "platform/files/Preferences.h"
 #include "platform/time/Clock.h"
@@ -15,11 +16,15 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 UnsavedChanges::UnsavedChanges(SessionStore &sessions, LocalTaskStore &tasks, DayNoteStore *days,
@@ -122,7 +127,7 @@ void UnsavedChanges::refresh()
     for (const Preferences *prefs : std::as_const(m_preferences))
         if (prefs->hasUnsaved())
             lines << L("{0} を保存できませんでした: {1}", QFileInfo(prefs->filePath()).fileName(), prefs->lastError());
-    forgetCopiesWritten();
+    forgetCopiesWritten(m_ending);
     if (lines.isEmpty() || m_ending)
         m_timer->stop();
     else if (!m_timer->isActive())
@@ -244,21 +249,30 @@ template<typename T, typename Current, typename Key, typename Merge, typename As
 void UnsavedChanges::takeBackInto(StoreBase &store, const KeptCopies::Copy<T> &copy, Current current, Key key,
                                   Merge merge, Assign assign, TakenBack &out)
 {
-    if (copy.read.status == OwnFolder::ReadStatus::missing)
-        return;
     const QString name = QFileInfo(store.filePath()).fileName();
+    if (copy.read.status == OwnFolder::ReadStatus::missing) {
+        rememberRemaining(name, std::nullopt);
+        return;
+    }
     if (!copy.readable()) {
         const QString why = copy.decodeError ? copy.decodeError->message() : unreadText(copy.read);
         // Set aside as it was read, while it was still the file judged.
         const QString &aside = copy.setAsideAs;
-        out.lines << (aside.isEmpty()
-                          ? L("{1} に残した {0} を取り込めませんでした（{2}）。そのまま置いています。", name, m_folder,
-                              why)
-                          : L("{1} に残した {0} を取り込めませんでした（{2}）。{3} として脇へ置いています。", name,
-                              m_folder, why, QFileInfo(aside).fileName()));
+        if (!aside.isEmpty()) {
+            out.lines << L("{1} に残した {0} を取り込めませんでした（{2}）。{3} として脇へ置いています。", name,
+                           m_folder, why, QFileInfo(aside).fileName());
+            rememberRemaining(name, std::nullopt);
+            return;
+        }
+        // One that could not be moved either (a read-only folder) is told
+        // once, not at every start.
+        if (!toldRemaining(name, copy.read.id))
+            out.lines << L("{1} に残した {0} を取り込めませんでした（{2}）。そのまま置いています。", name, m_folder,
+                           why);
+        rememberRemaining(name, copy.read.id);
         return;
     }
-    out.lines << L("前回 {0} に保存できなかった変更を、{1} から取り込みました。", name, m_folder);
+    // Told once the merged content is on disk in the data folder (settled).
     out.taken << name;
 
     // Whether everything of the copy is there, and the merge, run on a
@@ -270,21 +284,36 @@ void UnsavedChanges::takeBackInto(StoreBase &store, const KeptCopies::Copy<T> &c
     const auto mergedWith = [kept, key, merge](const QList<T> &content) {
         return allAlreadyThere(kept, content, key) ? Merged() : Merged(merge(content, kept));
     };
+    // Whether a data file's bytes hold everything the copy held: each item
+    // as it is, or what the merge of the two keeps in its place (a newer
+    // edit). A file that does not decode holds nothing.
+    const auto heldBy = [kept, key, merge](const QByteArray &bytes) {
+        QList<T> onDisk;
+        try {
+            if (!bytes.isEmpty())
+                onDisk = KivJSON::decodeArray<T>(bytes, &T::fromJson, std::numeric_limits<qsizetype>::max());
+        } catch (const KivJSON::DecodeError &) {
+            return false;
+        }
+        return allAlreadyThere(kept, onDisk, key) || allAlreadyThere(merge(onDisk, kept), onDisk, key);
+    };
     const auto land = [this, &store, current, mergedWith, assign,
-                       id = copy.read.id](Merged merged, const QList<T> &from, bool ending) {
+                       taken = Taken{copy.read.id, false, heldBy}](Merged merged, const QList<T> &from, bool ending) {
         m_takingBack.remove(&store);
         if (!current().isSharedWith(from))
             merged = mergedWith(current());
+        Taken landed = taken;
+        landed.brought = merged.has_value();
         if (merged) {
             assign(*merged);
             if (!ending) {
                 // Written on a worker too; the copy goes once the merged
                 // content is on disk (or a later save put it there). Told
                 // like any save of the store, so that it is synced.
-                store.saveInBackground([self = QPointer<UnsavedChanges>(this), &store, id] {
+                store.saveInBackground([self = QPointer<UnsavedChanges>(this), &store, landed] {
                     if (!self)
                         return;
-                    self->m_copiesToRemove.insert(&store, id);
+                    self->m_copiesToRemove.insert(&store, landed);
                     self->forgetCopiesWritten();
                     if (!store.isApplyingRemote())
                         emit store.changedLocally();
@@ -293,8 +322,8 @@ void UnsavedChanges::takeBackInto(StoreBase &store, const KeptCopies::Copy<T> &c
             }
             store.save();
         }
-        m_copiesToRemove.insert(&store, id);
-        forgetCopiesWritten();
+        m_copiesToRemove.insert(&store, landed);
+        forgetCopiesWritten(ending);
     };
     m_takingBack.insert(&store, [land, current, mergedWith] {
         const QList<T> now = current();
@@ -321,23 +350,138 @@ void UnsavedChanges::finishTakingBack()
         finish();
 }
 
-void UnsavedChanges::forgetCopiesWritten()
+void UnsavedChanges::forgetCopiesWritten(bool now)
 {
-    if (m_copiesToRemove.isEmpty())
-        return;
-    std::optional<OwnFolder> folder;
     for (auto it = m_copiesToRemove.begin(); it != m_copiesToRemove.end();) {
         StoreBase *store = it.key();
         if (store->hasUnsaved()) {
             ++it;
             continue;
         }
-        if (!folder)
-            folder.emplace(m_folder, dataFolders());
-        // Only the very file that was read, and only from the folder of its own.
-        folder->removeIfSame(QFileInfo(store->filePath()).fileName(), it.value());
+        const Taken taken = it.value();
         it = m_copiesToRemove.erase(it);
+        // Only the very file that was read, only from the folder of its own,
+        // and only once the data folder's own file holds what it held.
+        auto work = [folder = m_folder, apart = dataFolders(), file = store->filePath(), id = taken.id,
+                     heldBy = taken.heldBy] { return settle(folder, apart, file, id, heldBy); };
+        if (now) {
+            settled(store, taken, work());
+            continue;
+        }
+        ++m_settling;
+        Background::run(this, std::move(work), [this, store, taken](const Settled &out) {
+            --m_settling;
+            settled(store, taken, out);
+        });
     }
+}
+
+UnsavedChanges::Settled UnsavedChanges::settle(const QString &folder, const QStringList &apart, const QString &dataFile,
+                                               const OwnFolder::FileId &id,
+                                               const std::function<bool(const QByteArray &)> &heldBy)
+{
+    Settled out;
+    // Read back through the data folder's own path, whatever the folder of
+    // copies turns out to be.
+    QFile file(dataFile);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    else if (file.exists())
+        return out;
+    out.onDisk = heldBy(bytes);
+    if (!out.onDisk)
+        return out;
+    const OwnFolder own(folder, apart);
+    out.refusal = own.refusal();
+    if (own.isOpen())
+        out.removal = own.removeIfSame(QFileInfo(dataFile).fileName(), id, dataFile, &out.error);
+    else if (own.refusal() == OwnFolder::Refusal::missing)
+        out.removal = OwnFolder::Removal::changed; // gone with its folder
+    return out;
+}
+
+void UnsavedChanges::settled(StoreBase *store, const Taken &taken, const Settled &out)
+{
+    // A data file gone by now, whatever took it, is written again from
+    // what the store holds, and the copy is looked at once more after.
+    if (!QFileInfo::exists(store->filePath()) && !store->hasUnsaved()) {
+        store->save();
+        if (!taken.again) {
+            Taken next = taken;
+            next.again = true;
+            m_copiesToRemove.insert(store, next);
+            forgetCopiesWritten(m_ending);
+            return;
+        }
+    }
+    if (!out.onDisk)
+        return; // stays for the next start, untold: nothing is on disk to tell of
+    const QString name = QFileInfo(store->filePath()).fileName();
+    const bool remains = out.removal == OwnFolder::Removal::mustStay || out.removal == OwnFolder::Removal::failed;
+    const QString why = out.refusal != OwnFolder::Refusal::none ? refusalText(out.refusal)
+                        : out.removal == OwnFolder::Removal::mustStay ? L("データのフォルダのファイルそのものです")
+                                                                      : out.error;
+    TakenBack told;
+    if (taken.brought)
+        told.lines << (remains ? L("前回 {0} に保存できなかった変更を、{1} から取り込みました。控えは消せないため、"
+                                   "そのまま残っています（{2}）。",
+                                   name, m_folder, why)
+                               : L("前回 {0} に保存できなかった変更を、{1} から取り込みました。", name, m_folder));
+    else if (remains && !toldRemaining(name, taken.id))
+        told.lines << L(
+            "{1} に残した {0} の中身はすべてデータのフォルダにありますが、消せないため、そのまま残っています（{2}）。",
+            name, m_folder, why);
+    rememberRemaining(name, remains ? std::optional(taken.id) : std::nullopt);
+    if (!told.lines.isEmpty())
+        emit tookBack(told);
+}
+
+namespace {
+
+// A copy remembered as told to remain is the same copy while its device,
+// inode, size and content's time are (moving it and back changes the time
+// of its last change alone).
+QJsonObject remainingEntry(const QString &name, const OwnFolder::FileId &id)
+{
+    return {{QStringLiteral("name"), name},
+            {QStringLiteral("device"), QString::number(id.device)},
+            {QStringLiteral("inode"), QString::number(id.inode)},
+            {QStringLiteral("size"), QString::number(id.size)},
+            {QStringLiteral("modified"), QString::number(id.modifiedNs)}};
+}
+
+} // namespace
+
+QJsonArray UnsavedChanges::remaining() const
+{
+    QFile file(remainingFile());
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024)
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).array();
+}
+
+bool UnsavedChanges::toldRemaining(const QString &name, const OwnFolder::FileId &id) const
+{
+    return remaining().contains(remainingEntry(name, id));
+}
+
+void UnsavedChanges::rememberRemaining(const QString &name, const std::optional<OwnFolder::FileId> &id)
+{
+    const QJsonArray before = remaining();
+    QJsonArray after;
+    for (const auto &entry : before)
+        if (entry.toObject().value(QStringLiteral("name")).toString() != name)
+            after.append(entry);
+    if (id)
+        after.append(remainingEntry(name, *id));
+    if (after == before)
+        return;
+    // Unwritten, it is told again at the next start: better than never.
+    if (after.isEmpty())
+        QFile::remove(remainingFile());
+    else
+        DataFile::writeAtomically(remainingFile(), QJsonDocument(after).toJson());
 }
 
 void UnsavedChanges::takeBackInBackground()

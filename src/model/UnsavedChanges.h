@@ -5,12 +5,14 @@
 
 #include <QFuture>
 #include <QHash>
+#include <QJsonArray>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ClockTimer;
 class DayNoteStore;
@@ -32,6 +34,16 @@ class StoreBase;
 // merged content into the data folder. The copies are read, merged and
 // written on workers, so that a heavy user's history holds up no start.
 //
+// Whatever that folder turns out to be (a route to the data folder no
+// identity tells), a copy goes only once the data folder's own file, read
+// back through the data folder's path, holds everything the copy held, and
+// never when moving it takes that file with it; a data file missing after a
+// copy went is written again from memory. A copy taken back is told once
+// its content is on disk in the data folder; one that cannot be removed
+// (a read-only folder) is told to remain once, and is remembered by what it
+// is beside the folder ("<folder>-remaining.json", in the program's own
+// state), so that the next start says nothing of it again.
+//
 // That folder is trusted no more than any other (OwnFolder): it is used only
 // when it is a folder of its own apart from the data folder, known by what
 // it is and not by its name (a bind mount of the data folder is the data
@@ -39,7 +51,8 @@ class StoreBase;
 // than kLargestCopy; one that is not, or does not decode, is set aside
 // beside itself (never removed); and a copy is set aside or removed only
 // while it is still the file that was judged. What was taken back and what
-// was set aside is told once.
+// was set aside is told once: what was set aside at once, what was taken
+// back once it is on disk.
 class UnsavedChanges : public QObject
 {
     Q_OBJECT
@@ -88,8 +101,10 @@ public:
     {
         // The files whose copy read and is being taken back into its store.
         QStringList taken;
-        // One line for each copy taken back or set aside, and for a folder
-        // that could not be used, in the interface language.
+        // One line for each copy set aside and for a folder that could not
+        // be used, in the interface language; later, with tookBack, one for
+        // each copy whose content is on disk in the data folder, and for a
+        // copy that remains.
         QStringList lines;
     };
     // Takes back the copies an earlier run kept aside, without holding up
@@ -103,8 +118,10 @@ public:
     void takeBackInBackground();
     // The same, the copies read here and now; gives what tookBack() tells.
     TakenBack takeBack();
-    // Whether copies are still being read or merged on a worker.
-    bool isTakingBack() const { return m_reading.isValid() || !m_takingBack.isEmpty(); }
+    // Whether copies are still being read, merged or checked on a worker.
+    bool isTakingBack() const { return m_reading.isValid() || !m_takingBack.isEmpty() || m_settling > 0; }
+    // Where the copies that remain and were told are remembered.
+    QString remainingFile() const { return m_folder + QStringLiteral("-remaining.json"); }
 
     // For tests: called with a copy's name between judging the copy and
     // acting on it (on the thread that reads the copies).
@@ -113,7 +130,8 @@ public:
 signals:
     // waiting(), waitingFiles() or lines() changed.
     void changed();
-    // The copies read in the background were taken back: what to tell.
+    // What to tell of the copies: once they are read, and again as each
+    // one taken back is on disk in the data folder (or remains).
     void tookBack(const UnsavedChanges::TakenBack &taken);
 
 private:
@@ -127,7 +145,37 @@ private:
     void takeBackInto(StoreBase &store, const KeptCopies::Copy<T> &copy, Current current, Key key, Merge merge,
                       Assign assign, TakenBack &out);
     void finishTakingBack();
-    void forgetCopiesWritten();
+    // now: checked and removed here (as the program ends), not on a worker.
+    void forgetCopiesWritten(bool now = false);
+
+    // A copy taken back, until its store has written and it is checked.
+    struct Taken
+    {
+        OwnFolder::FileId id;
+        // Whether it held anything the store did not.
+        bool brought = false;
+        // Whether the data file's bytes hold everything the copy held (any
+        // thread).
+        std::function<bool(const QByteArray &)> heldBy;
+        // Whether its data file was written again from memory already.
+        bool again = false;
+    };
+    // What checking a copy against the data file found.
+    struct Settled
+    {
+        bool onDisk = false;
+        OwnFolder::Refusal refusal = OwnFolder::Refusal::none;
+        OwnFolder::Removal removal = OwnFolder::Removal::failed;
+        QString error;
+    };
+    static Settled settle(const QString &folder, const QStringList &apart, const QString &dataFile,
+                          const OwnFolder::FileId &id, const std::function<bool(const QByteArray &)> &heldBy);
+    void settled(StoreBase *store, const Taken &taken, const Settled &out);
+    // The copies told to remain, as remainingFile() holds them.
+    QJsonArray remaining() const;
+    bool toldRemaining(const QString &name, const OwnFolder::FileId &id) const;
+    // Remembers the copy called name as told to remain, or forgets it.
+    void rememberRemaining(const QString &name, const std::optional<OwnFolder::FileId> &id);
 
     SessionStore &m_sessions;
     LocalTaskStore &m_tasks;
@@ -141,7 +189,8 @@ private:
     // Stores holding a copy taken back that is not yet in the data folder,
     // with the copy's identity: the copy goes once the store has written,
     // when it is still the file that was read.
-    QHash<StoreBase *, OwnFolder::FileId> m_copiesToRemove;
+    QHash<StoreBase *, Taken> m_copiesToRemove;
+    int m_settling = 0;
     // The copies being read in the background, until they are taken back.
     QFuture<std::shared_ptr<KeptCopies>> m_reading;
     bool m_tookBack = false;

@@ -102,6 +102,25 @@ struct ReaderOnTimerAndTasksTest : ShownApp
         }
         return nullptr;
     }
+    // Where among the events heard the first change of `frame`'s active
+    // state is, and the first focus on a widget inside `frame`; -1: none.
+    qsizetype firstActiveChange(QWidget *frame) const
+    {
+        const QList<ReaderEvents::Event> &all = reader->events();
+        for (qsizetype i = 0; i < all.size(); ++i)
+            if (all[i].object == frame && all[i].type == QAccessible::StateChanged && all[i].changed.active)
+                return i;
+        return -1;
+    }
+    qsizetype firstFocusInside(QWidget *frame) const
+    {
+        const QList<ReaderEvents::Event> &all = reader->events();
+        for (qsizetype i = 0; i < all.size(); ++i)
+            if (all[i].type == QAccessible::Focus && all[i].object && all[i].object->isWidgetType()
+                && frame->isAncestorOf(static_cast<QWidget *>(all[i].object.data())))
+                return i;
+        return -1;
+    }
     static bool isAncestor(QAccessibleInterface *above, QWidget *widget)
     {
         for (QAccessibleInterface *i = QAccessible::queryAccessibleInterface(widget); i; i = i->parent())
@@ -161,9 +180,21 @@ TEST_F(ReaderOnTimerAndTasksTest, PopoversAreDialogsNamedByTheirTitleWithTheKeyb
         EXPECT_TRUE(isAncestor(dialog, focus()));
         EXPECT_TRUE(!reader->of(focus(), QAccessible::Focus).isEmpty())
             << "the reader was not told where the focus went";
+        // The only active frame, told so before the focus moved in: the
+        // window under it is not active meanwhile.
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(main());
+        EXPECT_TRUE(dialog->state().active);
+        EXPECT_FALSE(window->state().active);
+        const qsizetype activated = firstActiveChange(popover), focused = firstFocusInside(popover);
+        EXPECT_GE(activated, 0);
+        EXPECT_LT(activated, focused) << "the focus was told before the frame became active";
+        EXPECT_GE(firstActiveChange(main()), 0) << "the window was not told it is no longer active";
+        reader->clear();
         RealInput::key(Qt::Key_Escape);
         settle();
         EXPECT_FALSE(dialogNamed(QString::fromUtf8(c.title))) << "still listed once closed";
+        EXPECT_TRUE(window->state().active);
+        EXPECT_GE(firstActiveChange(main()), 0) << "the window was not told it is active again";
         while (QWidget *open = QApplication::activePopupWidget())
             open->close();
         settle();

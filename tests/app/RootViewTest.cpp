@@ -17,6 +17,7 @@
 #include "app/TrayController.h"
 #include "app/PaperWindow.h"
 #include "app/WindowPlacement.h"
+#include "platform/desktop/PlacementWay.h"
 #include "core/AppSettings.h"
 #include "core/PomodoroEngine.h"
 #include "model/ModelRig.h"
@@ -36,6 +37,7 @@
 
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QTimer>
 #include <QMenu>
 #include <QApplication>
 #include <QScrollArea>
@@ -764,6 +766,99 @@ TEST_F(RootViewTest, TheOtherWindowsAreTheirOwnAndOpenBesideTheMainWindow)
         for (const QString &id : {QStringLiteral("history"), QStringLiteral("glossary"), QStringLiteral("settings")})
             app.window(id)->close();
     }
+}
+
+// A desktop that places every window itself and tells where through its
+// own way (KWin's scripting): it keeps the frames it has put the program's
+// windows at, answers what it is asked from them, and moves a window where
+// it is told to.
+class StandInDesktop : public PlacementWay
+{
+public:
+    QRect area;
+    QList<DesktopWindow> windows;
+    QStringList asked;
+    QList<std::pair<QString, QRect>> placed;
+
+    bool isAvailable() const override { return true; }
+    void ask(const QString &title, std::function<void(const DesktopFrames &)> done) override
+    {
+        asked << title;
+        DesktopFrames frames;
+        frames.windows = windows;
+        frames.area = area;
+        // Later, as over the bus.
+        QTimer::singleShot(0, this, [done = std::move(done), frames] { done(frames); });
+    }
+    void place(const QString &title, const QRect &frame) override
+    {
+        placed.append({title, frame});
+        for (DesktopWindow &window : windows)
+            if (window.title == title) {
+                window.inner.translate(frame.topLeft() - window.frame.topLeft());
+                window.inner.setSize(window.inner.size() + frame.size() - window.frame.size());
+                window.frame = frame;
+            }
+    }
+};
+
+// KWin (pin on) opens the history and the glossary over the timer, the one
+// over the other (as measured: the timer 380×777+610+125, the history
+// 460×557+570+235, the glossary 440×597+580+215, under KWin's title bar of
+// 37): through KWin's scripting each is moved beside the timer, clear of
+// it and of the other, whole on the area, top edges level; one open
+// already stays where it is.
+TEST_F(RootViewTest, WhereTheDesktopPlacesWindowsTheyAreMovedBesideTheMainWindowThroughIt)
+{
+    const auto owned = makeApp();
+    QuillmereApp &app = *owned;
+    StandInDesktop kwin;
+    app.setPlacementWay(&kwin);
+    app.openWindow(QStringLiteral("timer"));
+    settle();
+    const int titleBar = 37;
+    auto framed = [titleBar](const QString &title, const QRect &frame) {
+        return DesktopWindow{title, frame, frame.adjusted(0, titleBar, 0, 0), false};
+    };
+    const QRect timer(610, 125, 380, 777);
+    kwin.area = QRect(0, 0, 1600, 1000);
+    kwin.windows = {framed(QStringLiteral("Quillmere"), timer)};
+
+    struct Step
+    {
+        const char *id;
+        QString title;
+        QRect where; // where KWin puts it
+    };
+    const Step steps[] = {
+        {"history", L("記録"), QRect(570, 235, 460, 557)},
+        {"glossary", L("言葉のしおり"), QRect(580, 215, 440, 597)},
+    };
+    QList<QRect> before{timer};
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.id);
+        kwin.windows << framed(step.title, step.where);
+        app.openWindow(QString::fromLatin1(step.id));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !kwin.placed.isEmpty() && kwin.placed.last().first == step.title; }))
+            << "not placed";
+        EXPECT_EQ(kwin.asked.last(), step.title) << "asked once it is on screen";
+        const QRect frame = kwin.placed.last().second;
+        EXPECT_TRUE(kwin.area.contains(frame)) << frame.x() << "," << frame.y();
+        EXPECT_EQ(frame.size(), step.where.size()) << "room enough for it whole";
+        for (const QRect &other : before)
+            EXPECT_FALSE(other.intersects(frame))
+                << "over " << other.x() << "," << other.y() << " at " << frame.x() << "," << frame.y();
+        EXPECT_EQ(frame.top(), timer.top()) << "top edges level";
+        before << frame;
+    }
+
+    // Opened again where it stands: not moved.
+    const int placedBefore = int(kwin.placed.size());
+    const int askedBefore = int(kwin.asked.size());
+    app.openWindow(QStringLiteral("history"));
+    settle();
+    EXPECT_EQ(kwin.asked.size(), askedBefore);
+    EXPECT_EQ(kwin.placed.size(), placedBefore);
 }
 
 // The program's windows: each one once, brought forward when asked again.

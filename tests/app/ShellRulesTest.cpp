@@ -367,6 +367,59 @@ TEST(WindowPlacementTest, TheSecondOpensAtTheOtherSideThenBesideTheFirst)
     EXPECT_EQ(second.top(), 0);
 }
 
+// On the screens where a side's room is a few pixels short of a window's
+// frame (1920×1080 at 1.5: openbox's borders of one device pixel count as a
+// whole logical pixel each): the window narrowed to the free side's own room
+// stands beside the main window; where no place is free, it goes over
+// another window rather than over the main window (a pinned main window
+// would stand over it), a title bar's height below that one's top.
+TEST(WindowPlacementTest, AWindowGivesWayToTheFreeSideAndNeverCoversTheMainWindow)
+{
+    // 1920×1080 at 1.5, in logical pixels: the main window's frame 450–831
+    // (448 free at its right, 450 at its left), the history 448 × 520
+    // within a border of 1 and a title bar of 28, 420 wide at the least.
+    const QRect available(0, 0, 1280, 720);
+    const QRect main(450, 0, 382, 713);
+    const QSize history(450, 549);
+    const int least = 422;
+    const QRect settingsLeft(0, 0, 442, 589);
+    const QRect glossaryRight(838, 0, 442, 589);
+    const struct
+    {
+        const char *what;
+        QList<QRect> others;
+        QRect expected; // where it is exactly known
+    } cases[] = {
+        {"the first: at the side it fits whole", {}, QRect(QPoint(0, 0), history)},
+        {"the settings at the left: narrowed to the right's room", {settingsLeft}, QRect(832, 0, 448, 549)},
+        {"the glossary at the right: at the left", {glossaryRight}, QRect(QPoint(0, 0), history)},
+        {"both sides taken: over one of them", {settingsLeft, glossaryRight}, QRect()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        WindowPlacement::Opening opening;
+        opening.main = main;
+        opening.others = c.others;
+        opening.available = available;
+        opening.wanted = history;
+        opening.leastWidth = least;
+        opening.titleBar = 28;
+        const QRect frame = WindowPlacement::open(opening);
+        EXPECT_TRUE(available.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width();
+        EXPECT_FALSE(frame.intersects(main)) << "over the main window at " << frame.x() << "," << frame.y();
+        EXPECT_GE(frame.width(), least);
+        if (!c.expected.isNull()) {
+            EXPECT_EQ(frame, c.expected) << frame.x() << "," << frame.y() << " " << frame.width();
+        }
+        for (const QRect &other : c.others) {
+            EXPECT_GE(titleInReach(other, frame, opening.titleBar), WindowPlacement::kTitleReach);
+            if (frame.intersects(other)) {
+                EXPECT_GE(std::abs(frame.top() - other.top()), opening.titleBar + WindowPlacement::kGap);
+            }
+        }
+    }
+}
+
 TEST(AppDelegateTest, ClosingTheLastWindowQuitsOnlyWithoutATray)
 {
     EXPECT_FALSE(AppDelegate::quitsAfterLastWindow(true));

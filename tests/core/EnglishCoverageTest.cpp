@@ -1,4 +1,6 @@
 #include "core/L.h"
+#include "core/SpokenText.h"
+#include "support/JapaneseText.h"
 #include "support/KeptInJapanese.h"
 #include "support/LanguageFixtures.h"
 #include "support/ProgramTexts.h"
@@ -21,6 +23,40 @@ TEST_F(InEnglish, TextsKeptInJapaneseReadTheSameInEnglish)
     // Their neighbours with English stay English.
     EXPECT_EQ(L(QStringLiteral("おつかれさまでした。")), QStringLiteral("Well done."));
     EXPECT_EQ(L(QStringLiteral("日々に移す")), QStringLiteral("Move to Daily"));
+}
+
+// What a reader says for them is their meaning in English, and in Japanese
+// the text itself; a kept record title is said by its phase's English name.
+TEST_F(InEnglish, TextsKeptInJapaneseAreSaidInEnglish)
+{
+    for (const QString &key : KeptInJapanese::keys()) {
+        SCOPED_TRACE(key.toStdString());
+        const QString said = spokenText(key, QStringLiteral("Mar 5"));
+        EXPECT_FALSE(said.isEmpty());
+        EXPECT_FALSE(hasJapanese(said)) << said.toStdString();
+        Lang::setForTesting(true);
+        EXPECT_EQ(spokenText(key, QStringLiteral("3月5日")), L(key, QStringLiteral("3月5日")));
+        Lang::setForTesting(false);
+    }
+    EXPECT_EQ(spokenText(QStringLiteral("もう一度")), QStringLiteral("Again"));
+    EXPECT_EQ(spokenText(QStringLiteral("最後は{0}"), QStringLiteral("Mar 5")), QStringLiteral("Last Mar 5"));
+    // A text with no spoken form is said as shown.
+    EXPECT_EQ(spokenText(QStringLiteral("日々に移す")), QStringLiteral("Move to Daily"));
+
+    const struct
+    {
+        const char *title, *english;
+    } titles[] = {
+        {"味わう", "Savor"},    {"経行", "Kinhin (walking)"}, {"茶礼", "Sarei (tea break)"},
+        {"Letters", "Letters"}, {"味わう日", "味わう日"}, // a task's own title stays as typed
+    };
+    for (const auto &t : titles) {
+        SCOPED_TRACE(t.title);
+        EXPECT_EQ(recordTitleSaid(QString::fromUtf8(t.title)), QString::fromUtf8(t.english));
+        Lang::setForTesting(true);
+        EXPECT_EQ(recordTitleSaid(QString::fromUtf8(t.title)), QString::fromUtf8(t.title));
+        Lang::setForTesting(false);
+    }
 }
 
 // Every literal key that the program's code passes to L must have an English

@@ -12,6 +12,7 @@
 #include "support/FilesOnDisk.h"
 #include "support/LanguageFixtures.h"
 #include "support/ScopedBindMount.h"
+#include "support/ScopedOverlay.h"
 #include "support/ScopedTmpfs.h"
 #include "support/TwoPaths.h"
 
@@ -199,7 +200,8 @@ TEST_F(UnsavedChangesTest, ARoundStillRefusedAtTheEndIsKeptAsideAndTakenBackAtTh
     readOnly.reset();
     rig->clock.advance(UnsavedChanges::kRetryMs);
     EXPECT_EQ(SessionStore(data()).allRecords(), round);
-    EXPECT_FALSE(QFile::exists(copyOf(SessionStore::fileName)));
+    EXPECT_TRUE(spinUntil([&] { return !QFile::exists(copyOf(SessionStore::fileName)); }))
+        << "the history read back holds it: the copy goes";
 
     // And at a start with room from the first moment.
     sessions = &restart();
@@ -526,11 +528,13 @@ TEST_F(TakingBackTest, WhatWasTakenBackAndWhatWasSetAsideAreToldOnce)
     ASSERT_EQ(::mkfifo(QFile::encodeName(copyOf(LocalTaskStore::fileName)).constData(), 0600), 0);
 
     SessionStore *sessions = &restart();
+    // What was set aside is told at once; what was taken back once it is
+    // on disk.
     const QStringList told{
-        QStringLiteral("What couldn’t be saved to sessions.json last time was taken back from ") + unsaved()
-            + QLatin1Char('.'),
         QStringLiteral("Couldn’t take back tasks.json from ") + unsaved()
             + QStringLiteral(" (not a regular file). It was set aside as tasks.json.unreadable-20250305-090000."),
+        QStringLiteral("What couldn’t be saved to sessions.json last time was taken back from ") + unsaved()
+            + QLatin1Char('.'),
     };
     EXPECT_EQ(toldAtStart(told.size()), told);
     EXPECT_EQ(rig->model->noticeBanner(), (AppModel::NoticeBanner{told.join(QLatin1Char('\n')), true}));
@@ -742,14 +746,18 @@ TEST_F(TakingBackTest, ACopySwappedInBetweenJudgingAndActingIsJudgedAgain)
                 if (name == SessionStore::fileName && looks++ == 0)
                     c.swappedIn(copy);
             });
+            QStringList toldLater;
+            QObject::connect(&changes, &UnsavedChanges::tookBack,
+                             [&toldLater](const UnsavedChanges::TakenBack &t) { toldLater << t.lines; });
             const UnsavedChanges::TakenBack taken = changes.takeBack();
-            ASSERT_EQ(taken.lines.size(), c.takenBack || c.setAsideBecause ? 1 : 0);
+            ASSERT_EQ(taken.lines.size(), c.setAsideBecause ? 1 : 0);
             if (c.takenBack) {
                 EXPECT_EQ(taken.taken, QStringList{SessionStore::fileName});
-                EXPECT_TRUE(taken.lines[0].startsWith(QStringLiteral("What couldn’t be saved to sessions.json")))
-                    << taken.lines[0].toStdString();
                 EXPECT_TRUE(spinUntil([&] { return sessions.allRecords() == QList<SessionRecord>{onDisk, kept}; }));
                 EXPECT_TRUE(spinUntil([&] { return !holds(copy); })) << "the copy taken back goes once written";
+                ASSERT_TRUE(spinUntil([&] { return !toldLater.isEmpty(); }));
+                EXPECT_TRUE(toldLater[0].startsWith(QStringLiteral("What couldn’t be saved to sessions.json")))
+                    << toldLater[0].toStdString();
             } else {
                 EXPECT_TRUE(taken.taken.isEmpty());
                 EXPECT_EQ(sessions.allRecords(), QList<SessionRecord>{onDisk});
@@ -827,6 +835,152 @@ TEST_F(TakingBackTest, TheDataFolderByASecondPathIsLeftAlone)
         EXPECT_EQ(sessions.allRecords(), QList<SessionRecord>{onDisk});
     }
     EXPECT_EQ(filesIn(same.first()), before);
+}
+
+// What a copy brought is told once it is on disk in the data folder, not
+// as the copy is read: when the line comes, the history read back from the
+// data folder holds it.
+TEST_F(TakingBackTest, ACopyIsToldTakenBackOnlyOnceItIsOnDisk)
+{
+    const SessionRecord onDisk = round(8, QStringLiteral("On disk"));
+    const SessionRecord kept = round(10, QStringLiteral("Kept"));
+    historyAndCopy(onDisk, kept);
+    restart();
+    QList<QList<SessionRecord>> onDiskWhenTold;
+    QObject::connect(rig->model.get(), &AppModel::keptAsideChanged,
+                     [&] { onDiskWhenTold << SessionStore(data()).allRecords(); });
+    EXPECT_EQ(toldAtStart(1), QStringList{QStringLiteral("What couldn’t be saved to sessions.json last time was taken "
+                                                         "back from ")
+                                          + unsaved() + QLatin1Char('.')});
+    ASSERT_EQ(onDiskWhenTold.size(), 1);
+    EXPECT_EQ(onDiskWhenTold[0], (QList<SessionRecord>{onDisk, kept}));
+    EXPECT_FALSE(QFile::exists(copyOf(SessionStore::fileName)));
+}
+
+// The folder of copies as a route to the data folder that no identity
+// tells: an overlay with the data folder as its upper layer writes into it,
+// one with the data folder as its lower layer shows the data files as if
+// they were copies. A start loses no file and no byte of the data folder,
+// the next start reads all of it, and nothing untrue is told.
+TEST_F(TakingBackTest, AnOverlayOfTheDataFolderAsTheFolderOfCopiesLosesNothing)
+{
+    const SessionRecord onDisk = round(8, QStringLiteral("On disk"));
+    rig->model.reset();
+    writeHistory({onDisk});
+    rig->local.add(QStringLiteral("Letters")); // the tasks the start holds
+    const QMap<QString, QByteArray> before = filesIn(data());
+    ASSERT_EQ(before.size(), 2);
+    struct Case
+    {
+        const char *name;
+        const char *layer;
+        bool dataAbove;
+        QStringList told;
+    };
+    const Case cases[] = {
+        {"the data folder as the upper layer",
+         "upper",
+         true,
+         {QStringLiteral("The folder for what couldn’t be saved, ") + unsaved()
+          + QStringLiteral(", can’t be used (it overlaps the data folder). Nothing in it was touched.")}},
+        {"the data folder as the lower layer", "lower", false, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString other = rig->dirs.root() + QStringLiteral("/other-") + QLatin1String(c.layer);
+        const QString work = rig->dirs.root() + QStringLiteral("/work-") + QLatin1String(c.layer);
+        {
+            const ScopedOverlay overlay(c.dataAbove ? other : data(), c.dataAbove ? data() : other, work, unsaved());
+            if (!overlay.mounted())
+                GTEST_SKIP() << overlay.why().toStdString();
+            SessionStore &sessions = restart();
+            EXPECT_EQ(toldAtStart(c.told.size()), c.told);
+            EXPECT_EQ(sessions.allRecords(), QList<SessionRecord>{onDisk});
+            rig->model.reset();
+            EXPECT_EQ(filesIn(data()), before);
+        }
+        EXPECT_EQ(filesIn(data()), before);
+        EXPECT_EQ(restart().allRecords(), QList<SessionRecord>{onDisk});
+        rig->model.reset();
+    }
+}
+
+// A data file gone by the time its copy is looked at (whatever took it)
+// is written again from what the store holds, and only then the copy goes:
+// neither the history nor the tasks end up only in memory.
+TEST_F(TakingBackTest, ADataFileGoneAtTheTakeBackIsWrittenAgainFromMemory)
+{
+    const SessionRecord onDisk = round(8, QStringLiteral("On disk"));
+    rig->model.reset();
+    writeHistory({onDisk});
+    LocalTaskStore(data()).add(QStringLiteral("Letters"));
+    write(copyOf(SessionStore::fileName), contents(data() + QStringLiteral("/sessions.json")));
+    write(copyOf(LocalTaskStore::fileName), contents(data() + QStringLiteral("/tasks.json")));
+
+    SessionStore sessions(data());
+    LocalTaskStore tasks(data());
+    const QList<LocalTask> letters = tasks.allTasks();
+    ASSERT_EQ(letters.size(), 1);
+    ASSERT_TRUE(QFile::remove(data() + QStringLiteral("/sessions.json")));
+    ASSERT_TRUE(QFile::remove(data() + QStringLiteral("/tasks.json")));
+    UnsavedChanges unsaved(sessions, tasks, nullptr, {});
+    QStringList told;
+    QObject::connect(&unsaved, &UnsavedChanges::tookBack,
+                     [&told](const UnsavedChanges::TakenBack &t) { told << t.lines; });
+    told << unsaved.takeBack().lines;
+    ASSERT_TRUE(spinUntil([&] { return !unsaved.isTakingBack(); }));
+
+    EXPECT_EQ(SessionStore(data()).allRecords(), QList<SessionRecord>{onDisk});
+    EXPECT_EQ(LocalTaskStore(data()).allTasks(), letters);
+    EXPECT_FALSE(QFile::exists(copyOf(SessionStore::fileName))) << "the data folder holds it again";
+    EXPECT_FALSE(QFile::exists(copyOf(LocalTaskStore::fileName)));
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+}
+
+// Copies in a folder that has become read-only: one that reads is taken
+// back, one that does not is left; each is said once to remain, the next
+// start says nothing of them, and once the folder lets them go the one
+// taken back goes quietly and the other is set aside.
+TEST_F(TakingBackTest, ACopyThatCannotBeRemovedIsToldToRemainOnce)
+{
+    const SessionRecord onDisk = round(8, QStringLiteral("On disk"));
+    const SessionRecord kept = round(10, QStringLiteral("Kept"));
+    rig->model.reset();
+    writeHistory({onDisk});
+    const ScopedTmpfs folder(unsaved(), 1024 * 1024);
+    if (!folder.mounted())
+        GTEST_SKIP() << folder.why().toStdString();
+    write(copyOf(SessionStore::fileName), arrayOf({onDisk, kept}));
+    write(copyOf(LocalTaskStore::fileName), "[{");
+    ASSERT_TRUE(folder.setReadOnly(true));
+
+    restart();
+    const QStringList told = toldAtStart(2);
+    ASSERT_EQ(told.size(), 2) << told.join(u'\n').toStdString();
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("Couldn’t take back tasks.json from ") + unsaved()));
+    EXPECT_TRUE(told[0].endsWith(QStringLiteral("It was left as it is."))) << told[0].toStdString();
+    EXPECT_EQ(told[1], QStringLiteral("What couldn’t be saved to sessions.json last time was taken back from ")
+                           + unsaved()
+                           + QStringLiteral(". The copy couldn’t be removed and is still there (Read-only file "
+                                            "system)."));
+    EXPECT_EQ(SessionStore(data()).allRecords(), (QList<SessionRecord>{onDisk, kept}));
+    EXPECT_TRUE(QFile::exists(copyOf(SessionStore::fileName)));
+
+    SessionStore *sessions = &restart();
+    EXPECT_TRUE(toldAtStart(0).isEmpty());
+    EXPECT_EQ(sessions->allRecords(), (QList<SessionRecord>{onDisk, kept}));
+    EXPECT_TRUE(QFile::exists(copyOf(SessionStore::fileName)));
+
+    ASSERT_TRUE(folder.setReadOnly(false));
+    sessions = &restart();
+    const QStringList toldLast = toldAtStart(1);
+    ASSERT_EQ(toldLast.size(), 1);
+    EXPECT_TRUE(toldLast[0].contains(QStringLiteral("It was set aside as tasks.json.unreadable-")))
+        << toldLast[0].toStdString();
+    EXPECT_FALSE(QFile::exists(copyOf(SessionStore::fileName)));
+    EXPECT_FALSE(QFile::exists(rig->collaborators->unsaved().remainingFile()));
+    EXPECT_EQ(sessions->allRecords(), (QList<SessionRecord>{onDisk, kept}));
+    rig->model.reset();
 }
 
 // A kept copy holding a record whose length is impossible (from year 1 to

@@ -54,6 +54,9 @@ AtSpiBus::AtSpiBus()
     QDBusConnection reader = m_bus.connect(kReader);
     reader.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("StateChanged"),
                    this, SLOT(caught(QDBusMessage)));
+    for (const char *member : {"Activate", "Deactivate"})
+        reader.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Window"), QString::fromLatin1(member),
+                       this, SLOT(caughtWindow(QDBusMessage)));
 }
 
 AtSpiBus::~AtSpiBus()
@@ -168,4 +171,9 @@ void AtSpiBus::caught(const QDBusMessage &message)
     if (args.size() < 2)
         return;
     m_states.append({message.path(), args.at(0).toString(), args.at(1).toInt()});
+}
+
+void AtSpiBus::caughtWindow(const QDBusMessage &message)
+{
+    m_states.append({message.path(), QStringLiteral("window:") + message.member(), 1});
 }

@@ -47,7 +47,9 @@ public:
     QStringList actionNames(QAccessibleInterface *object);
     bool doAction(QAccessibleInterface *object, int index);
 
-    // The state changes sent since the last clear().
+    // The state changes sent since the last clear(), and a frame's window
+    // activations among them (state "window:Activate" or
+    // "window:Deactivate").
     QList<StateSignal> stateSignals() const { return m_states; }
     void clear() { m_states.clear(); }
     // How many calls the stand-in for Qt's bridge was handed.
@@ -55,6 +57,7 @@ public:
 
 private slots:
     void caught(const QDBusMessage &message);
+    void caughtWindow(const QDBusMessage &message);
 
 private:
     QDBusMessage call(QAccessibleInterface *object, const QString &interface, const QString &member,

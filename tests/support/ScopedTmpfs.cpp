@@ -29,6 +29,12 @@ void ScopedTmpfs::unmount()
         m_mounted = false;
 }
 
+bool ScopedTmpfs::setReadOnly(bool readOnly) const
+{
+    const unsigned long flags = MS_REMOUNT | MS_NOSUID | MS_NODEV | (readOnly ? MS_RDONLY : 0);
+    return m_mounted && ::mount(nullptr, QFile::encodeName(m_folder).constData(), nullptr, flags, nullptr) == 0;
+}
+
 void ScopedTmpfs::fill() const
 {
     QFile filler(m_folder + QStringLiteral("/filler"));

@@ -20,6 +20,8 @@ public:
 
     // Fills the file system until it refuses another byte (a file "filler").
     void fill() const;
+    // Mounts it again read-only or writable, keeping what it holds.
+    bool setReadOnly(bool readOnly) const;
     // Takes the tmpfs away again; the folder shows what it held before.
     void unmount();
 

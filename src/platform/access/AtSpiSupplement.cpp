@@ -331,6 +331,23 @@ void AtSpiSupplement::stateChanged(QAccessibleInterface *object, const QString &
     bus.send(signal);
 }
 
+void AtSpiSupplement::windowActivated(QAccessibleInterface *frame, bool active)
+{
+    if (!isInPlace() || !frame || !frame->isValid())
+        return;
+    QDBusConnection bus(kBus);
+    if (!bus.isConnected())
+        return;
+    const QString path = pathOf(frame);
+    QDBusMessage signal =
+        QDBusMessage::createSignal(path, QStringLiteral("org.a11y.atspi.Event.Window"),
+                                   active ? QStringLiteral("Activate") : QStringLiteral("Deactivate"));
+    signal.setArguments(
+        {QString(), 0, 0, QVariant::fromValue(QDBusVariant(frame->text(QAccessible::Name))), referenceTo(bus, kRoot)});
+    bus.send(signal);
+    stateChanged(frame, QStringLiteral("active"), active);
+}
+
 void AtSpiSupplement::expandedChanged(QAccessibleInterface *object, bool expanded)
 {
     stateChanged(object, QStringLiteral("collapsed"), !expanded);

@@ -42,6 +42,10 @@ public:
     // its collapsed state, then its expanded state (a reader keeps both and
     // reads collapsed first, so both must change).
     static void expandedChanged(QAccessibleInterface *object, bool expanded);
+    // Tells a reader that a frame the bridge does not take for a window
+    // (a popover, a dialog) became the active one or stopped being so: its
+    // window activation and its active state, as the bridge tells a window's.
+    static void windowActivated(QAccessibleInterface *frame, bool active);
 
     // What the supplement answers for an object, read the same way over
     // the bus: its attributes, whether it offers the Selection interface,

@@ -238,6 +238,46 @@ bool overlapsAny(int fd, const QStringList &apart)
                        [&](const QString &other) { return overlapsFolder(fd, *chain, place, other); });
 }
 
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+// name followed by six random letters.
+QByteArray randomName(const QByteArray &name)
+{
+    QByteArray out = name;
+    for (int i = 0; i < 6; ++i)
+        out += kLetters[QRandomGenerator::global()->bounded(int(sizeof(kLetters) - 1))];
+    return out;
+}
+
+// Whether a file made in the folder open as fd shows up in one of `apart`
+// by its own path: the folder is that one by a route no identity tells (an
+// overlay whose upper layer it is, a FUSE mirror, a network share). The
+// file goes at once. Where none can be made (a read-only folder, a full
+// disk) nothing can be written or removed there either, and this tells no.
+bool showsThrough(int fd, const QStringList &apart)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray probe = randomName(".quillmere-probe-");
+        const int made = ::openat(fd, probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (made < 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        ::close(made);
+        const bool shows = std::any_of(apart.cbegin(), apart.cend(), [&probe](const QString &other) {
+            struct stat st
+            {
+            };
+            const QByteArray there = QFile::encodeName(cleanAbsolute(other)) + '/' + probe;
+            return ::lstat(there.constData(), &st) == 0;
+        });
+        ::unlinkat(fd, probe.constData(), 0);
+        return shows;
+    }
+    return false;
+}
+
 // A plain name in the folder: no way out of it.
 bool isPlainName(const QByteArray &name)
 {
@@ -305,7 +345,7 @@ OwnFolder::OwnFolder(const QString &path, const QStringList &apart)
         return;
     }
     // Judged by the folder opened, not by its path.
-    if (overlapsAny(fd, apart)) {
+    if (overlapsAny(fd, apart) || showsThrough(fd, apart)) {
         ::close(fd);
         m_refusal = Refusal::overlaps;
         return;
@@ -483,29 +523,53 @@ OwnFolder::Move OwnFolder::moveIfSame(const QByteArray &from, const FileId &id, 
     return Move::changed;
 }
 
-bool OwnFolder::removeIfSame(const QString &name, const FileId &id) const
+OwnFolder::Removal OwnFolder::removeIfSame(const QString &name, const FileId &id, const QString &mustStay,
+                                           QString *error) const
 {
+    const auto fail = [error](int code) {
+        if (error)
+            *error = errorText(code);
+        return Removal::failed;
+    };
     const QByteArray native = QFile::encodeName(name);
     if (m_fd < 0 || !isPlainName(native))
-        return false;
+        return fail(EBADF);
+    // The file that must stay, as it is before anything moves.
+    const QByteArray stay = mustStay.isEmpty() ? QByteArray() : QFile::encodeName(cleanAbsolute(mustStay));
+    const QByteArray stayFolder = stay.left(std::max<qsizetype>(stay.lastIndexOf('/'), 1));
+    struct stat st
+    {
+    };
+    const bool stayed = !stay.isEmpty() && ::lstat(stay.constData(), &st) == 0;
     // Moved under a name of its own first, so that what is removed is the
     // file that was looked at.
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray going = native + ".removing-";
-        for (int i = 0; i < 6; ++i)
-            going += kLetters[QRandomGenerator::global()->bounded(int(sizeof(kLetters) - 1))];
+        const QByteArray going = randomName(native + ".removing-");
         switch (moveIfSame(native, id, going)) {
         case Move::done:
-            return ::unlinkat(m_fd, going.constData(), 0) == 0;
+            break;
         case Move::taken:
             continue;
         case Move::changed:
+            return Removal::changed;
         case Move::failed:
-            return false;
+            return fail(errno);
         }
+        // Judged by what the other folder holds, through its own path: the
+        // file that must stay went with the move, or the moved file shows
+        // up there under its new name. It goes back then.
+        const bool tookIt = stayed && ::lstat(stay.constData(), &st) != 0 && errno == ENOENT;
+        if (!stay.isEmpty() && (tookIt || ::lstat((stayFolder + '/' + going).constData(), &st) == 0)) {
+            renameNoReplace(going, native);
+            return Removal::mustStay;
+        }
+        if (::unlinkat(m_fd, going.constData(), 0) == 0)
+            return Removal::removed;
+        const int code = errno;
+        renameNoReplace(going, native);
+        return fail(code);
     }
-    return false;
+    return fail(EEXIST);
 }
 
 namespace {
@@ -577,13 +641,10 @@ bool OwnFolder::writeAtomically(const QString &name, const QByteArray &bytes, QS
         && setAside(name).isEmpty())
         return fail(EEXIST);
 
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = native + '.';
-        for (int i = 0; i < 6; ++i)
-            temporary += kLetters[QRandomGenerator::global()->bounded(int(sizeof(kLetters) - 1))];
+        temporary = randomName(native + '.');
         fd = ::openat(m_fd, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             return fail(errno);

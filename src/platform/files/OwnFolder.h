@@ -18,7 +18,10 @@
 // two paths (a bind mount, a second mount of the same file system, a path
 // too long to resolve) is still one folder; and where the mount table
 // tells, a folder mounted in a second place counts where it lies in its
-// file system. It is opened once and every file is then reached through it
+// file system. Where none of that tells (an overlay with a folder to stay
+// apart from as its upper layer, a FUSE mirror, a network share of it), a
+// file made in the folder that shows up in one of those folders tells: the
+// folder is refused then too. It is opened once and every file is then reached through it
 // by name, so nothing outside it is touched even when something is swapped
 // meanwhile:
 // - a file is read only when it is a regular file with this one name (not a
@@ -31,7 +34,10 @@
 //   there; a file put in its place between the look and the move is moved
 //   back. (What is left: a file swapped under that second name in the
 //   moment between the last look and the removal, which only something
-//   that watches the folder for it could do.)
+//   that watches the folder for it could do.) A file that must stay
+//   elsewhere (the data file it copies) is looked at by its own path once
+//   the copy has moved: when the move took it away, the copy is that file
+//   by another route, and it is moved back, never removed;
 // - a file that should not be read is renamed beside itself, never removed
 //   and never put over another;
 // - a file is written whole through a temporary file that replaces the name
@@ -102,9 +108,18 @@ public:
     // Whether something by that name is in the folder (a link counts,
     // wherever it points).
     bool holds(const QString &name) const;
+    // What became of a file to be removed.
+    enum class Removal {
+        removed,
+        changed,  // the name holds another file now, or nothing
+        mustStay, // it is the file that must stay, by another route: left as it was
+        failed,   // it could not be moved or removed (error says why)
+    };
     // Removes the file called name when it is still the file with that
-    // identity; gives whether it went.
-    bool removeIfSame(const QString &name, const FileId &id) const;
+    // identity, and unless moving it takes the file at mustStay (a path
+    // outside the folder; empty: none) away with it.
+    Removal removeIfSame(const QString &name, const FileId &id, const QString &mustStay = QString(),
+                         QString *error = nullptr) const;
     // Renames name to "<name>.unreadable-<yyyyMMdd-HHmmss>" (with "-2", "-3"
     // when that is taken) in the folder, replacing nothing; gives the new
     // path, or an empty text when it could not be moved.

@@ -154,7 +154,7 @@ void DailyCard::setCard(const PracticeShelfModel::Card &card)
     static_cast<CardTitle *>(m_title)->setTitle(card.item.title);
     m_mark->setVisible(card.showsTodayMark);
     m_mark->set(card.item.title, card.doneToday);
-    m_tally->setText(card.tally);
+    m_tally->setText(card.tally, card.tallySaid);
     m_tallyIndent->changeSize(card.showsTodayMark ? kMarkSide : 2, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
     if (layout())
         layout()->invalidate();

@@ -1,6 +1,7 @@
 #include "views/daily/DailyComposer.h"
 
 #include "core/L.h"
+#include "core/SpokenText.h"
 #include "model/PracticeShelf.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/PlainLineEdit.h"
@@ -25,16 +26,22 @@ DailyComposer::DailyComposer(QWidget *parent)
     m_field->setObjectName(QStringLiteral("daily.composer.title"));
     m_field->setFont(Kiv::font(13));
     m_field->setPlaceholderText(L("坐禅、日記、素振り…"));
+    m_field->setAccessibleDescription(spokenText(QStringLiteral("坐禅、日記、素振り…")));
     m_field->setAccessibleName(L("くり返すこと"));
     column->addWidget(m_field);
     m_group = new SegmentedControl({L("日々"), L("折々")}, this);
     m_group->setObjectName(QStringLiteral("daily.composer.group"));
-    m_group->setAccessibleName(L("日々") + QLatin1Char('/') + L("折々"));
+    // Shown as written in both languages, said in the reader's.
+    const QString said[] = {spokenText(QStringLiteral("日々")), spokenText(QStringLiteral("折々"))};
+    m_group->setAccessibleName(said[0] + QLatin1Char('/') + said[1]);
+    for (int i = 0; i < 2; ++i)
+        m_group->segment(i)->setAccessibleName(said[i]);
     column->addWidget(m_group);
     m_explanation =
         new TextBlock(PracticeShelf::composerExplanation(false), Kiv::font(12), {Kiv::Colour::inkFaint}, this);
     m_explanation->setObjectName(QStringLiteral("daily.composer.explanation"));
     m_explanation->setBreaksByPhrase(true);
+    m_explanation->setText(PracticeShelf::composerExplanation(false), PracticeShelf::composerExplanation(false, true));
     column->addWidget(m_explanation);
     auto *row = new QHBoxLayout;
     row->addStretch(1);
@@ -60,7 +67,8 @@ void DailyComposer::setOccasional(bool occasional)
 {
     m_occasional = occasional;
     m_group->setCurrentIndex(occasional ? 1 : 0);
-    m_explanation->setText(PracticeShelf::composerExplanation(occasional));
+    m_explanation->setText(PracticeShelf::composerExplanation(occasional),
+                           PracticeShelf::composerExplanation(occasional, true));
 }
 
 void DailyComposer::reset()

@@ -1,6 +1,7 @@
 #include "views/daily/DailyView.h"
 
 #include "core/L.h"
+#include "core/SpokenText.h"
 #include "model/RootTab.h"
 #include "views/daily/DailyCard.h"
 #include "views/daily/DailyComposer.h"
@@ -24,14 +25,17 @@ QString keyOf(const TaskRef &ref)
     return ref.source + QLatin1Char('\n') + ref.id + QLatin1Char('\n') + ref.listID.value_or(QString());
 }
 
-// A group's heading: the name in small tracked letters, 14 in from the sides.
-QWidget *heading(const QString &title, QWidget *parent)
+// A group's heading: the name in small tracked letters, 14 in from the
+// sides, shown as written in both languages and said in the reader's.
+QWidget *heading(const QString &key, QWidget *parent)
 {
+    const QString title = L(key);
     auto *row = new QWidget(parent);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(14, 6, 14, 0);
     auto *label = TextBlock::label(title, Kiv::tracked(Kiv::font(10), 2, 0.24), {Kiv::Colour::inkFaint}, row);
     InkAccessible::setHeading(label, 2);
+    label->setText(title, spokenText(key));
     layout->addWidget(label);
     layout->addStretch(1);
     return row;
@@ -78,13 +82,13 @@ DailyView::DailyView(const ViewContext &context, QWidget *parent)
     auto *rowsLayout = new QVBoxLayout(rows);
     rowsLayout->setContentsMargins(0, 14, 0, 8);
     rowsLayout->setSpacing(6);
-    m_everyDayHeading = heading(L("日々"), rows);
+    m_everyDayHeading = heading(QStringLiteral("日々"), rows);
     m_everyDayHeading->setObjectName(QStringLiteral("daily.everyDayHeading"));
     rowsLayout->addWidget(m_everyDayHeading);
     m_everyDay = new QVBoxLayout;
     m_everyDay->setSpacing(6);
     rowsLayout->addLayout(m_everyDay);
-    m_occasionalHeading = heading(L("折々"), rows);
+    m_occasionalHeading = heading(QStringLiteral("折々"), rows);
     m_occasionalHeading->setObjectName(QStringLiteral("daily.occasionalHeading"));
     rowsLayout->addWidget(m_occasionalHeading);
     m_occasional = new QVBoxLayout;

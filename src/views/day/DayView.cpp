@@ -280,7 +280,8 @@ void DayView::refresh()
     m_banner->setVisible(shown.sweepBanner.has_value());
     if (shown.sweepBanner) {
         m_bannerButton->setText(*shown.sweepBanner);
-        m_bannerButton->setAccessibleName(L(QStringLiteral("四九日を始める")));
+        if (const QString name = L(QStringLiteral("四九日を始める")); m_bannerButton->accessibleName() != name)
+            m_bannerButton->setAccessibleName(name);
     }
 
     m_morning->setLook(shown.morning);

@@ -1,6 +1,7 @@
 #include "views/day/DeedItem.h"
 
 #include "core/L.h"
+#include "core/SpokenText.h"
 #include "views/day/DayItemTexts.h"
 #include "views/ink/InkAccessible.h"
 
@@ -16,8 +17,11 @@ DeedItem::DeedItem(const DayDeed &deed, bool enabled, std::function<void()> open
     setObjectName(deed.fromCalendar ? QStringLiteral("day.calendarDeed") : QStringLiteral("day.deed"));
     if (enabled)
         InkAccessible::setRole(this, QAccessible::Button);
-    setAccessibleName(deed.title);
-    setAccessibleDescription(DayItemTexts::deed(deed));
+    // Named by the item already; named again only where it is said
+    // otherwise than shown (a round's kept title, 味わう, said in the
+    // interface's language): each name is an event a reader must take.
+    if (const QString said = recordTitleSaid(deed.title); accessibleName() != said)
+        setAccessibleName(said);
     if (enabled) {
         setToolTip(L(QStringLiteral("押すと、直す・消す")));
         setCursor(Qt::PointingHandCursor);

@@ -112,7 +112,11 @@ void SlotHalf::setOpening(InkButton *b, std::optional<DayLine::Opening> opening,
                                                             : QStringLiteral("day.opening"));
     if (!opening)
         return;
-    b->setAccessibleName(DayClock::text(opening->start));
+    // Named again only when the time differs: the whole line is set on
+    // every change of the page, and each new name is an event a reader
+    // must take (48 at once drown what the program says meanwhile).
+    if (const QString name = DayClock::text(opening->start); b->accessibleName() != name)
+        b->setAccessibleName(name);
     b->setProperty("start", opening->start);
     b->setProperty("minutes", opening->minutes);
     b->setProperty("asDeed", asDeed ? QVariant(*asDeed) : QVariant());

@@ -1,5 +1,6 @@
 #include "views/ink/Popover.h"
 
+#include "views/ink/ActiveFrame.h"
 #include "views/ink/PopoverFit.h"
 #include "views/ink/PopupPanel.h"
 #include "views/ink/ReadingOrder.h"
@@ -62,6 +63,9 @@ void Popover::open(Qt::Edge edge, QWidget *first)
     place(edge);
     show();
     watchAnchor(true);
+    // The active frame a reader is told of, before the keyboard comes in.
+    if (m_anchor)
+        ActiveFrame::opened(this, m_anchor->window());
     // The keyboard on a control, not on the paper: a reader says where it
     // is, within the popover named by its title.
     if (first && isAncestorOf(first))
@@ -248,6 +252,7 @@ void Popover::hideEvent(QHideEvent *event)
     if (m_aside)
         qApp->removeEventFilter(this);
     if (!m_switching) {
+        ActiveFrame::closed(this);
         // Once the closing is over (the popover may go with it).
         if (!m_aside && m_anchor)
             QTimer::singleShot(0, m_anchor, [anchor = m_anchor] { handBackFocus(anchor); });

@@ -1,5 +1,7 @@
 #include "views/ink/PopoverAccessible.h"
 
+#include "views/ink/ActiveFrame.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/Popover.h"
 
 #include <QAccessibleObject>
@@ -86,7 +88,35 @@ public:
         return QAccessibleWidget::text(t);
     }
 
+    // The active frame while it holds the keyboard (ActiveFrame).
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.active = ActiveFrame::isActive(widget());
+        return s;
+    }
+
     QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
+};
+
+// A window of the program (one given the window role): not the active
+// frame while a popover open over it is (ActiveFrame), though the desktop
+// keeps it activated.
+class WindowInterface : public QAccessibleWidget
+{
+public:
+    explicit WindowInterface(QWidget *window)
+        : QAccessibleWidget(window, QAccessible::Window)
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (ActiveFrame::isCovered(widget()))
+            s.active = false;
+        return s;
+    }
 };
 
 QAccessibleInterface *popoverFactory(const QString &className, QObject *object)
@@ -97,6 +127,14 @@ QAccessibleInterface *popoverFactory(const QString &className, QObject *object)
         return new ApplicationAccessible;
     if (className == QLatin1String("Popover") && object->isWidgetType())
         return new PopoverInterface(static_cast<QWidget *>(object));
+    // A window of the program: given its role before it is first named
+    // (InkAccessible::setRole), and asked for by its own class before
+    // another factory makes it a plain widget of that role.
+    if (object->isWidgetType() && className == QLatin1String(object->metaObject()->className())) {
+        const QVariant role = object->property(InkAccessible::kRole);
+        if (role.isValid() && role.toInt() == int(QAccessible::Window))
+            return new WindowInterface(static_cast<QWidget *>(object));
+    }
     return nullptr;
 }
 

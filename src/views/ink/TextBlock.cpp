@@ -34,10 +34,25 @@ void TextBlock::setText(const QString &text)
 {
     if (text == m_text)
         return;
+    setAccessibleName(text);
+    takeText(text);
+}
+
+void TextBlock::setText(const QString &text, const QString &spoken)
+{
+    // Named again only when what is said changed: each new name is an
+    // event a reader must take.
+    if (accessibleName() != spoken)
+        setAccessibleName(spoken);
+    if (text != m_text)
+        takeText(text);
+}
+
+void TextBlock::takeText(const QString &text)
+{
     m_text = text;
     m_setValid = false;
     m_pieceValid = false;
-    setAccessibleName(text);
     updateGeometry();
     update();
 }

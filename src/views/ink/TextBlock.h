@@ -33,6 +33,9 @@ public:
     static TextBlock *label(const QString &text, const QFont &font, Tone tone, QWidget *parent = nullptr);
 
     void setText(const QString &text);
+    // A text shown as it is and said otherwise (a word the screen keeps in
+    // Japanese, said in English by a reader: spokenText()).
+    void setText(const QString &text, const QString &spoken);
     QString text() const { return m_text; }
     void setFont(const QFont &font);
     void setTone(Tone tone);
@@ -69,6 +72,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void takeText(const QString &text);
     QStringList setLines(double width, bool *elided) const;
 
     QString m_text;

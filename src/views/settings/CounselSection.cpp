@@ -1,6 +1,7 @@
 #include "views/settings/CounselSection.h"
 
 #include "core/L.h"
+#include "core/SpokenText.h"
 #include "platform/desktop/Desktop.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
@@ -18,11 +19,15 @@ CounselSection::CounselSection(const ViewContext &context, const QString &header
     m_copy = SettingsStyle::button(L("頼み文を写す"), QStringLiteral("settings.counsel.copy"));
     connect(m_copy, &InkButton::clicked, this, &CounselSection::copyPrompt);
     column->addLayout(SettingsStyle::buttonRow({m_copy}));
-    column->addWidget(SettingsStyle::caption(L("書き出した控えを、この頼み文と一緒に AI に渡すと、\n"
-                                               "時間の使い方について話し相手になってもらえます。\n\n"
-                                               "控えには、作務の題目や、朝と暮れに書いた一行が入っています。\n"
-                                               "人に見せたくないものが混ざっているときは、\n"
-                                               "「題目を伏せて書き出す」のほうをお使いください。")));
+    const QString counsel = QStringLiteral("書き出した控えを、この頼み文と一緒に AI に渡すと、\n"
+                                           "時間の使い方について話し相手になってもらえます。\n\n"
+                                           "控えには、作務の題目や、朝と暮れに書いた一行が入っています。\n"
+                                           "人に見せたくないものが混ざっているときは、\n"
+                                           "「題目を伏せて書き出す」のほうをお使いください。");
+    // Shown as written in both languages, said in the reader's.
+    TextBlock *caption = SettingsStyle::caption(L(counsel));
+    caption->setText(L(counsel), spokenText(counsel));
+    column->addWidget(caption);
     m_revert.setSingleShot(true);
     m_revert.setInterval(kCopiedMs);
     connect(&m_revert, &ClockTimer::timeout, this, [this] { setCopied(false); });

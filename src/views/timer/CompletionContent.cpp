@@ -1,12 +1,14 @@
 #include "views/timer/CompletionContent.h"
 
 #include "core/L.h"
+#include "core/SpokenText.h"
 #include "model/RunModel.h"
 
 CompletionContent CompletionContent::of(const Inputs &in)
 {
     CompletionContent c;
     c.thanks = L(QStringLiteral("おつかれさまでした"));
+    c.thanksSaid = spokenText(QStringLiteral("おつかれさまでした"));
     if (in.mode == Mode::rounds)
         c.showsRoundsList = true;
     else

@@ -9,12 +9,13 @@
 class RunModel;
 
 // What the completion view of a finished run says and offers: the thanks
-// (kept in Japanese in every language), the run's title in corner quotes
+// (shown in Japanese in every language, said in the reader's), the run's title in corner quotes
 // or, after a rounds run, the list of its tasks to stay with, the mode's
 // name, and the again, let-go and (for a linked task) mark-done buttons.
 struct CompletionContent
 {
     QString thanks;
+    QString thanksSaid;               // the thanks as a reader says it, in the interface's language
     std::optional<QString> titleLine; // every mode but rounds
     bool showsRoundsList = false;     // rounds only
     QString modeName;

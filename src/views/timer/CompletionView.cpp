@@ -96,7 +96,7 @@ void CompletionView::refresh()
     // Without a mode the view is on its way out; it keeps what it showed.
     if (!content)
         return;
-    m_thanks->setText(content->thanks);
+    m_thanks->setText(content->thanks, content->thanksSaid);
     m_title->setText(content->titleLine.value_or(QString()));
     m_titleRow->setVisible(content->titleLine.has_value());
     m_rounds->setVisible(content->showsRoundsList);

@@ -20,7 +20,7 @@ std::optional<QString> RunAnnouncement::between(const Moment &before, const Mome
         return std::nullopt;
     if (now.state == RunState::finished) {
         const CompletionContent done = CompletionContent::of(CompletionContent::Inputs{*now.mode, {}, {}});
-        return done.thanks + QLatin1Char('\n') + done.modeName;
+        return done.thanksSaid + QLatin1Char('\n') + done.modeName;
     }
     // The user's pause and resume, in the same phase.
     if (now.stepIndex == before.stepIndex && now.phase == before.phase) {

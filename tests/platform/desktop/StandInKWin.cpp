@@ -1,6 +1,8 @@
 #include "StandInKWin.h"
 
+#include <QDBusMessage>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -57,6 +59,20 @@ bool StandInKWin::unloadScript(const QString &name)
 {
     unloaded << name;
     return m_scripts.remove(name) > 0;
+}
+
+bool StandInKWin::answer(const QString &script, const QString &windows, const QString &area)
+{
+    static const QRegularExpression call(
+        QString::fromLatin1(R"re(callDBus\("([^"]+)", "([^"]+)", "([^"]+)", "([^"]+)", .*request: (\d+))re"));
+    const QRegularExpressionMatch found = call.match(script);
+    if (!found.hasMatch())
+        return false;
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(found.captured(1), found.captured(2), found.captured(3), found.captured(4));
+    message
+        << QString::fromLatin1(R"({"request": %1, "windows": %2, "area": %3})").arg(found.captured(5), windows, area);
+    return m_bus.send(message);
 }
 
 #include "StandInKWin.moc"

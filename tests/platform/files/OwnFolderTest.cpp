@@ -6,6 +6,7 @@
 #include "support/FileEvents.h"
 #include "support/FilesOnDisk.h"
 #include "support/ScopedBindMount.h"
+#include "support/ScopedOverlay.h"
 #include "support/TwoPaths.h"
 
 #include <QDir>
@@ -253,12 +254,77 @@ TEST_F(OwnFolderTest, TheDataFolderMountedInItsPlaceIsNotUsed)
         ASSERT_TRUE(folder.isOpen());
         const OwnFolder::ReadResult read = folder.read(QStringLiteral("sessions.json"), 100);
         EXPECT_EQ(read.status, OwnFolder::ReadStatus::manyNames);
-        EXPECT_FALSE(folder.removeIfSame(QStringLiteral("sessions.json"), read.id));
+        EXPECT_NE(folder.removeIfSame(QStringLiteral("sessions.json"), read.id), OwnFolder::Removal::removed);
         QString aside;
         EXPECT_NE(folder.setAsideIfSame(QStringLiteral("sessions.json"), read.id, QDateTime::currentDateTime(), &aside),
                   OwnFolder::Act::done);
     }
     EXPECT_EQ(contents(data + QStringLiteral("/sessions.json")), QByteArray("[]\n"));
+}
+
+// Folders no identity tells from the data folder: an overlay whose upper
+// layer is the data folder writes into it, and is refused for what a file
+// made there shows; one over the data folder as its lower layer keeps what
+// is written apart, and may be used. Nothing made to tell stays behind.
+TEST_F(OwnFolderTest, AnOverlayThatWritesIntoTheDataFolderIsNotUsed)
+{
+    const QString data = root.path() + QStringLiteral("/data");
+    write(data + QStringLiteral("/sessions.json"), "[]\n");
+    struct Case
+    {
+        const char *name;
+        bool dataAbove;
+        OwnFolder::Refusal refusal;
+    };
+    const Case cases[] = {
+        {"the data folder as the upper layer", true, OwnFolder::Refusal::overlaps},
+        {"the data folder as the lower layer", false, OwnFolder::Refusal::none},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString other = root.path() + QStringLiteral("/other-") + QString::fromLatin1(c.name).right(11);
+        const QString work = root.path() + QStringLiteral("/work-") + QString::fromLatin1(c.name).right(11);
+        const ScopedOverlay overlay(c.dataAbove ? other : data, c.dataAbove ? data : other, work, own());
+        if (!overlay.mounted())
+            GTEST_SKIP() << overlay.why().toStdString();
+        EXPECT_EQ(OwnFolder(own(), {data}).refusal(), c.refusal);
+        EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList{QStringLiteral("sessions.json")});
+        EXPECT_EQ(contents(data + QStringLiteral("/sessions.json")), QByteArray("[]\n"));
+    }
+}
+
+// A copy that is the data file by a route no identity tells (here the data
+// folder itself, with nothing to stay apart from): moving it takes the data
+// file away, so it is moved back and stays, byte for byte. A copy apart from
+// its data file goes.
+TEST_F(OwnFolderTest, ACopyThatIsTheDataFileByAnotherRouteIsNotRemoved)
+{
+    const OwnFolder folder(own(), {});
+    ASSERT_TRUE(folder.isOpen());
+    const QString copy = QDir(own()).filePath(QStringLiteral("sessions.json"));
+    const QString apart = elsewhere() + QStringLiteral("/sessions.json");
+    write(apart, "[1]");
+    struct Case
+    {
+        const char *name;
+        QString mustStay;
+        OwnFolder::Removal result;
+    };
+    const Case cases[] = {
+        {"the data file itself", copy, OwnFolder::Removal::mustStay},
+        {"a data file elsewhere", apart, OwnFolder::Removal::removed},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        write(copy, "[2]");
+        const OwnFolder::FileId id = folder.read(QStringLiteral("sessions.json"), 100).id;
+        EXPECT_EQ(folder.removeIfSame(QStringLiteral("sessions.json"), id, c.mustStay), c.result);
+        EXPECT_EQ(contents(copy), c.result != OwnFolder::Removal::removed ? QByteArray("[2]") : QByteArray());
+        EXPECT_EQ(QDir(own()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
+                  c.result != OwnFolder::Removal::removed ? 1 : 0);
+        EXPECT_EQ(contents(apart), QByteArray("[1]"));
+    }
 }
 
 TEST_F(OwnFolderTest, RemovesOnlyTheFileItReadAndMovesOrReplacesNothingElse)
@@ -273,10 +339,10 @@ TEST_F(OwnFolderTest, RemovesOnlyTheFileItReadAndMovesOrReplacesNothingElse)
     ASSERT_TRUE(QFile::remove(copy));
     write(copy + QStringLiteral(".new"), "second");
     ASSERT_TRUE(QFile::rename(copy + QStringLiteral(".new"), copy));
-    EXPECT_FALSE(folder.removeIfSame(QStringLiteral("sessions.json"), first));
+    EXPECT_EQ(folder.removeIfSame(QStringLiteral("sessions.json"), first), OwnFolder::Removal::changed);
     EXPECT_EQ(contents(copy), QByteArray("second"));
     const OwnFolder::FileId second = folder.read(QStringLiteral("sessions.json"), 100).id;
-    EXPECT_TRUE(folder.removeIfSame(QStringLiteral("sessions.json"), second));
+    EXPECT_EQ(folder.removeIfSame(QStringLiteral("sessions.json"), second), OwnFolder::Removal::removed);
     EXPECT_FALSE(QFile::exists(copy));
 
     // Set aside twice in the same second: the second never replaces the first.

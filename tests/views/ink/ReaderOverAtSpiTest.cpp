@@ -8,6 +8,7 @@
 #include "views/ViewTest.h"
 #include "views/ink/InkAccessible.h"
 #include "views/ink/InkButton.h"
+#include "views/ink/Popover.h"
 #include "views/ink/TextBlock.h"
 
 #include <QAbstractItemView>
@@ -33,6 +34,7 @@ struct ReaderOverAtSpiTest : ViewTest
         if (!bus->isUp())
             GTEST_SKIP() << "dbus-daemon is not available";
         page = std::make_unique<QWidget>();
+        InkAccessible::setRole(page.get(), QAccessible::Window);
         auto *column = new QVBoxLayout(page.get());
         title = new TextBlock(QStringLiteral("Settings"), QFont(), Tone{Kiv::Colour::ink}, page.get());
         section = new TextBlock(QStringLiteral("Sound"), QFont(), Tone{Kiv::Colour::ink}, page.get());
@@ -170,6 +172,41 @@ TEST_F(ReaderOverAtSpiTest, OpeningAndClosingAFoldOrAListIsHeardAsItsExpandedSta
             EXPECT_EQ(said, QStringList({QStringLiteral("collapsed=%1").arg(int(!open)),
                                          QStringLiteral("expanded=%1").arg(int(open))}));
         }
+    }
+}
+
+// A popover opened is the one active frame a reader is told of, and the
+// window under it is active again once it closes: the popover's activation
+// goes over the bus beside the bridge, which leaves out a dialog's.
+TEST_F(ReaderOverAtSpiTest, AnOpenPopoverIsTheActiveFrameUntilItCloses)
+{
+    auto *popover = new Popover(fold);
+    auto *inside = new InkButton(popover);
+    inside->setText(QStringLiteral("Begin"));
+    popover->setContent(inside);
+    QAccessibleInterface *frame = ax(popover);
+    const QString path = AtSpiBus::pathOf(frame);
+    auto told = [&] {
+        QStringList said;
+        for (const AtSpiBus::StateSignal &s : bus->stateSignals())
+            if (s.path == path)
+                said << s.state + QLatin1Char('=') + QString::number(s.on);
+        return said;
+    };
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open ? "opened" : "closed");
+        bus->clear();
+        if (open)
+            popover->open(Qt::BottomEdge, inside);
+        else
+            QTest::keyClick(inside, Qt::Key_Escape);
+        (void)QTest::qWaitFor([&] { return told().size() >= 2; }, 5000);
+        heard();
+        EXPECT_EQ(told(),
+                  QStringList({open ? QStringLiteral("window:Activate=1") : QStringLiteral("window:Deactivate=1"),
+                               QStringLiteral("active=%1").arg(int(open))}));
+        EXPECT_EQ(frame->state().active, open);
+        EXPECT_EQ(ax(page.get())->state().active, !open);
     }
 }
 

@@ -67,7 +67,11 @@ TEST_F(CompletionViewTest, ShowsTheRunsTitleModeAndTheTwoWaysOnWithoutALinkedTas
     EXPECT_EQ(title->text(), QStringLiteral("“Savor”"));
     EXPECT_EQ(find<TextBlock>(QStringLiteral("timer.completionMode"))->text(), QStringLiteral("Shōza"));
     EXPECT_FALSE(find<RoundsDwellList>(QStringLiteral("timer.roundsDwellList"))->isVisibleTo(window.get()));
-    EXPECT_EQ(shownButtons(), (QStringList{QStringLiteral("もう一度"), QStringLiteral("Let go")}));
+    EXPECT_EQ(shownButtons(), (QStringList{QStringLiteral("Again"), QStringLiteral("Let go")}));
+    // The words kept in Japanese on screen are said in English.
+    EXPECT_EQ(find(QStringLiteral("timer.againButton"))->text(), QStringLiteral("もう一度"));
+    EXPECT_EQ(spokenName(find<TextBlock>(QStringLiteral("timer.completionThanks"))),
+              QStringLiteral("Thank you for your effort"));
     EXPECT_EQ(find(QStringLiteral("timer.putDownButton"))->toolTip(),
               QStringLiteral("Stop here and choose again (the time so far is recorded)"));
 }
@@ -82,7 +86,7 @@ TEST_F(CompletionViewTest, AgainBeginsTheSameModeAtOnceWithoutBellOrTitles)
     const qsizetype bells = rig->bells.size();
     place(new CompletionView(context()));
 
-    click(buttonNamed(QStringLiteral("もう一度")));
+    click(buttonNamed(QStringLiteral("Again")));
     EXPECT_EQ(engine().mode(), Mode::rounds);
     EXPECT_EQ(engine().state(), RunState::running);
     EXPECT_TRUE(engine().rounds().isEmpty()) << "the finished run's titles are not repeated";
@@ -119,7 +123,7 @@ TEST_F(CompletionViewTest, MarkDoneOnlyCompletesTheLinkedTaskAndThenGoesAway)
     finishRun();
     place(new CompletionView(context()));
     EXPECT_EQ(shownButtons(),
-              (QStringList{QStringLiteral("もう一度"), QStringLiteral("Let go"), QStringLiteral("Mark done")}));
+              (QStringList{QStringLiteral("Again"), QStringLiteral("Let go"), QStringLiteral("Mark done")}));
     InkButton *done = buttonNamed(QStringLiteral("Mark done"));
     ASSERT_TRUE(done);
     EXPECT_EQ(done->toolTip(), QStringLiteral("Mark “Letters” as done"));
@@ -133,7 +137,7 @@ TEST_F(CompletionViewTest, MarkDoneOnlyCompletesTheLinkedTaskAndThenGoesAway)
     EXPECT_EQ(engine().mode(), Mode::hour);
     EXPECT_EQ(engine().taskTitle(), QStringLiteral("Letters"));
     EXPECT_FALSE(model->run().linkedTask());
-    EXPECT_EQ(shownButtons(), (QStringList{QStringLiteral("もう一度"), QStringLiteral("Let go")}));
+    EXPECT_EQ(shownButtons(), (QStringList{QStringLiteral("Again"), QStringLiteral("Let go")}));
 }
 
 } // namespace

@@ -173,7 +173,7 @@ TEST_F(TimerViewTest, TheEndOfARunSwitchesToTheCompletionViewUnderTheModesName)
     EXPECT_FALSE(shown("timer.modeName"));
     EXPECT_TRUE(shown("timer.backButton"));
     // Again from there is a new run of the same mode: the column returns.
-    click(buttonNamed(QStringLiteral("もう一度")));
+    click(buttonNamed(QStringLiteral("Again")));
     EXPECT_EQ(engine().state(), RunState::running);
     EXPECT_TRUE(shown("timer.column"));
     EXPECT_FALSE(shown("timer.completion"));

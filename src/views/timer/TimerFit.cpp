@@ -1,0 +1,169 @@
+#include "views/timer/TimerFit.h"
+
+#include "views/timer/CompletionView.h"
+#include "views/timer/RunningColumn.h"
+#include "views/timer/TimerControls.h"
+#include "views/timer/TimerFace.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLayout>
+#include <QScrollArea>
+#include <QSpacerItem>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
+
+TimerFit::TimerFit(const Screen &screen)
+    : m_screen(screen)
+{
+}
+
+void TimerFit::fit()
+{
+    const Screen &s = m_screen;
+    if (!s.scroll || m_fitting || !s.column->face()->placedFace())
+        return;
+    m_fitting = true;
+    if (!s.column->isVisibleTo(s.screen)) {
+        placeCompletion();
+        m_fitting = false;
+        return;
+    }
+    // The room without a scroll bar, and what the column holds at its full
+    // width; where even the last level does not fit, the scroll bar's
+    // width is taken from it and the column measured again.
+    const QSize view = s.scroll->maximumViewportSize();
+    const int chrome = s.header->sizeHint().height() + s.foot->sizeHint().height();
+    const int room = view.height() - chrome;
+    // The sitting places the controls for every look of the run; a window
+    // dragged about a height keeps the level the sitting settled at.
+    const TimerViewState::Face look = s.column->sitFace();
+    const std::optional<RunningFit::Level> settled = m_levelLook == look ? m_level : std::nullopt;
+    RunningFit::Column sit;
+    RunningFit::Column column;
+    RunningFit::Level level = RunningFit::Level::whole;
+    RunningFit::Layout layout;
+    auto lay = [&](int width) {
+        sit = s.column->measureSit(width);
+        level = RunningFit::settle(sit, room, settled);
+        const RunningFit::Layout sitting = RunningFit::at(sit, level, room);
+        if (s.column->face()->placedLarge().value_or(true)) {
+            column = sit;
+            layout = sitting;
+        } else {
+            column = s.column->measureColumn(width);
+            layout = RunningFit::pinned(column, room, sitting.controls);
+        }
+    };
+    lay(view.width());
+    if (layout.scrolls)
+        lay(view.width() - s.scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, s.scroll));
+    if (column != m_measured || sit != m_measuredSit || room != m_room || level != m_level || look != m_levelLook) {
+        m_measured = column;
+        m_measuredSit = sit;
+        m_room = room;
+        m_level = level;
+        m_levelLook = look;
+        apply(layout);
+        s.body->setMinimumHeight(chrome + layout.height);
+        settle();
+    }
+    m_fitting = false;
+}
+
+void TimerFit::apply(const RunningFit::Layout &layout)
+{
+    m_screen.column->applyLayout(layout);
+    // The column stands where the sitting's, with all it may hold, would
+    // stand centred: what a paused round adds below the controls comes
+    // into room kept for it, and the controls stand where they stood.
+    m_screen.topGap->changeSize(0, layout.top, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_screen.bottomGap->changeSize(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
+    m_screen.body->layout()->invalidate();
+}
+
+void TimerFit::placeCompletion()
+{
+    const Screen &s = m_screen;
+    if (m_level) {
+        m_level.reset();
+        m_levelLook.reset();
+        m_measured = {};
+        m_measuredSit = {};
+        m_room = -1;
+        s.body->setMinimumHeight(0);
+    }
+    const QSize view = s.scroll->maximumViewportSize();
+    const int room = view.height() - s.header->sizeHint().height() - s.foot->sizeHint().height();
+    CompletionView *completion = s.completion;
+    const bool shown = completion->isVisibleTo(s.screen);
+    const int height = !shown                            ? 0
+                       : completion->hasHeightForWidth() ? completion->heightForWidth(view.width())
+                                                         : completion->sizeHint().height();
+    // The gap below the completion as large as the room leaves it.
+    auto placeAt = [this, &s, room, height](int top) {
+        s.topGap->changeSize(0, top, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        s.bottomGap->changeSize(0, std::clamp(room - top - height, 0, RunningFit::kOuterGap), QSizePolicy::Minimum,
+                                QSizePolicy::Expanding);
+        s.body->layout()->invalidate();
+        settle();
+    };
+    if (!shown) {
+        placeAt(RunningFit::kOuterGap);
+        return;
+    }
+    // Centred in the room; but where its row of ways on would stand over
+    // the place the sitting's controls hold in this room (the main button
+    // a moment ago), moved up or down just clear of it, so that a click
+    // meant for Pause never lets the run go.
+    const int centred = std::max(RunningFit::kOuterGap, (room - height) / 2);
+    placeAt(centred);
+    // The controls as the column last stood (hidden, it keeps its place).
+    const QWidget *controls = s.column->controls()->controls();
+    const int pauseTop = controls->mapTo(s.body, QPoint(0, controls->layout()->contentsMargins().top())).y();
+    const int pauseBottom = controls->mapTo(s.body, QPoint(0, controls->height())).y();
+    const QRect actions = completion->actionsArea().translated(completion->pos());
+    if (actions.isEmpty() || actions.bottom() < pauseTop || actions.top() > pauseBottom)
+        return;
+    // Clear of it by a little paper where the room allows, else by a pixel.
+    for (const auto &[clear, edge] : {std::pair{8, RunningFit::kClosedGap}, std::pair{1, 0}}) {
+        const int up = centred - (actions.bottom() + 1 + clear - pauseTop);
+        const int down = centred + (pauseBottom + clear - actions.top());
+        const bool upFits = up >= edge;
+        const bool downFits = down + completion->height() <= room - edge;
+        if (upFits && (!downFits || centred - up <= down - centred)) {
+            placeAt(up);
+            return;
+        }
+        if (downFits) {
+            placeAt(down);
+            return;
+        }
+    }
+}
+
+void TimerFit::settle()
+{
+    // The column's layouts run the innermost first, each telling the one
+    // around it its new sizes; then the scroll area sizes the column from
+    // what it asks.
+    QWidget *body = m_screen.body;
+    QList<QPair<int, QLayout *>> layouts;
+    for (QWidget *w : body->findChildren<QWidget *>())
+        if (QLayout *inner = w->layout(); inner && !w->isHidden()) {
+            int depth = 0;
+            for (QWidget *up = w; up && up != body; up = up->parentWidget())
+                ++depth;
+            layouts.append({depth, inner});
+        }
+    std::stable_sort(layouts.begin(), layouts.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (const auto &[depth, inner] : layouts)
+        inner->activate();
+    body->layout()->activate();
+    if (m_screen.scroll) {
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(m_screen.scroll, &request);
+    }
+}

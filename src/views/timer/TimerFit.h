@@ -1,0 +1,64 @@
+#pragma once
+
+#include "views/timer/RunningFit.h"
+#include "views/timer/TimerViewState.h"
+
+#include <optional>
+
+class CompletionView;
+class QScrollArea;
+class QSpacerItem;
+class QVBoxLayout;
+class QWidget;
+class RunningColumn;
+
+// Fits the timer screen's running column (or the completion in its place)
+// into the room the scroll area leaves under the header and above the
+// foot: the column gives way as RunningFit tells, and only then does the
+// screen scroll. The column as last laid out is kept, so that nothing is
+// laid out again where neither it nor the room has changed.
+class TimerFit
+{
+public:
+    // What the screen is made of: `body` holds the header, the top gap, the
+    // column, the completion, the bottom gap and the foot.
+    struct Screen
+    {
+        QWidget *screen = nullptr;
+        QWidget *body = nullptr;
+        QScrollArea *scroll = nullptr; // none in a still picture
+        QWidget *header = nullptr;
+        QVBoxLayout *foot = nullptr;
+        QSpacerItem *topGap = nullptr;
+        QSpacerItem *bottomGap = nullptr;
+        RunningColumn *column = nullptr;
+        CompletionView *completion = nullptr;
+    };
+
+    explicit TimerFit(const Screen &screen);
+
+    // Lays the column out for the room the scroll area has, from what it
+    // holds measured at the scroll area's width; does nothing where neither
+    // has changed since the last time. The sitting's column places the
+    // controls, and every other look stands pinned to it.
+    void fit();
+    // Lays the column out now, as it stands.
+    void settle();
+
+private:
+    void apply(const RunningFit::Layout &layout);
+    // The completion in place of the column: centred, clear of where the
+    // sitting's controls stand.
+    void placeCompletion();
+
+    Screen m_screen;
+    // The column as last laid out: what it held, in what room, at which
+    // level, and for which look (a window dragged about a height keeps the
+    // level it settled at, RunningFit::settle; a new look starts afresh).
+    RunningFit::Column m_measured;
+    RunningFit::Column m_measuredSit;
+    int m_room = -1;
+    std::optional<RunningFit::Level> m_level;
+    std::optional<TimerViewState::Face> m_levelLook;
+    bool m_fitting = false;
+};
