@@ -146,7 +146,7 @@ SettingsModel &AppModel::settingsPage()
         m_settingsPage, m_parts.settings(), m_parts.calendarService(), m_parts.taskHub(), m_parts.googleAuth(),
         m_parts.sync(), m_parts.store(), m_parts.days(), *m_sounds, *m_dayTurn,
         [this](std::function<void(const QString &)> done) { syncNow(true, std::move(done)); }, glossaryOpener(),
-        teller());
+        [this] { m_sweep->begin(); }, teller());
 }
 
 SweepModel &AppModel::sweep()
