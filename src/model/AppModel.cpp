@@ -286,12 +286,16 @@ void AppModel::startUp()
     }
 
     // A file that could not be read was kept aside and what it held starts
-    // empty: say so, one line a file, until the user has seen it.
+    // empty; records that did not read stay in their file as they were: say
+    // so, one line a file, until the user has seen it.
     QStringList keptAside;
     for (const StoreBase *s :
-         std::initializer_list<const StoreBase *>{&m_parts.store(), &m_parts.taskHub().local(), &m_parts.days()})
+         std::initializer_list<const StoreBase *>{&m_parts.store(), &m_parts.taskHub().local(), &m_parts.days()}) {
         if (s && !s->lastError().isEmpty())
             keptAside << s->lastError();
+        if (s && !s->unreadNote().isEmpty())
+            keptAside << s->unreadNote();
+    }
     for (const Preferences *prefs : m_parts.preferenceFiles()) {
         const std::optional<QString> kept = prefs->keptAsideAs();
         if (!kept)
