@@ -20,8 +20,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QMetaMethod>
-#include <QMetaProperty>
 #include <QPointer>
 
 SettingsModel::SettingsModel(AppSettings &settings, CalendarService &calendars, TaskHub &tasks, GoogleAuth &auth,
@@ -42,13 +40,6 @@ SettingsModel::SettingsModel(AppSettings &settings, CalendarService &calendars, 
     , m_tell(std::move(tell))
     , m_names(settings, calendars)
 {
-    // Every setting's change signal tells settingChanged with its name; a
-    // signal that tells several properties is followed once.
-    const QMetaObject &meta = AppSettings::staticMetaObject;
-    const QMetaMethod relay = staticMetaObject.method(staticMetaObject.indexOfSlot("tellSettingChanged()"));
-    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
-        if (const QMetaProperty property = meta.property(i); property.hasNotifySignal())
-            connect(&settings, property.notifySignal(), this, relay, Qt::UniqueConnection);
     connect(&calendars, &CalendarService::authorizationChanged, this, &SettingsModel::changed);
     connect(&calendars, &CalendarService::lastErrorChanged, this, &SettingsModel::changed);
     if (calendars.store())
@@ -60,39 +51,6 @@ SettingsModel::SettingsModel(AppSettings &settings, CalendarService &calendars, 
     connect(&sync, &SyncService::stateChanged, this, &SettingsModel::changed);
     connect(&sounds, &RunSounds::previewingChanged, this, &SettingsModel::changed);
     connect(&turn, &DayTurn::turned, this, &SettingsModel::changed);
-}
-
-namespace {
-
-QMetaProperty settingNamed(const char *name)
-{
-    const QMetaObject &meta = AppSettings::staticMetaObject;
-    const int index = meta.indexOfProperty(name);
-    if (index < meta.propertyOffset())
-        qFatal("AppSettings has no setting %s", name);
-    return meta.property(index);
-}
-
-} // namespace
-
-QVariant SettingsModel::setting(const char *name) const
-{
-    return settingNamed(name).read(&m_settings);
-}
-
-void SettingsModel::setSetting(const char *name, const QVariant &value)
-{
-    if (!settingNamed(name).write(&m_settings, value))
-        qWarning("The setting %s does not take %s: left as it was", name, value.metaType().name());
-}
-
-void SettingsModel::tellSettingChanged()
-{
-    const int signal = senderSignalIndex();
-    const QMetaObject &meta = AppSettings::staticMetaObject;
-    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
-        if (meta.property(i).notifySignalIndex() == signal)
-            emit settingChanged(QByteArray(meta.property(i).name()));
 }
 
 CalendarRows SettingsModel::calendarRows() const

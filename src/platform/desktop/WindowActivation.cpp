@@ -5,7 +5,9 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QWindow>
+#include <qpa/qplatformnativeinterface.h>
 
 namespace {
 
@@ -20,8 +22,38 @@ bool tokenOnly()
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+// Gives Qt's X11 plugin the X server's current time, which it asks the
+// window manager with: Qt's own is the time of the last event the program
+// saw, and a click elsewhere (another window, a tray host's menu over D-Bus)
+// comes without one, so a window manager that compares it with the time of
+// the user's last action elsewhere (mutter) refuses the request as stale.
+// The server tells its time at a round trip (a property changed on a
+// window of the program's, the notice of which carries it).
+void takeServerTime()
+{
+    if (g_testing.serverTime) {
+        g_testing.serverTime();
+        return;
+    }
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!native || !screen)
+        return;
+    const auto now = quint32(reinterpret_cast<quintptr>(native->nativeResourceForScreen("gettimestamp", screen)));
+    using SetTime = void (*)(QScreen *, quint32);
+    // The plugin hands its functions out under one type of its own.
+    const auto setTime =
+        reinterpret_cast<SetTime>(reinterpret_cast<void (*)()>(native->nativeResourceFunctionForScreen("setapptime")));
+    if (now != 0 && setTime)
+        setTime(screen, now);
+}
+
 void request(QWindow *window)
 {
+    if (!tokenOnly())
+        takeServerTime();
     if (g_testing.activate)
         g_testing.activate(window);
     else

@@ -30,7 +30,9 @@ class QWindow;
 // has one (KWin's scripting, setWithoutToken()), the token on the window's
 // own surface (attention) where it has none or the way fails. On X11 no
 // token is needed: the window manager decides, and marks the window itself
-// where it refuses.
+// where it refuses; the request carries the X server's current time, never
+// that of the last event the program saw, which a window manager refuses
+// as older than the user's last action elsewhere (mutter, under XWayland).
 namespace WindowActivation {
 
 // Whether the window was shown just now or was on screen already (perhaps
@@ -67,7 +69,8 @@ struct Requests
     // A token asked for on the window's surface; the answer comes later
     // (empty where none can be had).
     std::function<void(QWindow *, std::function<void(const QString &)>)> token;
-    std::optional<bool> tokenOnly; // the desktop gives the focus only on a token (Wayland)
+    std::optional<bool> tokenOnly;    // the desktop gives the focus only on a token (Wayland)
+    std::function<void()> serverTime; // the X server's current time taken for the next request (X11)
 };
 void setRequestsForTesting(Requests requests);
 

@@ -16,7 +16,10 @@ HistoryView::HistoryView(HistoryPageModel &page, const ViewContext &context, QWi
     , m_context(context)
 {
     setObjectName(QStringLiteral("history"));
-    setMinimumSize(420, 360);
+    // As narrow as a tiling desktop's tile (sway's 400, less its borders):
+    // the rows lay out at any width, their titles shortened where needed,
+    // so the window takes the tile's width rather than be cut at its right.
+    setMinimumSize(kLeastWidth, 360);
     m_paper = new KivBackground(this);
     m_paper->lower();
     m_rows = page.makeRows(this);

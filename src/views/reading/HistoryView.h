@@ -23,6 +23,9 @@ public:
     HistoryView(HistoryPageModel &page, const ViewContext &context, QWidget *parent = nullptr);
     ~HistoryView() override;
 
+    // The narrowest the page goes, at every text size.
+    static constexpr int kLeastWidth = 320;
+
     HistoryModel *rows() const { return m_rows; }
     HistoryList *list() const { return m_list; }
 

@@ -7,8 +7,9 @@
 // compositor for a token on its own surface (the one with the focus, where
 // KWin grants one that raises) and activates with that, never with one the
 // compositor did not give; KWin's own way serves while no window of the
-// program has the focus. A phase's end asks for attention the same way, or
-// by the urgency hint on X11.
+// program has the focus. On X11 the request carries the server's current
+// time. A phase's end asks for attention the same way, or by the urgency
+// hint on X11.
 #include "platform/desktop/WindowActivation.h"
 
 #include <QGuiApplication>
@@ -25,7 +26,8 @@ struct WindowActivationTest : ::testing::Test
 {
     QWindow window;
     // What the desktop was asked, in order: "<window>activate <token or
-    // (none)>", "<window>attention", "<surface>token?", "way".
+    // (none)>", "<window>attention", "<surface>token?", "way", and "now"
+    // where the X server's current time was taken for the request after.
     QStringList asked;
     std::optional<bool> tokenOnly = false;
     // What the compositor answers a token request with (empty: it lacks the
@@ -50,6 +52,7 @@ struct WindowActivationTest : ::testing::Test
             QTimer::singleShot(0, [done = std::move(done), token = compositorGives] { done(token); });
         };
         requests.tokenOnly = tokenOnly;
+        requests.serverTime = [this] { asked << QStringLiteral("now"); };
         WindowActivation::setRequestsForTesting(requests);
     }
     void TearDown() override
@@ -116,7 +119,7 @@ TEST_F(WindowActivationTest, AWindowJustShownIsAskedOnceItIsOnScreen)
     EXPECT_FALSE(qEnvironmentVariableIsSet(WindowActivation::kTokenVariable));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }));
     QTest::qWait(20);
-    EXPECT_EQ(asked, QStringList{QStringLiteral("activate second")});
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("now"), QStringLiteral("activate second")}));
     EXPECT_FALSE(qEnvironmentVariableIsSet(WindowActivation::kTokenVariable));
 
     // A window hidden before it showed is not activated later.
@@ -126,7 +129,7 @@ TEST_F(WindowActivationTest, AWindowJustShownIsAskedOnceItIsOnScreen)
     WindowActivation::activate(&other, QStringLiteral("late"), Showing::justShown);
     other.hide();
     QTest::qWait(50);
-    EXPECT_EQ(asked, QStringList{QStringLiteral("activate second")});
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("now"), QStringLiteral("activate second")}));
 }
 
 // Without a token: the plain request where the desktop needs none, and for
@@ -148,8 +151,9 @@ TEST_F(WindowActivationTest, WithoutATokenOneIsAskedOfTheCompositor)
         const char *compositorGives;
         const char *asked;
     } cases[] = {
-        {"X11, on screen", false, Showing::onScreen, false, Way::takes, "", "timer:activate (none)"},
-        {"X11, just shown", false, Showing::justShown, false, Way::none, "", "timer:activate (none)"},
+        {"X11, on screen: with the server's time now", false, Showing::onScreen, false, Way::takes, "",
+         "now|timer:activate (none)"},
+        {"X11, just shown", false, Showing::justShown, false, Way::none, "", "now|timer:activate (none)"},
         {"Wayland, just shown: the compositor decides", true, Showing::justShown, false, Way::takes, "",
          "timer:activate (none)"},
         {"Wayland, no focus, no way of the desktop's: on its own surface", true, Showing::onScreen, false, Way::none,

@@ -1,6 +1,7 @@
 // The history window over a headless model on a temporary data folder and
 // the fake calendar store: real pointer and key events, and what reached
 // sessions.json and the calendar.
+#include "core/Kiv.h"
 #include "model/HistoryModel.h"
 #include "model/ModelRig.h"
 #include "views/ViewTest.h"
@@ -76,6 +77,42 @@ struct HistoryViewTest : ViewTest
         return {};
     }
 };
+
+// A tiling desktop's narrow tile (sway: 400 wide, less its borders) at the
+// smallest and the largest text: the window takes the tile's width rather
+// than hold a width of its own that the tile cuts at the right, and every
+// row, the hovered one's calendar button and minutes included, stands
+// within it.
+TEST_F(HistoryViewTest, AHistoryInANarrowTileReadsWhole)
+{
+    const int tile = 396;
+    for (const double scale : {1.0, 1.6}) {
+        SCOPED_TRACE(scale);
+        Kiv::setScale(scale);
+        rig = std::make_unique<ModelRigs::Rig>();
+        rig->store.append(
+            rec(QStringLiteral("A long title of a round that goes on and on"), ModelRigs::at(4, 9), 1500));
+        // Opened at its own width, then given the tile's.
+        build();
+        view->resize(tile, 520);
+        settle();
+        EXPECT_LE(view->minimumSizeHint().width(), tile);
+        EXPECT_EQ(view->width(), tile);
+        const int inView = list().viewport()->width();
+        EXPECT_LE(inView, tile);
+        ASSERT_EQ(list().rows()->rowCount(), 2);
+        QTest::mouseMove(list().viewport(), QPoint(1, 1));
+        hover(1);
+        ASSERT_EQ(list().delegate()->calendarElement(list().rows()->index(1)),
+                  HistoryModel::CalendarElement::exportButton);
+        for (const int row : {0, 1})
+            EXPECT_LE(rowRect(row).right(), inView - 1) << "row " << row;
+        const QRectF button = HistoryDelegate::exportButtonRect(rowRect(1));
+        EXPECT_GT(button.left(), 40) << "room left for the title";
+        EXPECT_LT(button.right(), inView - 40) << "room left for the minutes";
+        view.reset();
+    }
+}
 
 // Hovering a row without an event shows "カレンダーへ"; pressing it writes
 // the event (with its title) and the row shows the icon from then on.
