@@ -5,13 +5,13 @@
 #include "app/MenuFill.h"
 #include "core/AppSettings.h"
 #include "core/Kiv.h"
-#include "model/AppModel.h"
 #include "model/RunModel.h"
 
 #include <QMenu>
 
-AmbiencePicker::AmbiencePicker(const ViewContext &context, QWidget *parent)
+AmbiencePicker::AmbiencePicker(RunModel &run, const ViewContext &context, QWidget *parent)
     : InkButton(parent)
+    , m_run(run)
     , m_context(context)
 {
     setObjectName(QStringLiteral("ambience.picker"));
@@ -34,7 +34,7 @@ AmbiencePicker::AmbiencePicker(const ViewContext &context, QWidget *parent)
 
 void AmbiencePicker::refresh()
 {
-    const AmbienceMenu::Face face = AmbienceMenu::face(m_context.model->run(), *m_context.settings);
+    const AmbienceMenu::Face face = AmbienceMenu::face(m_run, *m_context.settings);
     InkLook look = this->look();
     look.symbol = face.silent ? Symbol::speakerSlash : Symbol::speakerWave2;
     setLook(look);
@@ -52,7 +52,7 @@ void AmbiencePicker::openMenu()
         m_menu = new QMenu(this);
         m_menu->setObjectName(QStringLiteral("ambience.menu"));
     }
-    MenuFill::fill(m_menu, AmbienceMenu::entries(m_context.model->run(), *m_context.settings));
+    MenuFill::fill(m_menu, AmbienceMenu::entries(m_run, *m_context.settings));
     m_menu->popup(MenuPlace::under(m_menu, this));
 }
 

@@ -12,8 +12,9 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 
-FooterBar::FooterBar(const ViewContext &context, WindowActions actions, QWidget *parent)
+FooterBar::FooterBar(AppModel &model, const ViewContext &context, WindowActions actions, QWidget *parent)
     : QWidget(parent)
+    , m_model(model)
     , m_context(context)
     , m_actions(std::move(actions))
 {
@@ -42,8 +43,7 @@ FooterBar::FooterBar(const ViewContext &context, WindowActions actions, QWidget 
             [this] { m_actions.open(QStringLiteral("history")); });
     connect(addButton(Symbol::sliderHorizontal3, L("設定"), QStringLiteral("footer.settings")),
             &QAbstractButton::clicked, this, [this] { m_actions.settings(); });
-    if (m_context.model)
-        connect(m_context.model, &AppModel::showsSanshinFooterChanged, this, &FooterBar::refresh);
+    connect(&model, &AppModel::showsSanshinFooterChanged, this, &FooterBar::refresh);
     refresh();
 }
 
@@ -66,13 +66,13 @@ InkButton *FooterBar::addButton(Symbol symbol, const QString &name, const QStrin
 
 void FooterBar::refresh()
 {
-    const bool shows = m_context.model && m_context.model->showsSanshinFooter();
+    const bool shows = m_model.showsSanshinFooter();
     if (shows == m_sanshinWanted && (shows ? m_sanshin != nullptr : true))
         return;
     m_sanshinWanted = shows;
     if (shows && !m_sanshin) {
         // Today's mind, taken when the line comes (it changes at midnight).
-        m_sanshin = Pages::sanshinLine(m_context, this);
+        m_sanshin = Pages::sanshinLine(m_model, m_context, this);
         m_sanshin->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         // Drawn through the effect only while it fades.
         m_sanshinOpacity = new QGraphicsOpacityEffect(m_sanshin);

@@ -24,8 +24,8 @@
 
 SettingsModel::SettingsModel(AppSettings &settings, CalendarService &calendars, TaskHub &tasks, GoogleAuth &auth,
                              const SyncService &sync, SessionStore &store, DayNoteStore &days, RunSounds &sounds,
-                             const DayTurn &turn, SyncNow syncNow, OpenGlossary openGlossary, Tell tell,
-                             QObject *parent)
+                             const DayTurn &turn, SyncNow syncNow, OpenGlossary openGlossary, BeginSweep beginSweep,
+                             Tell tell, QObject *parent)
     : QObject(parent)
     , m_settings(settings)
     , m_calendars(calendars)
@@ -37,6 +37,7 @@ SettingsModel::SettingsModel(AppSettings &settings, CalendarService &calendars, 
     , m_sounds(sounds)
     , m_syncNow(std::move(syncNow))
     , m_openGlossary(std::move(openGlossary))
+    , m_beginSweep(std::move(beginSweep))
     , m_tell(std::move(tell))
     , m_names(settings, calendars)
 {
@@ -261,4 +262,9 @@ void SettingsModel::sendFeedback(Desktop &desktop)
 QString SettingsModel::sweepHint() const
 {
     return SweepHint::text(Clock::current().now());
+}
+
+void SettingsModel::beginSweep()
+{
+    m_beginSweep();
 }

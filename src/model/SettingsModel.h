@@ -43,12 +43,14 @@ public:
     // the user a notice.
     using SyncNow = std::function<void(std::function<void(const QString &)> done)>;
     using OpenGlossary = std::function<void()>;
+    // Begins a sweep now, whatever the day.
+    using BeginSweep = std::function<void()>;
     using Tell = std::function<void(const QString &)>;
 
     // All must outlive it.
     SettingsModel(AppSettings &settings, CalendarService &calendars, TaskHub &tasks, GoogleAuth &auth,
                   const SyncService &sync, SessionStore &store, DayNoteStore &days, RunSounds &sounds,
-                  const DayTurn &turn, SyncNow syncNow, OpenGlossary openGlossary, Tell tell,
+                  const DayTurn &turn, SyncNow syncNow, OpenGlossary openGlossary, BeginSweep beginSweep, Tell tell,
                   QObject *parent = nullptr);
 
     // A plain setting by its key (AppSettings::kMorningHour), and a change
@@ -144,8 +146,9 @@ public:
     // Opens a prepared feedback mail through the desktop; when no program
     // takes it, the notice says where to write.
     void sendFeedback(Desktop &desktop);
-    // When the next sweep day comes, from today.
+    // When the next sweep day comes, from today; and a sweep begun today.
     QString sweepHint() const;
+    void beginSweep();
 
 signals:
     void changed();
@@ -161,6 +164,7 @@ private:
     RunSounds &m_sounds;
     SyncNow m_syncNow;
     OpenGlossary m_openGlossary;
+    BeginSweep m_beginSweep;
     Tell m_tell;
     CalendarNames m_names;
 };

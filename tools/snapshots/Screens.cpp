@@ -83,7 +83,7 @@ QWidget *root(SnapshotRig &rig, const ViewContext &context, RootTab tab)
     model.setNotice(std::nullopt);
     model.setNewVersion(std::nullopt);
     rig.collaborators().settings().setAlwaysOnTop(false);
-    return new RootView(context, WindowActions());
+    return new RootView(model, context, WindowActions());
 }
 
 // The running-round screen with a quick round that began `elapsedMs` ago:
@@ -530,7 +530,7 @@ QWidget *ambienceFaces(SnapshotRig &rig, const ViewContext &context)
     column->setSpacing(10);
     for (const char *choice : {"silent", "rain", "insects", "custom"}) {
         settings.setAmbienceScene(QString::fromLatin1(choice));
-        column->addWidget(new AmbiencePicker(context), 0, Qt::AlignLeft);
+        column->addWidget(new AmbiencePicker(rig.model().run(), context), 0, Qt::AlignLeft);
     }
     settings.setAmbienceScene(scene);
     return sheet;
@@ -904,9 +904,9 @@ const QList<Screen> &all()
              showDevices(shown);
          }},
         {QStringLiteral("history-menu"), QuillmereApp::kHistorySize,
-         [](SnapshotRig &, const ViewContext &c) {
+         [](SnapshotRig &rig, const ViewContext &c) {
              return static_cast<QWidget *>(
-                 new PaperWindow(QStringLiteral("history"), L("記録"), Pages::history(c, nullptr),
+                 new PaperWindow(QStringLiteral("history"), L("記録"), Pages::history(rig.model(), c, nullptr),
                                  PaperWindow::Paper::ownedByPage));
          },
          [](SnapshotRig &, QWidget *shown) {
@@ -921,9 +921,9 @@ const QList<Screen> &all()
              }
          }},
         {QStringLiteral("history"), QuillmereApp::kHistorySize,
-         [](SnapshotRig &, const ViewContext &c) {
+         [](SnapshotRig &rig, const ViewContext &c) {
              return static_cast<QWidget *>(
-                 new PaperWindow(QStringLiteral("history"), L("記録"), Pages::history(c, nullptr),
+                 new PaperWindow(QStringLiteral("history"), L("記録"), Pages::history(rig.model(), c, nullptr),
                                  PaperWindow::Paper::ownedByPage));
          }},
         {QStringLiteral("glossary"), QuillmereApp::kGlossarySize,

@@ -26,7 +26,8 @@ InkButton *quiet(const QString &title, QWidget *parent)
 }
 } // namespace
 
-DailyCardPanel::DailyCardPanel(const ViewContext &context, const PracticeShelfModel::Card &card, QWidget *parent)
+DailyCardPanel::DailyCardPanel(PracticeShelfModel &practices, const ViewContext &context,
+                               const PracticeShelfModel::Card &card, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
     , m_card(card)
@@ -52,8 +53,7 @@ DailyCardPanel::DailyCardPanel(const ViewContext &context, const PracticeShelfMo
     column->addWidget(begin);
     connect(begin, &QAbstractButton::clicked, this, &DailyCardPanel::begin);
 
-    PracticeShelfModel *practices = PracticeShelfModel::of(m_context.model);
-    if (TaskPlacement *placement = m_card.task && practices ? practices->placement(m_card.item) : nullptr) {
+    if (TaskPlacement *placement = m_card.task ? practices.placement(m_card.item) : nullptr) {
         column->addWidget(new HairlineRule(this));
         m_chips = new PlaceDayChips(*placement, QString(), this);
         connect(m_chips, &PlaceDayChips::calendarRequested, this, &DailyCardPanel::calendar);
