@@ -111,7 +111,7 @@ void HugeFileDroppedIntoAFolder(benchmark::State &state)
     };
     auto open = [&] {
         view.reset();
-        view = std::make_unique<DayView>(model.dayPage(), context);
+        view = std::make_unique<DayView>(model.dayPage(), model.sweep(), model.sanshin(), context);
         view->resize(380, 740);
         view->show();
         runUntil(

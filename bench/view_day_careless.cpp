@@ -47,7 +47,7 @@ void DayOfACarelessFile(benchmark::State &state)
     AppModel &model = rig.build();
     ViewContext context;
     context.model = &model;
-    DayView view(model.dayPage(), context);
+    DayView view(model.dayPage(), model.sweep(), model.sanshin(), context);
     view.resize(380, 740);
     view.show();
 

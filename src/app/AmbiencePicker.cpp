@@ -1,17 +1,18 @@
 #include "app/AmbiencePicker.h"
+#include "views/ink/ClickGuard.h"
 #include "views/ink/MenuPlace.h"
 
 #include "app/AmbienceMenu.h"
 #include "app/MenuFill.h"
 #include "core/AppSettings.h"
 #include "core/Kiv.h"
-#include "model/AppModel.h"
 #include "model/RunModel.h"
 
 #include <QMenu>
 
-AmbiencePicker::AmbiencePicker(const ViewContext &context, QWidget *parent)
+AmbiencePicker::AmbiencePicker(RunModel &run, const ViewContext &context, QWidget *parent)
     : InkButton(parent)
+    , m_run(run)
     , m_context(context)
 {
     setObjectName(QStringLiteral("ambience.picker"));
@@ -34,7 +35,7 @@ AmbiencePicker::AmbiencePicker(const ViewContext &context, QWidget *parent)
 
 void AmbiencePicker::refresh()
 {
-    const AmbienceMenu::Face face = AmbienceMenu::face(m_context.model->run(), *m_context.settings);
+    const AmbienceMenu::Face face = AmbienceMenu::face(m_run, *m_context.settings);
     InkLook look = this->look();
     look.symbol = face.silent ? Symbol::speakerSlash : Symbol::speakerWave2;
     setLook(look);
@@ -50,9 +51,10 @@ void AmbiencePicker::openMenu()
         return;
     if (!m_menu) {
         m_menu = new QMenu(this);
+        ClickGuard::guardCover(m_menu); // it closes over what it was opened on
         m_menu->setObjectName(QStringLiteral("ambience.menu"));
     }
-    MenuFill::fill(m_menu, AmbienceMenu::entries(m_context.model->run(), *m_context.settings));
+    MenuFill::fill(m_menu, AmbienceMenu::entries(m_run, *m_context.settings));
     m_menu->popup(MenuPlace::under(m_menu, this));
 }
 

@@ -3,6 +3,7 @@
 #include "views/ink/InkButton.h"
 #include "views/ink/ViewContext.h"
 
+class RunModel;
 class QMenu;
 
 // The small sound control at the foot of the timer screen: a speaker and
@@ -15,7 +16,7 @@ class AmbiencePicker : public InkButton
 {
     Q_OBJECT
 public:
-    explicit AmbiencePicker(const ViewContext &context, QWidget *parent = nullptr);
+    AmbiencePicker(RunModel &run, const ViewContext &context, QWidget *parent = nullptr);
 
     // The menu once it has been opened (object name "ambience.menu").
     QMenu *menu() const { return m_menu; }
@@ -29,6 +30,7 @@ protected:
 private:
     void refresh();
 
+    RunModel &m_run;
     ViewContext m_context;
     QMenu *m_menu = nullptr;
 };

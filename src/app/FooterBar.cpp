@@ -1,19 +1,22 @@
 #include "app/FooterBar.h"
 
 #include "app/Pages.h"
-#include "app/SheetDialog.h"
 #include "core/Kiv.h"
 #include "core/L.h"
 #include "model/AppModel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/Motion.h"
+#include "views/ink/SheetDialog.h"
 #include "views/reading/HowToView.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <cmath>
 
-FooterBar::FooterBar(const ViewContext &context, WindowActions actions, QWidget *parent)
+FooterBar::FooterBar(AppModel &model, const ViewContext &context, WindowActions actions, QWidget *parent)
     : QWidget(parent)
+    , m_model(model)
     , m_context(context)
     , m_actions(std::move(actions))
 {
@@ -42,8 +45,7 @@ FooterBar::FooterBar(const ViewContext &context, WindowActions actions, QWidget 
             [this] { m_actions.open(QStringLiteral("history")); });
     connect(addButton(Symbol::sliderHorizontal3, L("設定"), QStringLiteral("footer.settings")),
             &QAbstractButton::clicked, this, [this] { m_actions.settings(); });
-    if (m_context.model)
-        connect(m_context.model, &AppModel::showsSanshinFooterChanged, this, &FooterBar::refresh);
+    connect(&model, &AppModel::showsSanshinFooterChanged, this, &FooterBar::refresh);
     refresh();
 }
 
@@ -66,13 +68,13 @@ InkButton *FooterBar::addButton(Symbol symbol, const QString &name, const QStrin
 
 void FooterBar::refresh()
 {
-    const bool shows = m_context.model && m_context.model->showsSanshinFooter();
+    const bool shows = m_model.showsSanshinFooter();
     if (shows == m_sanshinWanted && (shows ? m_sanshin != nullptr : true))
         return;
     m_sanshinWanted = shows;
     if (shows && !m_sanshin) {
         // Today's mind, taken when the line comes (it changes at midnight).
-        m_sanshin = Pages::sanshinLine(m_context, this);
+        m_sanshin = Pages::sanshinLine(m_model, m_context, this);
         m_sanshin->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         // Drawn through the effect only while it fades.
         m_sanshinOpacity = new QGraphicsOpacityEffect(m_sanshin);
@@ -101,15 +103,28 @@ SheetDialog *FooterBar::howToSheet() const
 
 void FooterBar::showHowTo()
 {
-    if (m_howTo) {
-        m_howTo->raise();
-        m_howTo->activateWindow();
+    if (m_howTo)
         return;
-    }
+    // The page (it scrolls itself) over a Close link, 460 × 620 at the
+    // text scale where the window has room for that.
+    m_howTo = new SheetDialog(this, int(std::round(460 * Kiv::scale())));
+    m_howTo->setWantedHeight(int(std::round(620 * Kiv::scale())));
+    m_howTo->setObjectName(QStringLiteral("root.howToSheet"));
+    auto *column = new QVBoxLayout(m_howTo->body());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
     auto *page = new HowToView(m_context);
     page->setObjectName(QStringLiteral("sheet.howTo"));
-    m_howTo = new SheetDialog(page, QSizeF(460, 620), window());
-    m_howTo->setObjectName(QStringLiteral("root.howToSheet"));
+    column->addWidget(page, 1);
+    InkLook look = InkLook::plain(Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::indigo}, {Kiv::Colour::indigo});
+    look.opacityHover = 0.75;
+    look.padding = QMarginsF(12, 6, 12, 6);
+    auto *close = new InkButton(L("閉じる"), look, m_howTo->body());
+    close->setAccessibleName(close->text());
+    close->setObjectName(QStringLiteral("sheet.close"));
+    connect(close, &QAbstractButton::clicked, m_howTo, &QDialog::accept);
+    column->addWidget(close, 0, Qt::AlignHCenter);
+    column->addSpacing(14 - 6);
     m_howTo->setWindowTitle(L("使い方"));
     m_howTo->setAttribute(Qt::WA_DeleteOnClose);
     // The calendar hint closes the sheet first, then opens the settings.
@@ -117,7 +132,7 @@ void FooterBar::showHowTo()
         closeHowTo();
         m_actions.settings();
     });
-    m_howTo->present();
+    m_howTo->open();
 }
 
 void FooterBar::closeHowTo()

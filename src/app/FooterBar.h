@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class AppModel;
 class InkButton;
 enum class Symbol;
 class QGraphicsOpacityEffect;
@@ -21,7 +22,7 @@ class FooterBar : public QWidget
 {
     Q_OBJECT
 public:
-    FooterBar(const ViewContext &context, WindowActions actions, QWidget *parent = nullptr);
+    FooterBar(AppModel &model, const ViewContext &context, WindowActions actions, QWidget *parent = nullptr);
     // An open how-to sheet goes with the bar (it belongs to the window).
     ~FooterBar() override;
 
@@ -38,6 +39,7 @@ private:
     void refresh();
     InkButton *addButton(Symbol symbol, const QString &name, const QString &objectName);
 
+    AppModel &m_model;
     ViewContext m_context;
     WindowActions m_actions;
     QHBoxLayout *m_row = nullptr;

@@ -4,6 +4,11 @@
 #include "model/AppModel.h"
 #include "model/SweepModel.h"
 #include "model/TaskListModel.h"
+#include "model/HistoryPageModel.h"
+#include "model/DayPageModel.h"
+#include "model/PracticeShelfModel.h"
+#include "model/SanshinModel.h"
+#include "model/RunModel.h"
 #include "views/daily/DailyView.h"
 #include "views/daily/SweepView.h"
 #include "views/day/DayView.h"
@@ -27,44 +32,41 @@ QWidget *modeSelection(const ViewContext &context, QWidget *parent)
     return new ModeSelectionView(context, parent);
 }
 
-QWidget *timer(const ViewContext &context, QWidget *parent)
+QWidget *timer(AppModel &model, const ViewContext &context, QWidget *parent)
 {
     auto *view = new TimerView(context, parent);
-    view->setAmbiencePicker(new AmbiencePicker(context));
+    view->setAmbiencePicker(new AmbiencePicker(model.run(), context));
     return view;
 }
 
-QWidget *day(const ViewContext &context, const WindowActions &actions, QWidget *parent)
+QWidget *day(AppModel &model, const ViewContext &context, const WindowActions &actions, QWidget *parent)
 {
-    auto *day = new DayView(context.model->dayPage(), context, parent);
+    auto *day = new DayView(model.dayPage(), model.sweep(), model.sanshin(), context, parent);
     QObject::connect(day, &DayView::calendarSettingsRequested, day, [actions] { actions.settings(); });
     return day;
 }
 
-QWidget *tasks(const ViewContext &context, const WindowActions &actions, QWidget *parent)
+QWidget *tasks(AppModel &model, const ViewContext &context, const WindowActions &actions, QWidget *parent)
 {
-    auto *list = new TodoListView(context, context.model->taskList(), parent);
+    auto *list = new TodoListView(context, model.taskList(), parent);
     QObject::connect(list, &TodoListView::settingsRequested, list, [actions] { actions.settings(); });
-    QObject::connect(list, &TodoListView::sweepRequested, list, [model = context.model] {
-        if (SweepModel *sweep = SweepModel::of(model))
-            sweep->begin();
-    });
+    QObject::connect(list, &TodoListView::sweepRequested, list, [&model] { model.sweep().begin(); });
     return list;
 }
 
-QWidget *sweep(const ViewContext &context, QWidget *parent)
+QWidget *sweep(AppModel &model, const ViewContext &context, QWidget *parent)
 {
-    return new SweepView(context, parent);
+    return new SweepView(model.sweep(), context, parent);
 }
 
-QWidget *daily(const ViewContext &context, QWidget *parent)
+QWidget *daily(AppModel &model, const ViewContext &context, QWidget *parent)
 {
-    return new DailyView(context, parent);
+    return new DailyView(model.practices(), context, parent);
 }
 
-QWidget *history(const ViewContext &context, QWidget *parent)
+QWidget *history(AppModel &model, const ViewContext &context, QWidget *parent)
 {
-    return new HistoryView(context.model->historyPage(), context, parent);
+    return new HistoryView(model.historyPage(), context, parent);
 }
 
 QWidget *glossary(const ViewContext &context, QWidget *parent)
@@ -72,9 +74,9 @@ QWidget *glossary(const ViewContext &context, QWidget *parent)
     return new GlossaryView(context, parent);
 }
 
-QWidget *sanshinLine(const ViewContext &context, QWidget *parent)
+QWidget *sanshinLine(AppModel &model, const ViewContext &context, QWidget *parent)
 {
-    return new TodaySanshinLine(context, parent);
+    return new TodaySanshinLine(model.sanshin(), context, parent);
 }
 
 } // namespace Pages

@@ -18,6 +18,7 @@
 #include "platform/desktop/WindowActivation.h"
 #include "views/ink/ClickGuard.h"
 #include "views/ink/FocusRing.h"
+#include "views/ink/KeyGuard.h"
 #include "views/ink/WheelGuard.h"
 #include "views/settings/SettingsView.h"
 
@@ -35,20 +36,23 @@ namespace {
 constexpr int kWaylandFrameAndPanel = 72;
 } // namespace
 
-QuillmereApp::QuillmereApp(const ViewContext &context, KeepAbove *keepAbove, QObject *parent)
+QuillmereApp::QuillmereApp(AppModel &model, const ViewContext &context, KeepAbove *keepAbove, QObject *parent)
     : QObject(parent)
+    , m_model(model)
     , m_context(context)
     , m_keepAbove(keepAbove)
 {
-    Q_ASSERT(context.model && context.settings);
+    Q_ASSERT(context.settings);
     // The wheel scrolls pages; values change only under the focus. Focus
     // rings show while the user works with the keyboard.
     WheelGuard::install();
-    // A click does not press a control that the click before it brought up.
+    // A click does not press a control that the click before it brought
+    // up, nor a key one the program just put the keyboard on.
     ClickGuard::install();
+    KeyGuard::install();
     FocusRing::watch();
     m_commands = new CommandActions(
-        context.model->run(), *context.settings, [] { QApplication::quit(); }, keepAbove, this);
+        model.run(), *context.settings, [] { QApplication::quit(); }, keepAbove, this);
     m_main = makeMain();
     // The end of a phase or of the run is said wherever the keyboard is.
     if (!context.snapshot)
@@ -56,25 +60,22 @@ QuillmereApp::QuillmereApp(const ViewContext &context, KeepAbove *keepAbove, QOb
             &context.model->run(), [this] { return static_cast<QWidget *>(m_main); }, this);
     // Quitting while changes wait to be written asks first.
     m_quitGuard = new QuitGuard(
-        *context.model, [this] { return m_main; }, this);
+        model, [this] { return m_main; }, this);
     // The root view rebuilds the main window at a new text scale; the other
     // windows are rebuilt here (after it, so the theme has the scale).
     connect(context.settings, &AppSettings::textScaleChanged, this, &QuillmereApp::rescaleWindows);
     // The screens that ask for the glossary through the model (the note on
     // a mind, the settings) get its one window, as the footer and the menus do.
-    connect(context.model, &AppModel::glossaryAsked, this, [this] { openWindow(QStringLiteral("glossary")); });
+    connect(&model, &AppModel::glossaryAsked, this, [this] { openWindow(QStringLiteral("glossary")); });
 }
 
 QWidget *QuillmereApp::makePage(const QString &id) const
 {
     if (id == QLatin1String("history"))
-        return Pages::history(m_context, nullptr);
-    if (id == QLatin1String("glossary")) {
-        ViewContext glossaryContext = m_context;
-        glossaryContext.model = nullptr; // the glossary shows no model
-        return Pages::glossary(glossaryContext, nullptr);
-    }
-    return new SettingsView(m_context.model->settingsPage(), m_context);
+        return Pages::history(m_model, m_context, nullptr);
+    if (id == QLatin1String("glossary"))
+        return Pages::glossary(m_context, nullptr);
+    return new SettingsView(m_model.settingsPage(), m_context);
 }
 
 void QuillmereApp::rescaleWindows()
@@ -113,7 +114,7 @@ QuillmereApp::~QuillmereApp()
 
 PaperWindow *QuillmereApp::makeMain()
 {
-    m_root = new RootView(m_context, windowActions());
+    m_root = new RootView(m_model, m_context, windowActions());
     auto *window = new PaperWindow(QStringLiteral("timer"), kTitle, m_root, PaperWindow::Paper::ownedByPage);
     m_commands->attach(window);
     // The smallest size follows the root's content (through the window's layout).
@@ -475,6 +476,6 @@ QSystemTrayIcon *QuillmereApp::tray() const
 void QuillmereApp::showTray()
 {
     if (!m_trayController)
-        m_trayController = new TrayController(m_context.model->run(), shellActions());
+        m_trayController = new TrayController(m_model.run(), shellActions());
     m_trayController->show();
 }

@@ -45,7 +45,9 @@ public:
 
     // keepAbove: how this desktop keeps the main window on top (null: the
     // pin is a preference alone).
-    explicit QuillmereApp(const ViewContext &context, KeepAbove *keepAbove = nullptr, QObject *parent = nullptr);
+    // The model must outlive the shell; it hands each screen the models it uses.
+    QuillmereApp(AppModel &model, const ViewContext &context, KeepAbove *keepAbove = nullptr,
+                 QObject *parent = nullptr);
     ~QuillmereApp() override;
 
     // Opens (or brings forward) the window with this identifier: "timer",
@@ -123,6 +125,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    AppModel &m_model;
     ViewContext m_context;
     KeepAbove *m_keepAbove;
     PaperWindow *m_main = nullptr;

@@ -4,16 +4,17 @@
 #include "app/RootWorkspace.h"
 #include "core/AppSettings.h"
 #include "core/Kiv.h"
-#include "model/AppModel.h"
+#include "views/ink/KeyGuard.h"
 #include "views/ink/ReadingOrder.h"
 #include "views/reading/IntroView.h"
 
-RootView::RootView(const ViewContext &context, WindowActions actions, QWidget *parent)
+RootView::RootView(AppModel &model, const ViewContext &context, WindowActions actions, QWidget *parent)
     : QWidget(parent)
+    , m_model(model)
     , m_context(context)
     , m_actions(std::move(actions))
 {
-    Q_ASSERT(context.model && context.settings);
+    Q_ASSERT(context.settings);
     setObjectName(QStringLiteral("root"));
     AppSettings &settings = *context.settings;
     connect(&settings, &AppSettings::hasSeenIntroChanged, this, [this] {
@@ -61,14 +62,14 @@ void RootView::rebuild()
         m_intro = new IntroView(m_context, m_context.settings, this);
         content = m_intro;
     } else {
-        m_workspace = new RootWorkspace(m_context, m_actions, this);
+        m_workspace = new RootWorkspace(m_model, m_context, m_actions, this);
         content = m_workspace;
     }
     content->setGeometry(rect());
     content->show();
     updateGeometry();
     if (hadFocus)
-        ReadingOrder::focusInto(content);
+        KeyGuard::focusInto(content);
 }
 
 IntroView *RootView::intro() const

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class AppModel;
 class IntroView;
 class RootWorkspace;
 
@@ -19,7 +20,7 @@ class RootView : public QWidget
 {
     Q_OBJECT
 public:
-    RootView(const ViewContext &context, WindowActions actions, QWidget *parent = nullptr);
+    RootView(AppModel &model, const ViewContext &context, WindowActions actions, QWidget *parent = nullptr);
 
     // What shows now: one of the two is set.
     IntroView *intro() const;
@@ -42,6 +43,7 @@ protected:
 private:
     void rebuild();
 
+    AppModel &m_model;
     ViewContext m_context;
     WindowActions m_actions;
     QPointer<IntroView> m_intro;

@@ -15,6 +15,7 @@
 #include "platform/desktop/KeepAbove.h"
 #include "views/ink/AfterFirstPaint.h"
 #include "views/ink/KivBackground.h"
+#include "views/ink/KeyGuard.h"
 #include "views/ink/ReadingOrder.h"
 
 #include <QEvent>
@@ -26,20 +27,20 @@ namespace {
 constexpr int kPinRoom = 26 + 8;
 } // namespace
 
-RootWorkspace::RootWorkspace(const ViewContext &context, WindowActions actions, QWidget *parent)
+RootWorkspace::RootWorkspace(AppModel &model, const ViewContext &context, WindowActions actions, QWidget *parent)
     : QWidget(parent)
+    , m_model(model)
     , m_context(context)
     , m_actions(std::move(actions))
 {
-    Q_ASSERT(context.model && context.settings);
-    AppModel &model = *context.model;
+    Q_ASSERT(context.settings);
     setObjectName(QStringLiteral("root.workspace"));
     m_paper = new KivBackground(this);
     // The update feed is asked once the page is first painted: making the
     // request loads the network module and the TLS library, which would
     // otherwise delay the window's first picture. Still pictures ask nothing.
     if (!context.snapshot)
-        AfterFirstPaint::run(m_paper, [this] { m_context.model->lookForNewVersion(); });
+        AfterFirstPaint::run(m_paper, [this] { m_model.lookForNewVersion(); });
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 12, 0, 14);
@@ -56,7 +57,7 @@ RootWorkspace::RootWorkspace(const ViewContext &context, WindowActions actions, 
     m_pageArea->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_pageArea, 1);
     column->addSpacing(6);
-    m_footer = new FooterBar(context, m_actions, this);
+    m_footer = new FooterBar(model, context, m_actions, this);
     column->addWidget(m_footer);
     // The notice keeps clear of the footer as its height changes.
     m_footer->installEventFilter(this);
@@ -95,15 +96,14 @@ RootWorkspace::RootWorkspace(const ViewContext &context, WindowActions actions, 
 
 void RootWorkspace::refreshTabs()
 {
-    AppModel &model = *m_context.model;
-    m_tabs->setSelection(model.tab());
-    m_tabs->setMarked(model.sweep().needsSweep() ? std::optional(RootTab::tasks) : std::nullopt);
-    m_meaning->setTab(model.tab());
+    m_tabs->setSelection(m_model.tab());
+    m_tabs->setMarked(m_model.sweep().needsSweep() ? std::optional(RootTab::tasks) : std::nullopt);
+    m_meaning->setTab(m_model.tab());
 }
 
 void RootWorkspace::refreshPage()
 {
-    const RootPage::Kind kind = RootPage::of(*m_context.model);
+    const RootPage::Kind kind = RootPage::of(m_model);
     if (m_kind == kind)
         return;
     m_kind = kind;
@@ -125,25 +125,25 @@ void RootWorkspace::refreshPage()
         m_page = Pages::modeSelection(m_context, this);
         break;
     case K::running:
-        m_page = Pages::timer(m_context, this);
+        m_page = Pages::timer(m_model, m_context, this);
         break;
     case K::day:
-        m_page = Pages::day(m_context, m_actions, this);
+        m_page = Pages::day(m_model, m_context, m_actions, this);
         break;
     case K::tasks:
-        m_page = Pages::tasks(m_context, m_actions, this);
+        m_page = Pages::tasks(m_model, m_context, m_actions, this);
         break;
     case K::sweep:
-        m_page = Pages::sweep(m_context, this);
+        m_page = Pages::sweep(m_model, m_context, this);
         break;
     case K::daily:
-        m_page = Pages::daily(m_context, this);
+        m_page = Pages::daily(m_model, m_context, this);
         break;
     }
     m_pageArea->addWidget(m_page);
     m_page->show();
     if (hadFocus)
-        ReadingOrder::focusInto(m_page);
+        KeyGuard::focusInto(m_page);
     // The overlays stay above the page.
     m_commands->raise();
     m_pin->raise();
@@ -153,7 +153,7 @@ void RootWorkspace::refreshPage()
 
 void RootWorkspace::refreshNotice()
 {
-    const std::optional<AppModel::NoticeBanner> notice = m_context.model->noticeBanner();
+    const std::optional<AppModel::NoticeBanner> notice = m_model.noticeBanner();
     if (notice) {
         m_notice->setText(notice->text);
         m_notice->setDismissable(notice->dismissable);
@@ -164,7 +164,7 @@ void RootWorkspace::refreshNotice()
 
 void RootWorkspace::refreshVersion()
 {
-    const std::optional<NewVersion::Found> found = m_context.model->newVersion();
+    const std::optional<NewVersion::Found> found = m_model.newVersion();
     if (found)
         m_version->setFound(*found);
     m_version->setVisible(found.has_value());

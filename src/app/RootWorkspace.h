@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <optional>
 
+class AppModel;
 class CommandsButton;
 class FooterBar;
 class KivBackground;
@@ -30,7 +31,7 @@ class RootWorkspace : public QWidget
 {
     Q_OBJECT
 public:
-    RootWorkspace(const ViewContext &context, WindowActions actions, QWidget *parent = nullptr);
+    RootWorkspace(AppModel &model, const ViewContext &context, WindowActions actions, QWidget *parent = nullptr);
 
     RootPage::Kind pageKind() const { return *m_kind; }
     QWidget *page() const { return m_page; }
@@ -51,6 +52,7 @@ private:
     // Keeps the window above the others while "alwaysOnTop" is set.
     void applyWindowLevel();
 
+    AppModel &m_model;
     ViewContext m_context;
     WindowActions m_actions;
     KivBackground *m_paper = nullptr;

@@ -122,7 +122,7 @@ int main(int argc, char **argv)
     ViewContext context;
     context.model = &model;
     context.settings = &collaborators.settings();
-    QuillmereApp shell(context, keepAbove);
+    QuillmereApp shell(model, context, keepAbove);
     // Under KDE on Wayland, the other windows open beside the main window
     // through KWin, as elsewhere the program places them itself.
     shell.setPlacementWay(KWinPlacement::forThisDesktop(&app));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Mode.h"
+#include "core/SettingKey.h"
 
 #include <QDateTime>
 #include <QJsonValue>
@@ -286,6 +287,86 @@ signals:
     void startTabChanged();
     void startModeChanged();
     void kivLangChanged();
+
+public:
+    // Every setting that is read and written, by its key (see SettingKey).
+    static constexpr SettingKey<int> kFocusMinutes{&AppSettings::focusMinutes, &AppSettings::setFocusMinutes,
+                                                   &AppSettings::focusMinutesChanged};
+    static constexpr SettingKey<int> kShortBreakMinutes{
+        &AppSettings::shortBreakMinutes, &AppSettings::setShortBreakMinutes, &AppSettings::shortBreakMinutesChanged};
+    static constexpr SettingKey<int> kLongBreakMinutes{
+        &AppSettings::longBreakMinutes, &AppSettings::setLongBreakMinutes, &AppSettings::longBreakMinutesChanged};
+    static constexpr SettingKey<int> kChoreMinutes{&AppSettings::choreMinutes, &AppSettings::setChoreMinutes,
+                                                   &AppSettings::choreMinutesChanged};
+    static constexpr SettingKey<int> kSessionsUntilLongBreak{&AppSettings::sessionsUntilLongBreak,
+                                                             &AppSettings::setSessionsUntilLongBreak,
+                                                             &AppSettings::sessionsUntilLongBreakChanged};
+    static constexpr SettingKey<bool> kAutoStartBreak{&AppSettings::autoStartBreak, &AppSettings::setAutoStartBreak,
+                                                      &AppSettings::autoStartBreakChanged};
+    static constexpr SettingKey<bool> kAutoStartFocus{&AppSettings::autoStartFocus, &AppSettings::setAutoStartFocus,
+                                                      &AppSettings::autoStartFocusChanged};
+    static constexpr SettingKey<bool> kSoundEnabled{&AppSettings::soundEnabled, &AppSettings::setSoundEnabled,
+                                                    &AppSettings::soundEnabledChanged};
+    static constexpr SettingKey<bool> kPrepares{&AppSettings::prepares, &AppSettings::setPrepares,
+                                                &AppSettings::preparesChanged};
+    static constexpr SettingKey<bool> kDayPrompts{&AppSettings::dayPrompts, &AppSettings::setDayPrompts,
+                                                  &AppSettings::dayPromptsChanged};
+    static constexpr SettingKey<int> kMorningHour{&AppSettings::morningHour, &AppSettings::setMorningHour,
+                                                  &AppSettings::morningHourChanged};
+    static constexpr SettingKey<int> kEveningHour{&AppSettings::eveningHour, &AppSettings::setEveningHour,
+                                                  &AppSettings::eveningHourChanged};
+    static constexpr SettingKey<SyncPlace> kSyncPlace{&AppSettings::syncPlace, &AppSettings::setSyncPlace,
+                                                      &AppSettings::syncPlaceChanged};
+    static constexpr SettingKey<bool> kPlanNotices{&AppSettings::planNotices, &AppSettings::setPlanNotices,
+                                                   &AppSettings::planNoticesChanged};
+    static constexpr SettingKey<ExternalTaskMode> kExternalTaskMode{
+        &AppSettings::externalTaskMode, &AppSettings::setExternalTaskMode, &AppSettings::externalTaskModeChanged};
+    static constexpr SettingKey<bool> kWriteBackToExternal{&AppSettings::writeBackToExternal,
+                                                           &AppSettings::setWriteBackToExternal,
+                                                           &AppSettings::writeBackToExternalChanged};
+    static constexpr SettingKey<bool> kCalendarEnabled{&AppSettings::calendarEnabled, &AppSettings::setCalendarEnabled,
+                                                       &AppSettings::calendarEnabledChanged};
+    static constexpr SettingKey<bool> kRecordBreaks{&AppSettings::recordBreaks, &AppSettings::setRecordBreaks,
+                                                    &AppSettings::recordBreaksChanged};
+    static constexpr SettingKey<bool> kCalendarShowsTitle{
+        &AppSettings::calendarShowsTitle, &AppSettings::setCalendarShowsTitle, &AppSettings::calendarShowsTitleChanged};
+    static constexpr SettingKey<double> kTextScale{&AppSettings::textScale, &AppSettings::setTextScale,
+                                                   &AppSettings::textScaleChanged};
+    static constexpr SettingKey<bool> kShowSecondsInMenuBar{&AppSettings::showSecondsInMenuBar,
+                                                            &AppSettings::setShowSecondsInMenuBar,
+                                                            &AppSettings::showSecondsInMenuBarChanged};
+    static constexpr SettingKey<bool> kAlwaysOnTop{&AppSettings::alwaysOnTop, &AppSettings::setAlwaysOnTop,
+                                                   &AppSettings::alwaysOnTopChanged};
+    static constexpr SettingKey<FocusVisual> kFocusVisual{&AppSettings::focusVisual, &AppSettings::setFocusVisual,
+                                                          &AppSettings::focusVisualChanged};
+    static constexpr SettingKey<QString> kAmbienceScene{&AppSettings::ambienceScene, &AppSettings::setAmbienceScene,
+                                                        &AppSettings::ambienceSceneChanged};
+    static constexpr SettingKey<double> kAmbienceVolume{&AppSettings::ambienceVolume, &AppSettings::setAmbienceVolume,
+                                                        &AppSettings::ambienceVolumeChanged};
+    static constexpr SettingKey<QString> kBell{&AppSettings::bell, &AppSettings::setBell, &AppSettings::bellChanged};
+    static constexpr SettingKey<std::optional<QString>> kPlanCalendarName{
+        &AppSettings::planCalendarName, &AppSettings::setPlanCalendarName, &AppSettings::planCalendarNameChanged};
+    static constexpr SettingKey<std::optional<QString>> kRecordCalendarName{
+        &AppSettings::recordCalendarName, &AppSettings::setRecordCalendarName, &AppSettings::recordCalendarNameChanged};
+    static constexpr SettingKey<std::optional<QStringList>> kVisibleCalendarNames{
+        &AppSettings::visibleCalendarNames, &AppSettings::setVisibleCalendarNames,
+        &AppSettings::visibleCalendarNamesChanged};
+    static constexpr SettingKey<QStringList> kVisibleCalendarIDs{
+        &AppSettings::visibleCalendarIDs, &AppSettings::setVisibleCalendarIDs, &AppSettings::visibleCalendarIDsChanged};
+    static constexpr SettingKey<std::optional<QString>> kPlanCalendarIdentifier{
+        &AppSettings::planCalendarIdentifier, &AppSettings::setPlanCalendarIdentifier,
+        &AppSettings::planCalendarIdentifierChanged};
+    static constexpr SettingKey<std::optional<QString>> kCalendarIdentifier{
+        &AppSettings::calendarIdentifier, &AppSettings::setCalendarIdentifier, &AppSettings::calendarIdentifierChanged};
+    static constexpr SettingKey<std::optional<QString>> kCustomSoundName{
+        &AppSettings::customSoundName, &AppSettings::setCustomSoundName, &AppSettings::customSoundNameChanged};
+    static constexpr SettingKey<bool> kHasSeenIntro{&AppSettings::hasSeenIntro, &AppSettings::setHasSeenIntro,
+                                                    &AppSettings::hasSeenIntroChanged};
+    static constexpr SettingKey<std::optional<QDateTime>> kLastLookedForVersionAt{
+        &AppSettings::lastLookedForVersionAt, &AppSettings::setLastLookedForVersionAt,
+        &AppSettings::lastLookedForVersionAtChanged};
+    static constexpr SettingKey<std::optional<QDateTime>> kLastSyncedAt{
+        &AppSettings::lastSyncedAt, &AppSettings::setLastSyncedAt, &AppSettings::lastSyncedAtChanged};
 
 private:
     // Every stored setting, and its row in the table of settings

@@ -35,6 +35,7 @@ struct DecodeError
     QString key;
     QStringList args = {};
     QString message() const;
+    bool operator==(const DecodeError &) const = default;
 };
 
 // Encoding ------------------------------------------------------------------

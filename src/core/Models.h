@@ -48,8 +48,9 @@ struct SessionRecord
     // The longest stretch a record holds: a year. The engine never records
     // a longer one (an open-ended round left running, or a clock set years
     // ahead meanwhile, is held to it), and a record that ends before it
-    // starts or lasts longer is a bad record: it does not decode, and so
-    // fails the file or bundle that holds it as a far-off date does.
+    // starts or lasts longer is a bad record: it does not decode, as a
+    // far-off date does not, and whoever reads the file or bundle that holds
+    // it keeps it aside as it stood (UnreadRecord) and reads the others.
     static constexpr qint64 kLongestMsecs = 366LL * 24 * 60 * 60 * 1000;
 
     QUuid id;

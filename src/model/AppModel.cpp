@@ -146,7 +146,7 @@ SettingsModel &AppModel::settingsPage()
         m_settingsPage, m_parts.settings(), m_parts.calendarService(), m_parts.taskHub(), m_parts.googleAuth(),
         m_parts.sync(), m_parts.store(), m_parts.days(), *m_sounds, *m_dayTurn,
         [this](std::function<void(const QString &)> done) { syncNow(true, std::move(done)); }, glossaryOpener(),
-        teller());
+        [this] { m_sweep->begin(); }, teller());
 }
 
 SweepModel &AppModel::sweep()
@@ -286,12 +286,16 @@ void AppModel::startUp()
     }
 
     // A file that could not be read was kept aside and what it held starts
-    // empty: say so, one line a file, until the user has seen it.
+    // empty; records that did not read stay in their file as they were: say
+    // so, one line a file, until the user has seen it.
     QStringList keptAside;
     for (const StoreBase *s :
-         std::initializer_list<const StoreBase *>{&m_parts.store(), &m_parts.taskHub().local(), &m_parts.days()})
+         std::initializer_list<const StoreBase *>{&m_parts.store(), &m_parts.taskHub().local(), &m_parts.days()}) {
         if (s && !s->lastError().isEmpty())
             keptAside << s->lastError();
+        if (s && !s->unreadNote().isEmpty())
+            keptAside << s->unreadNote();
+    }
     for (const Preferences *prefs : m_parts.preferenceFiles()) {
         const std::optional<QString> kept = prefs->keptAsideAs();
         if (!kept)

@@ -20,14 +20,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QMetaMethod>
-#include <QMetaProperty>
 #include <QPointer>
 
 SettingsModel::SettingsModel(AppSettings &settings, CalendarService &calendars, TaskHub &tasks, GoogleAuth &auth,
                              const SyncService &sync, SessionStore &store, DayNoteStore &days, RunSounds &sounds,
-                             const DayTurn &turn, SyncNow syncNow, OpenGlossary openGlossary, Tell tell,
-                             QObject *parent)
+                             const DayTurn &turn, SyncNow syncNow, OpenGlossary openGlossary, BeginSweep beginSweep,
+                             Tell tell, QObject *parent)
     : QObject(parent)
     , m_settings(settings)
     , m_calendars(calendars)
@@ -39,16 +37,10 @@ SettingsModel::SettingsModel(AppSettings &settings, CalendarService &calendars, 
     , m_sounds(sounds)
     , m_syncNow(std::move(syncNow))
     , m_openGlossary(std::move(openGlossary))
+    , m_beginSweep(std::move(beginSweep))
     , m_tell(std::move(tell))
     , m_names(settings, calendars)
 {
-    // Every setting's change signal tells settingChanged with its name; a
-    // signal that tells several properties is followed once.
-    const QMetaObject &meta = AppSettings::staticMetaObject;
-    const QMetaMethod relay = staticMetaObject.method(staticMetaObject.indexOfSlot("tellSettingChanged()"));
-    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
-        if (const QMetaProperty property = meta.property(i); property.hasNotifySignal())
-            connect(&settings, property.notifySignal(), this, relay, Qt::UniqueConnection);
     connect(&calendars, &CalendarService::authorizationChanged, this, &SettingsModel::changed);
     connect(&calendars, &CalendarService::lastErrorChanged, this, &SettingsModel::changed);
     if (calendars.store())
@@ -60,39 +52,6 @@ SettingsModel::SettingsModel(AppSettings &settings, CalendarService &calendars, 
     connect(&sync, &SyncService::stateChanged, this, &SettingsModel::changed);
     connect(&sounds, &RunSounds::previewingChanged, this, &SettingsModel::changed);
     connect(&turn, &DayTurn::turned, this, &SettingsModel::changed);
-}
-
-namespace {
-
-QMetaProperty settingNamed(const char *name)
-{
-    const QMetaObject &meta = AppSettings::staticMetaObject;
-    const int index = meta.indexOfProperty(name);
-    if (index < meta.propertyOffset())
-        qFatal("AppSettings has no setting %s", name);
-    return meta.property(index);
-}
-
-} // namespace
-
-QVariant SettingsModel::setting(const char *name) const
-{
-    return settingNamed(name).read(&m_settings);
-}
-
-void SettingsModel::setSetting(const char *name, const QVariant &value)
-{
-    if (!settingNamed(name).write(&m_settings, value))
-        qWarning("The setting %s does not take %s: left as it was", name, value.metaType().name());
-}
-
-void SettingsModel::tellSettingChanged()
-{
-    const int signal = senderSignalIndex();
-    const QMetaObject &meta = AppSettings::staticMetaObject;
-    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
-        if (meta.property(i).notifySignalIndex() == signal)
-            emit settingChanged(QByteArray(meta.property(i).name()));
 }
 
 CalendarRows SettingsModel::calendarRows() const
@@ -303,4 +262,9 @@ void SettingsModel::sendFeedback(Desktop &desktop)
 QString SettingsModel::sweepHint() const
 {
     return SweepHint::text(Clock::current().now());
+}
+
+void SettingsModel::beginSweep()
+{
+    m_beginSweep();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AppSettings.h"
 #include "model/CalendarRows.h"
 #include "model/RemindersRows.h"
 #include "model/CalendarNames.h"
@@ -9,16 +10,13 @@
 #include "sound/AmbienceLibrary.h"
 #include "sources/CalendarService.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariant>
 #include <QStringList>
 #include <functional>
 #include <optional>
 
-class AppSettings;
 class Desktop;
 class DayNoteStore;
 class DayTurn;
@@ -29,11 +27,11 @@ class SyncService;
 class TaskHub;
 
 // What the settings window reads and changes: the plain settings, each by
-// the name of its property on AppSettings; calendar and reminders access,
+// its key on AppSettings; calendar and reminders access,
 // the calendars shown and written to, the Google connection and sync, the
 // archive (written and read here), the ambience preview and the bell, the
 // user's own sounds, the glossary, feedback and when the next sweep comes.
-// settingChanged() tells a setting's change, whoever made it; changed()
+// onSettingChanged() follows a setting's change, whoever made it; changed()
 // tells every change of what is read here that no setting tells: the
 // access to calendars and reminders, the calendars themselves, the
 // connection, the sync's state, the preview and the turn of the day.
@@ -45,20 +43,35 @@ public:
     // the user a notice.
     using SyncNow = std::function<void(std::function<void(const QString &)> done)>;
     using OpenGlossary = std::function<void()>;
+    // Begins a sweep now, whatever the day.
+    using BeginSweep = std::function<void()>;
     using Tell = std::function<void(const QString &)>;
 
     // All must outlive it.
     SettingsModel(AppSettings &settings, CalendarService &calendars, TaskHub &tasks, GoogleAuth &auth,
                   const SyncService &sync, SessionStore &store, DayNoteStore &days, RunSounds &sounds,
-                  const DayTurn &turn, SyncNow syncNow, OpenGlossary openGlossary, Tell tell,
+                  const DayTurn &turn, SyncNow syncNow, OpenGlossary openGlossary, BeginSweep beginSweep, Tell tell,
                   QObject *parent = nullptr);
 
-    // A plain setting by the name of its property on AppSettings
-    // ("prepares", "morningHour"), and a change of it, which its property
-    // clamps and stamps as always. A name that is no setting is a fault of
-    // the caller: it stops the program.
-    QVariant setting(const char *name) const;
-    void setSetting(const char *name, const QVariant &value);
+    // A plain setting by its key (AppSettings::kMorningHour), and a change
+    // of it, which its setter clamps and stamps as always.
+    template<typename T>
+    T setting(const SettingKey<T> &key) const
+    {
+        return (m_settings.*key.read)();
+    }
+    template<typename T>
+    void setSetting(const SettingKey<T> &key, const T &value)
+    {
+        (m_settings.*key.write)(value);
+    }
+    // Calls changed on receiver whenever the setting reads otherwise,
+    // whoever changed it.
+    template<typename T, typename Slot>
+    QMetaObject::Connection onSettingChanged(const SettingKey<T> &key, const QObject *receiver, Slot changed)
+    {
+        return connect(&m_settings, key.changed, receiver, std::move(changed));
+    }
 
     // What the calendar rows show now.
     CalendarRows calendarRows() const;
@@ -133,16 +146,12 @@ public:
     // Opens a prepared feedback mail through the desktop; when no program
     // takes it, the notice says where to write.
     void sendFeedback(Desktop &desktop);
-    // When the next sweep day comes, from today.
+    // When the next sweep day comes, from today; and a sweep begun today.
     QString sweepHint() const;
+    void beginSweep();
 
 signals:
     void changed();
-    // The setting of that property name reads otherwise now.
-    void settingChanged(const QByteArray &name);
-
-private slots:
-    void tellSettingChanged();
 
 private:
     AppSettings &m_settings;
@@ -155,6 +164,7 @@ private:
     RunSounds &m_sounds;
     SyncNow m_syncNow;
     OpenGlossary m_openGlossary;
+    BeginSweep m_beginSweep;
     Tell m_tell;
     CalendarNames m_names;
 };

@@ -1,5 +1,6 @@
 #include "stores/DayNoteStore.h"
 
+#include "core/DecodedList.h"
 #include "core/KivJSON.h"
 #include "platform/time/Clock.h"
 #include "stores/DayMath.h"
@@ -11,8 +12,11 @@ DayNoteStore::DayNoteStore(const QString &folder, QObject *parent)
     : StoreBase(folder, fileName, parent)
 {
     QList<DayNote> decoded;
-    const bool read =
-        load([&](const QByteArray &bytes) { decoded = KivJSON::decodeArray<DayNote>(bytes, &DayNote::fromJson); });
+    const bool read = load([&](const QByteArray &bytes) {
+        DecodedList<DayNote> list = KivJSON::decodeArrayKeeping<DayNote>(bytes, &DayNote::fromJson);
+        decoded = std::move(list.items);
+        return list.unread;
+    });
     if (!read)
         return;
     m_notes = withoutDuplicates(decoded);
@@ -32,7 +36,7 @@ QList<DayNote> DayNoteStore::withoutDuplicates(const QList<DayNote> &notes)
 
 QByteArray DayNoteStore::encodedContent()
 {
-    return m_encoded.document(m_notes);
+    return m_encoded.document(m_notes, unreadRecords());
 }
 
 StoreBase::Encoding DayNoteStore::backgroundEncoding()

@@ -2,6 +2,7 @@
 
 #include "core/JsonWriter.h"
 #include "core/KivJSON.h"
+#include "core/UnreadRecord.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -12,11 +13,13 @@
 // position in the last build reuse their text, so appending to or changing
 // one element of a list of tens of thousands encodes one element, not all.
 // The result is byte for byte what KivJSON::encode gives for the whole array.
+// Elements that did not read when the file was read (unread) follow the
+// others, each written back as it stood.
 template<typename T>
 class EncodedList
 {
 public:
-    QByteArray document(const QList<T> &items)
+    QByteArray document(const QList<T> &items, const QList<UnreadRecord> &unread = {})
     {
         QList<QByteArray> chunks(items.size());
         QList<qsizetype> fresh;
@@ -36,6 +39,14 @@ public:
             total += c.size() + 2;
         m_items = items;
         m_chunks = chunks;
+        for (const UnreadRecord &u : unread) {
+            QByteArray kept;
+            JsonWriter w(kept);
+            w.indent(1);
+            w.value(u.json, 1);
+            total += kept.size() + 2;
+            chunks.append(kept);
+        }
 
         QByteArray out;
         out.reserve(total);

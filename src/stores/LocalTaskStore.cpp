@@ -1,5 +1,6 @@
 #include "stores/LocalTaskStore.h"
 
+#include "core/DecodedList.h"
 #include "core/KivJSON.h"
 #include "platform/time/Clock.h"
 #include "stores/DayMath.h"
@@ -23,7 +24,11 @@ bool laterFirst(const std::optional<QDateTime> &a, const std::optional<QDateTime
 LocalTaskStore::LocalTaskStore(const QString &folder, QObject *parent)
     : StoreBase(folder, fileName, parent)
 {
-    load([this](const QByteArray &bytes) { m_tasks = KivJSON::decodeArray<LocalTask>(bytes, &LocalTask::fromJson); });
+    load([this](const QByteArray &bytes) {
+        DecodedList<LocalTask> decoded = KivJSON::decodeArrayKeeping<LocalTask>(bytes, &LocalTask::fromJson);
+        m_tasks = std::move(decoded.items);
+        return decoded.unread;
+    });
 }
 
 void LocalTaskStore::setAllTasks(const QList<LocalTask> &tasks)
@@ -33,7 +38,7 @@ void LocalTaskStore::setAllTasks(const QList<LocalTask> &tasks)
 
 QByteArray LocalTaskStore::encodedContent()
 {
-    return m_encoded.document(m_tasks);
+    return m_encoded.document(m_tasks, unreadRecords());
 }
 
 StoreBase::Encoding LocalTaskStore::backgroundEncoding()

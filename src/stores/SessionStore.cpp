@@ -1,5 +1,6 @@
 #include "stores/SessionStore.h"
 
+#include "core/DecodedList.h"
 #include "core/KivJSON.h"
 #include "stores/DayMath.h"
 
@@ -34,10 +35,12 @@ SessionStore::SessionStore(const QString &folder, QObject *parent)
     : StoreBase(folder, fileName, parent)
 {
     load([this](const QByteArray &bytes) {
-        m_records = KivJSON::decodeArrayWith<SessionRecord>(bytes, [] {
+        DecodedList<SessionRecord> decoded = KivJSON::decodeArrayKeepingWith<SessionRecord>(bytes, [] {
             return
                 [known = QSet<QString>()](const QJsonObject &json) mutable { return decodeSharingTexts(json, known); };
         });
+        m_records = std::move(decoded.items);
+        return decoded.unread;
     });
 }
 
@@ -123,7 +126,7 @@ SessionStore::FocusSummary SessionStore::focusSummary(const TaskRef &task, const
 
 QByteArray SessionStore::encodedContent()
 {
-    return m_encoded.document(m_records);
+    return m_encoded.document(m_records, unreadRecords());
 }
 
 StoreBase::Encoding SessionStore::backgroundEncoding()

@@ -55,7 +55,7 @@ void StoreBase::setLastError(const QString &text)
     emit lastErrorChanged();
 }
 
-bool StoreBase::load(const std::function<void(const QByteArray &)> &decode)
+bool StoreBase::load(const std::function<QList<UnreadRecord>(const QByteArray &)> &decode)
 {
     const DataFile::ReadResult read = DataFile::read(m_path);
     if (read.status == DataFile::ReadStatus::Missing)
@@ -65,12 +65,22 @@ bool StoreBase::load(const std::function<void(const QByteArray &)> &decode)
         return false;
     }
     try {
-        decode(read.bytes);
+        m_unread = decode(read.bytes);
         return true;
     } catch (const KivJSON::DecodeError &error) {
         keepAside(error.message());
         return false;
     }
+}
+
+void StoreBase::keepUnread(const QList<UnreadRecord> &unread)
+{
+    m_unread = UnreadRecord::joined(m_unread, unread);
+}
+
+QString StoreBase::unreadNote() const
+{
+    return UnreadRecord::note(QFileInfo(m_path).fileName(), m_unread);
 }
 
 void StoreBase::keepAside(const QString &why)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/UnreadRecord.h"
 #include "stores/EncodedList.h"
 
 #include <QByteArray>
@@ -15,7 +16,13 @@
 // the data folder, read once at creation and written whole and atomically
 // after every change.
 //
-// A file that exists but cannot be read or decoded is never overwritten: it
+// A record of the file that does not read costs that record alone: every
+// other record is read, and the unread one is kept as it stood, with its
+// reason, and written back unchanged after the others at every save, so that
+// it is never lost; unreadNote says so for the user.
+//
+// A file that exists but cannot be read as a whole (not JSON, not an array)
+// is never overwritten: it
 // is renamed aside ("<name>.unreadable-<yyyyMMdd-HHmmss>"), the store starts
 // empty and says so through lastError, and the next save writes a fresh file.
 // When the data folder cannot be made, or a save fails, the store keeps its
@@ -51,6 +58,15 @@ public:
     // not be made, or a save that did not reach the disk. A successful save
     // clears it.
     QString lastError() const { return m_lastError; }
+
+    // The records of the file (or of copies taken in since) that did not
+    // read, as they stood, with their reasons; written back after the others.
+    const QList<UnreadRecord> &unreadRecords() const { return m_unread; }
+    // Keeps these unread records too (those not held already), to be written
+    // with the next save: the unread records of an imported or synced copy.
+    void keepUnread(const QList<UnreadRecord> &unread);
+    // What the user is told about the unread records; empty when none.
+    QString unreadNote() const;
 
     // Writes the whole content, then emits changedLocally (unless applying
     // remote).
@@ -105,18 +121,21 @@ protected:
     };
     virtual Encoding backgroundEncoding() = 0;
 
-    // The encoding of a list through a copy of its element cache.
+    // The encoding of a list (and the unread records) through a copy of its
+    // element cache.
     template<typename T>
-    static Encoding encodingOf(const QList<T> &items, EncodedList<T> &cache)
+    Encoding encodingOf(const QList<T> &items, EncodedList<T> &cache) const
     {
         auto work = std::make_shared<EncodedList<T>>(cache);
-        return {[work, items] { return work->document(items); }, [work, &cache] { cache = *work; }};
+        return {[work, items, unread = m_unread] { return work->document(items, unread); },
+                [work, &cache] { cache = *work; }};
     }
 
-    // Reads the file and hands its array to decode, which throws
-    // KivJSON::DecodeError when an element does not read. Returns false when
-    // there was no content (missing, unreadable or undecodable file).
-    bool load(const std::function<void(const QByteArray &)> &decode);
+    // Reads the file and hands its bytes to decode, which gives the records
+    // that did not read and throws KivJSON::DecodeError when the file is not
+    // readable as a whole. Returns false when there was no content (missing,
+    // unreadable or undecodable file).
+    bool load(const std::function<QList<UnreadRecord>(const QByteArray &)> &decode);
 
     // Assigns a whole new content; an equal one changes nothing and tells no
     // one. Returns whether the content changed.
@@ -154,6 +173,7 @@ private:
 
     QString m_path;
     QString m_lastError;
+    QList<UnreadRecord> m_unread;
     bool m_applyingRemote = false;
     // False while an unreadable file that could not be moved aside still
     // holds the name: writing would destroy it.

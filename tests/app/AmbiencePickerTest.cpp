@@ -31,7 +31,7 @@ struct AmbiencePickerTest : ViewTest
         context.model = model;
         context.settings = &rig.collaborators->settings();
         context.snapshot = snapshot;
-        picker = std::make_unique<AmbiencePicker>(context);
+        picker = std::make_unique<AmbiencePicker>(model->run(), context);
         picker->resize(picker->sizeHint());
         picker->show();
         return *picker;

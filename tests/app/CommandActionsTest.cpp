@@ -36,7 +36,7 @@ struct CommandActionsTest : ViewTest
         context.model = model;
         context.settings = &rig.collaborators->settings();
         context.desktop = &desk;
-        app = std::make_unique<QuillmereApp>(context);
+        app = std::make_unique<QuillmereApp>(*model, context);
         return *app;
     }
     void TearDown() override

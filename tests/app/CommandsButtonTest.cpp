@@ -40,7 +40,7 @@ struct CommandsButtonTest : ViewTest
         context.model = rig.model.get();
         context.settings = &rig.collaborators->settings();
         context.desktop = &desk;
-        app = std::make_unique<QuillmereApp>(context);
+        app = std::make_unique<QuillmereApp>(*rig.model, context);
         app->openWindow(QStringLiteral("timer"));
         window = app->mainWindow();
         window->resize(RootView::kIdealSize);

@@ -29,7 +29,7 @@ struct EndingShell : ViewTest
         context.model = model;
         context.settings = &rig.collaborators->settings();
         context.desktop = &desk;
-        shell = std::make_unique<QuillmereApp>(context);
+        shell = std::make_unique<QuillmereApp>(*model, context);
         QApplication::setQuitOnLastWindowClosed(AppDelegate::quitsAfterLastWindow(tray));
         shell->showTray();
         shell->openWindow(QStringLiteral("timer"));

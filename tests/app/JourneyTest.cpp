@@ -103,7 +103,7 @@ struct JourneyTest : ViewTest
         context.model = rig->model.get();
         context.settings = &rig->collaborators->settings();
         context.desktop = &desk;
-        app = std::make_unique<QuillmereApp>(context);
+        app = std::make_unique<QuillmereApp>(*rig->model, context);
         app->openWindow(QStringLiteral("timer"));
         app->mainWindow()->resize(RootView::kIdealSize);
         settle();

@@ -7,7 +7,7 @@
 #include "app/QuillmereApp.h"
 #include "app/RootView.h"
 #include "app/RootWorkspace.h"
-#include "app/SheetDialog.h"
+#include "views/ink/SheetDialog.h"
 #include "core/AppSettings.h"
 #include "core/PomodoroEngine.h"
 #include "model/DayPageModel.h"
@@ -57,7 +57,7 @@ struct MainWindowFocusTest : ViewTest
         context.model = rig->model.get();
         context.settings = &rig->collaborators->settings();
         context.desktop = &desk;
-        app = std::make_unique<QuillmereApp>(context);
+        app = std::make_unique<QuillmereApp>(*rig->model, context);
         app->openWindow(QStringLiteral("timer"));
         app->mainWindow()->resize(RootView::kIdealSize);
         settle();

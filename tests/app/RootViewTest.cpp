@@ -11,7 +11,7 @@
 #include "app/RootPage.h"
 #include "app/RootView.h"
 #include "app/RootWorkspace.h"
-#include "app/SheetDialog.h"
+#include "views/ink/SheetDialog.h"
 #include "app/TabMeaning.h"
 #include "app/TopTabs.h"
 #include "app/TrayController.h"
@@ -86,7 +86,7 @@ struct RootViewTest : ViewTest
         actions.openWindow = [this](const QString &id) { opened << id; };
         actions.openSettings = [this] { opened << QStringLiteral("settings"); };
         actions.keepAbove = &keepAbove;
-        view = std::make_unique<RootView>(context, actions);
+        view = std::make_unique<RootView>(*model, context, actions);
         view->resize(RootView::kIdealSize);
         view->show();
         settle();
@@ -101,7 +101,7 @@ struct RootViewTest : ViewTest
         context.model = model;
         context.settings = &rig->collaborators->settings();
         context.desktop = &desk;
-        return std::make_unique<QuillmereApp>(context, &keepAbove);
+        return std::make_unique<QuillmereApp>(*model, context, &keepAbove);
     }
     static void settle()
     {
@@ -465,7 +465,7 @@ TEST_F(RootViewTest, WithoutAWayThePinIsUnavailableAndSaysWhy)
         context.model = model;
         context.settings = &rig->collaborators->settings();
         context.desktop = &desk;
-        QuillmereApp app(context, &none);
+        QuillmereApp app(*model, context, &none);
         app.openWindow(QStringLiteral("timer"));
         settle();
         const QString why = japanese ? QStringLiteral("このデスクトップでは、窓を最前面に留めておけません")

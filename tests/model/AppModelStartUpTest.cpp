@@ -23,7 +23,8 @@ struct AppModelStartUp : InJapanese
 
 namespace {
 
-// A history and preferences that do not read, as a model finds them at start.
+// Preferences that do not read and a history with a round that does not, as
+// a model finds them at start.
 struct UnreadableFiles
 {
     ScopedDirs dirs;
@@ -35,7 +36,9 @@ struct UnreadableFiles
     {
         write(dirs.dataDir() + QStringLiteral("/sessions.json"),
               R"([{"id": "not-a-uuid", "phase": "focus", "title": "x", "start": "2025-03-04T09:00:00Z",
-                  "end": "2025-03-04T09:25:00Z", "completed": true}])");
+                  "end": "2025-03-04T09:25:00Z", "completed": true},
+                  {"id": "D3A0C4E2-5B1F-4C55-9A8E-2F1B7C3D4E5F", "phase": "focus", "title": "y",
+                  "start": "2025-03-04T10:00:00Z", "end": "2025-03-04T10:25:00Z", "completed": true}])");
         write(dirs.configDir() + QStringLiteral("/preferences.json"), "{\"focusMinutes\": ");
         history.emplace(dirs.dataDir());
         prefs.emplace(QStringLiteral("preferences"));
@@ -57,8 +60,8 @@ struct UnreadableFiles
 
 } // namespace
 
-// Each file that did not read is told on a line of its own, with why in the
-// interface language, and the lines stay until the user puts them away:
+// Each file that did not read, and each file with records that did not, is
+// told on a line of its own, with why in the interface language, and the lines stay until the user puts them away:
 // passing notices come and go in front of them, time does not clear them.
 TEST_F(AppModelStartUp, FilesKeptAsideAreToldLineByLineUntilDismissed)
 {
@@ -70,9 +73,14 @@ TEST_F(AppModelStartUp, FilesKeptAsideAreToldLineByLineUntilDismissed)
         QString preferences; // what the preferences' line holds
     };
     const Case cases[] = {
-        {"Japanese", true, QStringLiteral("を読めませんでした。sessions.json.unreadable-"),
+        {"Japanese", true,
+         QStringLiteral(
+             "sessions.json の 1 件を読めませんでした（UUIDとして読めません: not-a-uuid）。そのまま残してあり、"
+             "ほかはすべて読みました。"),
          QStringLiteral("preferences.json を読めませんでした。preferences.json.unreadable-")},
-        {"English", false, QStringLiteral("Couldn’t read sessions.json. It was kept as sessions.json.unreadable-"),
+        {"English", false,
+         QStringLiteral("sessions.json holds entries that couldn’t be read: 1 (not a UUID: not-a-uuid). They are kept "
+                        "as they were, and everything else was read."),
          QStringLiteral("Couldn’t read preferences.json. It was kept as preferences.json.unreadable-")},
     };
     for (const Case &c : cases) {
@@ -85,13 +93,10 @@ TEST_F(AppModelStartUp, FilesKeptAsideAreToldLineByLineUntilDismissed)
         AppModel &model = rig.build();
 
         ASSERT_EQ(model.keptAside().size(), 2) << model.keptAside().join(QLatin1Char('|')).toStdString();
-        const QString history = model.keptAside()[0];
-        EXPECT_TRUE(history.contains(c.history)) << history.toStdString();
-        EXPECT_TRUE(history.endsWith(c.japanese ? QStringLiteral("(UUIDとして読めません: not-a-uuid)")
-                                                : QStringLiteral("(not a UUID: not-a-uuid)")))
-            << history.toStdString();
+        EXPECT_EQ(model.keptAside()[0], c.history) << model.keptAside()[0].toStdString();
         EXPECT_TRUE(model.keptAside()[1].contains(c.preferences)) << model.keptAside()[1].toStdString();
-        EXPECT_EQ(files.asideIn(files.dirs.dataDir(), "sessions.json").size(), 1);
+        EXPECT_EQ(files.history->allRecords().size(), 1) << "the good round is read";
+        EXPECT_TRUE(files.asideIn(files.dirs.dataDir(), "sessions.json").isEmpty());
         EXPECT_EQ(files.asideIn(files.dirs.configDir(), "preferences.json").size(), 1);
 
         const AppModel::NoticeBanner kept{model.keptAside().join(QLatin1Char('\n')), true};

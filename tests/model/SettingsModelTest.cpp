@@ -65,51 +65,65 @@ TEST_F(SettingsModelTest, ItIsMadeOnceAndTellsEveryChangeItsRowsRead)
     }
 }
 
-// The window binds its controls to settings by name: a change made through
+// The window binds its controls to settings by key: a change made through
 // the model goes through the setting's own setter (clamped, stamped when it
-// travels), and every change, made here or elsewhere, is told under the
-// name of each property it moves.
-TEST_F(SettingsModelTest, SettingsAreReadChangedAndToldByName)
+// travels), and every change, made here or elsewhere, is told to whoever
+// follows that setting.
+struct SettingCase
 {
-    struct Case
-    {
-        const char *name;
-        QVariant written;
-        QVariant reads;
-        QList<QByteArray> told;
+    const char *what;
+    // Follows the setting, writes it, and gives how it reads then.
+    std::function<QMetaObject::Connection(QObject *, std::function<void()>)> follow;
+    std::function<void()> write;
+    std::function<QVariant()> read;
+    QVariant reads;
+    bool stamps;
+};
+
+template<typename T>
+SettingCase settingCase(SettingsModel *model, const char *what, const SettingKey<T> &key, const T &written,
+                        const T &reads, bool stamps)
+{
+    return {what,
+            [model, key](QObject *receiver, std::function<void()> told) {
+                return model->onSettingChanged(key, receiver, std::move(told));
+            },
+            [model, key, written] { model->setSetting(key, written); },
+            [model, key] { return QVariant::fromValue(model->setting(key)); },
+            QVariant::fromValue(reads),
+            stamps};
+}
+
+TEST_F(SettingsModelTest, SettingsAreReadChangedAndToldByKey)
+{
+    const SettingCase cases[] = {
+        settingCase(model, "prepares", AppSettings::kPrepares, true, true, true),
+        settingCase(model, "focus minutes clamped", AppSettings::kFocusMinutes, 500, 180, true),
+        settingCase(model, "morning hour", AppSettings::kMorningHour, 6, 6, true),
+        settingCase(model, "face", AppSettings::kFocusVisual, FocusVisual::ring, FocusVisual::ring, true),
+        settingCase(model, "seconds in the tray", AppSettings::kShowSecondsInMenuBar, false, false, false),
+        settingCase(model, "own sound", AppSettings::kCustomSoundName, std::optional<QString>(QStringLiteral("rain")),
+                    std::optional<QString>(QStringLiteral("rain")), false),
     };
-    const Case cases[] = {
-        {"prepares", true, true, {"prepares", "settingsChangedAt"}},
-        {"focusMinutes", 500, 180, {"focusMinutes", "settingsChangedAt"}},
-        {"morningHour", QStringLiteral("6"), 6, {"morningHour", "settingsChangedAt"}},
-        {"focusVisual",
-         QVariant::fromValue(FocusVisual::ring),
-         QVariant::fromValue(FocusVisual::ring),
-         {"focusVisual", "settingsChangedAt"}},
-        {"showSecondsInMenuBar", false, false, {"showSecondsInMenuBar"}},
-        {"customSoundName",
-         QVariant::fromValue(std::optional<QString>(QStringLiteral("rain"))),
-         QVariant::fromValue(std::optional<QString>(QStringLiteral("rain"))),
-         {"customSoundName", "customSoundURL"}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const SettingCase &c : cases) {
+        SCOPED_TRACE(c.what);
         rig.clock.advance(1000); // each stamp a time of its own
-        QSignalSpy told(model, &SettingsModel::settingChanged);
-        model->setSetting(c.name, c.written);
-        EXPECT_EQ(model->setting(c.name), c.reads);
-        QList<QByteArray> names;
-        for (const QList<QVariant> &signal : told)
-            names << signal.at(0).toByteArray();
-        std::sort(names.begin(), names.end());
-        EXPECT_EQ(names, c.told);
+        const QDateTime stampedBefore = rig.settings.settingsChangedAt();
+        QObject receiver;
+        int told = 0;
+        c.follow(&receiver, [&told] { ++told; });
+        c.write();
+        EXPECT_EQ(c.read(), c.reads);
+        EXPECT_EQ(told, 1);
+        EXPECT_EQ(rig.settings.settingsChangedAt() != stampedBefore, c.stamps);
     }
 
-    QSignalSpy told(model, &SettingsModel::settingChanged);
+    QObject receiver;
+    int told = 0;
+    model->onSettingChanged(AppSettings::kEveningHour, &receiver, [&told] { ++told; });
     rig.settings.defaults().setValue(QStringLiteral("eveningHour"), 19); // a sync, another window
-    ASSERT_EQ(told.count(), 1);
-    EXPECT_EQ(told.at(0).at(0).toByteArray(), QByteArray("eveningHour"));
-    EXPECT_EQ(model->setting("eveningHour"), 19);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(model->setting(AppSettings::kEveningHour), 19);
 }
 
 TEST_F(SettingsModelTest, CalendarChoicesAreStoredWithTheTitlesThatTravel)

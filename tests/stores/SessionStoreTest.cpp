@@ -5,6 +5,8 @@
 #include "stores/Lookback.h"
 #include "stores/SessionStore.h"
 
+#include "support/BadRecords.h"
+
 #include <QSignalSpy>
 #include <limits>
 
@@ -31,6 +33,39 @@ protected:
 
     QJsonArray fileArray() const { return KivJSON::parse(bytes(SessionStore::fileName)).array(); }
 };
+
+// A history written by an older build, with one bad round of each kind
+// among 40,000 good ones: every good round is read, each bad one is kept
+// with its reason, and the next save writes both back, the bad ones as they
+// stood, so that the next start reads the same again.
+TEST_F(SessionStoreTest, EachBadRoundCostsOnlyItselfAndIsWrittenBackAsItStood)
+{
+    const QList<SessionRecord> good = BadRecords::goodRounds(40000);
+    const QList<BadRecords::Kind> bad = BadRecords::rounds();
+    write(SessionStore::fileName, BadRecords::historyText(good, bad));
+
+    SessionStore store(dir());
+    EXPECT_TRUE(store.lastError().isEmpty()) << store.lastError().toStdString();
+    EXPECT_TRUE(QDir(dir()).entryList({QStringLiteral("*.unreadable-*")}).isEmpty());
+    ASSERT_EQ(store.allRecords().size(), good.size());
+    EXPECT_EQ(store.allRecords(), good);
+    ASSERT_EQ(store.unreadRecords().size(), bad.size());
+    for (qsizetype i = 0; i < bad.size(); ++i) {
+        SCOPED_TRACE(bad[i].name);
+        EXPECT_EQ(store.unreadRecords()[i].json, QJsonValue(bad[i].json));
+        EXPECT_EQ(store.unreadRecords()[i].reason().toStdString(), bad[i].reason.toStdString());
+    }
+    EXPECT_TRUE(store.unreadNote().startsWith(QStringLiteral("sessions.json holds entries that couldn’t be read: 7 (")))
+        << store.unreadNote().toStdString();
+
+    const SessionRecord added = rec(at(2025, 3, 4, 9), 1500);
+    store.append(added);
+    const SessionStore again(dir());
+    EXPECT_EQ(again.allRecords().size(), good.size() + 1);
+    EXPECT_EQ(again.allRecords().last(), added);
+    EXPECT_EQ(BadRecords::jsonOf(again.unreadRecords()), BadRecords::jsonOf(bad));
+    EXPECT_EQ(fileArray().size(), good.size() + 1 + bad.size());
+}
 
 TEST_F(SessionStoreTest, DeleteKeepsATombstoneInTheFileAndDropsItFromRecords)
 {

@@ -2,6 +2,7 @@
 // folder that cannot be made, and when changes are reported.
 #include "StoreFixture.h"
 
+#include "core/KivJSON.h"
 #include "stores/DayNoteStore.h"
 #include "stores/LocalTaskStore.h"
 #include "stores/SessionStore.h"
@@ -192,8 +193,7 @@ TEST_P(StoreFileTest, UnreadableFileIsKeptAsideAndNothingIsLost)
     const BadFile bad[] = {
         {"not JSON", "[{\"id\": "},
         {"an object, not an array", "{\"id\": 1}"},
-        {"an element that does not decode", "[{\"title\": 5}]"},
-        {"an array of numbers", "[1, 2]"},
+        {"a number", "5"},
     };
     for (const BadFile &b : bad) {
         SCOPED_TRACE(b.name);
@@ -211,6 +211,41 @@ TEST_P(StoreFileTest, UnreadableFileIsKeptAsideAndNothingIsLost)
         EXPECT_TRUE(store->lastError().isEmpty());
         EXPECT_EQ(bytes(aside), b.content) << "the kept file is never overwritten";
         EXPECT_EQ(k.count(*k.make(dir())), 1) << "a fresh file stands beside the kept one";
+    }
+}
+
+// An element that does not read costs only itself: the file stays where it
+// is, the good elements are read, and the bad ones are written back as they
+// stood at the next save, after the others.
+TEST_P(StoreFileTest, AnElementThatDoesNotReadCostsOnlyItself)
+{
+    const Kind &k = GetParam();
+    const BadFile bad[] = {
+        {"an element of the wrong types", "[{\"title\": 5}]"},
+        {"numbers for elements", "[1, 2]"},
+        {"an empty object", "[{}]"},
+    };
+    for (const BadFile &b : bad) {
+        SCOPED_TRACE(b.name);
+        freshFolder();
+        write(k.file, b.content);
+        const QJsonArray kept = KivJSON::parse(b.content).array();
+
+        auto store = k.make(dir());
+        EXPECT_EQ(k.count(*store), 0);
+        EXPECT_TRUE(store->lastError().isEmpty()) << store->lastError().toStdString();
+        EXPECT_EQ(bytes(k.file), b.content) << "nothing is written at the start";
+        ASSERT_EQ(store->unreadRecords().size(), kept.size());
+        EXPECT_TRUE(store->unreadNote().startsWith(k.file)) << store->unreadNote().toStdString();
+
+        k.change(*store, 1);
+        const QJsonArray written = KivJSON::parse(bytes(k.file)).array();
+        ASSERT_EQ(written.size(), kept.size() + 1);
+        for (qsizetype i = 0; i < kept.size(); ++i)
+            EXPECT_EQ(written.at(i + 1), kept.at(i));
+        auto again = k.make(dir());
+        EXPECT_EQ(k.count(*again), 1);
+        EXPECT_EQ(again->unreadRecords(), store->unreadRecords());
     }
 }
 

@@ -21,9 +21,9 @@
 // file system. Where none of that tells (an overlay with a folder to stay
 // apart from as its upper layer, a FUSE mirror, a network share of it), a
 // file made in the folder that shows up in one of those folders tells: the
-// folder is refused then too. It is opened once and every file is then reached through it
-// by name, so nothing outside it is touched even when something is swapped
-// meanwhile:
+// folder is refused then too. It is opened once and every file is then
+// reached through it by name, so nothing outside it is touched even when
+// something is swapped meanwhile:
 // - a file is read only when it is a regular file with this one name (not a
 //   second name of a file, nor a file mounted from elsewhere), opened
 //   without following a link and without waiting (a pipe or a device is
@@ -36,8 +36,9 @@
 //   moment between the last look and the removal, which only something
 //   that watches the folder for it could do.) A file that must stay
 //   elsewhere (the data file it copies) is looked at by its own path once
-//   the copy has moved: when the move took it away, the copy is that file
-//   by another route, and it is moved back, never removed;
+//   the copy has moved: when the move took it away, or the moved copy
+//   shows up beside it, the copy is that file by another route, and it is
+//   moved back, never removed;
 // - a file that should not be read is renamed beside itself, never removed
 //   and never put over another;
 // - a file is written whole through a temporary file that replaces the name

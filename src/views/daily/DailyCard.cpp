@@ -1,4 +1,5 @@
 #include "views/daily/DailyCard.h"
+#include "views/ink/ClickGuard.h"
 #include "views/ink/MenuPlace.h"
 
 #include "core/L.h"
@@ -89,10 +90,14 @@ private:
 
 } // namespace
 
-DailyCard::DailyCard(const ViewContext &context, const PracticeShelfModel::Card &card, QWidget *parent)
+DailyCard::DailyCard(PracticeShelfModel &practices, const ViewContext &context, const PracticeShelfModel::Card &card,
+                     QWidget *parent)
     : QWidget(parent)
+    , m_practices(practices)
     , m_context(context)
 {
+    // The card after it slides into its place when it goes.
+    ClickGuard::guard(this);
     setObjectName(QStringLiteral("daily.card"));
     setAttribute(Qt::WA_Hover);
     auto *column = new QVBoxLayout(this);
@@ -137,15 +142,9 @@ DailyCard::DailyCard(const ViewContext &context, const PracticeShelfModel::Card 
     setCard(card);
 }
 
-PracticeShelfModel *DailyCard::shelf() const
-{
-    return PracticeShelfModel::of(m_context.model);
-}
-
 void DailyCard::act(PracticeShelfModel::Act act, const QString &text)
 {
-    if (PracticeShelfModel *practices = shelf())
-        practices->act(m_card.item, act, text);
+    m_practices.act(m_card.item, act, text);
 }
 
 void DailyCard::setCard(const PracticeShelfModel::Card &card)
@@ -211,7 +210,7 @@ void DailyCard::openPanel()
         m_panel->close();
     auto *popover = new Popover(m_title);
     popover->setAttribute(Qt::WA_DeleteOnClose);
-    auto *content = new DailyCardPanel(m_context, m_card, popover);
+    auto *content = new DailyCardPanel(m_practices, m_context, m_card, popover);
     popover->setContent(content);
     // Each action closes the panel first, then acts.
     connect(content, &DailyCardPanel::begin, this, [this, popover] {
@@ -236,8 +235,7 @@ void DailyCard::openPanel()
 
 void DailyCard::openPlaces()
 {
-    PracticeShelfModel *practices = shelf();
-    TaskPlacement *placement = practices && !m_context.snapshot ? practices->placement(m_card.item) : nullptr;
+    TaskPlacement *placement = m_context.snapshot ? nullptr : m_practices.placement(m_card.item);
     if (!placement)
         return;
     if (m_places)
@@ -293,16 +291,13 @@ DailyNotePanel *DailyCard::notePanel() const
     return m_note ? static_cast<DailyNotePanel *>(m_note->content()) : nullptr;
 }
 
-void DailyCard::addMoves(QMenu *menu, PracticeShelfModel *practices, const PracticeShelfModel::Card &card)
+void DailyCard::addMoves(QMenu *menu, PracticeShelfModel &practices, const PracticeShelfModel::Card &card)
 {
     const TodoItem item = card.item;
     auto add = [&](const QString &text, const QString &name, PracticeShelfModel::Act act) {
         QAction *action = menu->addAction(text);
         action->setObjectName(name);
-        QObject::connect(action, &QAction::triggered, menu, [practices, item, act] {
-            if (practices)
-                practices->act(item, act);
-        });
+        QObject::connect(action, &QAction::triggered, menu, [&practices, item, act] { practices.act(item, act); });
     };
     add(card.moveLabel, QStringLiteral("daily.move"), PracticeShelfModel::Act::move);
     add(L("作務に戻す"), QStringLiteral("daily.backToTasks"), PracticeShelfModel::Act::backToTasks);
@@ -313,6 +308,7 @@ void DailyCard::addMoves(QMenu *menu, PracticeShelfModel *practices, const Pract
 QMenu *DailyCard::buildMenu(QWidget *parent)
 {
     auto *menu = new QMenu(parent);
+    ClickGuard::guardCover(menu); // it closes over what it was opened on
     menu->setObjectName(QStringLiteral("daily.card.menu"));
     QAction *begin = menu->addAction(L("これで始める"));
     begin->setObjectName(QStringLiteral("daily.begin"));
@@ -320,7 +316,7 @@ QMenu *DailyCard::buildMenu(QWidget *parent)
     QAction *rename = menu->addAction(L("名前を変える"));
     rename->setObjectName(QStringLiteral("daily.rename"));
     connect(rename, &QAction::triggered, this, &DailyCard::startRename);
-    addMoves(menu, shelf(), m_card);
+    addMoves(menu, m_practices, m_card);
     return menu;
 }
 

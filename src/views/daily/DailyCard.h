@@ -29,7 +29,8 @@ class DailyCard : public QWidget
 {
     Q_OBJECT
 public:
-    DailyCard(const ViewContext &context, const PracticeShelfModel::Card &card, QWidget *parent = nullptr);
+    DailyCard(PracticeShelfModel &practices, const ViewContext &context, const PracticeShelfModel::Card &card,
+              QWidget *parent = nullptr);
 
     const TodoItem &item() const { return m_card.item; }
     // A newer look at the same practice (title, notes, mark, tally).
@@ -50,7 +51,7 @@ public:
     // The context menu's items (begin, rename, move, back to tasks, delete).
     QMenu *buildMenu(QWidget *parent);
     // Adds the move, back-to-tasks and delete items to a menu.
-    static void addMoves(QMenu *menu, PracticeShelfModel *practices, const PracticeShelfModel::Card &card);
+    static void addMoves(QMenu *menu, PracticeShelfModel &practices, const PracticeShelfModel::Card &card);
 
     QString tallyText() const;
     bool showsTodayMark() const;
@@ -64,12 +65,12 @@ protected:
 
 private:
     // The shelf's model; none without an application model.
-    PracticeShelfModel *shelf() const;
     // Does it to this practice through the shelf's model, if there is one.
     void act(PracticeShelfModel::Act act, const QString &text = QString());
     void commitRename();
     void setHovering(bool hovering);
 
+    PracticeShelfModel &m_practices;
     ViewContext m_context;
     PracticeShelfModel::Card m_card;
     bool m_hovering = false;

@@ -1,4 +1,5 @@
 #include "views/daily/DailyCardPanel.h"
+#include "views/ink/ClickGuard.h"
 #include "views/ink/MenuPlace.h"
 
 #include "core/L.h"
@@ -26,7 +27,8 @@ InkButton *quiet(const QString &title, QWidget *parent)
 }
 } // namespace
 
-DailyCardPanel::DailyCardPanel(const ViewContext &context, const PracticeShelfModel::Card &card, QWidget *parent)
+DailyCardPanel::DailyCardPanel(PracticeShelfModel &practices, const ViewContext &context,
+                               const PracticeShelfModel::Card &card, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
     , m_card(card)
@@ -52,8 +54,7 @@ DailyCardPanel::DailyCardPanel(const ViewContext &context, const PracticeShelfMo
     column->addWidget(begin);
     connect(begin, &QAbstractButton::clicked, this, &DailyCardPanel::begin);
 
-    PracticeShelfModel *practices = PracticeShelfModel::of(m_context.model);
-    if (TaskPlacement *placement = m_card.task && practices ? practices->placement(m_card.item) : nullptr) {
+    if (TaskPlacement *placement = m_card.task ? practices.placement(m_card.item) : nullptr) {
         column->addWidget(new HairlineRule(this));
         m_chips = new PlaceDayChips(*placement, QString(), this);
         connect(m_chips, &PlaceDayChips::calendarRequested, this, &DailyCardPanel::calendar);
@@ -79,6 +80,7 @@ DailyCardPanel::DailyCardPanel(const ViewContext &context, const PracticeShelfMo
     more->setObjectName(QStringLiteral("daily.panel.more"));
     more->setAccessibleName(more->text());
     m_more = new QMenu(more);
+    ClickGuard::guardCover(m_more); // it closes over what it was opened on
     m_more->setObjectName(QStringLiteral("daily.panel.moreMenu"));
     DailyCard::addMoves(m_more, practices, m_card);
     connect(more, &QAbstractButton::clicked, this, [this, more] { m_more->popup(MenuPlace::under(m_more, more)); });

@@ -17,7 +17,8 @@ class DailyCardPanel : public QWidget
 {
     Q_OBJECT
 public:
-    DailyCardPanel(const ViewContext &context, const PracticeShelfModel::Card &card, QWidget *parent = nullptr);
+    DailyCardPanel(PracticeShelfModel &practices, const ViewContext &context, const PracticeShelfModel::Card &card,
+                   QWidget *parent = nullptr);
 
     // The More menu's items (move, back to the task list, delete).
     QMenu *moreMenu() const { return m_more; }

@@ -43,8 +43,9 @@ QWidget *heading(const QString &key, QWidget *parent)
 
 } // namespace
 
-DailyView::DailyView(const ViewContext &context, QWidget *parent)
+DailyView::DailyView(PracticeShelfModel &practices, const ViewContext &context, QWidget *parent)
     : QWidget(parent)
+    , m_practices(practices)
     , m_context(context)
 {
     setObjectName(QStringLiteral("daily"));
@@ -133,19 +134,15 @@ DailyView::DailyView(const ViewContext &context, QWidget *parent)
     connect(m_add, &QAbstractButton::clicked, this, &DailyView::openComposer);
     connect(m_composer, &DailyComposer::commit, this, &DailyView::commit);
 
-    if (PracticeShelfModel *shelf = PracticeShelfModel::of(m_context.model))
-        connect(shelf, &PracticeShelfModel::changed, this, &DailyView::refresh);
+    connect(&m_practices, &PracticeShelfModel::changed, this, &DailyView::refresh);
     refresh();
 }
 
 void DailyView::refresh()
 {
-    PracticeShelfModel *practices = PracticeShelfModel::of(m_context.model);
-    const PracticeShelfModel::Shelf shelf = practices ? practices->shelf() : PracticeShelfModel::Shelf();
+    const PracticeShelfModel::Shelf shelf = m_practices.shelf();
     m_empty->setVisible(shelf.isEmpty());
     m_list->setVisible(!shelf.isEmpty());
-    if (!practices)
-        return;
     QHash<QString, DailyCard *> kept;
     auto place = [&](const QList<PracticeShelfModel::Card> &group, QVBoxLayout *layout) {
         QWidget *parent = layout->parentWidget();
@@ -156,7 +153,7 @@ void DailyView::refresh()
             if (card)
                 card->setCard(shown);
             else
-                card = new DailyCard(m_context, shown, parent);
+                card = new DailyCard(m_practices, m_context, shown, parent);
             layout->insertWidget(i, card);
             card->show();
             kept.insert(key, card);
@@ -207,10 +204,7 @@ bool DailyView::composerIsOpen() const
 
 void DailyView::commit()
 {
-    PracticeShelfModel *shelf = PracticeShelfModel::of(m_context.model);
-    if (!shelf)
-        return;
-    if (!shelf->add(m_composer->draft(), m_composer->draftOccasional()))
+    if (!m_practices.add(m_composer->draft(), m_composer->draftOccasional()))
         return; // a blank title: the composer stays as it is
     m_composer->reset();
     m_popover->close();

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class DailyCard;
+class PracticeShelfModel;
 class DailyComposer;
 class InkButton;
 class KivBackground;
@@ -23,7 +24,7 @@ class DailyView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit DailyView(const ViewContext &context, QWidget *parent = nullptr);
+    DailyView(PracticeShelfModel &practices, const ViewContext &context, QWidget *parent = nullptr);
 
     void refresh();
 
@@ -40,6 +41,7 @@ protected:
 private:
     void commit();
 
+    PracticeShelfModel &m_practices;
     ViewContext m_context;
     KivBackground *m_paper = nullptr;
     QWidget *m_empty = nullptr;

@@ -81,8 +81,9 @@ void addWordLine(QVBoxLayout *entry, const QString &mark, const QString &text)
 
 } // namespace
 
-SweepLookbackPage::SweepLookbackPage(const ViewContext &context, QWidget *parent)
+SweepLookbackPage::SweepLookbackPage(SweepModel &sweep, const ViewContext &context, QWidget *parent)
     : QWidget(parent)
+    , m_sweep(sweep)
     , m_context(context)
 {
     setObjectName(QStringLiteral("sweep.looking"));
@@ -149,10 +150,7 @@ SweepLookbackPage::SweepLookbackPage(const ViewContext &context, QWidget *parent
 
 void SweepLookbackPage::refresh()
 {
-    SweepModel *model = SweepModel::of(m_context.model);
-    if (!model)
-        return;
-    SweepModel &sweep = *model;
+    SweepModel &sweep = m_sweep;
     const Lookback::Summary summary = sweep.lookback();
     const QList<Lookback::DayWords> days = sweep.lookbackWords(summary);
 

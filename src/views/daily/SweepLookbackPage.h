@@ -6,6 +6,7 @@
 
 class InkButton;
 class QScrollArea;
+class SweepModel;
 class QVBoxLayout;
 class TextBlock;
 
@@ -17,7 +18,7 @@ class SweepLookbackPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SweepLookbackPage(const ViewContext &context, QWidget *parent = nullptr);
+    SweepLookbackPage(SweepModel &sweep, const ViewContext &context, QWidget *parent = nullptr);
 
     void refresh();
     // The button that goes on, which the screen keeps in view below the page.
@@ -32,6 +33,7 @@ protected:
 private:
     void fitWords();
 
+    SweepModel &m_sweep;
     ViewContext m_context;
     QWidget *m_words = nullptr;     // the whole words block
     QWidget *m_wordsList = nullptr; // the days, in or out of the scroll area

@@ -56,8 +56,9 @@ protected:
 
 } // namespace
 
-SweepView::SweepView(const ViewContext &context, QWidget *parent)
+SweepView::SweepView(SweepModel &sweep, const ViewContext &context, QWidget *parent)
     : QWidget(parent)
+    , m_sweep(sweep)
     , m_context(context)
 {
     setObjectName(QStringLiteral("sweep"));
@@ -79,7 +80,7 @@ SweepView::SweepView(const ViewContext &context, QWidget *parent)
     // Every page sits in the column; only the current step's is shown, so
     // the hidden ones take no room.
     m_opening = new SweepOpeningPage(body);
-    m_looking = new SweepLookbackPage(context, body);
+    m_looking = new SweepLookbackPage(sweep, context, body);
     m_asking = new SweepReviewPage(body);
     m_tidying = new SweepSuggestionPage(SweepFlow::surroundings(), QStringLiteral("tidying"), body);
     m_resting = new SweepSuggestionPage(SweepFlow::oneself(), QStringLiteral("resting"), body);
@@ -126,10 +127,7 @@ SweepView::SweepView(const ViewContext &context, QWidget *parent)
 
     connect(m_opening, &SweepOpeningPage::advance, this, &SweepView::advance);
     connect(m_looking, &SweepLookbackPage::advance, this, &SweepView::advance);
-    connect(m_asking, &SweepReviewPage::answered, this, [this](bool keep) {
-        if (SweepModel *sweep = model())
-            sweep->answer(keep);
-    });
+    connect(m_asking, &SweepReviewPage::answered, this, [this](bool keep) { m_sweep.answer(keep); });
     for (SweepSuggestionPage *page : {m_tidying, m_resting}) {
         connect(page, &SweepSuggestionPage::another, this, &SweepView::anotherSuggestion);
         connect(page, &SweepSuggestionPage::next, this, &SweepView::nextFromSuggestion);
@@ -138,20 +136,13 @@ SweepView::SweepView(const ViewContext &context, QWidget *parent)
     connect(m_standing, &SweepGuidePage::finish, this, &SweepView::finish);
     connect(m_stop, &QAbstractButton::clicked, this, &SweepView::stop);
 
-    if (SweepModel *sweep = model())
-        connect(sweep, &SweepModel::changed, this, &SweepView::refresh);
+    connect(&m_sweep, &SweepModel::changed, this, &SweepView::refresh);
     refresh();
-}
-
-SweepModel *SweepView::model() const
-{
-    return SweepModel::of(m_context.model);
 }
 
 void SweepView::refresh()
 {
-    SweepModel *sweep = model();
-    const SweepFlow::Sweeping sweeping = sweep ? sweep->sweeping() : std::nullopt;
+    const SweepFlow::Sweeping sweeping = m_sweep.sweeping();
     const QDateTime now = Clock::current().now();
     QWidget *page = nullptr;
     switch (SweepFlow::pageOf(sweeping)) {
@@ -166,7 +157,7 @@ void SweepView::refresh()
         page = m_looking;
         break;
     case SweepFlow::Page::asking:
-        m_asking->refresh(sweeping, sweep->sweepingTask(), now);
+        m_asking->refresh(sweeping, m_sweep.sweepingTask(), now);
         page = m_asking;
         break;
     case SweepFlow::Page::tidying:
@@ -189,7 +180,7 @@ void SweepView::refresh()
     if (page) {
         page->show();
         // (The review shows its choices only over a task.)
-        m_actionsOf.value(page)->setVisible(page != m_asking || (sweep && sweep->sweepingTask()));
+        m_actionsOf.value(page)->setVisible(page != m_asking || m_sweep.sweepingTask());
     }
     if (m_shown) {
         m_shown->hide();
@@ -200,10 +191,9 @@ void SweepView::refresh()
 
 void SweepView::advance()
 {
-    SweepModel *sweep = model();
-    if (!sweep || !sweep->sweeping())
+    if (!m_sweep.sweeping())
         return;
-    sweep->setSweeping(SweepFlow::advanced(sweep->sweeping()));
+    m_sweep.setSweeping(SweepFlow::advanced(m_sweep.sweeping()));
 }
 
 void SweepView::anotherSuggestion()
@@ -224,24 +214,18 @@ void SweepView::nextFromSuggestion()
 
 void SweepView::finish()
 {
-    SweepModel *sweep = model();
-    if (!sweep)
-        return;
     m_standing->stopWriting();
-    sweep->end(m_guide, L(QStringLiteral("払いました。下ろしたものは、作務の「放下したもの」にあります。")));
+    m_sweep.end(m_guide, L(QStringLiteral("払いました。下ろしたものは、作務の「放下したもの」にあります。")));
 }
 
 void SweepView::stop()
 {
-    if (SweepModel *sweep = model())
-        sweep->setSweeping(std::nullopt);
+    m_sweep.setSweeping(std::nullopt);
 }
 
 void SweepView::loadGuide()
 {
-    m_guide.clear();
-    if (SweepModel *sweep = model())
-        m_guide = sweep->lastGuide().value_or(QString());
+    m_guide = m_sweep.lastGuide().value_or(QString());
     m_standing->setGuide(m_guide);
 }
 

@@ -24,7 +24,7 @@ class SweepView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SweepView(const ViewContext &context, QWidget *parent = nullptr);
+    SweepView(SweepModel &sweep, const ViewContext &context, QWidget *parent = nullptr);
 
     void refresh();
 
@@ -45,11 +45,11 @@ protected:
 
 private:
     // The sweep's model; none without an application model.
-    SweepModel *model() const;
     void loadGuide();
     void anotherSuggestion();
     void nextFromSuggestion();
 
+    SweepModel &m_sweep;
     ViewContext m_context;
     QString m_guide;
     int m_suggestionOffset = 0;

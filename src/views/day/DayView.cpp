@@ -50,9 +50,11 @@ QString randomOf(const QStringList &list)
 
 } // namespace
 
-DayView::DayView(DayPageModel &page, const ViewContext &context, QWidget *parent)
+DayView::DayView(DayPageModel &page, SweepModel &sweep, SanshinModel &mind, const ViewContext &context, QWidget *parent)
     : QWidget(parent)
     , m_page(page)
+    , m_sweep(sweep)
+    , m_mind(mind)
     , m_context(context)
 {
     setObjectName(QStringLiteral("day.view"));
@@ -230,10 +232,7 @@ void DayView::buildTop(QVBoxLayout *column)
     banner->addWidget(new SymbolLabel(Symbol::chevronRight, 8 * Kiv::scale(), Tone{Kiv::Colour::indigo}, m_banner));
     banner->addStretch(1);
     // The banner begins the sweep itself, on the sweep's own model.
-    connect(m_bannerButton, &InkButton::clicked, this, [this] {
-        if (SweepModel *sweep = SweepModel::of(m_context.model))
-            sweep->begin();
-    });
+    connect(m_bannerButton, &InkButton::clicked, this, [this] { m_sweep.begin(); });
     top->addWidget(m_banner);
     column->addWidget(m_top);
 }
@@ -344,7 +343,7 @@ void DayView::refreshStanding(const QList<DayPageRules::StandingLine> &lines)
             h->addWidget(b, 0, Qt::AlignBottom);
             // The same note as the footer's, for the mind of the shown day,
             // below the line; the whole row opens it.
-            auto *note = new SanshinNotePresenter(m_context, row);
+            auto *note = new SanshinNotePresenter(m_mind, m_context, row);
             m_mindNote = note;
             m_mindRow = row;
             row->installEventFilter(this);

@@ -21,6 +21,8 @@ class TextBlock;
 
 class QVBoxLayout;
 class DaySheet;
+class SanshinModel;
+class SweepModel;
 
 // The page of the "day" tab: one calendar day at a time, as its model
 // (DayPageModel) holds it. The page follows the model's changes and builds
@@ -32,7 +34,8 @@ class DayView : public QWidget
 {
     Q_OBJECT
 public:
-    DayView(DayPageModel &page, const ViewContext &context, QWidget *parent = nullptr);
+    DayView(DayPageModel &page, SweepModel &sweep, SanshinModel &mind, const ViewContext &context,
+            QWidget *parent = nullptr);
     ~DayView() override;
 
     QDate day() const { return m_page.day(); }
@@ -94,6 +97,8 @@ private:
     void askToRemove(const DayDeed &deed);
 
     DayPageModel &m_page;
+    SweepModel &m_sweep;
+    SanshinModel &m_mind;
     ViewContext m_context;
     // The cards' example lines, drawn anew each time the page is opened.
     QString m_morningExample;

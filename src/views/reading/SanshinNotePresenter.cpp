@@ -4,12 +4,12 @@
 #include "views/ink/Popover.h"
 #include "views/reading/SanshinNote.h"
 
-SanshinNotePresenter::SanshinNotePresenter(const ViewContext &context, QWidget *anchor)
+SanshinNotePresenter::SanshinNotePresenter(SanshinModel &mind, const ViewContext &context, QWidget *anchor)
     : QObject(anchor)
     , m_context(context)
     , m_anchor(anchor)
+    , m_mind(mind)
 {
-    m_mind = SanshinModel::of(context.model);
 }
 
 void SanshinNotePresenter::open(Isshin isshin)
@@ -21,8 +21,7 @@ void SanshinNotePresenter::open(Isshin isshin)
     auto *note = new SanshinNote(m_context, isshin, [this] {
         // Closed first, then the glossary asked for.
         close();
-        if (m_mind)
-            m_mind->askForGlossary();
+        m_mind.askForGlossary();
     });
     popover->setContent(note);
     connect(popover, &Popover::dismissed, this, &SanshinNotePresenter::closed);

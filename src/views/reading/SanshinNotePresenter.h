@@ -17,7 +17,7 @@ class SanshinNotePresenter : public QObject
 {
     Q_OBJECT
 public:
-    SanshinNotePresenter(const ViewContext &context, QWidget *anchor);
+    SanshinNotePresenter(SanshinModel &mind, const ViewContext &context, QWidget *anchor);
 
     void open(Isshin isshin);
     void close();
@@ -31,6 +31,6 @@ signals:
 private:
     ViewContext m_context;
     QWidget *m_anchor;
-    SanshinModel *m_mind = nullptr; // none without a model
+    SanshinModel &m_mind;
     QPointer<Popover> m_popover;
 };

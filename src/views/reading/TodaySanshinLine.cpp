@@ -12,7 +12,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-TodaySanshinLine::TodaySanshinLine(const ViewContext &context, QWidget *parent)
+TodaySanshinLine::TodaySanshinLine(SanshinModel &mind, const ViewContext &context, QWidget *parent)
     : QAbstractButton(parent)
     , m_context(context)
 {
@@ -33,15 +33,15 @@ TodaySanshinLine::TodaySanshinLine(const ViewContext &context, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_label);
 
-    m_presenter = new SanshinNotePresenter(context, this);
+    m_presenter = new SanshinNotePresenter(mind, context, this);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (!m_context.snapshot)
             m_presenter->open(m_isshin);
     });
     display(SanshinModel::today());
     // Today's mind turns with the date, also while the line stands in view.
-    if (m_context.model && !m_context.snapshot)
-        connect(SanshinModel::of(m_context.model), &SanshinModel::dayChanged, this, [this] {
+    if (!m_context.snapshot)
+        connect(&mind, &SanshinModel::dayChanged, this, [this] {
             if (!m_given)
                 display(SanshinModel::today());
         });

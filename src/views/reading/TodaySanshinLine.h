@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 
+class SanshinModel;
 class SanshinNotePresenter;
 class TextBlock;
 
@@ -17,7 +18,7 @@ class TodaySanshinLine : public QAbstractButton
 {
     Q_OBJECT
 public:
-    TodaySanshinLine(const ViewContext &context, QWidget *parent = nullptr);
+    TodaySanshinLine(SanshinModel &mind, const ViewContext &context, QWidget *parent = nullptr);
 
     void setIsshin(Isshin isshin);
     Isshin isshin() const { return m_isshin; }

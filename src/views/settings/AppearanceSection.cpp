@@ -36,7 +36,7 @@ AppearanceSection::AppearanceSection(SettingsModel &model, const ViewContext &co
         const double value = choices.at(i).value;
         connect(choice, &ChoiceRow::clicked, this, [this, value] {
             if (!m_context.snapshot)
-                m_model.setSetting("textScale", value);
+                m_model.setSetting(AppSettings::kTextScale, value);
         });
         sizes->addWidget(choice);
         group->add(choice);
@@ -49,23 +49,24 @@ AppearanceSection::AppearanceSection(SettingsModel &model, const ViewContext &co
     m_face->setOptions(AppearanceChoices::faceOptions());
     connect(m_face, &PickerRow::chosen, this, [this](const QString &tag) {
         if (const std::optional<FocusVisual> visual = focusVisualFromRaw(tag))
-            m_model.setSetting("focusVisual", QVariant::fromValue(*visual));
+            m_model.setSetting(AppSettings::kFocusVisual, *visual);
     });
     face->addWidget(m_face);
     m_faceDescription = SettingsStyle::description(QString());
     m_faceDescription->setObjectName(QStringLiteral("settings.appearance.faceDescription"));
     face->addWidget(m_faceDescription);
 
-    follow(model, {"textScale", "focusVisual"}, [this] { refresh(); });
+    follow(
+        model, [this] { refresh(); }, AppSettings::kTextScale, AppSettings::kFocusVisual);
     refresh();
 }
 
 void AppearanceSection::refresh()
 {
-    const std::optional<int> size = AppearanceChoices::textSizeIndex(m_model.setting("textScale").toDouble());
+    const std::optional<int> size = AppearanceChoices::textSizeIndex(m_model.setting(AppSettings::kTextScale));
     for (int i = 0; i < m_sizes.size(); ++i)
         m_sizes.at(i)->setChosen(size == i);
-    const auto visual = m_model.setting("focusVisual").value<FocusVisual>();
+    const auto visual = m_model.setting(AppSettings::kFocusVisual);
     m_face->setSelection(rawValue(visual));
     m_faceDescription->setText(AppearanceChoices::faceDescription(visual));
 }

@@ -61,9 +61,8 @@ CalendarSection::CalendarSection(SettingsModel &model, const ViewContext &contex
 
     connect(&m_model, &SettingsModel::changed, this, &CalendarSection::refresh);
     follow(
-        m_model,
-        {"calendarEnabled", "calendarIdentifier", "planCalendarIdentifier", "visibleCalendarIDs", "calendarShowsTitle"},
-        [this] { refresh(); });
+        m_model, [this] { refresh(); }, AppSettings::kCalendarEnabled, AppSettings::kCalendarIdentifier,
+        AppSettings::kPlanCalendarIdentifier, AppSettings::kVisibleCalendarIDs, AppSettings::kCalendarShowsTitle);
     refresh();
 }
 
@@ -135,11 +134,11 @@ void CalendarSection::buildRecords(QVBoxLayout *column)
     column->addWidget(m_writeBackNote);
     m_recordBreaks = new ToggleRow(L("休憩も記録する"), SettingsStyle::captionFont());
     m_recordBreaks->setObjectName(QStringLiteral("settings.calendar.recordBreaks"));
-    bind(m_model, m_recordBreaks, "recordBreaks");
+    bind(m_model, m_recordBreaks, AppSettings::kRecordBreaks);
     column->addWidget(m_recordBreaks);
     m_showsTitle = new ToggleRow(L("予定名に題目を出す"), SettingsStyle::captionFont());
     m_showsTitle->setObjectName(QStringLiteral("settings.calendar.showsTitle"));
-    bind(m_model, m_showsTitle, "calendarShowsTitle");
+    bind(m_model, m_showsTitle, AppSettings::kCalendarShowsTitle);
     column->addWidget(m_showsTitle);
     m_titleCaption = new TextBlock(QString(), SettingsStyle::captionFont(10), Tone{Kiv::Colour::inkFaint});
     m_titleCaption->setObjectName(QStringLiteral("settings.calendar.titleCaption"));

@@ -19,14 +19,14 @@ DayNoticesSection::DayNoticesSection(SettingsModel &model, const QString &header
     QVBoxLayout *plans = addColumn();
     auto *planNotices = new ToggleRow(L("置いた時刻の少し前に、そっと知らせる"), SettingsStyle::labelFont());
     planNotices->setObjectName(QStringLiteral("settings.dayNotices.planNotices"));
-    bind(model, planNotices, "planNotices");
+    bind(model, planNotices, AppSettings::kPlanNotices);
     plans->addWidget(planNotices);
     plans->addWidget(SettingsStyle::caption(PromptHours::planNoticeCaption()));
 
     QVBoxLayout *prompts = addColumn();
     auto *dayPrompts = new ToggleRow(L("朝と暮れに、問いかけを届ける"), SettingsStyle::labelFont());
     dayPrompts->setObjectName(QStringLiteral("settings.dayNotices.dayPrompts"));
-    bind(model, dayPrompts, "dayPrompts");
+    bind(model, dayPrompts, AppSettings::kDayPrompts);
     prompts->addWidget(dayPrompts);
 
     // The hours, tagged with their numbers; an hour outside a list's range
@@ -38,19 +38,19 @@ DayNoticesSection::DayNoticesSection(SettingsModel &model, const QString &header
     auto *morning = new PickerRow(L("朝"));
     morning->setObjectName(QStringLiteral("settings.dayNotices.morningHour"));
     morning->setOptions(PromptHours::morning());
-    bind(model, morning, "morningHour");
+    bind(model, morning, AppSettings::kMorningHour);
     hoursLine->addWidget(morning, 1);
     auto *evening = new PickerRow(L("暮"));
     evening->setObjectName(QStringLiteral("settings.dayNotices.eveningHour"));
     evening->setOptions(PromptHours::evening());
-    bind(model, evening, "eveningHour");
+    bind(model, evening, AppSettings::kEveningHour);
     hoursLine->addWidget(evening, 1);
     prompts->addWidget(hours);
     prompts->addWidget(SettingsStyle::caption(
         L("朝は「今日、大切にすること」、暮れは「今日、心に残ったこと」。\n答えは一日の頁に書きます。")));
 
     // The hours show while the questions are on.
-    const auto showHours = [&model, hours] { hours->setVisible(model.setting("dayPrompts").toBool()); };
+    const auto showHours = [&model, hours] { hours->setVisible(model.setting(AppSettings::kDayPrompts)); };
     showHours();
-    follow(model, {"dayPrompts"}, showHours);
+    follow(model, showHours, AppSettings::kDayPrompts);
 }

@@ -23,9 +23,8 @@ DevicesSection::DevicesSection(SettingsModel &model, const ViewContext &context,
 
     m_place = new ToggleRow(L("Google ドライブで合わせる"), SettingsStyle::labelFont());
     m_place->setObjectName(QStringLiteral("settings.devices.syncPlace"));
-    connect(m_place, &ToggleRow::toggled, this, [this](bool on) {
-        m_model.setSetting("syncPlace", QVariant::fromValue(on ? SyncPlace::drive : SyncPlace::none));
-    });
+    connect(m_place, &ToggleRow::toggled, this,
+            [this](bool on) { m_model.setSetting(AppSettings::kSyncPlace, on ? SyncPlace::drive : SyncPlace::none); });
     column->addWidget(m_place);
     m_notYet = SettingsStyle::caption(QString());
     m_notYet->setObjectName(QStringLiteral("settings.devices.notYet"));
@@ -82,7 +81,8 @@ DevicesSection::DevicesSection(SettingsModel &model, const ViewContext &context,
     m_result->setObjectName(QStringLiteral("settings.devices.result"));
     column->addWidget(m_result);
 
-    follow(model, {"syncPlace", "lastSyncedAt"}, [this] { refresh(); });
+    follow(
+        model, [this] { refresh(); }, AppSettings::kSyncPlace, AppSettings::kLastSyncedAt);
     connect(&m_model, &SettingsModel::changed, this, &DevicesSection::refresh);
     refresh();
 }

@@ -10,6 +10,6 @@ MenuBarSection::MenuBarSection(SettingsModel &model, const QString &header, QWid
     setObjectName(QStringLiteral("settings.menuBar"));
     auto *seconds = new ToggleRow(L("トレイの残り時間を秒まで出す"), SettingsStyle::labelFont());
     seconds->setObjectName(QStringLiteral("settings.menuBar.showSeconds"));
-    bind(model, seconds, "showSecondsInMenuBar");
+    bind(model, seconds, AppSettings::kShowSecondsInMenuBar);
     addRow(seconds);
 }

@@ -24,7 +24,7 @@ ReadingSection::ReadingSection(SettingsModel &model, const ViewContext &context,
     auto *intro = SettingsStyle::button(L("初めの三枚を、もう一度"), QStringLiteral("settings.reading.intro"));
     connect(intro, &InkButton::clicked, this, [this] {
         if (!m_context.snapshot)
-            m_model.setSetting("hasSeenIntro", false);
+            m_model.setSetting(AppSettings::kHasSeenIntro, false);
     });
     column->addLayout(SettingsStyle::buttonRow({intro}));
     column->addWidget(SettingsStyle::caption(

@@ -103,30 +103,30 @@ SettingsSection::~SettingsSection()
         disconnect(connection);
 }
 
-void SettingsSection::bind(SettingsModel &model, ToggleRow *row, const char *setting)
+void SettingsSection::bind(SettingsModel &model, ToggleRow *row, const SettingKey<bool> &key)
 {
-    const QByteArray name(setting);
-    const auto show = [&model, row, name] { row->setOn(model.setting(name.constData()).toBool()); };
+    const auto show = [&model, row, key] { row->setOn(model.setting(key)); };
     show();
-    connect(row, &ToggleRow::toggled, &model, [&model, name](bool on) { model.setSetting(name.constData(), on); });
-    follow(model, {name}, show);
+    connect(row, &ToggleRow::toggled, &model, [&model, key](bool on) { model.setSetting(key, on); });
+    follow(model, show, key);
 }
 
-void SettingsSection::bind(SettingsModel &model, PickerRow *picker, const char *setting)
+void SettingsSection::bind(SettingsModel &model, PickerRow *picker, const SettingKey<QString> &key)
 {
-    const QByteArray name(setting);
-    const auto show = [&model, picker, name] { picker->setSelection(model.setting(name.constData()).toString()); };
+    const auto show = [&model, picker, key] { picker->setSelection(model.setting(key)); };
     show();
-    connect(picker, &PickerRow::chosen, &model,
-            [&model, name](const QString &tag) { model.setSetting(name.constData(), tag); });
-    follow(model, {name}, show);
+    connect(picker, &PickerRow::chosen, &model, [&model, key](const QString &tag) { model.setSetting(key, tag); });
+    follow(model, show, key);
 }
 
-void SettingsSection::follow(SettingsModel &model, const QList<QByteArray> &settings,
-                             const std::function<void()> &refresh)
+void SettingsSection::bind(SettingsModel &model, PickerRow *picker, const SettingKey<int> &key)
 {
-    m_following << connect(&model, &SettingsModel::settingChanged, this, [settings, refresh](const QByteArray &name) {
-        if (settings.contains(name))
-            refresh();
+    const auto show = [&model, picker, key] { picker->setSelection(QString::number(model.setting(key))); };
+    show();
+    connect(picker, &PickerRow::chosen, &model, [&model, key](const QString &tag) {
+        bool number = false;
+        if (const int value = tag.toInt(&number); number)
+            model.setSetting(key, value);
     });
+    follow(model, show, key);
 }

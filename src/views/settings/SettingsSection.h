@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "model/SettingsModel.h"
+
 #include <QList>
 #include <QMetaObject>
 #include <QString>
@@ -9,7 +10,6 @@
 
 class PickerRow;
 class QVBoxLayout;
-class SettingsModel;
 class TextBlock;
 class ToggleRow;
 
@@ -39,14 +39,19 @@ public:
     static constexpr int kRowInsetY = 9;
 
 protected:
-    // Binds a control to one plain setting of the window's model, by the
-    // name of its property: the control shows the setting now and whenever
-    // it changes, here or elsewhere, and the user's change writes it. A
-    // picker's tags are the setting's values as text.
-    void bind(SettingsModel &model, ToggleRow *row, const char *setting);
-    void bind(SettingsModel &model, PickerRow *picker, const char *setting);
+    // Binds a control to one plain setting of the window's model, by its
+    // key: the control shows the setting now and whenever it changes, here
+    // or elsewhere, and the user's change writes it. A picker's tags are the
+    // setting's values as text.
+    void bind(SettingsModel &model, ToggleRow *row, const SettingKey<bool> &key);
+    void bind(SettingsModel &model, PickerRow *picker, const SettingKey<QString> &key);
+    void bind(SettingsModel &model, PickerRow *picker, const SettingKey<int> &key);
     // Calls refresh whenever one of these settings changes.
-    void follow(SettingsModel &model, const QList<QByteArray> &settings, const std::function<void()> &refresh);
+    template<typename... T>
+    void follow(SettingsModel &model, const std::function<void()> &refresh, const SettingKey<T> &...keys)
+    {
+        (m_following << ... << model.onSettingChanged(keys, this, refresh));
+    }
 
 private:
     class Panel;

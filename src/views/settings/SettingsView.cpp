@@ -123,16 +123,15 @@ SettingsView::SettingsView(SettingsModel &model, const ViewContext &context, QWi
 
     // Writing finished rounds to a calendar needs calendar access.
     if (!m_context.snapshot)
-        connect(&m_model, &SettingsModel::settingChanged, this, [this](const QByteArray &name) {
-            if (name == "calendarEnabled")
-                m_model.askForCalendarsToWrite();
-        });
+        m_askToWrite =
+            m_model.onSettingChanged(AppSettings::kCalendarEnabled, this, [this] { m_model.askForCalendarsToWrite(); });
 }
 
 SettingsView::~SettingsView()
 {
     // The model outlives the window.
     disconnect(&m_model, nullptr, this, nullptr);
+    disconnect(m_askToWrite);
 }
 
 SettingsSection *SettingsView::section(const QString &name) const

@@ -3,6 +3,7 @@
 #include "views/ink/ViewContext.h"
 
 #include <QList>
+#include <QMetaObject>
 #include <QString>
 #include <QWidget>
 
@@ -50,6 +51,8 @@ protected:
 
 private:
     SettingsModel &m_model;
+    // Turning on the writing of rounds to a calendar asks for its access.
+    QMetaObject::Connection m_askToWrite;
     ViewContext m_context;
     QScrollArea *m_scroll = nullptr;
     QList<SettingsSection *> m_sections;

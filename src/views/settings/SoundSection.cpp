@@ -41,7 +41,7 @@ SoundSection::SoundSection(SettingsModel &model, const ViewContext &context, con
     // The bell at the end of a sitting.
     auto *enabled = new ToggleRow(L("区切りの終わりに鐘を撞く"), SettingsStyle::labelFont());
     enabled->setObjectName(QStringLiteral("settings.sound.enabled"));
-    bind(model, enabled, "soundEnabled");
+    bind(model, enabled, AppSettings::kSoundEnabled);
     addRow(enabled);
 
     QVBoxLayout *bell = nullptr;
@@ -49,7 +49,7 @@ SoundSection::SoundSection(SettingsModel &model, const ViewContext &context, con
     auto *bellPicker = new PickerRow(L("鐘"));
     bellPicker->setObjectName(QStringLiteral("settings.sound.bell"));
     bellPicker->setOptions(SoundRows::bellOptions());
-    bind(model, bellPicker, "bell");
+    bind(model, bellPicker, AppSettings::kBell);
     bell->addWidget(bellPicker);
     auto *ringLine = new QHBoxLayout;
     ringLine->setContentsMargins(0, 0, 0, 0);
@@ -69,7 +69,7 @@ SoundSection::SoundSection(SettingsModel &model, const ViewContext &context, con
     auto *scenePicker = new PickerRow(L("音の景色"));
     scenePicker->setObjectName(QStringLiteral("settings.sound.scene"));
     scenePicker->setOptions(SoundRows::sceneOptions());
-    bind(model, scenePicker, "ambienceScene");
+    bind(model, scenePicker, AppSettings::kAmbienceScene);
     addRow(scenePicker);
 
     // The user's own sounds.
@@ -109,7 +109,7 @@ SoundSection::SoundSection(SettingsModel &model, const ViewContext &context, con
     m_volume->setFocusPolicy(Qt::StrongFocus);
     connect(m_volume, &QSlider::valueChanged, this, [this](int value) {
         if (!m_context.snapshot)
-            m_model.setSetting("ambienceVolume", double(value) / kVolumeSteps);
+            m_model.setSetting(AppSettings::kAmbienceVolume, double(value) / kVolumeSteps);
     });
     volumeLine->addWidget(m_volume, 1, Qt::AlignVCenter);
     m_preview = SettingsStyle::button(L("試す"), QStringLiteral("settings.sound.preview"));
@@ -124,8 +124,11 @@ SoundSection::SoundSection(SettingsModel &model, const ViewContext &context, con
     addRow(SettingsStyle::caption(
         L("集中しているあいだだけ流れ、休みと停止では静かになります。音源は持たず、その場で作っています。")));
 
-    follow(model, {"soundEnabled", "bell", "ambienceScene", "ambienceVolume"}, [this] { refresh(); });
-    follow(model, {"customSoundName"}, [this] { markChosen(); });
+    follow(
+        model, [this] { refresh(); }, AppSettings::kSoundEnabled, AppSettings::kBell, AppSettings::kAmbienceScene,
+        AppSettings::kAmbienceVolume);
+    follow(
+        model, [this] { markChosen(); }, AppSettings::kCustomSoundName);
     connect(&m_model, &SettingsModel::changed, this, &SoundSection::refresh);
     refresh();
 }
@@ -146,7 +149,7 @@ void SoundSection::refresh()
     m_sceneDetail->setText(rows.sceneDetail);
     {
         const QSignalBlocker quiet(m_volume);
-        m_volume->setValue(int(std::lround(m_model.setting("ambienceVolume").toDouble() * kVolumeSteps)));
+        m_volume->setValue(int(std::lround(m_model.setting(AppSettings::kAmbienceVolume) * kVolumeSteps)));
     }
     m_previewing = rows.previewing;
     m_preview->setText(rows.previewLabel);
@@ -204,7 +207,7 @@ void SoundSection::rebuildSoundRows()
 
 void SoundSection::markChosen()
 {
-    const auto chosen = m_model.setting("customSoundName").value<std::optional<QString>>();
+    const auto chosen = m_model.setting(AppSettings::kCustomSoundName);
     for (int i = 0; i < m_soundRows.size() && i < m_sounds.size(); ++i)
         m_soundRows.at(i)->setChosen(chosen == m_sounds.at(i).name);
 }

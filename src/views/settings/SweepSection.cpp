@@ -2,7 +2,6 @@
 
 #include "core/L.h"
 #include "model/SettingsModel.h"
-#include "model/SweepModel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 #include "views/settings/SettingsStyle.h"
@@ -20,8 +19,7 @@ SweepSection::SweepSection(SettingsModel &model, const ViewContext &context, con
     connect(begin, &InkButton::clicked, this, [this] {
         if (m_context.snapshot)
             return;
-        if (SweepModel *sweep = SweepModel::of(m_context.model))
-            sweep->begin();
+        m_model.beginSweep();
         window()->close();
     });
     column->addLayout(SettingsStyle::buttonRow({begin}));

@@ -2,7 +2,9 @@
 
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -91,7 +93,14 @@ TEST(SystemClock, WaitsOnKeptTimersStayApart)
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return fired.size() >= 4; }, 5000));
     QTest::qWait(20);
-    EXPECT_EQ(std::string(fired.begin(), fired.end()), "abcd");
+    // On a busy machine 'a' may fire late enough that 'b', due 5 ms after
+    // it, comes after 'c': only the order within each chain is promised.
+    const std::string order(fired.begin(), fired.end());
+    std::string each = order;
+    std::sort(each.begin(), each.end());
+    EXPECT_EQ(each, "abcd") << order;
+    EXPECT_LT(order.find('a'), order.find('b')) << order;
+    EXPECT_LT(order.find('c'), order.find('d')) << order;
 
     // Many waits one after another, each from the call before, as a ticker does.
     int ticks = 0;

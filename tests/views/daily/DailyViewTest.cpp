@@ -46,7 +46,7 @@ struct DailyViewTest : ViewTest
         ViewContext context;
         context.model = model;
         context.snapshot = snapshot;
-        view = std::make_unique<DailyView>(context);
+        view = std::make_unique<DailyView>(model->practices(), context);
         view->resize(420, 640);
         view->show();
         QCoreApplication::processEvents();
@@ -402,7 +402,7 @@ TEST_F(DailyViewTest, DayChipsPlaceThePracticeOnTodayTomorrowAndItsOtherDay)
     context.model = model;
     PracticeShelfModel::Card strange;
     strange.item = foreign;
-    DailyCard stranger(context, strange);
+    DailyCard stranger(model->practices(), context, strange);
     stranger.show();
     stranger.openPanel();
     ASSERT_NE(stranger.panel(), nullptr);
@@ -468,7 +468,7 @@ TEST_F(DailyViewTest, Pictures)
                 ViewContext context;
                 context.model = model;
                 context.snapshot = true;
-                DailyView still(context);
+                DailyView still(model->practices(), context);
                 still.setPalette(Kiv::palette(a));
                 still.resize(int(420 * scale), int(560 * scale));
                 still.show();
@@ -491,7 +491,7 @@ TEST_F(DailyViewTest, Pictures)
             ViewContext context;
             context.model = model;
             context.snapshot = true;
-            DailyCardPanel panel(context, sitCard);
+            DailyCardPanel panel(model->practices(), context, sitCard);
             panel.setPalette(Kiv::palette(a));
             panel.setAutoFillBackground(true);
             panel.adjustSize();
@@ -511,7 +511,7 @@ TEST_F(DailyViewTest, Pictures)
     ViewContext context;
     context.model = model;
     context.snapshot = true;
-    DailyView still(context);
+    DailyView still(model->practices(), context);
     still.resize(420, 560);
     still.show();
     QCoreApplication::processEvents();

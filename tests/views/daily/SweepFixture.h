@@ -50,7 +50,7 @@ struct SweepFixture : ViewTest
         ViewContext context;
         context.model = model;
         context.snapshot = snapshot;
-        view = std::make_unique<SweepView>(context);
+        view = std::make_unique<SweepView>(model->sweep(), context);
         view->resize(520, 760);
         view->show();
         QCoreApplication::processEvents();

@@ -63,7 +63,7 @@ TEST_F(SweepPicturesTest, EveryStep)
                     ViewContext context;
                     context.model = model;
                     context.snapshot = true;
-                    SweepView still(context);
+                    SweepView still(model->sweep(), context);
                     still.setPalette(Kiv::palette(a));
                     still.resize(
                         QSize(int(520 * std::sqrt(scale)), int(760 * scale)).expandedTo(still.minimumSizeHint()));

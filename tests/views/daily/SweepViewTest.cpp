@@ -206,7 +206,7 @@ TEST_F(SweepViewTest, TheLookBackShowsWordsAndTitlesOnlyWhenThereAreAny)
     round(QStringLiteral("garden"), 16, 25);
     ViewContext context;
     context.model = model;
-    view = std::make_unique<SweepView>(context);
+    view = std::make_unique<SweepView>(model->sweep(), context);
     view->resize(520, 760);
     view->show();
     QCoreApplication::processEvents();

@@ -47,7 +47,7 @@ struct DayFixture : ViewTest
         context.model = model;
         context.desktop = &desk;
         context.snapshot = snapshot;
-        view = std::make_unique<DayView>(model->dayPage(), context);
+        view = std::make_unique<DayView>(model->dayPage(), model->sweep(), model->sanshin(), context);
         view->resize(width, 800);
         if (!snapshot)
             view->show();

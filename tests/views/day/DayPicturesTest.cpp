@@ -58,7 +58,7 @@ TEST_F(DayPicturesTest, Pictures)
                     ViewContext context;
                     context.model = model;
                     context.snapshot = true;
-                    DayView still(model->dayPage(), context);
+                    DayView still(model->dayPage(), model->sweep(), model->sanshin(), context);
                     ThemeBinding::applyTo(&still);
                     still.resize(width, 800);
                     still.show();

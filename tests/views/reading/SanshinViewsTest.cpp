@@ -38,7 +38,7 @@ TEST_F(SanshinViewsTest, CardAndLineShowTheMindOfTheClocksDate)
     EXPECT_EQ(card.isshin(), Isshin(Isshin::daishin));
 
     Lang::setForTesting(false);
-    TodaySanshinLine line(ViewContext{});
+    TodaySanshinLine line(rig->build().sanshin(), ViewContext{});
     EXPECT_EQ(line.label()->text(), QStringLiteral("Today’s mind: Rōshin · care for it as a parent cares"));
     EXPECT_EQ(line.toolTip(), QStringLiteral("About the three minds"));
     EXPECT_EQ(line.accessibleDescription(), QStringLiteral("Open the note on the three minds"));
@@ -69,7 +69,7 @@ TEST_F(SanshinViewsTest, TheLineOpensTheNoteAndItsButtonAsksForTheGlossary)
     AppModel &model = rig->build();
     QWidget window;
     window.resize(500, 300);
-    TodaySanshinLine line(ViewContext{&model, false, std::nullopt, nullptr}, &window);
+    TodaySanshinLine line(model.sanshin(), ViewContext{&model, false, std::nullopt, nullptr}, &window);
     line.setGeometry(10, 250, 400, line.heightForWidth(400));
     window.show();
     QSignalSpy glossary(&model, &AppModel::glossaryAsked);
