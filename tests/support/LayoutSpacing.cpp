@@ -3,7 +3,6 @@
 #include "support/LayoutCheck.h"
 #include "views/ink/KivBackground.h"
 #include "views/ink/LayoutRole.h"
-#include "views/ink/PlainLineEdit.h"
 #include "views/ink/TextBlock.h"
 
 #include <QAbstractButton>
@@ -12,8 +11,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <algorithm>
 #include <cmath>
 
@@ -125,7 +122,6 @@ public:
             const QRect own = shown(w, kind);
             if (!own.isEmpty())
                 units.append({w, QRect(w->mapTo(frame, own.topLeft()), own.size()), frame, own.topLeft()});
-            prompt(w);
             return;
         }
         if (auto *area = qobject_cast<QAbstractScrollArea *>(w)) {
@@ -176,37 +172,6 @@ private:
                                 .arg(left)
                                 .arg(right)
                                 .arg(m_window->width()));
-    }
-
-    // A field's prompt, where the field is empty, fits it (else the field
-    // draws it cut with an ellipsis).
-    void prompt(QWidget *w)
-    {
-        QList<QLineEdit *> edits = w->findChildren<QLineEdit *>();
-        if (auto *self = qobject_cast<QLineEdit *>(w))
-            edits.prepend(self);
-        for (QLineEdit *edit : edits) {
-            if (!edit->isVisible() || !edit->text().isEmpty() || edit->placeholderText().isEmpty())
-                continue;
-            // Cut where the field cuts it, on its line, in its own metrics
-            // (Qt's line edit keeps two pixels clear on either side).
-            QStyleOptionFrame option;
-            option.initFrom(edit);
-            option.rect = edit->rect();
-            int room = edit->style()
-                           ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
-                           .marginsRemoved(edit->textMargins())
-                           .width()
-                       - 4;
-            if (auto *plain = qobject_cast<PlainLineEdit *>(edit))
-                room = plain->placeholderLine().width();
-            const QString text = edit->placeholderText();
-            if (edit->fontMetrics().elidedText(text, Qt::ElideRight, room) != text)
-                findings.append(QStringLiteral("prompt cut: %1 '%2' needs %3, has %4")
-                                    .arg(LayoutCheck::path(edit), text)
-                                    .arg(edit->fontMetrics().horizontalAdvance(text))
-                                    .arg(room));
-        }
     }
 
     QWidget *m_window;

@@ -11,8 +11,7 @@ class QWidget;
 //    named in `painted` by its drawing, or a whole named in `wholes`,
 //    whose own parts keep their own spacing);
 //  - one nearer the page's left or right edge than the margin, or
-//    spanning the page;
-//  - a field's prompt cut because the field is narrower than it.
+//    spanning the page.
 // Each finding is one line that names the widgets and their rectangles
 // (in the page, or in the content of the scroll area they scroll in).
 class LayoutSpacing

@@ -30,9 +30,6 @@ public:
     // The room kept after the caret of a centred empty field, so that Qt
     // centres the caret where the placeholder begins; 0 otherwise.
     int caretRoom() const { return m_caretRoom; }
-    // The line the placeholder is drawn on (the field's text line, without
-    // the room kept for the caret): a placeholder wider than it is cut.
-    QRect placeholderLine() const;
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -42,6 +39,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The line the placeholder is drawn on (the field's text line, without
+    // the room kept for the caret).
+    QRect placeholderLine() const;
     void placeCaret();
 
     Tone m_tone{Kiv::Colour::ink};

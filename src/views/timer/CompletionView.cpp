@@ -90,6 +90,22 @@ QRect CompletionView::actionsArea() const
     return area;
 }
 
+void CompletionView::setMarkShown(bool shown)
+{
+    if (shown != markShown())
+        m_mark->setVisible(shown);
+}
+
+bool CompletionView::markShown() const
+{
+    return !m_mark->isHidden();
+}
+
+int CompletionView::markRoom() const
+{
+    return m_mark->sizeHint().height() + layout()->spacing();
+}
+
 void CompletionView::refresh()
 {
     if (!m_run)

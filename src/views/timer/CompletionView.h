@@ -28,6 +28,12 @@ public:
     void refresh();
     // Where its ways on (again, let go, mark done) stand, as laid out.
     QRect actionsArea() const;
+    // The brush circle, which gives way where a short room needs its
+    // height for the rest.
+    void setMarkShown(bool shown);
+    bool markShown() const;
+    // The height the brush circle takes with its gap below it.
+    int markRoom() const;
 
 private:
     RunModel *m_run;

@@ -27,8 +27,16 @@ QStringList lineAt(const Isshin &isshin, const CardFonts &f, double width)
 {
     if (QFontMetricsF(f.line).horizontalAdvance(isshin.line()) <= width)
         return {isshin.line()};
-    const QStringList lines = LineBreaker::lines(isshin.line(), f.line, width, LineBreaker::Breaks::phrases);
-    return lines.isEmpty() ? QStringList{QString()} : lines;
+    QStringList lines = LineBreaker::lines(isshin.line(), f.line, width, LineBreaker::Breaks::phrases);
+    if (lines.isEmpty())
+        return {QString()};
+    // Two lines at most, so that the card keeps one height whichever mind
+    // the day has: what a third would hold is cut short on the second.
+    if (lines.size() > 2) {
+        const QString rest = lines.mid(1).join(QLatin1Char(' '));
+        lines = {lines.first(), QFontMetricsF(f.line).elidedText(rest, Qt::ElideRight, width)};
+    }
+    return lines;
 }
 
 int heightFor(const CardFonts &f, int lines)
@@ -44,7 +52,7 @@ IsshinView::IsshinView(const ViewContext &context, QWidget *parent)
     , m_isshin(Isshin::of(Clock::current().now()))
 {
     setObjectName(QStringLiteral("timer.isshin"));
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setIsshin(m_isshin);
@@ -86,11 +94,17 @@ void IsshinView::followToday()
 
 QSize IsshinView::sizeHint() const
 {
+    // As wide as the widest of the three minds, each on one line: the card
+    // keeps its size when the day turns.
     const CardFonts f;
-    const double row = QFontMetricsF(f.name).horizontalAdvance(m_isshin.name()) + kRowSpacing
-                       + QFontMetricsF(f.reading).horizontalAdvance(m_isshin.reading());
-    const double line = QFontMetricsF(f.line).horizontalAdvance(m_isshin.line());
-    return QSize(int(std::ceil(std::max(row, line))) + 2, heightFor(f, 1));
+    double widest = 0;
+    for (const Isshin::Case mind : Isshin::allCases()) {
+        const Isshin isshin(mind);
+        const double row = QFontMetricsF(f.name).horizontalAdvance(isshin.name()) + kRowSpacing
+                           + QFontMetricsF(f.reading).horizontalAdvance(isshin.reading());
+        widest = std::max({widest, row, QFontMetricsF(f.line).horizontalAdvance(isshin.line())});
+    }
+    return QSize(int(std::ceil(widest)) + 2, heightFor(f, 1));
 }
 
 QSize IsshinView::minimumSizeHint() const
@@ -100,8 +114,13 @@ QSize IsshinView::minimumSizeHint() const
 
 int IsshinView::heightForWidth(int width) const
 {
+    // As tall as the longest of the three minds' lines needs, so that the
+    // screen around the card stands still when the day turns.
     const CardFonts f;
-    return heightFor(f, int(lineAt(m_isshin, f, width).size()));
+    int lines = 1;
+    for (const Isshin::Case mind : Isshin::allCases())
+        lines = std::max(lines, int(lineAt(Isshin(mind), f, width).size()));
+    return heightFor(f, lines);
 }
 
 void IsshinView::draw(QPainter &painter, QSizeF size, Isshin isshin)

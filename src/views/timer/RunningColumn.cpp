@@ -65,9 +65,9 @@ void RunningColumn::makeAsides(const ViewContext &context)
     // The card of the present moment's mind, shown during focus.
     m_isshin = new IsshinView(context);
     m_isshinRow = centred(m_isshin, kGaps[atIsshin], this);
-    // Clear of the window's edges as the titles are: a long line is cut
-    // within the column, not against the edge.
-    m_isshinRow->layout()->setContentsMargins(24, kGaps[atIsshin], 24, 0);
+    // Clear of the window's edges by the screen's margin: a long line
+    // wraps within the column, never against the edge.
+    m_isshinRow->layout()->setContentsMargins(kSideMargin, kGaps[atIsshin], kSideMargin, 0);
 
     m_rhythm = new RhythmView;
     m_rhythm->setObjectName(QStringLiteral("timer.rhythm"));
@@ -120,7 +120,6 @@ RunningFit::Column RunningColumn::measureSit(int width) const
     column.controls = atControls;
     // Rows of larger text keep farther apart, as the text grows.
     column.closedGap = Fit::closedGapAt(Kiv::scale());
-    const int lines = width - 48;
     std::vector<Fit::Row> &rows = column.rows;
     rows.resize(rowCount);
     const bool ring = m_sitFace == TimerViewState::Face::ring;
@@ -131,7 +130,7 @@ RunningFit::Column RunningColumn::measureSit(int width) const
     // A title being written in stays.
     rows[atRounds] = {heightIn(m_titleField, width - 88), kGaps[atRounds],
                       ReadingOrder::holdsFocus(m_roundsLine) ? Fit::Kind::keep : Fit::Kind::title};
-    rows[atIsshin] = {heightIn(m_isshin, lines), kGaps[atIsshin], Fit::Kind::aside};
+    rows[atIsshin] = {heightIn(m_isshin, width - 2 * kSideMargin), kGaps[atIsshin], Fit::Kind::aside};
     rows[atRhythm] = {m_rhythm->sizeHint().height(), kGaps[atRhythm], Fit::Kind::aside};
     m_controls->measureSit(rows, width);
     return column;

@@ -116,7 +116,7 @@ struct RunningFit
     // The least gap between two rows at the default text size, and at the
     // largest the settings offer (1.5).
     static constexpr int kClosedGap = 4;
-    static constexpr int kLargestClosedGap = 12;
+    static constexpr int kLargestClosedGap = 9;
     // In between, in proportion to the text size.
     static int closedGapAt(double textScale);
     static constexpr int kOuterGap = 12; // above and below the column

@@ -4,7 +4,6 @@
 #include "core/L.h"
 #include "model/RunModel.h"
 #include "views/ink/InkButton.h"
-#include "views/ink/LayoutRole.h"
 #include "views/ink/Motion.h"
 #include "views/ink/PlainLineEdit.h"
 #include "views/ink/Popover.h"
@@ -12,7 +11,6 @@
 #include "views/timer/TaskPicker.h"
 
 #include <QEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -103,14 +101,9 @@ TaskTitleField::TaskTitleField(const ViewContext &context, const QString &placeh
     if (context.snapshot) {
         m_still = TextBlock::label(QString(), font, Tone{Kiv::Colour::ink}, this);
         m_still->setAlignment(Qt::AlignCenter);
-        m_still->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        m_still->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         row->addWidget(m_still, 1);
     } else {
-        // The field with its prompt laid over it, in lines where the field
-        // is too narrow to show it on one (a large text size): the prompt
-        // is a question and reads whole.
-        auto *cell = new QGridLayout;
-        cell->setContentsMargins(0, 0, 0, 0);
         m_edit = new PlainLineEdit(this);
         m_edit->setObjectName(QStringLiteral("timer.titleField.edit"));
         m_edit->setFont(font);
@@ -118,22 +111,11 @@ TaskTitleField::TaskTitleField(const ViewContext &context, const QString &placeh
         m_edit->setPlaceholderText(placeholder);
         m_edit->setAccessibleName(placeholder);
         m_edit->installEventFilter(this);
-        m_edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        m_prompt = TextBlock::label(placeholder, font, Tone{Kiv::Colour::inkFaint}, this);
-        m_prompt->setObjectName(QStringLiteral("timer.titleField.prompt"));
-        m_prompt->setMaxLines(3);
-        m_prompt->setAlignment(Qt::AlignCenter);
-        m_prompt->setAttribute(Qt::WA_TransparentForMouseEvents);
-        LayoutRole::setOverlay(m_prompt); // laid over the empty field, in its place
-        m_prompt->hide();
-        cell->addWidget(m_edit, 0, 0);
-        cell->addWidget(m_prompt, 0, 0);
-        row->addLayout(cell, 1);
+        row->addWidget(m_edit, 1);
         // Every change of the text is the user's, typed or given through
         // the accessible text interface (dictation, voice control); a
         // change from the engine's title finds it set already.
         connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
-            placePrompt();
             if (m_run)
                 m_run->setTaskTitle(text);
         });
@@ -179,8 +161,6 @@ void TaskTitleField::refresh()
     if (m_edit && m_edit->text() != title)
         m_edit->setText(title);
     if (m_still) {
-        // The prompt reads whole, in lines where it must; a title keeps to one.
-        m_still->setMaxLines(title.isEmpty() ? 3 : 1);
         m_still->setText(title.isEmpty() ? m_placeholder : title);
         m_still->setTone(title.isEmpty() ? Tone{Kiv::Colour::inkFaint} : Tone{Kiv::Colour::ink});
     }
@@ -213,25 +193,8 @@ void TaskTitleField::showEvent(QShowEvent *event)
     }
 }
 
-void TaskTitleField::placePrompt()
-{
-    if (!m_edit)
-        return;
-    // Cut exactly where the field would cut it, on its line, in its metrics.
-    const QString cut =
-        m_edit->fontMetrics().elidedText(m_placeholder, Qt::ElideRight, m_edit->placeholderLine().width());
-    const bool inLines = m_edit->text().isEmpty() && cut != m_placeholder;
-    if (inLines == m_prompt->isVisibleTo(this))
-        return;
-    m_edit->setPlaceholderText(inLines ? QString() : m_placeholder);
-    m_prompt->setVisible(inLines);
-}
-
 bool TaskTitleField::eventFilter(QObject *watched, QEvent *event)
 {
-    // A new width, or a new text size (the field keeps its width).
-    if (watched == m_edit && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
-        placePrompt();
     if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         m_underline->setFocused(event->type() == QEvent::FocusIn);
     return QWidget::eventFilter(watched, event);

@@ -42,9 +42,6 @@ protected:
 private:
     void refresh();
     void openPicker();
-    // The prompt over the field, in lines, where the field is too narrow
-    // to show it whole on one.
-    void placePrompt();
 
     class Dot;
     class Underline;
@@ -57,7 +54,6 @@ private:
     Dot *m_dot = nullptr;
     PlainLineEdit *m_edit = nullptr;
     TextBlock *m_still = nullptr;
-    TextBlock *m_prompt = nullptr;
     InkButton *m_list = nullptr;
     Underline *m_underline = nullptr;
     QPointer<Popover> m_popover;

@@ -18,9 +18,9 @@
 namespace {
 
 // The heights a painted face (the incense, the walking figure) may take.
-constexpr RunningFit::Face paintedFace()
+RunningFit::Face paintedFace(int smallest = FaceSize::kSmallestHeight)
 {
-    return {FaceSize::kHeight, FaceSize::kLeastHeight, FaceSize::kSmallestHeight};
+    return {FaceSize::kHeight, FaceSize::kLeastHeight, smallest};
 }
 
 QFont largeClockFont()
@@ -200,7 +200,8 @@ void TimerFace::applyLayout(const RunningFit::Layout &layout, int clockGap)
 
 RunningFit::Face TimerFace::sitFace(bool ring) const
 {
-    return ring ? ringFace() : paintedFace();
+    // The sitting's face gives way further where the text is larger.
+    return ring ? ringFace() : paintedFace(FaceSize::smallestAt(Kiv::scale()));
 }
 
 RunningFit::Face TimerFace::placedFaceHeights() const
@@ -263,7 +264,10 @@ QFont TimerFace::ringClockFont(int side) const
 {
     const QString text = sitClockText();
     const double own = Kiv::pixelSize(largeClockFont());
-    const double least = std::min(own, own / Kiv::scale());
+    // Down to the default text's size; at a larger text a little further,
+    // so that the ring (the face) gives way before the rows of larger
+    // text below it go.
+    const double least = std::min(own, own / std::pow(Kiv::scale(), 1.4));
     auto fits = [&text, side](double pixels) { return RingView::sideToHold(digitsBox(text, pixels)) <= side; };
     if (fits(own))
         return clockFontOf(own);

@@ -45,10 +45,16 @@ void TimerFit::fit()
     RunningFit::Column column;
     RunningFit::Level level = RunningFit::Level::whole;
     RunningFit::Layout layout;
+    RunningFit::Layout sitting;
     auto lay = [&](int width) {
-        sit = s.column->measureSit(width);
-        level = RunningFit::settle(sit, room, settled);
-        const RunningFit::Layout sitting = RunningFit::at(sit, level, room);
+        // The sitting places the controls as it stands in this window: it
+        // is measured again without the scroll bar's width only where it
+        // scrolls itself, not where another look does.
+        if (sit.rows.empty() || sitting.scrolls) {
+            sit = s.column->measureSit(width);
+            level = RunningFit::settle(sit, room, settled);
+            sitting = RunningFit::at(sit, level, room);
+        }
         if (s.column->face()->placedLarge().value_or(true)) {
             column = sit;
             layout = sitting;
@@ -99,13 +105,15 @@ void TimerFit::placeCompletion()
     const int room = view.height() - s.header->sizeHint().height() - s.foot->sizeHint().height();
     CompletionView *completion = s.completion;
     const bool shown = completion->isVisibleTo(s.screen);
-    const int height = !shown                            ? 0
-                       : completion->hasHeightForWidth() ? completion->heightForWidth(view.width())
-                                                         : completion->sizeHint().height();
+    auto heightOf = [&] {
+        return !shown                            ? 0
+               : completion->hasHeightForWidth() ? completion->heightForWidth(view.width())
+                                                 : completion->sizeHint().height();
+    };
     // The gap below the completion as large as the room leaves it.
-    auto placeAt = [this, &s, room, height](int top) {
+    auto placeAt = [this, &s, room, &heightOf](int top) {
         s.topGap->changeSize(0, top, QSizePolicy::Minimum, QSizePolicy::Fixed);
-        s.bottomGap->changeSize(0, std::clamp(room - top - height, 0, RunningFit::kOuterGap), QSizePolicy::Minimum,
+        s.bottomGap->changeSize(0, std::clamp(room - top - heightOf(), 0, RunningFit::kOuterGap), QSizePolicy::Minimum,
                                 QSizePolicy::Expanding);
         s.body->layout()->invalidate();
         settle();
@@ -117,31 +125,63 @@ void TimerFit::placeCompletion()
     // Centred in the room; but where its row of ways on would stand over
     // the place the sitting's controls hold in this room (the main button
     // a moment ago), moved up or down just clear of it, so that a click
-    // meant for Pause never lets the run go.
+    // meant for Pause never lets the run go. Where the room is too short
+    // for that, the brush circle gives way first. The completion as it
+    // stands tells where its ways on stand with the circle and without.
+    const int height = heightOf();
     const int centred = std::max(RunningFit::kOuterGap, (room - height) / 2);
     placeAt(centred);
     // The controls as the column last stood (hidden, it keeps its place).
     const QWidget *controls = s.column->controls()->controls();
-    const int pauseTop = controls->mapTo(s.body, QPoint(0, controls->layout()->contentsMargins().top())).y();
-    const int pauseBottom = controls->mapTo(s.body, QPoint(0, controls->height())).y();
-    const QRect actions = completion->actionsArea().translated(completion->pos());
-    if (actions.isEmpty() || actions.bottom() < pauseTop || actions.top() > pauseBottom)
-        return;
-    // Clear of it by a little paper where the room allows, else by a pixel.
-    for (const auto &[clear, edge] : {std::pair{8, 4}, std::pair{1, 0}}) {
-        const int up = centred - (actions.bottom() + 1 + clear - pauseTop);
-        const int down = centred + (pauseBottom + clear - actions.top());
-        const bool upFits = up >= edge;
-        const bool downFits = down + completion->height() <= room - edge;
-        if (upFits && (!downFits || centred - up <= down - centred)) {
-            placeAt(up);
-            return;
-        }
-        if (downFits) {
-            placeAt(down);
+    Clear clear;
+    clear.room = room;
+    clear.pauseTop = controls->mapTo(s.body, QPoint(0, controls->layout()->contentsMargins().top())).y();
+    clear.pauseBottom = controls->mapTo(s.body, QPoint(0, controls->height())).y();
+    const int offset = completion->pos().y() - centred; // from the gap above it to its top
+    const QRect actions = completion->actionsArea();
+    const bool markShown = completion->markShown();
+    for (const bool mark : {true, false}) {
+        const int change = (int(mark) - int(markShown)) * completion->markRoom();
+        clear.height = height + change;
+        clear.actions = actions.isEmpty() ? QRect() : actions.translated(0, offset + change);
+        if (const std::optional<int> top = clearTop(clear)) {
+            s.body->setMinimumHeight(0);
+            completion->setMarkShown(mark);
+            placeAt(*top);
             return;
         }
     }
+    // Too short even so (the least window at the largest text): below the
+    // controls' place, the screen scrolling to it.
+    completion->setMarkShown(false);
+    clear.height = height - (markShown ? completion->markRoom() : 0);
+    clear.actions =
+        actions.isEmpty() ? QRect() : actions.translated(0, offset - (markShown ? completion->markRoom() : 0));
+    const int below = clear.pauseBottom + 8 - clear.actions.top();
+    placeAt(below);
+    s.body->setMinimumHeight(s.header->sizeHint().height() + below + clear.height + RunningFit::kOuterGap
+                             + s.foot->sizeHint().height());
+    settle();
+}
+
+std::optional<int> TimerFit::clearTop(const Clear &c)
+{
+    const int centred = std::max(RunningFit::kOuterGap, (c.room - c.height) / 2);
+    const QRect actions = c.actions.translated(0, centred);
+    if (actions.isEmpty() || actions.bottom() < c.pauseTop || actions.top() > c.pauseBottom)
+        return centred;
+    // Clear of it by a little paper where the room allows, else by a pixel.
+    for (const auto &[clear, edge] : {std::pair{8, 4}, std::pair{1, 0}}) {
+        const int up = centred - (actions.bottom() + 1 + clear - c.pauseTop);
+        const int down = centred + (c.pauseBottom + clear - actions.top());
+        const bool upFits = up >= edge;
+        const bool downFits = down + c.height <= c.room - edge;
+        if (upFits && (!downFits || centred - up <= down - centred))
+            return up;
+        if (downFits)
+            return down;
+    }
+    return std::nullopt;
 }
 
 void TimerFit::settle()

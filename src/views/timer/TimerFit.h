@@ -3,6 +3,7 @@
 #include "views/timer/RunningFit.h"
 #include "views/timer/TimerViewState.h"
 
+#include <QRect>
 #include <optional>
 
 class CompletionView;
@@ -50,6 +51,21 @@ private:
     // The completion in place of the column: centred, clear of where the
     // sitting's controls stand.
     void placeCompletion();
+    // The completion in a room, its ways on (`actions`, from the top of
+    // the room with the completion at its top) and where the sitting's
+    // controls stand, in the body.
+    struct Clear
+    {
+        int room = 0;
+        int height = 0;
+        QRect actions;
+        int pauseTop = 0;
+        int pauseBottom = 0;
+    };
+    // The gap above the completion that leaves its ways on clear of the
+    // controls' place: centred where they are clear, else moved up or
+    // down just clear of it; none where the room has no such place.
+    static std::optional<int> clearTop(const Clear &clear);
 
     Screen m_screen;
     // The column as last laid out: what it held, in what room, at which

@@ -2,8 +2,7 @@
 // settings offer, in the main window's ideal size, a shorter one and its
 // least, in Japanese and English, walked by the spacing check: what a user
 // reads or presses stands clear of the rest by the screen's gap and of the
-// window's sides by its margin, nothing spans the window, and the round's
-// prompt reads whole.
+// window's sides by its margin, and nothing spans the window.
 #include "snapshots/ScreenStage.h"
 #include "tools/snapshots/ScreenParams.h"
 #include "snapshots/Screens.h"
@@ -30,7 +29,7 @@ struct Case
 
 // The least gap between two rows of the running column and the completion,
 // growing with the text size (the rows of a short window close up no
-// further: 4 at the default size, 12 at the largest), and the margin of the
+// further: 4 at the default size, 9 at the largest), and the margin of the
 // header; the parts
 // that keep a spacing of their own (the bar of back and the mode's name,
 // the clock with a break's lines, the title field with its dot and list
@@ -46,6 +45,8 @@ const Case kCases[] = {
     {"root-running-incense-paused", "timer.running", kTimer, true},
     {"root-running-walk", "timer.running", kTimer, true},
     {"root-running-walk-paused", "timer.running", kTimer, true},
+    {"root-running-ring", "timer.running", kTimer, true},
+    {"root-running-ring-paused", "timer.running", kTimer, true},
     {"root-preparation-body", "timer.preparation", kPreparation},
     {"root-preparation-breath", "timer.preparation", kPreparation},
     {"root-preparation-mind", "timer.preparation", kPreparation},

@@ -146,7 +146,7 @@ TEST(RunningFitTest, AShrinkingRoomGivesWayInOrderAndOnlyAsFarAsItMust)
 }
 
 // The gaps close no further than the column's own least gap (its owner
-// sets it larger for a larger text: 4 at the default size, 12 at the
+// sets it larger for a larger text: 4 at the default size, 9 at the
 // largest the settings offer), in every room it fits.
 TEST(RunningFitTest, TheGapsCloseNoFurtherThanTheColumnsLeastGap)
 {
