@@ -53,7 +53,6 @@ struct SheetsInWindowTest : ViewTest
         rig->plans().placePlan(plan, at(5, 9));
 
         ViewContext context;
-        context.model = rig->model.get();
         context.settings = &rig->collaborators->settings();
         context.desktop = &desk;
         app = std::make_unique<QuillmereApp>(*rig->model, context);
