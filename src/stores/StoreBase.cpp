@@ -75,7 +75,11 @@ bool StoreBase::load(const std::function<QList<UnreadRecord>(const QByteArray &)
 
 void StoreBase::keepUnread(const QList<UnreadRecord> &unread)
 {
-    m_unread = UnreadRecord::joined(m_unread, unread);
+    const QList<UnreadRecord> joined = UnreadRecord::joined(m_unread, unread);
+    if (joined.size() == m_unread.size())
+        return;
+    m_unread = joined;
+    emit unreadChanged();
 }
 
 QString StoreBase::unreadNote() const

@@ -64,6 +64,7 @@ public:
     const QList<UnreadRecord> &unreadRecords() const { return m_unread; }
     // Keeps these unread records too (those not held already), to be written
     // with the next save: the unread records of an imported or synced copy.
+    // Emits unreadChanged when any was new.
     void keepUnread(const QList<UnreadRecord> &unread);
     // What the user is told about the unread records; empty when none.
     QString unreadNote() const;
@@ -103,6 +104,8 @@ signals:
     void saveFailed(const QString &text);
     // hasUnsaved changed.
     void unsavedChanged();
+    // Unread records were taken in from an imported or synced copy.
+    void unreadChanged();
 
 protected:
     // folder empty: the program's data folder.

@@ -7,6 +7,7 @@
 #include "model/RunModel.h"
 #include "model/UnsavedChanges.h"
 #include "platform/files/DataFile.h"
+#include "support/BadRecords.h"
 #include "support/FakeHttpServer.h"
 #include "support/FileEvents.h"
 #include "support/FilesOnDisk.h"
@@ -983,52 +984,46 @@ TEST_F(TakingBackTest, ACopyThatCannotBeRemovedIsToldToRemainOnce)
     rig->model.reset();
 }
 
-// A kept copy holding a record whose length is impossible (from year 1 to
-// year 9999, or ending an hour before it starts) is set aside with the
-// other bad copies, and History never shows a wrong length: it shows the
-// history as it was.
-TEST_F(TakingBackTest, ACopyWithARecordOfAnImpossibleLengthIsSetAsideAndHistoryStaysTrue)
+// A kept copy holding one bad round of each kind among 40,000 good ones
+// gives every good round back; each bad one costs only itself: it is kept in
+// sessions.json as it stood, with its reason, the user is told, and the
+// copy goes only once the history read back holds the bad ones too.
+TEST_F(TakingBackTest, EachBadRoundOfACopyCostsOnlyItself)
 {
     const SessionRecord onDisk = round(8, QStringLiteral("On disk"));
-    SessionRecord ages = round(10, QStringLiteral("Ages"));
-    ages.start = QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
-    ages.end = QDateTime(QDate(9999, 12, 31), QTime(23, 0), Qt::UTC);
-    SessionRecord backwards = round(10, QStringLiteral("Backwards"));
-    backwards.end = backwards.start.addSecs(-3600);
-    struct Case
-    {
-        const char *name;
-        SessionRecord odd;
-        QString why;
-    };
-    const Case cases[] = {
-        {"a record from year 1 to year 9999", ages,
-         QStringLiteral("a record of an impossible length: 0001-01-01T00:00:00.000Z")},
-        {"a record that ends an hour before it starts", backwards,
-         QStringLiteral("a record that ends before it starts: ") + KivJSON::dateString(backwards.start)},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        historyAndCopy(onDisk, c.odd);
-        SessionStore &sessions = restart();
-        const QStringList told = toldAtStart(1);
-        ASSERT_EQ(told.size(), 1);
-        EXPECT_TRUE(told[0].startsWith(QStringLiteral("Couldn’t take back sessions.json from ") + unsaved()
-                                       + QStringLiteral(" (") + c.why + QStringLiteral("). It was set aside as ")))
-            << told[0].toStdString();
-        EXPECT_EQ(sessions.allRecords(), QList<SessionRecord>{onDisk});
+    const QList<SessionRecord> good = BadRecords::goodRounds(40000);
+    const QList<BadRecords::Kind> bad = BadRecords::rounds();
+    rig->model.reset();
+    writeHistory({onDisk});
+    write(copyOf(SessionStore::fileName), BadRecords::historyText(good, bad));
 
-        const HistoryModel history(sessions);
-        QStringList shown;
-        for (int row = 0; row < history.rowCount(); ++row) {
-            const QModelIndex at = history.index(row);
-            shown << at.data(history.kind(row) == HistoryModel::RowKind::dayHeader ? HistoryModel::TotalsTextRole
-                                                                                   : HistoryModel::MinutesTextRole)
-                         .toString();
-        }
-        EXPECT_EQ(shown, (QStringList{QStringLiteral("1 sit · 25 min"), QStringLiteral("25 min")}))
-            << shown.join(QStringLiteral(" | ")).toStdString();
-        rig->model.reset();
-        QDir(unsaved()).removeRecursively();
+    SessionStore *sessions = &restart();
+    const QStringList told = toldAtStart(2);
+    ASSERT_EQ(told.size(), 2) << told.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("sessions.json holds entries that couldn’t be read: 7 (")))
+        << told[0].toStdString();
+    EXPECT_TRUE(told[1].startsWith(QStringLiteral("What couldn’t be saved to sessions.json last time was taken back")))
+        << told[1].toStdString();
+    EXPECT_EQ(sessions->allRecords().size(), good.size() + 1);
+    EXPECT_TRUE(sessions->allRecords().contains(onDisk));
+    EXPECT_TRUE(sessions->allRecords().contains(good.last()));
+    ASSERT_EQ(sessions->unreadRecords().size(), bad.size());
+    for (qsizetype i = 0; i < bad.size(); ++i) {
+        SCOPED_TRACE(bad[i].name);
+        EXPECT_EQ(sessions->unreadRecords()[i].json, QJsonValue(bad[i].json));
+        EXPECT_EQ(sessions->unreadRecords()[i].reason().toStdString(), bad[i].reason.toStdString());
     }
+    EXPECT_TRUE(spinUntil([&] { return !QFile::exists(copyOf(SessionStore::fileName)); }));
+    const SessionStore onDiskNow(data());
+    EXPECT_EQ(onDiskNow.allRecords().size(), good.size() + 1);
+    EXPECT_EQ(BadRecords::jsonOf(onDiskNow.unreadRecords()), BadRecords::jsonOf(bad));
+
+    // The next start reads the same, and the next save keeps it all.
+    sessions = &restart();
+    EXPECT_EQ(sessions->allRecords().size(), good.size() + 1);
+    sessions->append(round(12, QStringLiteral("After")));
+    const SessionStore saved(data());
+    EXPECT_EQ(saved.allRecords().size(), good.size() + 2);
+    EXPECT_EQ(BadRecords::jsonOf(saved.unreadRecords()), BadRecords::jsonOf(bad));
+    rig->model.reset();
 }

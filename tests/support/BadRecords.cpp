@@ -3,6 +3,7 @@
 #include "core/JsonWriter.h"
 #include "core/KivJSON.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 
 namespace BadRecords {
@@ -86,6 +87,16 @@ QByteArray historyText(const QList<SessionRecord> &good, const QList<Kind> &bad)
     while (nextBad < bad.size())
         element(QJsonDocument(bad[nextBad++].json).toJson(QJsonDocument::Compact));
     out.append("\n]\n");
+    return out;
+}
+
+QByteArray bundleText(const QString &device, const QList<SessionRecord> &good, const QList<Kind> &bad)
+{
+    QByteArray out("{\n    \"device\": ");
+    out.append(QJsonDocument(QJsonArray{device}).toJson(QJsonDocument::Compact).chopped(1).mid(1));
+    out.append(",\n    \"records\": ");
+    out.append(historyText(good, bad).trimmed());
+    out.append(",\n    \"savedAt\": \"2025-03-04T12:00:00.000Z\",\n    \"tasks\": [],\n    \"version\": 1\n}\n");
     return out;
 }
 
