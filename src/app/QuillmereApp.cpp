@@ -18,6 +18,7 @@
 #include "platform/desktop/WindowActivation.h"
 #include "views/ink/ClickGuard.h"
 #include "views/ink/FocusRing.h"
+#include "views/ink/KeyGuard.h"
 #include "views/ink/WheelGuard.h"
 #include "views/settings/SettingsView.h"
 
@@ -45,8 +46,10 @@ QuillmereApp::QuillmereApp(AppModel &model, const ViewContext &context, KeepAbov
     // The wheel scrolls pages; values change only under the focus. Focus
     // rings show while the user works with the keyboard.
     WheelGuard::install();
-    // A click does not press a control that the click before it brought up.
+    // A click does not press a control that the click before it brought
+    // up, nor a key one the program just put the keyboard on.
     ClickGuard::install();
+    KeyGuard::install();
     FocusRing::watch();
     m_commands = new CommandActions(
         model.run(), *context.settings, [] { QApplication::quit(); }, keepAbove, this);

@@ -4,6 +4,7 @@
 #include "app/RootWorkspace.h"
 #include "core/AppSettings.h"
 #include "core/Kiv.h"
+#include "views/ink/KeyGuard.h"
 #include "views/ink/ReadingOrder.h"
 #include "views/reading/IntroView.h"
 
@@ -68,7 +69,7 @@ void RootView::rebuild()
     content->show();
     updateGeometry();
     if (hadFocus)
-        ReadingOrder::focusInto(content);
+        KeyGuard::focusInto(content);
 }
 
 IntroView *RootView::intro() const

@@ -15,10 +15,12 @@
 #include "model/RunModel.h"
 #include "support/LayoutCheck.h"
 #include "support/RealInput.h"
+#include "views/ink/GuardMoment.h"
 #include "views/ink/InkButton.h"
 #include "views/timer/CompleteTaskButton.h"
 #include "views/timer/PutDownButton.h"
 
+#include <QStyleHints>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -300,7 +302,7 @@ TEST_P(TimerTabParts, ASittingShowsAllItsPartsAtTheSizesUsersMeet)
 // begins) what the action made instead of ending, undoing or turning back
 // something more;
 // also where the control it was on goes by itself (the offer at the walk's
-// end).
+// end), where a Space already on its way does nothing for a moment.
 TEST_F(RunningScreen, AfterEachActionTheKeyboardIsOnTheMainButton)
 {
     openWith(1.0, FocusVisual::incense);
@@ -370,6 +372,14 @@ TEST_F(RunningScreen, AfterEachActionTheKeyboardIsOnTheMainButton)
         const QWidget *focus = QApplication::focusWidget();
         EXPECT_EQ(focus, primary()) << (focus ? focus->objectName().toStdString() : "nothing") << " has the keyboard";
         const int step = engine().stepIndex();
+        if (c.byItself) {
+            // A Space on its way when the change came was meant for the
+            // control that went: the main button takes the next one.
+            RealInput::key(Qt::Key_Space);
+            settle();
+            EXPECT_EQ(engine().state(), RunState::running) << "a Space meant for what went pressed the main button";
+            pause(GuardMoment::afterFocusMove(QGuiApplication::styleHints()->mouseDoubleClickInterval()));
+        }
         RealInput::key(Qt::Key_Space);
         settle();
         EXPECT_EQ(engine().stepIndex(), step) << "a second Space moved the run on";

@@ -1,5 +1,6 @@
 #include "views/ink/InkDialog.h"
 
+#include "views/ink/ClickGuard.h"
 #include "views/ink/ReadingOrder.h"
 
 #include <QAction>
@@ -26,6 +27,8 @@ Qt::WindowFlags dialogFlags(Qt::WindowFlags flags)
 InkDialog::InkDialog(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, dialogFlags(flags))
 {
+    // It closes over the window under it.
+    ClickGuard::guardCover(this);
     auto *close = new QAction(this);
     close->setShortcuts(QKeySequence::Close);
     close->setShortcutContext(Qt::WindowShortcut);

@@ -4,6 +4,7 @@
 #include "core/L.h"
 #include "model/RunModel.h"
 #include "views/ink/Announcer.h"
+#include "views/ink/ClickGuard.h"
 #include "views/ink/FocusFrame.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/LayoutRole.h"
@@ -123,6 +124,9 @@ PreparationView::PreparationView(const ViewContext &context, QWidget *parent)
     , m_context(context)
     , m_run(RunModel::of(context.model))
 {
+    // A click anywhere begins the round; the page comes up after a click
+    // on a mode.
+    ClickGuard::guard(this, GuardMoment::Stakes::startsOrEnds);
     setObjectName(QStringLiteral("timer.preparation"));
     setFocusPolicy(Qt::StrongFocus);
     FocusFrame::attach(this);

@@ -1,8 +1,12 @@
 #include "views/timer/PrimaryButton.h"
 
+#include "views/ink/ClickGuard.h"
+
 PrimaryButton::PrimaryButton(QWidget *parent)
     : InkButton(parent)
 {
+    // Begins, pauses and resumes the round.
+    ClickGuard::guard(this, GuardMoment::Stakes::startsOrEnds);
     setObjectName(QStringLiteral("timer.primaryButton"));
     setLook(lookFor(m_tint));
 }

@@ -4,6 +4,7 @@
 #include "model/RootTab.h"
 #include "views/ink/Crossfade.h"
 #include "views/ink/FocusRing.h"
+#include "views/ink/KeyGuard.h"
 #include "views/ink/LiveDescription.h"
 #include "views/ink/Motion.h"
 #include "views/ink/ReadingOrder.h"
@@ -225,7 +226,8 @@ void TimerView::refresh()
     PrimaryButton *primary = m_column->controls()->primary();
     if (focused && !focused->isVisibleTo(this) && m_column->isVisibleTo(this) && primary->isVisible()) {
         const FocusRing::Falling falling;
-        primary->setFocus(Qt::OtherFocusReason);
+        // A Space on its way to the control that went does not press it.
+        KeyGuard::moveFocus(primary);
     }
     if (std::exchange(m_phaseFadeTaken, false))
         m_screenFade->play(kPhaseMs, Motion::easeInOut());
@@ -297,9 +299,9 @@ void TimerView::showState()
     // Once everything below is in place.
     const auto handOver = qScopeGuard([this, focusInColumn, focusInCompletion] {
         if (focusInColumn)
-            ReadingOrder::focusInto(m_completion);
+            KeyGuard::focusInto(m_completion);
         else if (focusInCompletion)
-            ReadingOrder::focusInto(m_column);
+            KeyGuard::focusInto(m_column);
     });
     if (!s.showsColumn)
         return;
