@@ -1,5 +1,7 @@
 #include "ReaderEvents.h"
 
+#include "views/ink/ReaderEventThinning.h"
+
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
@@ -11,8 +13,6 @@ QList<ReaderEvents::Event> &heard()
     static QList<ReaderEvents::Event> list;
     return list;
 }
-
-QAccessible::UpdateHandler previous = nullptr;
 
 void keep(QAccessibleEvent *event)
 {
@@ -40,14 +40,16 @@ bool switchOn(bool on)
 ReaderEvents::ReaderEvents()
 {
     heard().clear();
-    previous = QAccessible::installUpdateHandler(keep);
+    // What the program lets through to a reader's bridge is heard here.
+    ReaderEventThinning::install();
+    ReaderEventThinning::setListener(keep);
     switchOn(true);
 }
 
 ReaderEvents::~ReaderEvents()
 {
     switchOn(false);
-    QAccessible::installUpdateHandler(previous);
+    ReaderEventThinning::setListener(nullptr);
     heard().clear();
 }
 

@@ -9,7 +9,8 @@
 // accessibility events only while its platform's accessibility is on, which
 // a reader's bridge (AT-SPI) turns on when a reader asks; the offscreen
 // platform has no bridge, so it is turned on here the way a bridge does it,
-// and every event is kept (one listener at a time). Qt offers no public
+// and every event the program lets through to a bridge
+// (ReaderEventThinning) is kept (one listener at a time). Qt offers no public
 // switch for this: it is reached through its platform layer (Qt's private
 // headers), and available() says whether the platform has accessibility.
 class ReaderEvents

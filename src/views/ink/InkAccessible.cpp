@@ -8,6 +8,7 @@
 #include "views/ink/ReadOnlyText.h"
 #include "views/ink/LiveDescription.h"
 #include "views/ink/PopoverAccessible.h"
+#include "views/ink/ReaderEventThinning.h"
 #include "views/ink/TextBlock.h"
 #include "platform/access/AtSpiSupplement.h"
 
@@ -207,6 +208,7 @@ void InkAccessible::install()
     QAccessible::installFactory(inkFactory);
     PopoverAccessible::install();
     AtSpiSupplement::install();
+    ReaderEventThinning::install();
 }
 
 void InkAccessible::setRole(QWidget *widget, QAccessible::Role role)

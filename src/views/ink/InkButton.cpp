@@ -40,7 +40,9 @@ void InkButton::setLook(const InkLook &look)
 
 void InkButton::setName(const QString &name)
 {
-    setAccessibleName(name);
+    // Each new name is an event a reader must take: only a changed one.
+    if (accessibleName() != name)
+        setAccessibleName(name);
     setToolTip(name);
 }
 

@@ -1,0 +1,194 @@
+#include "views/ink/ReaderEventThinning.h"
+
+#include "views/ink/InkAccessible.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+
+namespace {
+
+QAccessible::UpdateHandler g_listener = nullptr;
+
+// Hands an event on: to the test's listener, else to the platform's bridge
+// (where Qt would have sent it without a handler).
+void pass(QAccessibleEvent *event)
+{
+    if (g_listener) {
+        g_listener(event);
+        return;
+    }
+    QPlatformIntegration *integration = QGuiApplicationPrivate::platformIntegration();
+    if (QPlatformAccessibility *platform = integration ? integration->accessibility() : nullptr)
+        platform->notifyAccessibilityUpdate(event);
+}
+
+// The widgets shown in this turn of the event loop, in the order Qt told
+// them (a parent after its children), each with whether it was told at
+// once (a window, an announcer), and whether the turn's end is due.
+struct Shown
+{
+    QPointer<QWidget> widget;
+    bool told = false;
+};
+QList<Shown> &shownThisTurn()
+{
+    static QList<Shown> list;
+    return list;
+}
+bool g_flushQueued = false;
+
+void flush();
+
+// The widgets whose showing is yet to be told, for a quick look up.
+QSet<const QWidget *> &untold()
+{
+    static QSet<const QWidget *> set;
+    return set;
+}
+
+void noteShown(QWidget *widget, bool told)
+{
+    shownThisTurn().append(Shown{widget, told});
+    if (!told)
+        untold().insert(widget);
+    if (g_flushQueued)
+        return;
+    g_flushQueued = true;
+    QMetaObject::invokeMethod(
+        qApp, [] { flush(); }, Qt::QueuedConnection);
+}
+
+bool isAnnouncer(const QWidget *widget)
+{
+    const QVariant role = widget->property(InkAccessible::kRole);
+    return role.isValid() && role.toInt() == int(QAccessible::Notification);
+}
+
+// Whether no reader can have read the widget as it stands: never shown
+// yet, or shown in this turn (it or what holds it), its showing still to
+// be told.
+bool unread(const QWidget *widget)
+{
+    if (!widget->testAttribute(Qt::WA_WState_Created))
+        return true;
+    if (untold().isEmpty())
+        return false;
+    for (const QWidget *w = widget; w; w = w->parentWidget())
+        if (untold().contains(w))
+            return true;
+    return false;
+}
+
+bool shownWithin(const QWidget *widget, const QSet<const QWidget *> &shown)
+{
+    for (const QWidget *up = widget->parentWidget(); up; up = up->parentWidget())
+        if (shown.contains(up))
+            return true;
+    return false;
+}
+
+// The turn is over: the outermost of the widgets shown in it are told.
+void flush()
+{
+    g_flushQueued = false;
+    const QList<Shown> shown = std::exchange(shownThisTurn(), {});
+    untold().clear();
+    QSet<const QWidget *> all;
+    for (const Shown &s : shown)
+        if (s.widget)
+            all.insert(s.widget.data());
+    for (const Shown &s : shown) {
+        QWidget *w = s.widget.data();
+        if (s.told || !w || !w->isVisible() || shownWithin(w, all))
+            continue;
+        QAccessibleEvent event(w, QAccessible::ObjectShow);
+        pass(&event);
+    }
+}
+
+bool changesWhatIsRead(QAccessible::Event type)
+{
+    switch (type) {
+    case QAccessible::NameChanged:
+    case QAccessible::DescriptionChanged:
+    case QAccessible::ValueChanged:
+    case QAccessible::StateChanged:
+    case QAccessible::TextInserted:
+    case QAccessible::TextRemoved:
+    case QAccessible::TextUpdated:
+    case QAccessible::TextCaretMoved:
+    case QAccessible::TextSelectionChanged:
+    case QAccessible::LocationChanged:
+    case QAccessible::TableModelChanged:
+    case QAccessible::VisibleDataChanged:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void thin(QAccessibleEvent *event)
+{
+    QObject *object = event->object();
+    if (!object || !object->isWidgetType() || event->child() >= 0) {
+        pass(event);
+        return;
+    }
+    auto *widget = static_cast<QWidget *>(object);
+    const QAccessible::Event type = event->type();
+    if (isAnnouncer(widget)) {
+        pass(event);
+        return;
+    }
+    // Not read yet (Qt makes a widget's window state as it first shows; a
+    // widget made without a parent is a window until it is placed): a
+    // reader reads it as it stands once its showing is told. The keyboard
+    // and a window's activation are told whatever.
+    if (changesWhatIsRead(type) && unread(widget)) {
+        if (type == QAccessible::StateChanged) {
+            const QAccessible::State changed = static_cast<QAccessibleStateChangeEvent *>(event)->changedStates();
+            if (changed.focused || changed.active)
+                pass(event);
+        }
+        return;
+    }
+    if (widget->isWindow()) {
+        if (type == QAccessible::ObjectShow)
+            noteShown(widget, true); // told at once, the parent of what shows with it
+        pass(event);
+        return;
+    }
+    if (type == QAccessible::ObjectHide) {
+        if (QWidget *parent = widget->parentWidget(); parent && !parent->isVisible())
+            return; // the parent's hiding is told
+        pass(event);
+        return;
+    }
+    if (type == QAccessible::ObjectShow) {
+        noteShown(widget, false);
+        return;
+    }
+    pass(event);
+}
+
+} // namespace
+
+void ReaderEventThinning::install()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installUpdateHandler(thin);
+}
+
+void ReaderEventThinning::setListener(QAccessible::UpdateHandler listener)
+{
+    g_listener = listener;
+}
