@@ -1,16 +1,18 @@
 #include "app/FooterBar.h"
 
 #include "app/Pages.h"
-#include "app/SheetDialog.h"
 #include "core/Kiv.h"
 #include "core/L.h"
 #include "model/AppModel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/Motion.h"
+#include "views/ink/SheetDialog.h"
 #include "views/reading/HowToView.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <cmath>
 
 FooterBar::FooterBar(AppModel &model, const ViewContext &context, WindowActions actions, QWidget *parent)
     : QWidget(parent)
@@ -101,15 +103,28 @@ SheetDialog *FooterBar::howToSheet() const
 
 void FooterBar::showHowTo()
 {
-    if (m_howTo) {
-        m_howTo->raise();
-        m_howTo->activateWindow();
+    if (m_howTo)
         return;
-    }
+    // The page (it scrolls itself) over a Close link, 460 × 620 at the
+    // text scale where the window has room for that.
+    m_howTo = new SheetDialog(this, int(std::round(460 * Kiv::scale())));
+    m_howTo->setWantedHeight(int(std::round(620 * Kiv::scale())));
+    m_howTo->setObjectName(QStringLiteral("root.howToSheet"));
+    auto *column = new QVBoxLayout(m_howTo->body());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
     auto *page = new HowToView(m_context);
     page->setObjectName(QStringLiteral("sheet.howTo"));
-    m_howTo = new SheetDialog(page, QSizeF(460, 620), window());
-    m_howTo->setObjectName(QStringLiteral("root.howToSheet"));
+    column->addWidget(page, 1);
+    InkLook look = InkLook::plain(Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::indigo}, {Kiv::Colour::indigo});
+    look.opacityHover = 0.75;
+    look.padding = QMarginsF(12, 6, 12, 6);
+    auto *close = new InkButton(L("閉じる"), look, m_howTo->body());
+    close->setAccessibleName(close->text());
+    close->setObjectName(QStringLiteral("sheet.close"));
+    connect(close, &QAbstractButton::clicked, m_howTo, &QDialog::accept);
+    column->addWidget(close, 0, Qt::AlignHCenter);
+    column->addSpacing(14 - 6);
     m_howTo->setWindowTitle(L("使い方"));
     m_howTo->setAttribute(Qt::WA_DeleteOnClose);
     // The calendar hint closes the sheet first, then opens the settings.
@@ -117,7 +132,7 @@ void FooterBar::showHowTo()
         closeHowTo();
         m_actions.settings();
     });
-    m_howTo->present();
+    m_howTo->open();
 }
 
 void FooterBar::closeHowTo()

@@ -9,7 +9,7 @@
 #include "ShownApp.h"
 #include "app/FooterBar.h"
 #include "app/RootWorkspace.h"
-#include "app/SheetDialog.h"
+#include "views/ink/SheetDialog.h"
 #include "core/AppSettings.h"
 #include "model/RootTab.h"
 #include "platform/time/Clock.h"

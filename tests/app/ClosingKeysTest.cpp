@@ -4,7 +4,7 @@
 #include "ShownApp.h"
 #include "app/FooterBar.h"
 #include "app/RootWorkspace.h"
-#include "app/SheetDialog.h"
+#include "views/ink/SheetDialog.h"
 #include "support/RealInput.h"
 
 #include <QDialog>

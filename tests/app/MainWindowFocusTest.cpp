@@ -7,7 +7,7 @@
 #include "app/QuillmereApp.h"
 #include "app/RootView.h"
 #include "app/RootWorkspace.h"
-#include "app/SheetDialog.h"
+#include "views/ink/SheetDialog.h"
 #include "core/AppSettings.h"
 #include "core/PomodoroEngine.h"
 #include "model/DayPageModel.h"

@@ -114,11 +114,11 @@ TEST_F(PagesInView, TheSweepKeepsItsButtonsInViewOnEveryPage)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
-// The day page's sheets at every text size: sheets of the main window,
-// transient for it and modal to it, with no frame of the desktop's (where
-// a desktop puts its buttons to minimise and maximise a window), hung from
-// the top of the window and centred on it, on the screen.
-TEST_F(PagesInView, TheDaysSheetsOpenAsSheetsOfTheMainWindow)
+// The day page's sheets at every text size: drawn inside the main window,
+// never a window of their own (no desktop can place them elsewhere or give
+// them buttons to minimise and maximise), hung from the top of the window,
+// centred on it and within its width, over the page shaded behind.
+TEST_F(PagesInView, TheDaysSheetsOpenInsideTheMainWindow)
 {
     for (const double scale : kScales) {
         SCOPED_TRACE(scale);
@@ -138,17 +138,17 @@ TEST_F(PagesInView, TheDaysSheetsOpenAsSheetsOfTheMainWindow)
         auto *sheet = main()->findChild<DaySheet *>(QStringLiteral("day.placePicker"));
         ASSERT_NE(sheet, nullptr);
         ASSERT_TRUE(sheet->isVisible());
-        EXPECT_TRUE(sheet->isWindow());
-        EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
-        ASSERT_NE(sheet->windowHandle(), nullptr);
-        EXPECT_EQ(sheet->windowHandle()->transientParent(), main()->windowHandle());
-        EXPECT_TRUE(sheet->windowFlags() & Qt::FramelessWindowHint) << "no frame for a desktop to put buttons on";
-        EXPECT_FALSE(sheet->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-        const QRect window = main()->geometry();
-        EXPECT_EQ(sheet->geometry().top(), window.top()) << window.top();
-        EXPECT_LE(std::abs(sheet->geometry().center().x() - window.center().x()), 1)
-            << sheet->geometry().center().x() << " over " << window.center().x();
-        EXPECT_TRUE(main()->screen()->availableGeometry().contains(sheet->geometry()));
+        EXPECT_FALSE(sheet->isWindow());
+        EXPECT_EQ(sheet->window(), main());
+        const QRect frame(sheet->mapTo(main(), QPoint(0, 0)), sheet->size());
+        EXPECT_EQ(frame.top(), 0);
+        EXPECT_LE(std::abs(frame.center().x() - main()->rect().center().x()), 1)
+            << frame.center().x() << " over " << main()->rect().center().x();
+        EXPECT_TRUE(main()->rect().contains(frame));
+        auto *shade = main()->findChild<QWidget *>(QStringLiteral("sheet.shade"));
+        ASSERT_NE(shade, nullptr);
+        EXPECT_TRUE(shade->isVisible());
+        EXPECT_EQ(shade->geometry(), main()->rect());
         sheet->reject();
         app.reset();
         rig.reset();

@@ -11,7 +11,7 @@
 #include "app/RootPage.h"
 #include "app/RootView.h"
 #include "app/RootWorkspace.h"
-#include "app/SheetDialog.h"
+#include "views/ink/SheetDialog.h"
 #include "app/TabMeaning.h"
 #include "app/TopTabs.h"
 #include "app/TrayController.h"

@@ -4,7 +4,6 @@
 // window quits.
 #include "app/AppDelegate.h"
 #include "app/RootPage.h"
-#include "app/SheetDialog.h"
 #include "app/TopTabs.h"
 #include "app/VersionBanner.h"
 #include "app/WindowPlacement.h"
@@ -93,17 +92,6 @@ TEST(VersionBannerTest, OnlyWebAddressesAreOpened)
     };
     for (const Case &c : cases)
         EXPECT_EQ(VersionBanner::opens(QUrl(QString::fromUtf8(c.url))), c.opens) << c.url;
-}
-
-TEST(SheetDialogTest, SheetsFitTheScreen)
-{
-    // Room enough: the size asked for.
-    EXPECT_EQ(SheetDialog::fit(QSize(460, 620), QRect(0, 0, 1920, 1080)), QSize(460, 620));
-    // At a large text scale on a small screen: clamped, margins kept.
-    EXPECT_EQ(SheetDialog::fit(QSize(736, 992), QRect(0, 0, 1366, 768)), QSize(736, 768 - 32));
-    EXPECT_EQ(SheetDialog::fit(QSize(736, 992), QRect(100, 0, 600, 500)), QSize(600 - 32, 500 - 32));
-    // No screen known: as asked.
-    EXPECT_EQ(SheetDialog::fit(QSize(460, 620), QRect()), QSize(460, 620));
 }
 
 // The other windows open beside the main window on the side with more

@@ -17,9 +17,10 @@
 
 namespace {
 
+// Inside the walked window or sheet (not in a window of its own), shown and enabled.
 bool usable(const QWidget *widget, const QWidget *window)
 {
-    return widget->window() == window && widget->isVisibleTo(window) && widget->isEnabled();
+    return (widget == window || window->isAncestorOf(widget)) && widget->isVisibleTo(window) && widget->isEnabled();
 }
 
 bool tabFocus(const QWidget *widget)
@@ -170,16 +171,18 @@ QStringList FocusWalk::Report::findings() const
 FocusWalk::Report FocusWalk::walk(QWidget *window, int maxSteps)
 {
     Report report;
+    // The window the walk goes over, or the one the sheet is drawn in.
+    QWidget *top = window->window();
     window->show();
-    window->activateWindow();
+    top->activateWindow();
     // The window itself: a dialog counts as active for Qt while its parent
     // window is, whichever of the parent's dialogs has the focus.
-    if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
-        QApplication::setActiveWindow(window);
+    if (!QTest::qWaitFor([top] { return QApplication::activeWindow() == top; }))
+        QApplication::setActiveWindow(top);
 
     // As after a Tab press: the desktop's own controls draw their focus
     // frames only once the focus has moved by the keyboard.
-    window->setAttribute(Qt::WA_KeyboardFocusChange);
+    top->setAttribute(Qt::WA_KeyboardFocusChange);
     QSet<const QWidget *> reached;
     if (QWidget *start = firstStop(window)) {
         // Arrived at as by Tab, even where the window put its focus already.

@@ -22,8 +22,9 @@
 // counts as reached: the arrow keys move within such a group; so does one
 // whose "focusGroup" property names the group of a reached control (a
 // group spread over several parents, such as the day's free stretches).
-// The window is shown and activated first; it keeps the focus where the
-// walk left it.
+// The walk goes over a window, or over a sheet drawn inside one (the stops
+// inside it alone). The window is shown and activated first; it keeps the
+// focus where the walk left it.
 class FocusWalk
 {
 public:

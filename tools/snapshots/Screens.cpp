@@ -12,7 +12,6 @@
 #include "app/QuillmereApp.h"
 #include "app/RootView.h"
 #include "app/RootWorkspace.h"
-#include "app/SheetDialog.h"
 #include "app/TabMeaning.h"
 #include "app/TrayIconPainter.h"
 #include "core/AppSettings.h"
@@ -42,6 +41,8 @@
 #include "views/day/DayView.h"
 #include "views/day/DeedItem.h"
 #include "views/day/SlotRow.h"
+#include "views/ink/SheetDialog.h"
+#include "views/ink/SheetFit.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/Popover.h"
 #include "views/reading/HowToView.h"
@@ -63,6 +64,7 @@
 #include <QScrollArea>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -837,16 +839,28 @@ const QList<Screen> &all()
         {QStringLiteral("intro-0"), kMain, [](SnapshotRig &, const ViewContext &c) { return intro(c, 0); }},
         {QStringLiteral("intro-1"), kMain, [](SnapshotRig &, const ViewContext &c) { return intro(c, 1); }},
         {QStringLiteral("intro-2"), kMain, [](SnapshotRig &, const ViewContext &c) { return intro(c, 2); }},
-        // The how-to sheet as the footer opens it, at its own (scaled) size.
+        // The how-to sheet as the footer opens it, at its own (scaled) width,
+        // over a window just wide enough for it.
         {QStringLiteral("howto"), QSize(),
          [](SnapshotRig &, const ViewContext &c) {
+             auto *window = new QWidget;
+             const int width = int(std::round(460 * Kiv::scale()));
              auto *view = new HowToView(c, HowTo::build());
              view->setOpenSettings([] {});
-             auto *sheet = new SheetDialog(view, QSizeF(460, 620), nullptr);
-             // A still picture does not scroll: the sheet grows to show every line.
-             const int whole = view->heightForWidth(sheet->width()) + sheet->closeButton()->sizeHint().height() + 8;
-             sheet->resize(sheet->width(), std::max(sheet->height(), whole));
-             return static_cast<QWidget *>(sheet);
+             // A still picture does not scroll: the sheet grows to show every line
+             // (and its edges).
+             const QLayout *page = view->layout();
+             const int whole = (page->hasHeightForWidth() ? page->totalHeightForWidth(width)
+                                                          : page->totalSizeHint().height())
+                               + 2;
+             window->resize(width + 2 * SheetFit::kInset, whole + SheetFit::kInset);
+             auto *sheet = new SheetDialog(window, width);
+             sheet->setWantedHeight(whole);
+             auto *column = new QVBoxLayout(sheet->body());
+             column->setContentsMargins(0, 0, 0, 0);
+             column->addWidget(view);
+             sheet->show();
+             return window;
          }},
         {QStringLiteral("settings"), QSize(SettingsView::kWidth, SettingsView::kHeight),
          [](SnapshotRig &, const ViewContext &c) { return static_cast<QWidget *>(settingsView(c)); }},

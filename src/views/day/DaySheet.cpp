@@ -6,19 +6,14 @@
 #include "views/ink/InkButton.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QScreen>
 #include <QVBoxLayout>
-#include <algorithm>
 
 DaySheet::DaySheet(const QString &objectName, int spacing, QWidget *parent)
-    : InkDialog(parent, Qt::FramelessWindowHint)
+    : SheetDialog(parent, int(400 * Kiv::scale()))
 {
     setObjectName(objectName);
-    setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedWidth(int(400 * Kiv::scale()));
-    m_column = new QVBoxLayout(this);
+    m_column = new QVBoxLayout(body());
     m_column->setContentsMargins(20, 20, 20, 20);
     m_column->setSpacing(spacing);
 }
@@ -46,42 +41,4 @@ InkButton *DaySheet::addEditorButtons(const QString &editor, const QString &remo
     });
     connect(cancel, &InkButton::clicked, this, &QDialog::reject);
     return ok;
-}
-
-void DaySheet::showEvent(QShowEvent *event)
-{
-    // 400 at the text scale, but no wider than the window it opens over
-    // (the main window may be as narrow as 340) where its content has the
-    // room it would like there; else as wide as that room.
-    if (QWidget *owner = parentWidget()) {
-        const int wanted = int(400 * Kiv::scale());
-        const int liked = std::max(m_column->minimumSize().width(), m_column->sizeHint().width());
-        setFixedWidth(std::min(wanted, std::max(liked, owner->window()->width())));
-        QWidget *window = owner->window();
-        QScreen *screen = window->screen() ? window->screen() : this->screen();
-        const QRect available = screen ? screen->availableGeometry() : QRect();
-        const QSize size(width(), std::max(height(), sizeHint().height()));
-        move(placed(size, window->geometry(), available));
-    }
-    InkDialog::showEvent(event);
-}
-
-QPoint DaySheet::placed(QSize size, const QRect &window, const QRect &available)
-{
-    QPoint at(window.left() + (window.width() - size.width()) / 2, window.top());
-    if (available.isValid()) {
-        at.setX(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() + 1 - size.width())));
-        at.setY(std::clamp(at.y(), available.top(), std::max(available.top(), available.bottom() + 1 - size.height())));
-    }
-    return at;
-}
-
-void DaySheet::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.fillRect(rect(), Kiv::paper());
-    // Its own edge, the desktop drawing none.
-    p.setPen(QPen(Kiv::hairline(), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }

@@ -3,6 +3,7 @@
 #include "core/L.h"
 #include "views/day/DayStyle.h"
 #include "views/day/MinuteField.h"
+#include "views/ink/FlowLayout.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/RadioGroup.h"
 #include "views/ink/TextBlock.h"
@@ -47,21 +48,35 @@ TimeAndLength::TimeAndLength(const QString &name, QWidget *parent)
 
     const QString back = L(QStringLiteral("−15分"));
     const QString forward = L(QStringLiteral("＋15分"));
+    // A row of the time (its label and field) and its two nudges; where the
+    // sheet is too narrow for both (a large text in a narrow window) the
+    // nudges go on a line below rather than past its edge.
     auto timeRow = [&](const QString &title, const QString &key, MinuteField *&field, InkButton *&b, InkButton *&f) {
-        auto *row = new QHBoxLayout;
-        row->setSpacing(8);
-        row->addWidget(label(title, this));
-        field = new MinuteField(this);
+        auto *row = new FlowLayout(8);
+        auto *time = new QWidget(this);
+        auto *timeLine = new QHBoxLayout(time);
+        timeLine->setContentsMargins(0, 0, 0, 0);
+        timeLine->setSpacing(8);
+        timeLine->addWidget(label(title, time));
+        field = new MinuteField(time);
         field->setObjectName(name + QLatin1Char('.') + key);
         field->setAccessibleName(title);
-        row->addWidget(field);
-        b = DayStyle::button(back, nudgeLook(true), name + QLatin1Char('.') + key + QStringLiteral("Back"), this);
+        timeLine->addWidget(field);
+        auto *nudges = new QWidget(this);
+        auto *nudgeLine = new QHBoxLayout(nudges);
+        nudgeLine->setContentsMargins(0, 0, 0, 0);
+        nudgeLine->setSpacing(8);
+        b = DayStyle::button(back, nudgeLook(true), name + QLatin1Char('.') + key + QStringLiteral("Back"), nudges);
         b->setAccessibleName(title + QLatin1Char(' ') + back);
-        f = DayStyle::button(forward, nudgeLook(true), name + QLatin1Char('.') + key + QStringLiteral("Forward"), this);
+        f = DayStyle::button(forward, nudgeLook(true), name + QLatin1Char('.') + key + QStringLiteral("Forward"),
+                             nudges);
         f->setAccessibleName(title + QLatin1Char(' ') + forward);
-        row->addWidget(b);
-        row->addWidget(f);
-        row->addStretch(1);
+        nudgeLine->addWidget(b, 0, Qt::AlignVCenter);
+        nudgeLine->addWidget(f, 0, Qt::AlignVCenter);
+        // As tall as the field, so the nudges stand level with it.
+        nudges->setMinimumHeight(time->sizeHint().height());
+        row->addWidget(time);
+        row->addWidget(nudges);
         column->addLayout(row);
     };
     timeRow(L(QStringLiteral("始まり")), QStringLiteral("start"), m_startField, m_startBack, m_startForward);
@@ -70,8 +85,9 @@ TimeAndLength::TimeAndLength(const QString &name, QWidget *parent)
     auto *lengthRow = new QHBoxLayout;
     lengthRow->setSpacing(8);
     lengthRow->addWidget(TextBlock::label(L(QStringLiteral("長さ")), Kiv::font(12), Tone{Kiv::Colour::inkSoft}, this));
-    auto *chips = new QHBoxLayout;
-    chips->setSpacing(5);
+    // The chips wrap onto a second line where the sheet is narrow (a large
+    // text in a narrow window) rather than running past its edge.
+    auto *chips = new FlowLayout(5);
     auto *length = new RadioGroup(this); // one length of them
     for (int n : TimeAndLengthRules::chips()) {
         InkButton *chip = DayStyle::button(TimeAndLengthRules::chipText(n), chipLook(false, true),
@@ -84,8 +100,7 @@ TimeAndLength::TimeAndLength(const QString &name, QWidget *parent)
         m_chips << chip;
         chips->addWidget(chip);
     }
-    lengthRow->addLayout(chips);
-    lengthRow->addStretch(1);
+    lengthRow->addLayout(chips, 1);
     column->addLayout(lengthRow);
 
     m_summary = TextBlock::label(QString(), Kiv::font(12), Tone{Kiv::Colour::inkSoft}, this);

@@ -96,7 +96,9 @@ QList<QWidget *> stops(QWidget *root)
 bool focusNext(QWidget *window, bool forward)
 {
     QWidget *current = QApplication::focusWidget();
-    if (current && current->window() != window)
+    // The focus elsewhere (another window, or the page behind a sheet):
+    // the walk starts at the first stop.
+    if (current && current != window && !window->isAncestorOf(current))
         current = nullptr;
     // A focused widget that was hidden or disabled (a button that turns
     // itself off when pressed) is no stop any more, but the focus goes on

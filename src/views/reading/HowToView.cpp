@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace {
 constexpr int kSide = 22;
@@ -51,8 +50,6 @@ HowToView::HowToView(const ViewContext &context, QList<HowTo::Section> sections,
     , m_context(context)
 {
     setObjectName(QStringLiteral("howto"));
-    const double s = Kiv::scale();
-    setMinimumSize(int(std::ceil(380 * s)), int(std::ceil(420 * s)));
     m_paper = new KivBackground(this);
     m_paper->lower();
 

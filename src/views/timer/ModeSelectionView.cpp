@@ -6,9 +6,9 @@
 #include "model/RootTab.h"
 #include "model/RunModel.h"
 #include "views/ink/InkAccessible.h"
-#include "views/ink/InkDialog.h"
 #include "views/ink/KaresansuiView.h"
 #include "views/ink/SayingView.h"
+#include "views/ink/SheetDialog.h"
 #include "views/ink/TextBlock.h"
 #include "views/timer/ModeCard.h"
 #include "views/timer/ModeRow.h"
@@ -17,10 +17,7 @@
 #include "views/timer/TaskTitleField.h"
 
 #include <QDialog>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QScrollArea>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -140,49 +137,15 @@ void ModeSelectionView::openRoundsPicker()
 {
     if (m_sheet)
         return;
-    auto *sheet = new InkDialog(this, Qt::Sheet | Qt::Dialog);
+    auto *sheet = new SheetDialog(this, int(std::round(420 * Kiv::scale())));
     sheet->setObjectName(QStringLiteral("timer.roundsSheet"));
     sheet->setWindowTitle(L(QStringLiteral("どれを回りますか")));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    auto *layout = new QVBoxLayout(sheet);
+    auto *layout = new QVBoxLayout(sheet->body());
     layout->setContentsMargins(0, 0, 0, 0);
-    // The sheet never opens larger than the screen: it scrolls instead.
-    auto *scroll = new QScrollArea(sheet);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *picker = new RoundsPicker(m_context, scroll);
-    scroll->setWidget(picker);
-    layout->addWidget(scroll);
+    auto *picker = new RoundsPicker(m_context, sheet->body());
+    layout->addWidget(picker);
     connect(picker, &RoundsPicker::dismissRequested, sheet, &QDialog::close);
-    // The sheet is as wide as the picker (its fixed width, or the screen's
-    // when that is narrower) and never narrower; as tall as the picker asks,
-    // within the screen, and again whenever it asks anew (a fold of the
-    // list opened), so that its buttons stay in sight. Where the screen is
-    // too short the whole sheet scrolls.
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect();
-    const QSize room = screen ? available.size() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
-    picker->setFixedWidth(std::min(picker->width(), room.width() - bar));
-    auto fit = [sheet, picker, room, bar, available] {
-        QSize size(picker->width(), picker->minimumSizeHint().height());
-        size.setHeight(std::max({size.height(), picker->sizeHint().height(),
-                                 picker->hasHeightForWidth() ? picker->heightForWidth(size.width()) : 0}));
-        const bool scrolls = size.height() > room.height();
-        size = QSize(size.width() + (scrolls ? bar : 0), std::min(size.height(), room.height()));
-        sheet->setMinimumWidth(size.width());
-        if (size.height() <= sheet->height() && sheet->isVisible())
-            return;
-        sheet->resize(size);
-        // Grown on the screen, it is lifted to stay whole on it.
-        const QRect frame = sheet->frameGeometry();
-        if (sheet->isVisible() && available.isValid() && frame.bottom() > available.bottom())
-            sheet->move(frame.left(), std::max(available.top(), available.bottom() + 1 - frame.height()));
-    };
-    fit();
-    connect(picker, &RoundsPicker::relaid, sheet, fit, Qt::QueuedConnection);
     m_sheet = sheet;
     sheet->open();
 }

@@ -9,25 +9,29 @@
 #include "views/timer/Padded.h"
 #include "views/timer/TaskChooserView.h"
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <QEvent>
 #include <cmath>
+
+namespace {
+constexpr int kBarMargin = 16;
+constexpr int kBarSpacing = 10;
+} // namespace
 
 RoundsPicker::RoundsPicker(const ViewContext &context, QWidget *parent)
     : QWidget(parent)
     , m_run(RunModel::of(context.model))
 {
     setObjectName(QStringLiteral("timer.roundsPicker"));
-    setFixedWidth(int(std::round(420 * Kiv::scale())));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *title =
-        TextBlock::label(L(QStringLiteral("どれを回りますか")),
-                         Kiv::tracked(Kiv::font(14, Kiv::Design::serif), 2, 0.24), Tone{Kiv::Colour::ink}, this);
+    // It wraps where the sheet is narrower than its line.
+    auto *title = new TextBlock(L(QStringLiteral("どれを回りますか")),
+                                Kiv::tracked(Kiv::font(14, Kiv::Design::serif), 2, 0.24), Tone{Kiv::Colour::ink}, this);
+    title->setBreaksByPhrase(true);
     title->setObjectName(QStringLiteral("timer.roundsPicker.title"));
     Padded::add(column, title, QMargins(16, 16, 16, 0));
 
@@ -60,20 +64,28 @@ RoundsPicker::RoundsPicker(const ViewContext &context, QWidget *parent)
     column->addStretch(1);
     column->addWidget(new HairlineRule(this));
 
-    auto *bar = new QHBoxLayout;
-    bar->setContentsMargins(16, 12, 16, 12);
-    m_summary = TextBlock::label(QString(), Kiv::font(12), Tone{Kiv::Colour::inkFaint}, this);
+    // The bottom bar: the summary on the left, the buttons on the right; in
+    // a narrow sheet the buttons go under the summary, and in the narrowest
+    // one under each other (fitBar).
+    m_bar = new QWidget(this);
+    m_barLayout = new QBoxLayout(QBoxLayout::LeftToRight, m_bar);
+    m_barLayout->setContentsMargins(kBarMargin, 12, kBarMargin, 12);
+    m_barLayout->setSpacing(kBarSpacing);
+    m_summary = TextBlock::label(QString(), Kiv::font(12), Tone{Kiv::Colour::inkFaint}, m_bar);
     m_summary->setObjectName(QStringLiteral("timer.roundsPicker.summary"));
-    bar->addWidget(m_summary, 1);
+    m_barLayout->addWidget(m_summary, 1);
+    m_buttons = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_buttons->setSpacing(kBarSpacing);
+    m_buttons->addStretch(1);
     m_cancel = new InkButton(L(QStringLiteral("やめる")),
-                             InkLook::plain(Kiv::font(12), Tone{Kiv::Colour::inkSoft}, Tone{Kiv::Colour::ink}), this);
+                             InkLook::plain(Kiv::font(12), Tone{Kiv::Colour::inkSoft}, Tone{Kiv::Colour::ink}), m_bar);
     m_cancel->setObjectName(QStringLiteral("timer.roundsPicker.cancel"));
-    bar->addWidget(m_cancel);
-    bar->addSpacing(10);
-    m_confirm = new InkButton(L(QStringLiteral("この順で回る")), InkLook(), this);
+    m_buttons->addWidget(m_cancel, 0, Qt::AlignRight);
+    m_confirm = new InkButton(L(QStringLiteral("この順で回る")), InkLook(), m_bar);
     m_confirm->setObjectName(QStringLiteral("timer.roundsPicker.confirm"));
-    bar->addWidget(m_confirm);
-    column->addLayout(bar);
+    m_buttons->addWidget(m_confirm, 0, Qt::AlignRight);
+    m_barLayout->addLayout(m_buttons);
+    column->addWidget(m_bar);
 
     connect(m_cancel, &QAbstractButton::clicked, this, &RoundsPicker::dismissRequested);
     connect(m_confirm, &QAbstractButton::clicked, this, &RoundsPicker::confirm);
@@ -94,14 +106,29 @@ void RoundsPicker::refreshChoice()
     m_confirm->setLook(look);
     m_confirm->setEnabled(can);
     m_list->refreshMarks();
+    fitBar();
 }
 
-bool RoundsPicker::event(QEvent *event)
+void RoundsPicker::fitBar()
 {
-    const bool done = QWidget::event(event);
-    if (event->type() == QEvent::LayoutRequest)
-        emit relaid();
-    return done;
+    const int buttons = m_cancel->sizeHint().width() + kBarSpacing + m_confirm->sizeHint().width();
+    const int sideBySide = 2 * kBarMargin + m_summary->sizeHint().width() + kBarSpacing + buttons;
+    const int under = 2 * kBarMargin + buttons;
+    // Never wider than the buttons one under the other: the sheet decides.
+    m_bar->setMinimumWidth(2 * kBarMargin + std::max(m_cancel->sizeHint().width(), m_confirm->sizeHint().width()));
+    const int width = m_bar->width();
+    const auto bar = width >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    const auto row = width >= under ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_barLayout->direction() != bar)
+        m_barLayout->setDirection(bar);
+    if (m_buttons->direction() != row)
+        m_buttons->setDirection(row);
+}
+
+void RoundsPicker::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitBar();
 }
 
 void RoundsPicker::confirm()

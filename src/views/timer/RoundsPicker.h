@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class InkButton;
+class QBoxLayout;
 class RunModel;
 class TaskChooserView;
 class TextBlock;
@@ -16,8 +17,9 @@ class TextBlock;
 // takes it out; chosen rows show their place. The bottom bar tells how many
 // are chosen and about how long the run takes; confirm hands the titles to
 // RunModel::beginRounds and asks to close, cancel only asks to close. The
-// choice starts empty each time the sheet is built. 420 wide (times the
-// text scale), on paper; the list scrolls beyond 300 (times the text scale).
+// choice starts empty each time the sheet is built. On paper, as wide as
+// the sheet around it makes it; the list scrolls beyond 300 (times the
+// text scale).
 class RoundsPicker : public QWidget
 {
     Q_OBJECT
@@ -30,22 +32,25 @@ public:
 signals:
     // The presentation closes the sheet (after confirm or cancel).
     void dismissRequested();
-    // Its sizes changed (a fold of the list opened or closed): the sheet
-    // around it fits it anew.
-    void relaid();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void refreshChoice();
     void confirm();
+    // The bar's buttons beside the summary where the width allows, else
+    // under it, else under each other.
+    void fitBar();
 
     RunModel *m_run;
     RoundsChoice m_choice;
     QWidget *m_empty = nullptr;
     TaskChooserView *m_list = nullptr;
+    QWidget *m_bar = nullptr;
+    QBoxLayout *m_barLayout = nullptr;
+    QBoxLayout *m_buttons = nullptr;
     TextBlock *m_summary = nullptr;
     InkButton *m_cancel = nullptr;
     InkButton *m_confirm = nullptr;

@@ -5,8 +5,10 @@
 #include "stores/LocalTaskStore.h"
 #include "views/day/PlacePicker.h"
 #include "views/ink/SegmentedControl.h"
+#include "views/ink/SheetFit.h"
 
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QPointer>
 
@@ -170,3 +172,48 @@ TEST_F(PlacePickerTest, TypingAtOnceWritesTheTitle)
         settle();
     }
 }
+
+namespace {
+
+// The sheet stands in the day page's window, hung from its top and within
+// its width, and stays there whatever its mode: done, planned, day only,
+// at the usual text and at a large one.
+TEST_F(PlacePickerTest, ItStaysInItsWindowWhateverItsMode)
+{
+    for (const double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        Kiv::setScale(scale);
+        build(380);
+        // Today 14:20: a past hour opens in "Done".
+        open({8 * 60, 60}, true);
+        ASSERT_EQ(picker->window(), view.get()) << "drawn inside the window it belongs to";
+        auto frame = [this] { return QRect(picker->mapTo(view.get(), QPoint(0, 0)), picker->size()); };
+        // Its content fits its width: nothing to scroll sideways.
+        auto *across = find<QScrollArea>(QStringLiteral("sheet.scroll"), picker)->horizontalScrollBar();
+        const QRect opened = frame();
+        EXPECT_FALSE(across->isVisible());
+        EXPECT_EQ(opened.top(), 0);
+        EXPECT_GE(opened.left(), SheetFit::kInset);
+        EXPECT_LE(opened.right(), view->width() - 1 - SheetFit::kInset);
+        EXPECT_TRUE(view->rect().contains(opened));
+
+        click(find<SegmentedControl>(QStringLiteral("place.mode"), picker)->segment(0));
+        ASSERT_TRUE(find(QStringLiteral("place.timing"), picker)->isVisible()) << "planned";
+        EXPECT_EQ(frame().topLeft(), opened.topLeft());
+        EXPECT_EQ(frame().width(), opened.width());
+        EXPECT_TRUE(view->rect().contains(frame()));
+        EXPECT_FALSE(across->isVisible());
+
+        click(find<SegmentedControl>(QStringLiteral("place.timing"), picker)->segment(1));
+        ASSERT_TRUE(find(QStringLiteral("place.dayOnlyNote"), picker)->isVisible()) << "day only";
+        EXPECT_EQ(frame().topLeft(), opened.topLeft());
+        EXPECT_EQ(frame().width(), opened.width());
+        EXPECT_TRUE(view->rect().contains(frame()));
+        EXPECT_FALSE(across->isVisible());
+        picker->reject();
+        settle();
+        view.reset();
+    }
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "views/ManualMotion.h"
 #include "views/ink/TextBlock.h"
 #include "views/timer/ModeRow.h"
+#include "views/ink/SheetFit.h"
 #include "views/timer/ModeSelectionView.h"
 #include "views/timer/RoundsPicker.h"
 #include "model/RunModel.h"
@@ -207,6 +208,33 @@ TEST_F(ModeSelectionViewTest, TheKeyboardReachesEveryCardAndBeginsWithSpace)
     QTest::keyClick(shown.card(Mode::chore), Qt::Key_Space);
     EXPECT_EQ(rig->engine().mode(), Mode::chore);
     EXPECT_EQ(begins(), 1);
+}
+
+// The picker's sheet is 420 wide (at the text scale) in a window with room
+// for that, and the window's width less its insets in a narrower one.
+TEST_F(ModeSelectionViewTest, TheRoundsSheetIsAsWideAsTheWindowAllows)
+{
+    const struct
+    {
+        double scale;
+        int window;
+        int width;
+    } cases[] = {{1.0, 700, 420},
+                 {1.5, 700, 630},
+                 {1.0, 420, 420 - 2 * SheetFit::kInset},
+                 {1.5, 380, 380 - 2 * SheetFit::kInset}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
+        Kiv::setScale(c.scale);
+        Shown shown(context(), QSize(c.window, 900));
+        click(shown.card(Mode::rounds));
+        QDialog *sheet = shown.view->roundsSheet();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->window(), shown.view.get());
+        EXPECT_EQ(sheet->width(), c.width);
+        EXPECT_EQ(sheet->mapTo(shown.view.get(), QPoint(0, 0)), QPoint((c.window - c.width) / 2, 0));
+        sheet->reject();
+    }
 }
 
 TEST_F(ModeSelectionViewTest, ShortWindowsScrollAndStillPicturesDoNot)

@@ -152,7 +152,6 @@ TEST_F(RoundsPickerTest, LongListsScrollWithinTheirCap)
         Sheet sheet(context());
         EXPECT_LE(sheet.list()->height(), int(std::ceil(300 * scale)));
         EXPECT_GT(sheet.list()->verticalScrollBar()->maximum(), 0);
-        EXPECT_EQ(sheet.picker->width(), int(std::round(420 * scale)));
     }
 }
 

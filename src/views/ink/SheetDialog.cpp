@@ -1,0 +1,233 @@
+#include "views/ink/SheetDialog.h"
+
+#include "core/Kiv.h"
+#include "views/ink/ReadingOrder.h"
+#include "views/ink/ScrollPage.h"
+#include "views/ink/SheetFit.h"
+#include "views/ink/SheetShade.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace {
+// The sheet's own edge, a hairline inside its frame.
+constexpr int kEdge = 1;
+} // namespace
+
+SheetDialog::SheetDialog(QWidget *owner, int width)
+    : QDialog(nullptr)
+    , m_width(width)
+{
+    QWidget *window = owner->window();
+    m_shade = new SheetShade(window);
+    m_shade->hide();
+    // A widget of the window, not a window: shown with its shade.
+    setParent(m_shade, Qt::Widget);
+    hide();
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(kEdge, kEdge, kEdge, kEdge);
+    column->setSpacing(0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("sheet.scroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Its content takes the keyboard, not the scroll area around it.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_body = new ScrollPage;
+    m_body->setObjectName(QStringLiteral("sheet.body"));
+    m_scroll->setWidget(m_body);
+    // The sheet lays the paper; the scroll area and the content show it.
+    m_scroll->setAutoFillBackground(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_body->setAutoFillBackground(false);
+    column->addWidget(m_scroll);
+
+    m_body->installEventFilter(this);
+    window->installEventFilter(this);
+    // It goes with its owner, whose closures it may hold, handing the
+    // keyboard back to nothing of what goes with it.
+    connect(owner, &QObject::destroyed, this, [this] {
+        m_leaving = true;
+        m_opener = nullptr;
+    });
+    connect(owner, &QObject::destroyed, m_shade, [shade = m_shade] { delete shade; });
+    m_focusWatch =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { keepFocus(now); });
+}
+
+SheetDialog::~SheetDialog()
+{
+    // Going while up (its owner or window going): the focus moves no more
+    // into it, and goes back where it was.
+    disconnect(m_focusWatch);
+    m_leaving = true;
+    handBackFocus();
+    // The shade goes with the sheet (or is what is taking it).
+    m_shade->deleteLater();
+}
+
+void SheetDialog::handBackFocus()
+{
+    if (ReadingOrder::holdsFocus(this) && m_opener && m_opener->isVisible() && m_opener->isEnabled()
+        && m_opener->window() == window())
+        m_opener->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void SheetDialog::setWantedHeight(int height)
+{
+    m_height = height;
+    if (isVisible())
+        place();
+}
+
+void SheetDialog::setVisible(bool visible)
+{
+    if (visible) {
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && focus != this && !isAncestorOf(focus))
+            m_opener = focus;
+        m_leaving = false;
+        m_shade->show();
+        m_shade->raise();
+        place();
+        QDialog::setVisible(true);
+        // The keyboard goes in, unless a control of the sheet took it.
+        if (hasFocus())
+            clearFocus();
+        ReadingOrder::focusInto(this);
+        return;
+    }
+    if (isHidden()) {
+        QDialog::setVisible(false);
+        return;
+    }
+    m_leaving = true;
+    // The keyboard goes back where it was when the sheet opened; if that
+    // is gone, the window hands it on (focusNextPrevChild).
+    handBackFocus();
+    QDialog::setVisible(false);
+    m_shade->hide();
+}
+
+bool SheetDialog::event(QEvent *event)
+{
+    // The window's shortcuts rest while the sheet is up: the key goes to
+    // the sheet's focus widget instead, unless a shortcut of the sheet's
+    // own answers to it.
+    if (event->type() == QEvent::ShortcutOverride && isVisible()) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!ownsShortcut(key)) {
+            key->accept();
+            return true;
+        }
+    }
+    return QDialog::event(event);
+}
+
+bool SheetDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool relaid = watched == m_body && event->type() == QEvent::LayoutRequest;
+    const bool resized = watched == m_shade->parentWidget() && event->type() == QEvent::Resize;
+    if ((relaid || resized) && isVisible())
+        place();
+    return QDialog::eventFilter(watched, event);
+}
+
+void SheetDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Close)) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+    // No key goes on to the page behind.
+    event->accept();
+}
+
+void SheetDialog::changeEvent(QEvent *event)
+{
+    // Not a window, it is named by its title for a reader all the same
+    // (unless named otherwise).
+    if (event->type() == QEvent::WindowTitleChange && (accessibleName().isEmpty() || accessibleName() == m_named)) {
+        m_named = windowTitle();
+        setAccessibleName(m_named);
+    }
+    QDialog::changeEvent(event);
+}
+
+void SheetDialog::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Kiv::paper());
+    p.setPen(QPen(Kiv::hairline(), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+bool SheetDialog::focusNextPrevChild(bool next)
+{
+    // Closing, the window hands the keyboard on.
+    if (m_leaving || isHidden())
+        return QWidget::focusNextPrevChild(next);
+    return ReadingOrder::focusNext(this, next);
+}
+
+void SheetDialog::place()
+{
+    if (m_placing)
+        return;
+    const QScopedValueRollback<bool> placing(m_placing, true);
+    const QWidget *window = m_shade->parentWidget();
+    const int width = SheetFit::width(m_width, window->width());
+    const int height = m_height > 0 ? m_height : contentHeight(width - 2 * kEdge) + 2 * kEdge;
+    setGeometry(SheetFit::frame(window->size(), width, height));
+}
+
+int SheetDialog::contentHeight(int width) const
+{
+    const QLayout *layout = m_body->layout();
+    if (!layout)
+        return m_body->sizeHint().height();
+    if (layout->hasHeightForWidth())
+        return layout->totalHeightForWidth(width);
+    return std::max(layout->totalSizeHint().height(), layout->totalMinimumSize().height());
+}
+
+bool SheetDialog::ownsShortcut(const QKeyEvent *key) const
+{
+    const QKeySequence pressed(key->keyCombination());
+    auto answers = [&pressed](const QList<QKeySequence> &keys) {
+        return std::any_of(keys.cbegin(), keys.cend(), [&pressed](const QKeySequence &sequence) {
+            return sequence.matches(pressed) == QKeySequence::ExactMatch;
+        });
+    };
+    const QList<QAction *> actions = findChildren<QAction *>();
+    if (std::any_of(actions.cbegin(), actions.cend(),
+                    [&](const QAction *action) { return action->isEnabled() && answers(action->shortcuts()); }))
+        return true;
+    const QList<QShortcut *> shortcuts = findChildren<QShortcut *>();
+    return std::any_of(shortcuts.cbegin(), shortcuts.cend(),
+                       [&](const QShortcut *shortcut) { return shortcut->isEnabled() && answers(shortcut->keys()); });
+}
+
+void SheetDialog::keepFocus(QWidget *now)
+{
+    if (m_leaving || !isVisible() || !now || now->window() != window() || isAncestorOf(now))
+        return;
+    // Another sheet of the window holds it: that one keeps it.
+    for (const QWidget *up = now->parentWidget(); up; up = up->parentWidget())
+        if (qobject_cast<const SheetDialog *>(up))
+            return;
+    if (now == this)
+        clearFocus();
+    ReadingOrder::focusInto(this);
+}
