@@ -1027,3 +1027,48 @@ TEST_F(TakingBackTest, EachBadRoundOfACopyCostsOnlyItself)
     EXPECT_EQ(BadRecords::jsonOf(saved.unreadRecords()), BadRecords::jsonOf(bad));
     rig->model.reset();
 }
+
+// A history holding a round that doesn't read, and a kept copy beside it:
+// the copy goes once sessions.json, read back, holds every round of the
+// copy, the unread ones compared as they stood; the unread round is kept
+// once, and the copy is never told taken back when it brought nothing.
+TEST_F(TakingBackTest, ACopyBesideAHistoryWithAnUnreadRoundIsRemovedOnceAllOfItIsThere)
+{
+    const SessionRecord onDisk = round(8, QStringLiteral("On disk"));
+    const SessionRecord kept = round(10, QStringLiteral("Kept"));
+    const QList<BadRecords::Kind> odd{BadRecords::rounds().first()};
+    struct Case
+    {
+        const char *name;
+        QByteArray copy;
+        QList<SessionRecord> after;
+    };
+    const Case cases[] = {
+        {"a copy of good rounds only", arrayOf({onDisk, kept}), {onDisk, kept}},
+        {"a copy holding the unread round too", BadRecords::historyText({onDisk, kept}, odd), {onDisk, kept}},
+        {"a copy holding nothing new", BadRecords::historyText({onDisk}, odd), {onDisk}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        rig->model.reset();
+        write(QDir(data()).filePath(SessionStore::fileName), BadRecords::historyText({onDisk}, odd));
+        write(copyOf(SessionStore::fileName), c.copy);
+
+        restart();
+        const bool brings = c.after.size() > 1;
+        const QStringList told = toldAtStart(brings ? 2 : 1);
+        ASSERT_EQ(told.size(), brings ? 2 : 1) << told.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(told[0].startsWith(QStringLiteral("sessions.json holds entries that couldn’t be read: 1 (")))
+            << told[0].toStdString();
+        if (brings) {
+            EXPECT_TRUE(told[1].startsWith(QStringLiteral("What couldn’t be saved to sessions.json last time")))
+                << told[1].toStdString();
+        }
+        EXPECT_TRUE(spinUntil([&] { return !QFile::exists(copyOf(SessionStore::fileName)); }));
+        const SessionStore onDiskNow(data());
+        EXPECT_EQ(onDiskNow.allRecords(), c.after);
+        EXPECT_EQ(BadRecords::jsonOf(onDiskNow.unreadRecords()), BadRecords::jsonOf(odd));
+        EXPECT_EQ(filesIn(unsaved()).size(), 0) << filesIn(unsaved()).keys().join(QLatin1Char(' ')).toStdString();
+    }
+    rig->model.reset();
+}
