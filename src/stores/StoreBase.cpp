@@ -84,7 +84,7 @@ void StoreBase::keepUnread(const QList<UnreadRecord> &unread)
 
 QString StoreBase::unreadNote() const
 {
-    return UnreadRecord::note(QFileInfo(m_path).fileName(), m_unread);
+    return UnreadRecord::note(QFileInfo(m_path).fileName(), m_unread + unreadWithin());
 }
 
 void StoreBase::keepAside(const QString &why)

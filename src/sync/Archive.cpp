@@ -102,6 +102,7 @@ SyncBundle anonymous(const SessionStore &sessions, const LocalTaskStore &tasks, 
             p.title = codes.code(p.title);
             p.eventID.reset();
         }
+        n.unreadPlans.clear();
     }
     return b;
 }

@@ -41,9 +41,9 @@ SyncBundle bundle(const SessionStore &sessions, const LocalTaskStore &tasks, con
 // The bundle with titles hidden: every title replaced by a numbered code
 // ("題目3"; the same trimmed title gets the same code everywhere; a blank one
 // "題目なし"; breaks "経行" and "茶礼"), free texts, notes, origins and calendar
-// event ids dropped, and the records, tasks and days that did not read left
-// out (nothing in them can be hidden). Codes are given to focus records by
-// start time, then tasks by creation time, then plans in day-note order.
+// event ids dropped, and the records, tasks, days and plans that did not read
+// left out (nothing in them can be hidden). Codes are given to focus records
+// by start time, then tasks by creation time, then plans in day-note order.
 SyncBundle anonymous(const SessionStore &sessions, const LocalTaskStore &tasks, const DayNoteStore &days);
 
 // The encoded export, or nothing with the reason in error.
