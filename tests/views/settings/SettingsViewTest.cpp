@@ -126,7 +126,6 @@ TEST_F(SettingsViewTest, Pictures)
                     rig->calendars.setAuthorization(access);
                     rig->collaborators->calendarService().refreshAuthorization();
                     ViewContext context;
-                    context.model = model;
                     context.desktop = &desk;
                     context.snapshot = true;
                     SettingsView still(model->settingsPage(), context);
@@ -170,7 +169,6 @@ TEST_F(SettingsViewTest, Pictures)
                 rig->calendars.setAuthorization(CalendarAccess::FullAccess);
                 rig->collaborators->calendarService().refreshAuthorization();
                 ViewContext context;
-                context.model = model;
                 context.desktop = &desk;
                 SettingsView window(model->settingsPage(), context);
                 ThemeBinding::applyTo(&window);
