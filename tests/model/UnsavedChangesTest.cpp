@@ -1007,12 +1007,7 @@ TEST_F(TakingBackTest, EachBadRoundOfACopyCostsOnlyItself)
     EXPECT_EQ(sessions->allRecords().size(), good.size() + 1);
     EXPECT_TRUE(sessions->allRecords().contains(onDisk));
     EXPECT_TRUE(sessions->allRecords().contains(good.last()));
-    ASSERT_EQ(sessions->unreadRecords().size(), bad.size());
-    for (qsizetype i = 0; i < bad.size(); ++i) {
-        SCOPED_TRACE(bad[i].name);
-        EXPECT_EQ(sessions->unreadRecords()[i].json, QJsonValue(bad[i].json));
-        EXPECT_EQ(sessions->unreadRecords()[i].reason().toStdString(), bad[i].reason.toStdString());
-    }
+    ASSERT_NO_FATAL_FAILURE(BadRecords::expectKept(sessions->unreadRecords(), bad));
     EXPECT_TRUE(spinUntil([&] { return !QFile::exists(copyOf(SessionStore::fileName)); }));
     const SessionStore onDiskNow(data());
     EXPECT_EQ(onDiskNow.allRecords().size(), good.size() + 1);

@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <gtest/gtest.h>
 
 namespace BadRecords {
 
@@ -114,6 +115,16 @@ QList<QJsonValue> jsonOf(const QList<UnreadRecord> &unread)
     for (const UnreadRecord &u : unread)
         out.append(u.json);
     return out;
+}
+
+void expectKept(const QList<UnreadRecord> &unread, const QList<Kind> &bad)
+{
+    ASSERT_EQ(unread.size(), bad.size());
+    for (qsizetype i = 0; i < bad.size(); ++i) {
+        SCOPED_TRACE(bad[i].name);
+        EXPECT_EQ(unread[i].json, QJsonValue(bad[i].json));
+        EXPECT_EQ(unread[i].reason().toStdString(), bad[i].reason.toStdString());
+    }
 }
 
 } // namespace BadRecords

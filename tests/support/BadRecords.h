@@ -42,4 +42,7 @@ QByteArray bundleText(const QString &device, const QList<SessionRecord> &good, c
 QList<QJsonValue> jsonOf(const QList<Kind> &bad);
 QList<QJsonValue> jsonOf(const QList<UnreadRecord> &unread);
 
+// Expects the bad rounds kept, in order, each as it stood and with its reason.
+void expectKept(const QList<UnreadRecord> &unread, const QList<Kind> &bad);
+
 } // namespace BadRecords

@@ -285,12 +285,7 @@ TEST_F(ArchiveTest, EachBadRoundOfAnImportedFileCostsOnlyItself)
     ASSERT_TRUE(restored.has_value()) << error.toStdString();
     EXPECT_EQ(restored->records, good.size());
     EXPECT_EQ(b->sessions.allRecords(), good);
-    ASSERT_EQ(b->sessions.unreadRecords().size(), bad.size());
-    for (qsizetype i = 0; i < bad.size(); ++i) {
-        SCOPED_TRACE(bad[i].name);
-        EXPECT_EQ(b->sessions.unreadRecords()[i].json, QJsonValue(bad[i].json));
-        EXPECT_EQ(b->sessions.unreadRecords()[i].reason().toStdString(), bad[i].reason.toStdString());
-    }
+    ASSERT_NO_FATAL_FAILURE(BadRecords::expectKept(b->sessions.unreadRecords(), bad));
     EXPECT_EQ(told.count(), 1);
     EXPECT_TRUE(
         b->sessions.unreadNote().startsWith(QStringLiteral("sessions.json holds entries that couldn’t be read: 7")));

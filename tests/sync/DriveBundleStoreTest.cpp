@@ -169,12 +169,7 @@ TEST_F(DriveBundleOnFakeDrive, EachBadRoundOfASharedCopyCostsOnlyItself)
         SCOPED_TRACE(round);
         EXPECT_TRUE(sync()) << service.resultMessage().toStdString();
         EXPECT_EQ(sessions.allRecords(), good);
-        ASSERT_EQ(sessions.unreadRecords().size(), bad.size());
-        for (qsizetype i = 0; i < bad.size(); ++i) {
-            SCOPED_TRACE(bad[i].name);
-            EXPECT_EQ(sessions.unreadRecords()[i].json, QJsonValue(bad[i].json));
-            EXPECT_EQ(sessions.unreadRecords()[i].reason().toStdString(), bad[i].reason.toStdString());
-        }
+        ASSERT_NO_FATAL_FAILURE(BadRecords::expectKept(sessions.unreadRecords(), bad));
         ASSERT_EQ(server.files().size(), 1);
         const SyncBundle uploaded = SyncBundle::decode(server.files()[0].bytes);
         EXPECT_EQ(uploaded.records, good);
