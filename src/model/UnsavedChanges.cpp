@@ -396,13 +396,10 @@ UnsavedChanges::Settled UnsavedChanges::settle(const QString &folder, const QStr
     Settled out;
     // Read back through the data folder's own path, whatever the folder of
     // copies turns out to be.
-    QFile file(dataFile);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    else if (file.exists())
+    const DataFile::ReadResult read = DataFile::read(dataFile);
+    if (read.status == DataFile::ReadStatus::Unreadable)
         return out;
-    out.onDisk = heldBy(bytes);
+    out.onDisk = heldBy(read.bytes);
     if (!out.onDisk)
         return out;
     const OwnFolder own(folder, apart);
@@ -468,10 +465,8 @@ QJsonObject remainingEntry(const QString &name, const OwnFolder::FileId &id)
 
 QJsonArray UnsavedChanges::remaining() const
 {
-    QFile file(remainingFile());
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024)
-        return {};
-    return QJsonDocument::fromJson(file.readAll()).array();
+    const DataFile::ReadResult read = DataFile::read(remainingFile(), 64 * 1024);
+    return QJsonDocument::fromJson(read.bytes).array();
 }
 
 bool UnsavedChanges::toldRemaining(const QString &name, const OwnFolder::FileId &id) const
