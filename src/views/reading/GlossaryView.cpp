@@ -30,7 +30,7 @@ GlossaryView::GlossaryView(const ViewContext &context, const QList<Glossary::Sec
 {
     setObjectName(QStringLiteral("glossary"));
     const double s = Kiv::scale();
-    setMinimumSize(int(std::ceil(380 * s)), int(std::ceil(420 * s)));
+    setMinimumSize(kLeastWidth, int(std::ceil(420 * s)));
     m_paper = new KivBackground(this);
     m_paper->lower();
 
@@ -40,8 +40,10 @@ GlossaryView::GlossaryView(const ViewContext &context, const QList<Glossary::Sec
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *heading = TextBlock::label(Glossary::heading(), Kiv::tracked(Kiv::font(13, Kiv::Design::serif), 3.0, 0.36),
-                                     {Kiv::Colour::inkSoft}, m_page);
+    // The heading and the section titles wrap in a narrow window rather
+    // than be cut.
+    auto *heading = new TextBlock(Glossary::heading(), Kiv::tracked(Kiv::font(13, Kiv::Design::serif), 3.0, 0.36),
+                                  {Kiv::Colour::inkSoft}, m_page);
     heading->setObjectName(QStringLiteral("glossary.heading"));
     InkAccessible::setHeading(heading, 1);
     auto *headingRow = new QHBoxLayout;
@@ -54,7 +56,7 @@ GlossaryView::GlossaryView(const ViewContext &context, const QList<Glossary::Sec
         header->setContentsMargins(kSide, 18, kSide, 6);
         header->setSpacing(8);
         auto *title =
-            TextBlock::label(section.title, Kiv::tracked(Kiv::font(12), 2.0, 0.24), {Kiv::Colour::inkSoft}, m_page);
+            new TextBlock(section.title, Kiv::tracked(Kiv::font(12), 2.0, 0.24), {Kiv::Colour::inkSoft}, m_page);
         title->setObjectName(QStringLiteral("glossary.section"));
         InkAccessible::setHeading(title, 2);
         header->addWidget(title);
