@@ -973,7 +973,14 @@ TEST_F(RootViewTest, AWindowGrownByANewTextScaleStaysOnTheScreen)
     const auto owned = makeApp();
     QuillmereApp &app = *owned;
     app.openWindow(QStringLiteral("timer"));
-    for (const double scale : {1.25, 1.5, 1.6}) {
+    // The page asks for 420 × scale in height: more than the window's 560
+    // from 1.5 on.
+    struct Case
+    {
+        double scale;
+        bool grows;
+    };
+    for (const auto &[scale, grows] : {Case{1.25, false}, Case{1.5, true}, Case{1.6, true}}) {
         SCOPED_TRACE(scale);
         app.openWindow(QStringLiteral("glossary"));
         settle();
@@ -987,7 +994,10 @@ TEST_F(RootViewTest, AWindowGrownByANewTextScaleStaysOnTheScreen)
         rig->settings.setTextScale(scale);
         settle();
         QRect frame = glossary->frameGeometry();
-        ASSERT_GT(frame.width(), before.width()) << "the larger page asks for a larger window";
+        EXPECT_GE(frame.width(), before.width());
+        if (grows) {
+            ASSERT_GT(frame.height(), before.height()) << "the larger page asks for a larger window";
+        }
         EXPECT_TRUE(screen.contains(frame))
             << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
 
