@@ -123,6 +123,13 @@ TEST_F(GlossaryViewTest, TheGlossaryInANarrowTileReadsWhole)
                                                   - text->contentsMargins().right()))
                         << text->text().toStdString();
                 }
+                // Where the tile has room, a section's title stands on one line.
+                if (tile >= 400 && scale == 1.0) {
+                    for (TextBlock *title : view.findChildren<TextBlock *>(QStringLiteral("glossary.section")))
+                        EXPECT_EQ(title->linesAt(title->width()).size(), 1)
+                            << title->text().toStdString() << " in " << title->width() << " of "
+                            << title->sizeHint().width();
+                }
                 for (GlossaryRow *row : rows(view)) {
                     const QRect at(row->mapTo(viewport, QPoint(0, 0)), row->size());
                     EXPECT_LE(at.right(), viewport->width() - 1) << row->entry().key.toStdString();
