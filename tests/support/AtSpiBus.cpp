@@ -121,6 +121,15 @@ int AtSpiBus::selectedCount(QAccessibleInterface *object)
     return answer.arguments().at(0).value<QDBusVariant>().variant().toInt();
 }
 
+QVariant AtSpiBus::value(QAccessibleInterface *object, const QString &property)
+{
+    const QDBusMessage answer = call(object, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                                     {QStringLiteral("org.a11y.atspi.Value"), property});
+    if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty())
+        return {};
+    return answer.arguments().at(0).value<QDBusVariant>().variant();
+}
+
 QString AtSpiBus::selectedChild(QAccessibleInterface *object, int index)
 {
     const QDBusMessage answer =

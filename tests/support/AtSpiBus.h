@@ -43,6 +43,9 @@ public:
     int selectedCount(QAccessibleInterface *object);
     QString selectedChild(QAccessibleInterface *object, int index);
     bool selectChild(QAccessibleInterface *object, int index);
+    // A property of the Value interface ("Text", "CurrentValue", ...); an
+    // invalid variant when it is not there.
+    QVariant value(QAccessibleInterface *object, const QString &property);
     // The Action interface: the names listed, and running one.
     QStringList actionNames(QAccessibleInterface *object);
     bool doAction(QAccessibleInterface *object, int index);

@@ -14,11 +14,13 @@ class QObject;
 // - an object's attributes: a heading's level ("level"), which the bridge
 //   answers with an empty set, so a reader says "heading" with no level and
 //   cannot move by heading level;
-// - the Selection interface of a drop-down (and of any list whose entries say
-//   they are selectable): a reader asks it which entry is chosen when the
-//   drop-down tells that its selection changed, and says that entry; without
-//   it a changed drop-down is silent (it names the entry only while the
-//   drop-down has the focus or its list is open);
+// - the Selection and Value interfaces of a drop-down: a reader asks the
+//   selection which entry is chosen when the drop-down tells that its
+//   selection changed, and says that entry (without it a changed drop-down
+//   is silent); the value is the chosen entry, its text and its place among
+//   the entries. A drop-down away from the keyboard's focus tells its
+//   change as a new name only (ReaderEventThinning), or a reader would move
+//   its own focus to the entry;
 // - the state changes the bridge drops: it passes on only checked, enabled,
 //   focused and active, so a fold opening (expanded) never reaches a reader;
 // - an action the widget's own interface cannot carry (a text field's
@@ -53,6 +55,15 @@ public:
     static QMap<QString, QString> attributes(QAccessibleInterface *object);
     static bool offersSelection(QAccessibleInterface *object);
     static QList<QAccessibleInterface *> selectedChildren(QAccessibleInterface *object);
+    // A drop-down's chosen entry (index -1 and no text when none is) among
+    // its `count` entries: what its Value interface answers.
+    struct Choice
+    {
+        int index = -1;
+        int count = 0;
+        QString text;
+    };
+    static Choice choiceOf(QAccessibleInterface *object);
     // Chooses the child at `index` (its press action, as a click on it
     // does); false when it cannot be chosen.
     static bool selectChild(QAccessibleInterface *object, int index);

@@ -2,6 +2,8 @@
 
 #include "views/ink/InkAccessible.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QList>
 #include <QPointer>
@@ -133,6 +135,19 @@ bool changesWhatIsRead(QAccessible::Event type)
     }
 }
 
+// A drop-down the user is not at (its entry changed by the program, or by
+// a page built anew): Qt's bridge tells its new entry as a new name and a
+// changed selection, and a reader told of a changed selection moves its own
+// focus to the entry chosen and says it, wherever the user is. Only the
+// new name is told.
+bool changedAwayFromTheUser(QWidget *widget, QAccessible::Event type)
+{
+    if (type != QAccessible::ValueChanged)
+        return false;
+    auto *combo = qobject_cast<QComboBox *>(widget);
+    return combo && !combo->hasFocus() && !(combo->view() && combo->view()->isVisible());
+}
+
 void thin(QAccessibleEvent *event)
 {
     QObject *object = event->object();
@@ -172,6 +187,11 @@ void thin(QAccessibleEvent *event)
     }
     if (type == QAccessible::ObjectShow) {
         noteShown(widget, false);
+        return;
+    }
+    if (changedAwayFromTheUser(widget, type)) {
+        QAccessibleEvent renamed(widget, QAccessible::NameChanged);
+        pass(&renamed);
         return;
     }
     pass(event);
