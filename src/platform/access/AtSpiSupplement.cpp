@@ -356,6 +356,24 @@ void AtSpiSupplement::stateChanged(QAccessibleInterface *object, const QString &
     bus.send(signal);
 }
 
+bool AtSpiSupplement::textChanged(QAccessibleInterface *object, QAccessible::Text which)
+{
+    if (!isInPlace() || !object || !object->isValid()
+        || (which != QAccessible::Name && which != QAccessible::Description))
+        return false;
+    QDBusConnection bus(kBus);
+    if (!bus.isConnected())
+        return false;
+    const QString path = pathOf(object);
+    QDBusMessage signal = QDBusMessage::createSignal(path, QStringLiteral("org.a11y.atspi.Event.Object"),
+                                                     QStringLiteral("PropertyChange"));
+    const QString property =
+        which == QAccessible::Name ? QStringLiteral("accessible-name") : QStringLiteral("accessible-description");
+    signal.setArguments(
+        {property, 0, 0, QVariant::fromValue(QDBusVariant(object->text(which))), referenceTo(bus, kRoot)});
+    return bus.send(signal);
+}
+
 void AtSpiSupplement::windowActivated(QAccessibleInterface *frame, bool active)
 {
     if (!isInPlace() || !frame || !frame->isValid())

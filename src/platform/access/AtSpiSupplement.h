@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QAccessible>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <functional>
 
-class QAccessibleInterface;
 class QObject;
 
 // What Qt 6.4's AT-SPI bridge leaves out of what a screen reader on Linux
@@ -23,6 +23,10 @@ class QObject;
 //   its own focus to the entry;
 // - the state changes the bridge drops: it passes on only checked, enabled,
 //   focused and active, so a fold opening (expanded) never reaches a reader;
+// - a new name or description in the form a reader takes: the bridge sends
+//   the object itself where the text belongs, which Orca cannot speak
+//   ("bad content sent to speak()"), so a control renamed under the user's
+//   hands was silent;
 // - an action the widget's own interface cannot carry (a text field's
 //   "Add", which Return does), so that voice control and switch access can
 //   do what a key does.
@@ -40,6 +44,10 @@ public:
     // Tells a reader that a state of the object changed (`state` an AT-SPI
     // state name, such as "expanded"), as the bridge tells its own.
     static void stateChanged(QAccessibleInterface *object, const QString &state, bool on);
+    // Tells a reader that the object's name or description (`which`
+    // QAccessible::Name or Description) changed, with the new text; false
+    // when the supplement is not in place to tell it.
+    static bool textChanged(QAccessibleInterface *object, QAccessible::Text which);
     // Tells a reader that a fold or a drop-down's list opened or closed:
     // its collapsed state, then its expanded state (a reader keeps both and
     // reads collapsed first, so both must change).

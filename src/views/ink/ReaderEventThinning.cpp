@@ -1,5 +1,6 @@
 #include "views/ink/ReaderEventThinning.h"
 
+#include "platform/access/AtSpiSupplement.h"
 #include "views/ink/InkAccessible.h"
 
 #include <QAbstractItemView>
@@ -21,10 +22,19 @@ QAccessible::UpdateHandler g_listener = nullptr;
 // (where Qt would have sent it without a handler).
 void pass(QAccessibleEvent *event)
 {
+    // A new name or description goes beside the bridge, which sends it in
+    // a form a reader cannot speak.
+    bool told = false;
+    if (event->type() == QAccessible::NameChanged || event->type() == QAccessible::DescriptionChanged)
+        told = AtSpiSupplement::textChanged(event->accessibleInterface(), event->type() == QAccessible::NameChanged
+                                                                              ? QAccessible::Name
+                                                                              : QAccessible::Description);
     if (g_listener) {
         g_listener(event);
         return;
     }
+    if (told)
+        return;
     QPlatformIntegration *integration = QGuiApplicationPrivate::platformIntegration();
     if (QPlatformAccessibility *platform = integration ? integration->accessibility() : nullptr)
         platform->notifyAccessibilityUpdate(event);

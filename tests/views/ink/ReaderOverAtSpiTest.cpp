@@ -195,6 +195,41 @@ TEST_F(ReaderOverAtSpiTest, OpeningAndClosingAFoldOrAListIsHeardAsItsExpandedSta
     }
 }
 
+// A control renamed or described anew under the user's hands is told with
+// its new text, which a reader says; Qt's bridge would send the control
+// itself in its place, which Orca cannot speak.
+TEST_F(ReaderOverAtSpiTest, ANewNameOrDescriptionIsToldAsTheTextItself)
+{
+    fold->setFocus();
+    const QString path = AtSpiBus::pathOf(ax(fold));
+    struct Case
+    {
+        const char *property;
+        std::function<void()> change;
+        QString text;
+    };
+    const Case cases[] = {
+        {"accessible-name", [this] { fold->setAccessibleName(QStringLiteral("Stop keeping on top")); },
+         QStringLiteral("Stop keeping on top")},
+        {"accessible-description", [this] { fold->setAccessibleDescription(QStringLiteral("Placed")); },
+         QStringLiteral("Placed")},
+        {"accessible-description", [this] { fold->setAccessibleDescription(QString()); }, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.property);
+        bus->clear();
+        c.change();
+        (void)QTest::qWaitFor([&] { return !bus->textSignals().isEmpty(); }, 5000);
+        heard();
+        ASSERT_EQ(bus->textSignals().size(), 1);
+        const AtSpiBus::TextSignal told = bus->textSignals().constFirst();
+        EXPECT_EQ(told.path, path);
+        EXPECT_EQ(told.property, QString::fromLatin1(c.property));
+        EXPECT_EQ(told.text.metaType(), QMetaType::fromType<QString>());
+        EXPECT_EQ(told.text.toString(), c.text);
+    }
+}
+
 // A popover opened is the one active frame a reader is told of, and the
 // window under it is active again once it closes: the popover's activation
 // goes over the bus beside the bridge, which leaves out a dialog's.
