@@ -119,10 +119,10 @@ void RootWorkspace::refreshPage()
     using K = RootPage::Kind;
     switch (kind) {
     case K::preparation:
-        m_page = Pages::preparation(m_context, this);
+        m_page = Pages::preparation(m_model, m_context, this);
         break;
     case K::modeSelection:
-        m_page = Pages::modeSelection(m_context, this);
+        m_page = Pages::modeSelection(m_model, m_context, this);
         break;
     case K::running:
         m_page = Pages::timer(m_model, m_context, this);

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class RunModel;
+
 // The small card of the day's mind that the running-round screen shows
 // during focus: the mind's name and reading on one baseline, its line
 // below, centred, each text on one line and cut short when too long. One
@@ -14,7 +16,7 @@ class IsshinView : public QWidget
 {
     Q_OBJECT
 public:
-    IsshinView(const ViewContext &context, QWidget *parent = nullptr);
+    IsshinView(const RunModel &run, const ViewContext &context, QWidget *parent = nullptr);
 
     void setIsshin(Isshin isshin);
     Isshin isshin() const { return m_isshin; }

@@ -109,10 +109,12 @@ TEST_F(HistoryPicturesTest, GlossaryPage)
 
 TEST_F(HistoryPicturesTest, ThreeMindsCardAndNote)
 {
+    ModelRigs::Rig rig;
+    AppModel &model = rig.build();
     for (const StillPicture::Setting &s : settings()) {
         StillPicture::Applied applied(s);
         for (Isshin::Case c : Isshin::allCases()) {
-            IsshinView card(ViewContext{nullptr, true, std::nullopt, nullptr});
+            IsshinView card(model.run(), ViewContext{nullptr, true, std::nullopt, nullptr});
             card.setIsshin(c);
             const QImage image = StillPicture::paint(
                 QSize(420, card.sizeHint().height() + 40), s.devicePixelRatio, [&](QPainter &painter, QSizeF size) {

@@ -31,14 +31,15 @@ struct SanshinViewsTest : ViewTest
 TEST_F(SanshinViewsTest, CardAndLineShowTheMindOfTheClocksDate)
 {
     ASSERT_EQ(Isshin::of(ModelRigs::at(5, 9)), Isshin(Isshin::roshin));
-    IsshinView card(ViewContext{});
+    AppModel &model = rig->build();
+    IsshinView card(model.run(), ViewContext{});
     EXPECT_EQ(card.isshin(), Isshin(Isshin::roshin));
     EXPECT_EQ(card.accessibleName(), QStringLiteral("老心 ろうしん 細部にまで、わが子のように手をかける"));
     card.setIsshin(Isshin::daishin);
     EXPECT_EQ(card.isshin(), Isshin(Isshin::daishin));
 
     Lang::setForTesting(false);
-    TodaySanshinLine line(rig->build().sanshin(), ViewContext{});
+    TodaySanshinLine line(model.sanshin(), ViewContext{});
     EXPECT_EQ(line.label()->text(), QStringLiteral("Today’s mind: Rōshin · care for it as a parent cares"));
     EXPECT_EQ(line.toolTip(), QStringLiteral("About the three minds"));
     EXPECT_EQ(line.accessibleDescription(), QStringLiteral("Open the note on the three minds"));
@@ -52,7 +53,7 @@ TEST_F(SanshinViewsTest, CardAndLineShowTheMindOfTheClocksDate)
 // never grows taller than its two lines.
 TEST_F(SanshinViewsTest, TheCardKeepsEveryTextOnOneLine)
 {
-    IsshinView card(ViewContext{});
+    IsshinView card(rig->build().run(), ViewContext{});
     const int height = card.sizeHint().height();
     card.resize(60, height);
     EXPECT_EQ(card.minimumSizeHint().height(), height);

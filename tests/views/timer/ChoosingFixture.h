@@ -38,6 +38,7 @@ struct ChoosingFixture : ViewTest
         ViewTest::TearDown();
     }
 
+    RunModel &run() const { return model->run(); }
     ViewContext context(bool snapshot = false) const
     {
         ViewContext c;

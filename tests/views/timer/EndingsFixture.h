@@ -34,6 +34,7 @@ struct EndingsFixture : ViewTest
         ViewTest::TearDown();
     }
 
+    RunModel &run() const { return model->run(); }
     ViewContext context() const
     {
         ViewContext c;

@@ -79,7 +79,7 @@ TEST_F(TimerScreenPicturesTest, RunningRoundScreen)
                 for (bool japanese : {true, false}) {
                     const StillPicture::Setting s{a, scale, japanese, 2.0};
                     StillPicture::Applied applied(s);
-                    TimerView view(context);
+                    TimerView view(model.run(), context);
                     view.resize(scale > 1 ? QSize(460, 1040) : QSize(380, 760));
                     view.setAttribute(Qt::WA_DontShowOnScreen);
                     view.show();
