@@ -301,7 +301,12 @@ void InkAccessible::tellFocused(QWidget *control, const QString &text)
     // Where the supplement stands beside the bridge, the new name itself
     // reaches the reader, which says it: said again here it would be heard
     // twice.
-    if (!QAccessible::isActive() || !control->hasFocus() || text.isEmpty() || AtSpiSupplement::isInPlace())
+    if (!QAccessible::isActive() || !control->hasFocus() || text.isEmpty() || readerHearsNewDescriptions())
         return;
     Announcer::of(control)->announce(text);
+}
+
+bool InkAccessible::readerHearsNewDescriptions()
+{
+    return QAccessible::isActive() && AtSpiSupplement::isInPlace();
 }

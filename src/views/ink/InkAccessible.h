@@ -70,4 +70,7 @@ public:
     // where AtSpiSupplement tells the new name in its place, nothing more is
     // said.
     static void tellFocused(QWidget *control, const QString &text);
+    // Whether a reader is told the new name or description of the control
+    // it is at, and says it (AtSpiSupplement stands beside Qt's bridge).
+    static bool readerHearsNewDescriptions();
 };

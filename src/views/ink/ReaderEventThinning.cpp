@@ -124,6 +124,31 @@ void flush()
     }
 }
 
+// The names and descriptions last told, kept on the object: Qt tells every
+// naming, also to the name a control already has, and a reader says each
+// new description of the control it is at, the same one again too.
+const char *const kToldName = "readerToldName";
+const char *const kToldDescription = "readerToldDescription";
+
+// Whether the event tells a name or a description the reader was told
+// already; notes the new one otherwise.
+bool toldAlready(QWidget *widget, QAccessibleEvent *event)
+{
+    const bool name = event->type() == QAccessible::NameChanged;
+    if (!name && event->type() != QAccessible::DescriptionChanged)
+        return false;
+    QAccessibleInterface *object = event->accessibleInterface();
+    if (!object)
+        return false;
+    const QString text = object->text(name ? QAccessible::Name : QAccessible::Description);
+    const char *key = name ? kToldName : kToldDescription;
+    const QVariant told = widget->property(key);
+    if (told.isValid() && told.toString() == text)
+        return true;
+    widget->setProperty(key, text);
+    return false;
+}
+
 bool changesWhatIsRead(QAccessible::Event type)
 {
     switch (type) {
@@ -199,6 +224,8 @@ void thin(QAccessibleEvent *event)
         noteShown(widget, false);
         return;
     }
+    if (toldAlready(widget, event))
+        return;
     if (changedAwayFromTheUser(widget, type)) {
         QAccessibleEvent renamed(widget, QAccessible::NameChanged);
         pass(&renamed);

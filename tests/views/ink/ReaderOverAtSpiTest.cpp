@@ -204,29 +204,39 @@ TEST_F(ReaderOverAtSpiTest, ANewNameOrDescriptionIsToldAsTheTextItself)
     const QString path = AtSpiBus::pathOf(ax(fold));
     struct Case
     {
-        const char *property;
+        const char *what;
         std::function<void()> change;
-        QString text;
+        QStringList told; // property=text
     };
     const Case cases[] = {
-        {"accessible-name", [this] { fold->setAccessibleName(QStringLiteral("Stop keeping on top")); },
-         QStringLiteral("Stop keeping on top")},
-        {"accessible-description", [this] { fold->setAccessibleDescription(QStringLiteral("Placed")); },
-         QStringLiteral("Placed")},
-        {"accessible-description", [this] { fold->setAccessibleDescription(QString()); }, QString()},
+        {"renamed",
+         [this] { fold->setAccessibleName(QStringLiteral("Stop keeping on top")); },
+         {QStringLiteral("accessible-name=Stop keeping on top")}},
+        {"described",
+         [this] { fold->setAccessibleDescription(QStringLiteral("Placed")); },
+         {QStringLiteral("accessible-description=Placed")}},
+        // A reader says each description it is told, the same one again
+        // too: what stands already is not told again.
+        {"described again as it stands", [this] { fold->setAccessibleDescription(QStringLiteral("Placed")); }, {}},
+        {"named again as it stands", [this] { fold->setAccessibleName(QStringLiteral("Stop keeping on top")); }, {}},
+        {"description taken away",
+         [this] { fold->setAccessibleDescription(QString()); },
+         {QStringLiteral("accessible-description=")}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.property);
+        SCOPED_TRACE(c.what);
         bus->clear();
         c.change();
-        (void)QTest::qWaitFor([&] { return !bus->textSignals().isEmpty(); }, 5000);
+        if (!c.told.isEmpty())
+            (void)QTest::qWaitFor([&] { return !bus->textSignals().isEmpty(); }, 5000);
         heard();
-        ASSERT_EQ(bus->textSignals().size(), 1);
-        const AtSpiBus::TextSignal told = bus->textSignals().constFirst();
-        EXPECT_EQ(told.path, path);
-        EXPECT_EQ(told.property, QString::fromLatin1(c.property));
-        EXPECT_EQ(told.text.metaType(), QMetaType::fromType<QString>());
-        EXPECT_EQ(told.text.toString(), c.text);
+        QStringList told;
+        for (const AtSpiBus::TextSignal &t : bus->textSignals()) {
+            EXPECT_EQ(t.path, path);
+            EXPECT_EQ(t.text.metaType(), QMetaType::fromType<QString>()) << "the text itself, not the object";
+            told << t.property + QLatin1Char('=') + t.text.toString();
+        }
+        EXPECT_EQ(told, c.told);
     }
 }
 
