@@ -57,7 +57,7 @@ QuillmereApp::QuillmereApp(AppModel &model, const ViewContext &context, KeepAbov
     // The end of a phase or of the run is said wherever the keyboard is.
     if (!context.snapshot)
         new RunSpeaker(
-            &context.model->run(), [this] { return static_cast<QWidget *>(m_main); }, this);
+            &model.run(), [this] { return static_cast<QWidget *>(m_main); }, this);
     // Quitting while changes wait to be written asks first.
     m_quitGuard = new QuitGuard(
         model, [this] { return m_main; }, this);

@@ -103,7 +103,9 @@ void RootWorkspace::refreshTabs()
 
 void RootWorkspace::refreshPage()
 {
-    const RootPage::Kind kind = RootPage::of(m_model);
+    const RunModel &run = m_model.run();
+    const RootPage::Kind kind = RootPage::of(m_model.tab(), run.preparing().has_value(), run.now().mode.has_value(),
+                                             m_model.sweep().sweeping().has_value());
     if (m_kind == kind)
         return;
     m_kind = kind;

@@ -47,7 +47,6 @@ struct MainWindowFocusTest : ViewTest
         rig->build();
 
         ViewContext context;
-        context.model = rig->model.get();
         context.settings = &rig->collaborators->settings();
         context.desktop = &desk;
         app = std::make_unique<QuillmereApp>(*rig->model, context);

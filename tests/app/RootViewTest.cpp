@@ -78,7 +78,6 @@ struct RootViewTest : ViewTest
             model = &rig->build();
         }
         ViewContext context;
-        context.model = model;
         context.settings = &rig->collaborators->settings();
         context.desktop = &desk;
         context.snapshot = snapshot;
@@ -98,7 +97,6 @@ struct RootViewTest : ViewTest
         rig->settings.setHasSeenIntro(true);
         model = &rig->build();
         ViewContext context;
-        context.model = model;
         context.settings = &rig->collaborators->settings();
         context.desktop = &desk;
         return std::make_unique<QuillmereApp>(*model, context, &keepAbove);
@@ -462,7 +460,6 @@ TEST_F(RootViewTest, WithoutAWayThePinIsUnavailableAndSaysWhy)
         rig->settings.setHasSeenIntro(true);
         model = &rig->build();
         ViewContext context;
-        context.model = model;
         context.settings = &rig->collaborators->settings();
         context.desktop = &desk;
         QuillmereApp app(*model, context, &none);

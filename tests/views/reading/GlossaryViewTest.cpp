@@ -67,7 +67,7 @@ TEST_F(GlossaryViewTest, StillPictureLaysOutEveryRowAndEnglishShowsTheWord)
 {
     Lang::setForTesting(false);
     const QList<Glossary::Section> table = Glossary::build();
-    GlossaryView still(ViewContext{nullptr, true, std::nullopt}, table);
+    GlossaryView still(ViewContext{true, std::nullopt}, table);
     EXPECT_EQ(still.findChild<QScrollArea *>(), nullptr);
     ASSERT_TRUE(still.hasHeightForWidth());
     still.resize(440, still.heightForWidth(440));
@@ -93,7 +93,7 @@ TEST_F(GlossaryViewTest, StillPictureLaysOutEveryRowAndEnglishShowsTheWord)
 TEST_F(GlossaryViewTest, TheScrollBarShowsOnlyWhileThePageOverflows)
 {
     const QList<Glossary::Section> table = Glossary::build();
-    GlossaryView still(ViewContext{nullptr, true, std::nullopt}, table);
+    GlossaryView still(ViewContext{true, std::nullopt}, table);
     const int whole = still.heightForWidth(440);
     GlossaryView view(ViewContext{}, table);
     auto *scroll = view.findChild<QScrollArea *>(QStringLiteral("glossary.scroll"));

@@ -46,7 +46,7 @@ struct HistoryViewTest : ViewTest
     HistoryView &build(QSize size = QSize(460, 520))
     {
         model = &rig->build();
-        view = std::make_unique<HistoryView>(model->historyPage(), ViewContext{model, false, std::nullopt, nullptr});
+        view = std::make_unique<HistoryView>(model->historyPage(), ViewContext{false, std::nullopt, nullptr});
         view->resize(size);
         view->show();
         settle();

@@ -175,9 +175,9 @@ TEST_F(IntroViewTest, FinishingMarksTheIntroductionAsSeen)
     for (const char *how : {"begin", "skip"}) {
         SCOPED_TRACE(how);
         Rig rig;
-        AppModel &model = rig.build();
+        rig.build(); // the collaborators, whose settings the view writes
         ASSERT_FALSE(rig.collaborators->settings().hasSeenIntro());
-        IntroView view(ViewContext{&model, false, std::nullopt}, &rig.collaborators->settings());
+        IntroView view(ViewContext{false, std::nullopt}, &rig.collaborators->settings());
         view.show();
         QSignalSpy finished(&view, &IntroView::finished);
         bool seenWhenTold = false;
@@ -198,8 +198,8 @@ TEST_F(IntroViewTest, FinishingMarksTheIntroductionAsSeen)
     }
 
     Rig rig;
-    AppModel &model = rig.build();
-    IntroView still(ViewContext{&model, true, std::nullopt}, &rig.collaborators->settings());
+    rig.build(); // the collaborators, whose settings the view writes
+    IntroView still(ViewContext{true, std::nullopt}, &rig.collaborators->settings());
     QTest::mouseClick(button(still, "intro.skip"), Qt::LeftButton);
     EXPECT_FALSE(rig.collaborators->settings().hasSeenIntro()) << "a still picture has no side effects";
 }
@@ -208,8 +208,8 @@ TEST_F(IntroViewTest, FinishingMarksTheIntroductionAsSeen)
 TEST_F(IntroViewTest, TheOwnerMayRemoveTheViewWhenTheFlagChanges)
 {
     Rig rig;
-    AppModel &model = rig.build();
-    QPointer<IntroView> view = new IntroView(ViewContext{&model, false, std::nullopt}, &rig.collaborators->settings());
+    rig.build(); // the collaborators, whose settings the view writes
+    QPointer<IntroView> view = new IntroView(ViewContext{false, std::nullopt}, &rig.collaborators->settings());
     view->show();
     QObject::connect(&rig.collaborators->settings(), &AppSettings::hasSeenIntroChanged, view, &QObject::deleteLater);
     QTest::mouseClick(button(*view, "intro.skip"), Qt::LeftButton);
@@ -221,7 +221,7 @@ TEST_F(IntroViewTest, TheOwnerMayRemoveTheViewWhenTheFlagChanges)
 // A forced page shows whatever the inputs do.
 TEST_F(IntroViewTest, AForcedPageStays)
 {
-    IntroView view(ViewContext{nullptr, true, 1}, nullptr);
+    IntroView view(ViewContext{true, 1}, nullptr);
     view.resize(380, 740);
     view.show();
     for (int i = 0; i < 3; ++i) {
@@ -292,7 +292,7 @@ TEST_F(IntroViewTest, EveryPageIsCompleteOnScreenInBothLanguages)
             const QList<Intro::Page> pages = Intro::build();
             for (const Intro::Page &page : pages) {
                 SCOPED_TRACE(page.id);
-                IntroView view(ViewContext{nullptr, true, page.id}, nullptr, pages);
+                IntroView view(ViewContext{true, page.id}, nullptr, pages);
                 view.resize(340, 300);
                 view.show();
                 view.layout()->activate();

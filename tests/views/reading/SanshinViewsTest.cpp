@@ -67,7 +67,7 @@ TEST_F(SanshinViewsTest, TheLineOpensTheNoteAndItsButtonAsksForTheGlossary)
     AppModel &model = rig->build();
     QWidget window;
     window.resize(500, 300);
-    TodaySanshinLine line(model.sanshin(), ViewContext{&model, false, std::nullopt, nullptr}, &window);
+    TodaySanshinLine line(model.sanshin(), ViewContext{false, std::nullopt, nullptr}, &window);
     line.setGeometry(10, 250, 400, line.heightForWidth(400));
     window.show();
     QSignalSpy glossary(&model, &AppModel::glossaryAsked);

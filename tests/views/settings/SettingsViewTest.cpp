@@ -184,7 +184,6 @@ TEST_F(SettingsViewTest, Pictures)
                     rig->calendars.setAuthorization(access);
                     rig->collaborators->calendarService().refreshAuthorization();
                     ViewContext context;
-                    context.model = model;
                     context.desktop = &desk;
                     context.snapshot = true;
                     SettingsView still(model->settingsPage(), context);
@@ -228,7 +227,6 @@ TEST_F(SettingsViewTest, Pictures)
                 rig->calendars.setAuthorization(CalendarAccess::FullAccess);
                 rig->collaborators->calendarService().refreshAuthorization();
                 ViewContext context;
-                context.model = model;
                 context.desktop = &desk;
                 SettingsView window(model->settingsPage(), context);
                 ThemeBinding::applyTo(&window);

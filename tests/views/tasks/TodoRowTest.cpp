@@ -644,7 +644,7 @@ TEST_F(TodoRowTest, AJustAddedRowOpensItsPanelAfterHalfASecond)
 {
     const TodoItem fresh = *rig->collaborators->taskHub().add(QStringLiteral("Write to Aunt May"));
     rig->addTask(QStringLiteral("Older"));
-    host = std::make_unique<RowsHost>(context(), *rig->hub);
+    host = std::make_unique<RowsHost>(model->taskList(), context(), *rig->hub);
     host->justAdded = fresh.ref;
     host->rebuild();
     host->show();

@@ -42,7 +42,6 @@ struct ChoosingFixture : ViewTest
     ViewContext context(bool snapshot = false) const
     {
         ViewContext c;
-        c.model = model;
         c.snapshot = snapshot;
         return c;
     }

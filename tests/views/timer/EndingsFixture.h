@@ -38,7 +38,6 @@ struct EndingsFixture : ViewTest
     ViewContext context() const
     {
         ViewContext c;
-        c.model = model;
         return c;
     }
 

@@ -72,7 +72,6 @@ TEST_F(TimerScreenPicturesTest, RunningRoundScreen)
         AppModel &model = rig.build();
         scene.prepare(rig, model);
         ViewContext context;
-        context.model = &model;
         context.snapshot = true;
         for (A a : {A::light, A::dark})
             for (double scale : {1.0, 1.6})
