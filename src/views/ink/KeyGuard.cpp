@@ -4,6 +4,7 @@
 #include "views/ink/ClickGuard.h"
 #include "views/ink/GuardMoment.h"
 #include "views/ink/ReadingOrder.h"
+#include "views/ink/UserKey.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -76,24 +77,10 @@ bool KeyGuard::eventFilter(QObject *watched, QEvent *event)
         m_moved = nullptr;
         return false;
     }
-    // Keys from the desktop only; what the program sends itself is not the
-    // user. A screen reader's bridge (AT-SPI) takes each key the desktop
-    // hands a window, asks the reader about it and then posts a copy to
-    // that window, no longer marked as the desktop's: a key a window is
-    // given is the user's all the same, and so is its copy the window hands
-    // on to the focused widget.
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        if (watched->isWindowType()) {
-            m_windowKey = event;
-            m_windowKeyAt = static_cast<const QKeyEvent *>(event)->timestamp();
-        }
-        const bool handedOn =
-            event == m_windowKey && static_cast<const QKeyEvent *>(event)->timestamp() == m_windowKeyAt;
-        if (!event->spontaneous() && !watched->isWindowType() && !handedOn)
-            return false;
-    } else if (!event->spontaneous()) {
+    // The user's input only (a screen reader's copies of the user's keys
+    // too); what the program sends itself is not the user.
+    if (!UserKey::isUsers(watched, event))
         return false;
-    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         m_inputAt = Clock::current().nowMSecs();

@@ -18,7 +18,8 @@ class QWidget;
 // arrows), other controls, a move that answers the user's own key or click
 // (Space on Stay puts the keyboard on Pause, and a second Space pauses)
 // and a keyboard moved by the user (Tab, a click) are left alone. Keys a
-// screen reader's bridge hands back to the program count as the user's.
+// screen reader's bridge hands back to the program count as the user's
+// (UserKey).
 class KeyGuard : public QObject
 {
     Q_OBJECT
@@ -53,8 +54,4 @@ private:
     std::optional<qint64> m_inputAt;
     // The key whose press was held back, until its release.
     int m_heldKey = 0;
-    // The key event last given to a window, which the window hands on to
-    // its focused widget (compared only, never read through).
-    const QEvent *m_windowKey = nullptr;
-    quint64 m_windowKeyAt = 0;
 };

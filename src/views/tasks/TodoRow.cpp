@@ -108,8 +108,9 @@ TodoRow::TodoRow(const ViewContext &context, TaskListModel &list, QWidget *paren
     m_dot = new QWidget;
     m_dot->setObjectName(QStringLiteral("tasks.row.currentDot"));
     m_dot->setFixedSize(5, 5);
+    // Its meaning is read with the task's name (the row's read-out), not
+    // as a thing of its own.
     m_dot->setToolTip(L(QStringLiteral("いま選んでいるもの")));
-    m_dot->setAccessibleName(L(QStringLiteral("いま選んでいるもの")));
     struct DotPainter : QObject
     {
         using QObject::QObject;

@@ -181,6 +181,11 @@ TEST_F(TodoRowTest, HoverShowsTheCheckAndTheQuickActions)
     EXPECT_EQ(rig->collaborators->taskHub().selected()->title, "Mend the gate");
     settle();
     EXPECT_TRUE(child<QWidget>(r, "tasks.row.currentDot")->isVisible()) << "the current task's dot";
+    // A reader hears it with the task's name, first, not as a thing apart.
+    QAccessibleInterface *name = QAccessible::queryAccessibleInterface(child<QWidget>(r, "tasks.row.name"));
+    EXPECT_TRUE(name->text(QAccessible::Description).startsWith(QStringLiteral("いま選んでいるもの\n")))
+        << name->text(QAccessible::Description).toStdString();
+    EXPECT_TRUE(child<QWidget>(r, "tasks.row.currentDot")->accessibleName().isEmpty());
 }
 
 TEST_F(TodoRowTest, CompletionClosesTheTaskAndItsRowGoes)
