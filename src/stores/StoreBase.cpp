@@ -55,13 +55,27 @@ void StoreBase::setLastError(const QString &text)
     emit lastErrorChanged();
 }
 
+QString StoreBase::refusalText(const DataFile::ReadResult &read)
+{
+    switch (read.refusal) {
+    case DataFile::Refusal::notAFile:
+        return L("ふつうのファイルではありません");
+    case DataFile::Refusal::tooLarge:
+        return L("{0} MB を超えています", DataFile::kLargestFile / (1024 * 1024));
+    case DataFile::Refusal::failed:
+    case DataFile::Refusal::none:
+        break;
+    }
+    return read.error;
+}
+
 bool StoreBase::load(const std::function<QList<UnreadRecord>(const QByteArray &)> &decode)
 {
     const DataFile::ReadResult read = DataFile::read(m_path);
     if (read.status == DataFile::ReadStatus::Missing)
         return false;
     if (read.status == DataFile::ReadStatus::Unreadable) {
-        keepAside(QString());
+        keepAside(refusalText(read));
         return false;
     }
     try {

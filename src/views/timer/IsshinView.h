@@ -16,6 +16,7 @@ class IsshinView : public QWidget
 {
     Q_OBJECT
 public:
+    // The run's changes include the turn of the date, which the card follows.
     IsshinView(const RunModel &run, const ViewContext &context, QWidget *parent = nullptr);
 
     void setIsshin(Isshin isshin);
