@@ -89,12 +89,16 @@ bool StoreBase::load(const std::function<QList<UnreadRecord>(const QByteArray &)
 
 void StoreBase::keepUnread(const QList<UnreadRecord> &unread)
 {
-    m_unread = UnreadRecord::joined(m_unread, unread);
+    const QList<UnreadRecord> joined = UnreadRecord::joined(m_unread, unread);
+    if (joined.size() == m_unread.size())
+        return;
+    m_unread = joined;
+    emit unreadChanged();
 }
 
 QString StoreBase::unreadNote() const
 {
-    return UnreadRecord::note(QFileInfo(m_path).fileName(), m_unread);
+    return UnreadRecord::note(QFileInfo(m_path).fileName(), m_unread + unreadWithin());
 }
 
 void StoreBase::keepAside(const QString &why)
