@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -131,6 +132,35 @@ TEST_F(ArchiveTest, HiddenTitlesGetSharedCodesAndLoseFreeText)
 
     EXPECT_EQ(Archive::fileName(clock.now(), true), QStringLiteral("Ondrevel-題目なし-2025-03-09-0745.json"));
     EXPECT_EQ(Archive::fileName(clock.now(), false), QStringLiteral("Ondrevel-2025-03-09-0745.json"));
+}
+
+// A day's plan that did not read goes into a full export as it stood and
+// comes back with an import; an export with titles hidden leaves it out, and
+// no byte of its title goes with it.
+TEST_F(ArchiveTest, APlanThatDidNotReadTravelsInFullExportsOnly)
+{
+    const QJsonObject odd{{"title", "Secret letter"}, {"startMinutes", 600}, {"minutes", 30}};
+    DayNote day = DayNote::empty(QStringLiteral("2025-03-08"));
+    QJsonObject json = day.toJson();
+    json.insert("plans", QJsonArray{odd});
+    QDir().mkpath(mine);
+    ASSERT_TRUE(DataFile::writeAtomically(QDir(mine).filePath(DayNoteStore::fileName),
+                                          QJsonDocument(QJsonArray{json}).toJson()));
+    Stores a(mine);
+    ASSERT_EQ(a.days.allNotes().size(), 1);
+    ASSERT_EQ(a.days.allNotes()[0].unreadPlans.size(), 1);
+
+    const QByteArray hidden = *Archive::data(a.sessions, a.tasks, a.days, true);
+    EXPECT_FALSE(hidden.contains("Secret")) << hidden.constData();
+    EXPECT_TRUE(SyncBundle::decode(hidden).days[0].unreadPlans.isEmpty());
+
+    Stores b(other);
+    QSignalSpy told(&b.days, &StoreBase::unreadChanged);
+    ASSERT_TRUE(Archive::restore(*Archive::data(a.sessions, a.tasks, a.days), b.sessions, b.tasks, b.days));
+    ASSERT_EQ(b.days.allNotes().size(), 1);
+    EXPECT_EQ(b.days.allNotes()[0].unreadPlans, a.days.allNotes()[0].unreadPlans);
+    EXPECT_EQ(told.count(), 1);
+    EXPECT_EQ(Stores(other).days.allNotes(), b.days.allNotes());
 }
 
 // Its placeholder titles would overwrite the real ones, so it is refused.

@@ -414,6 +414,37 @@ TEST_F(TodoListViewTest, EmptyStateAndConnectHint)
     EXPECT_FALSE(visible("tasks.connectHint"));
 }
 
+// The hint under the list reads whole at every text size in the narrowest
+// window: it wraps before it is cut, and its link stays beside it, clear of
+// it and inside the list.
+TEST_F(TodoListViewTest, TheConnectHintReadsWholeInANarrowWindow)
+{
+    rig->calendars.setAuthorization(CalendarAccess::Denied);
+    rig->collaborators->taskHub().reminders().setAuthorization(CalendarAccess::Denied);
+    add(QStringLiteral("First"));
+    for (const double scale : {1.0, 1.3, 1.6}) {
+        for (const int width : {300, 340, 380}) {
+            SCOPED_TRACE(QStringLiteral("scale %1, width %2").arg(scale).arg(width).toStdString());
+            Kiv::setScale(scale);
+            list = std::make_unique<TodoListView>(context(), model->taskList());
+            list->resize(width, 640);
+            list->show();
+            settle();
+            ASSERT_TRUE(visible("tasks.connectHint"));
+            auto *hint = list->findChild<QWidget *>(QStringLiteral("tasks.connectHint"));
+            auto *text = child<TextBlock>(hint, "tasks.connectHint.text");
+            auto *link = child<InkButton>(hint, "tasks.connectHint.settings");
+            EXPECT_FALSE(text->isElidedAt(text->width())) << "width " << text->width();
+            const auto unspaced = [](QString s) { return s.remove(QLatin1Char(' ')).toStdString(); };
+            EXPECT_EQ(unspaced(text->linesAt(text->width()).join(QString())), unspaced(text->text()));
+            EXPECT_GE(text->height(), text->heightForWidth(text->width())) << "every line stands in its height";
+            EXPECT_LT(text->geometry().right(), link->geometry().left()) << "the link stays clear of the text";
+            EXPECT_LE(link->mapTo(list.get(), QPoint(link->width(), 0)).x(), width);
+            EXPECT_LE(text->geometry().bottom(), hint->rect().bottom()) << "the hint has room for its lines";
+        }
+    }
+}
+
 TEST_F(TodoListViewTest, SweepInvitationStandsOnASweepDay)
 {
     add(QStringLiteral("Mend the gate"));
