@@ -79,7 +79,10 @@ void SheetDialog::handBackFocus()
 {
     if (ReadingOrder::holdsFocus(this) && m_opener && m_opener->isVisible() && m_opener->isEnabled()
         && m_opener->window() == window())
-        m_opener->setFocus(Qt::ActiveWindowFocusReason);
+        // A move of the program's: the opener shows its focus ring when the
+        // user works with the keyboard (its ring went when the sheet took
+        // the keyboard).
+        m_opener->setFocus(Qt::OtherFocusReason);
 }
 
 void SheetDialog::setWantedHeight(int height)

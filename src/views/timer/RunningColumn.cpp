@@ -1,6 +1,7 @@
 #include "views/timer/RunningColumn.h"
 
 #include "core/L.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/ReadingOrder.h"
 #include "views/ink/RhythmView.h"
 #include "views/ink/TextBlock.h"
@@ -76,6 +77,13 @@ void RunningColumn::makeAsides(RunModel &run, const ViewContext &context)
 void RunningColumn::show(const TimerViewState &s, const TimerViewState &kept, const TimerViewState::Inputs &inputs,
                          const RunModel::Now &now)
 {
+    // The column is a group named by the phase and the mode ("Savor ·
+    // Shōza"): a reader names it as the keyboard comes into it, so the
+    // round's begin is said before the control the keyboard is handed to
+    // as the preparation ends (the pause button).
+    const QString name = s.modeName ? s.title + QStringLiteral(" · ") + *s.modeName : s.title;
+    if (accessibleName() != name)
+        InkAccessible::setGroup(this, name);
     m_face->place(s.face, s.largeClock, m_face->placedGone());
     m_face->setInputs(now.progress, now.phase, now.state == RunState::running);
     m_face->setSeconds(now.remaining);

@@ -4,6 +4,7 @@
 #include "views/reading/IntroPageBody.h"
 #include "views/reading/IntroView.h"
 
+#include <QAccessible>
 #include <QLayout>
 #include <QPointer>
 #include <QRegularExpression>
@@ -166,6 +167,25 @@ TEST_F(IntroViewTest, KeyboardReachesThePageAndTheButtons)
         w = w->nextInFocusChain();
     } while (w != body(view));
     EXPECT_EQ(chain, (QStringList{"intro.page", "intro.back", "intro.main", "intro.skip"}));
+}
+
+// A reader meets the page as a group named by its heading and described by
+// its place among the pages, then its text; the arrows turn it.
+TEST_F(IntroViewTest, ThePageReadsAsAGroupWithItsPlace)
+{
+    IntroView view(ViewContext{}, nullptr);
+    view.resize(380, 740);
+    view.show();
+    IntroPageBody *page = body(view);
+    QAccessibleInterface *area = QAccessible::queryAccessibleInterface(page);
+    EXPECT_EQ(area->role(), QAccessible::Grouping);
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(area->text(QAccessible::Name), page->page().heading.split(QLatin1Char('\n')).join(QLatin1Char(' ')));
+        EXPECT_TRUE(area->text(QAccessible::Description).startsWith(QStringLiteral("%1枚のうち%2枚目").arg(3).arg(n)))
+            << area->text(QAccessible::Description).toStdString();
+        QTest::keyClick(page, Qt::Key_Right);
+    }
 }
 
 // Finishing marks the introduction as seen in the settings (kept in the

@@ -1,5 +1,6 @@
 #include "views/tasks/TaskRowsFixture.h"
 
+#include "support/ReaderEvents.h"
 #include "sources/LocalTaskSource.h"
 #include "sources/RemindersTaskSource.h"
 #include "stores/LocalTaskStore.h"
@@ -643,6 +644,48 @@ TEST_F(TodoListViewTest, SpaceTwiceOnMarkDoneClosesOneTask)
     ASSERT_EQ(two->item().title, "Two");
     EXPECT_TRUE(two->isAncestorOf(QApplication::focusWidget()));
     EXPECT_EQ(shown(), (QStringList{"# 日を決めない", "Two", "Three", "今日 終えたもの 1"}));
+}
+
+// With a reader listening, Space on a done "Mark done" once its closing has
+// been said tells why nothing happened: the task is done. A second press
+// at once (a double press) says nothing over the first word.
+TEST_F(TodoListViewTest, SpaceOnADoneTaskTellsAReaderItIsDone)
+{
+    ReaderEvents reader;
+    if (!ReaderEvents::available())
+        GTEST_SKIP() << "no accessibility on this platform";
+    add(QStringLiteral("One"));
+    add(QStringLiteral("Two"));
+    open();
+    list->activateWindow();
+    QCursor::setPos(list->mapToGlobal(QPoint(list->width() / 2, 20))); // off the list
+    settle();
+    QSignalSpy said(Announcer::of(list.get()), &Announcer::announced);
+    auto *circle = child<QAbstractButton>(firstRow(), "tasks.row.complete");
+    circle->setFocus(Qt::TabFocusReason);
+    settle();
+    const struct
+    {
+        qint64 after; // ms since the press before
+        QStringList said;
+    } presses[] = {
+        {0, {"「One」を完了にしました。"}},
+        {150, {}},
+        {ClosedInPlace::kMomentMs, {"「One」を完了にしました。"}},
+    };
+    for (const auto &press : presses) {
+        SCOPED_TRACE(press.after);
+        said.clear();
+        rig->clock.advance(press.after);
+        QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Space);
+        settle();
+        QStringList texts;
+        for (const QList<QVariant> &s : said)
+            texts << s.first().toString();
+        EXPECT_EQ(texts, press.said);
+    }
+    EXPECT_EQ(closedOnDisk(), QStringList{"One"});
+    EXPECT_EQ(QApplication::focusWidget(), circle);
 }
 
 // A row that leaves the list with the keyboard on it (set down, deleted,
