@@ -11,6 +11,7 @@
 #include "app/RootPage.h"
 #include "app/RootView.h"
 #include "app/RootWorkspace.h"
+#include "views/reading/GlossaryView.h"
 #include "views/ink/SheetDialog.h"
 #include "app/TabMeaning.h"
 #include "app/TopTabs.h"
@@ -48,6 +49,7 @@
 #include <QTest>
 #include <QWindow>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -963,6 +965,28 @@ TEST_F(RootViewTest, ANewTextScaleReachesTheOtherWindows)
     EXPECT_TRUE(app.window(QStringLiteral("glossary"))->isVisible());
     rig->settings.setTextScale(1.0);
     settle();
+}
+
+// At a larger text the glossary opens as wide as its rows read well, while
+// it can be made as narrow as a tile beside the timer.
+TEST_F(RootViewTest, TheGlossaryOpensWiderAtALargerText)
+{
+    const auto owned = makeApp();
+    QuillmereApp &app = *owned;
+    app.openWindow(QStringLiteral("timer"));
+    for (const auto &[scale, width] : {std::pair{1.0, 440}, std::pair{1.3, 494}, std::pair{1.5, 570}}) {
+        SCOPED_TRACE(scale);
+        rig->settings.setTextScale(scale);
+        settle();
+        app.openWindow(QStringLiteral("glossary"));
+        settle();
+        PaperWindow *glossary = app.window(QStringLiteral("glossary"));
+        ASSERT_NE(glossary, nullptr);
+        EXPECT_EQ(glossary->width(), width);
+        EXPECT_LE(glossary->minimumSizeHint().width(), GlossaryView::kLeastWidth);
+        glossary->close();
+        settle();
+    }
 }
 
 // A window at the screen's edge that a larger text scale makes larger is

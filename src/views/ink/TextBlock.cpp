@@ -53,7 +53,6 @@ void TextBlock::takeText(const QString &text)
     m_text = text;
     m_setValid = false;
     m_pieceValid = false;
-    m_naturalValid = false;
     updateGeometry();
     update();
 }
@@ -222,17 +221,11 @@ QSize TextBlock::sizeHint() const
         return QSize(int(std::ceil(metrics.horizontalAdvance(m_text))) + m.left() + m.right(),
                      int(std::ceil(Kiv::lineHeight(font()))) + m.top() + m.bottom());
     // A block is as wide as its longest line unwrapped, up to a reading
-    // width: measured as its lines are set (letter spacing after the last
-    // letter too), so that a block given that width keeps each line whole.
-    if (!m_naturalValid || m_naturalFont != font()) {
-        m_natural = 0;
-        for (const QString &paragraph : m_text.split(QLatin1Char('\n')))
-            for (const LineBreaker::Line &line : LineBreaker::wrap(paragraph, font(), 1e6))
-                m_natural = std::max(m_natural, line.width);
-        m_naturalFont = font();
-        m_naturalValid = true;
-    }
-    const int width = int(std::ceil(std::min(m_natural, 360.0))) + m.left() + m.right();
+    // width.
+    double widest = 0;
+    for (const QString &paragraph : m_text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(paragraph));
+    const int width = int(std::ceil(std::min(widest, 360.0))) + m.left() + m.right();
     return QSize(width, heightForWidth(width));
 }
 

@@ -92,8 +92,4 @@ private:
     mutable double m_piece = 0;
     mutable QFont m_pieceFont;
     mutable bool m_pieceValid = false;
-    // The widest paragraph set on one line, and the font it was set in.
-    mutable double m_natural = 0;
-    mutable QFont m_naturalFont;
-    mutable bool m_naturalValid = false;
 };

@@ -2,6 +2,7 @@
 
 #include "core/Kiv.h"
 #include "core/L.h"
+#include "core/LineBreaker.h"
 #include "views/ink/HairlineRule.h"
 #include "views/ink/InkAccessible.h"
 #include "views/ink/KivBackground.h"
@@ -12,10 +13,23 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 constexpr int kSide = 22;
+
+// A section's title beside its rule gets no more width than it asks for,
+// and it asks for its text's advance, while its line is set a hair wider
+// (rounding, letter spacing): it is given the width its line is set at, so
+// that it stays on one line, up to what the least window holds beside a
+// short rule (a longer title wraps there).
+void keepOnOneLine(TextBlock *title)
+{
+    const QList<LineBreaker::Line> line = LineBreaker::wrap(title->text(), title->font(), 1e6);
+    const double set = line.isEmpty() ? 0.0 : line.first().width;
+    title->setMinimumWidth(std::min(int(std::ceil(set)), GlossaryView::kLeastWidth - 2 * kSide - 40));
+}
 
 } // namespace
 
@@ -58,6 +72,7 @@ GlossaryView::GlossaryView(const ViewContext &context, const QList<Glossary::Sec
         auto *title =
             new TextBlock(section.title, Kiv::tracked(Kiv::font(12), 2.0, 0.24), {Kiv::Colour::inkSoft}, m_page);
         title->setObjectName(QStringLiteral("glossary.section"));
+        keepOnOneLine(title);
         InkAccessible::setHeading(title, 2);
         header->addWidget(title);
         header->addWidget(new HairlineRule(0.7, m_page), 1, Qt::AlignVCenter);

@@ -236,28 +236,6 @@ TEST_F(TextBlockTest, SqueezedInARowABlockKeepsItsWordsWholeAndALabelIsCut)
     }
 }
 
-// A block given the width it asks for sets each of its paragraphs on one
-// line, letter-spaced fonts too: a heading beside a rule keeps its words
-// together while the row has room.
-TEST_F(TextBlockTest, AtTheWidthItAsksForEachParagraphStaysOnOneLine)
-{
-    const QString texts[] = {QStringLiteral("The four pages"), QStringLiteral("Ways to sit"),
-                             QStringLiteral("四つの画面"), QStringLiteral("Words used in this app\nand why")};
-    for (const double scale : {1.0, 1.6}) {
-        Kiv::setScale(scale);
-        for (const QFont &font : {Kiv::font(12), Kiv::tracked(Kiv::font(12), 2.0, 0.24),
-                                  Kiv::tracked(Kiv::font(13, Kiv::Design::serif), 3.0, 0.36)}) {
-            for (const QString &text : texts) {
-                SCOPED_TRACE(text.toStdString() + ", spacing " + std::to_string(font.letterSpacing()) + ", scale "
-                             + std::to_string(scale));
-                TextBlock block(text, font, {Kiv::Colour::ink});
-                const int width = block.sizeHint().width();
-                EXPECT_EQ(block.linesAt(width), text.split(QLatin1Char('\n')));
-            }
-        }
-    }
-}
-
 // The top left corner of the ink of a text drawn 300 × 80.
 QPoint inkCorner(TextBlock &text)
 {

@@ -126,7 +126,7 @@ TEST_F(GlossaryViewTest, TheGlossaryInANarrowTileReadsWhole)
                 // Where the tile has room, a section's title stands on one line.
                 if (tile >= 400 && scale == 1.0) {
                     for (TextBlock *title : view.findChildren<TextBlock *>(QStringLiteral("glossary.section")))
-                        EXPECT_EQ(title->linesAt(title->width()).size(), 1)
+                        EXPECT_EQ(title->linesAt(title->contentsRect().width()).size(), 1)
                             << title->text().toStdString() << " in " << title->width() << " of "
                             << title->sizeHint().width();
                 }
