@@ -96,7 +96,7 @@ TEST_F(GlossaryViewTest, TheGlossaryInANarrowTileReadsWhole)
 {
     for (const bool japanese : {false, true}) {
         for (const double scale : {1.0, 1.5, 1.6}) {
-            for (const int tile : {GlossaryView::kLeastWidth, 400, 534}) {
+            for (const int tile : {GlossaryView::kLeastWidth, 320, 400, 534}) {
                 SCOPED_TRACE(QStringLiteral("%1, scale %2, tile %3")
                                  .arg(japanese ? "ja" : "en")
                                  .arg(scale)
