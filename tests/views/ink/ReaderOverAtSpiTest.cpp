@@ -9,6 +9,7 @@
 #include "views/ink/InkAccessible.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/Popover.h"
+#include "views/ink/SheetDialog.h"
 #include "views/ink/TextBlock.h"
 
 #include <QAbstractItemView>
@@ -17,6 +18,8 @@
 #include <QComboBox>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -273,6 +276,68 @@ TEST_F(ReaderOverAtSpiTest, AnOpenPopoverIsTheActiveFrameUntilItCloses)
         EXPECT_EQ(frame->state().active, open);
         EXPECT_EQ(ax(page.get())->state().active, !open);
     }
+}
+
+// A sheet, a dialog inside the window, is the one active frame while it
+// is up and a frame of its own, so a reader names it and reads it once
+// instead of naming the window again; Tab inside it tells no frame anew,
+// and once it closes the window is active again.
+TEST_F(ReaderOverAtSpiTest, AnOpenSheetIsTheActiveFrameAndTabTellsNoFrameAnew)
+{
+    fold->setFocus();
+    auto *sheet = new SheetDialog(fold, 300);
+    sheet->setWindowTitle(QStringLiteral("Change time"));
+    auto *column = new QVBoxLayout(sheet->body());
+    auto *first = new InkButton;
+    first->setText(QStringLiteral("Earlier"));
+    auto *second = new InkButton;
+    second->setText(QStringLiteral("Later"));
+    column->addWidget(first);
+    column->addWidget(second);
+    const QString sheetPath = AtSpiBus::pathOf(ax(sheet));
+    // What the sheet was told (the window's own activation is the
+    // bridge's, sent only to a reader that listens for windows).
+    auto told = [&](const QString &path) {
+        QStringList said;
+        for (const AtSpiBus::StateSignal &s : bus->stateSignals())
+            if (s.path == path && (s.state.startsWith(QLatin1String("window:")) || s.state == QLatin1String("active")))
+                said << s.state + QLatin1Char('=') + QString::number(s.on);
+        return said;
+    };
+    struct Step
+    {
+        const char *name;
+        std::function<void()> act;
+        QStringList sheetTold;
+        bool sheetActive;
+    };
+    const QStringList activated{QStringLiteral("window:Activate=1"), QStringLiteral("active=1")};
+    const QStringList deactivated{QStringLiteral("window:Deactivate=1"), QStringLiteral("active=0")};
+    const std::vector<Step> steps{
+        {"opened", [&] { sheet->open(); }, activated, true},
+        {"first Tab", [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }, {}, true},
+        {"closed", [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }, deactivated, false},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        bus->clear();
+        step.act();
+        (void)QTest::qWaitFor([&] { return told(sheetPath).size() >= step.sheetTold.size(); }, 5000);
+        heard();
+        EXPECT_EQ(told(sheetPath), step.sheetTold);
+        EXPECT_EQ(ax(sheet)->role(), QAccessible::Dialog);
+        EXPECT_EQ(ax(sheet)->text(QAccessible::Name), QStringLiteral("Change time"));
+        EXPECT_EQ(ax(sheet)->state().active, step.sheetActive);
+        EXPECT_EQ(ax(page.get())->state().active, !step.sheetActive);
+        // Up, it stands among the application's frames, as a reader walks
+        // up from the focus and down from the application, not inside the
+        // window's page.
+        QAccessibleInterface *app = ax(qApp);
+        EXPECT_EQ(ax(sheet)->parent() == app, step.sheetActive);
+        EXPECT_EQ(app->indexOfChild(ax(sheet)) >= 0, step.sheetActive);
+        EXPECT_EQ(ax(sheet->parentWidget())->childCount() == 0, step.sheetActive);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), fold);
 }
 
 } // namespace
