@@ -101,7 +101,6 @@ void HugeFileDroppedIntoAFolder(benchmark::State &state)
     rig.readCalendarsInBackground = true; // as the program does
     AppModel &model = rig.build();
     ViewContext context;
-    context.model = &model;
 
     std::unique_ptr<DayView> view;
     auto ordinary = [&] {

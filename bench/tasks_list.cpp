@@ -52,7 +52,6 @@ void FirstShow(benchmark::State &state)
 {
     Heavy &h = heavy();
     ViewContext context;
-    context.model = h.model;
     for (auto _ : state) {
         auto list = std::make_unique<TodoListView>(context, h.model->taskList());
         list->resize(520, 700);
@@ -70,7 +69,6 @@ void ReloadAfterOneChange(benchmark::State &state)
 {
     Heavy &h = heavy();
     ViewContext context;
-    context.model = h.model;
     TodoListView list(context, h.model->taskList());
     list.resize(520, 700);
     list.show();

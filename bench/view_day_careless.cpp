@@ -46,7 +46,6 @@ void DayOfACarelessFile(benchmark::State &state)
     rig.calendarsOverride = &folders;
     AppModel &model = rig.build();
     ViewContext context;
-    context.model = &model;
     DayView view(model.dayPage(), model.sweep(), model.sanshin(), context);
     view.resize(380, 740);
     view.show();

@@ -39,7 +39,11 @@ QList<MenuEntry> entries(RunModel &run, const ShellActions &shell)
     QList<MenuEntry> out;
     const RunModel::Now now = run.now();
     if (now.mode) {
-        out << MenuEntry::label(QStringLiteral("tray.status"), statusLine(run));
+        // The status line does nothing, but the arrows stop on it, so that
+        // a reader reads the time left (a disabled entry is passed over).
+        MenuEntry status = MenuEntry::label(QStringLiteral("tray.status"), statusLine(run));
+        status.enabled = true;
+        out << status;
         MenuEntry startPause = MenuEntry::action(QStringLiteral("tray.startPause"),
                                                  now.state == RunState::running ? L(QStringLiteral("とめる"))
                                                                                 : L(QStringLiteral("はじめる")),

@@ -15,7 +15,7 @@ struct MenuEntry
     enum class Kind {
         action,  // a clickable item; trigger runs its work
         divider, // a separator line
-        label,   // plain text that cannot be clicked (a status line, a heading)
+        label,   // plain text that does nothing (a status line, a heading); enabled: the arrows stop on it
         section, // the heading of a group of items
     };
 

@@ -48,7 +48,9 @@ void update(QAction *action, const MenuEntry &entry)
         return;
     action->setText(entry.text);
     if (entry.kind != MenuEntry::Kind::action) {
-        action->setEnabled(false);
+        // A label the arrows may stop on (the tray's status line) is
+        // enabled; choosing it does nothing.
+        action->setEnabled(entry.kind == MenuEntry::Kind::label && entry.enabled);
         return;
     }
     action->setShortcut(entry.shortcut);

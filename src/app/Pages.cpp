@@ -22,19 +22,19 @@
 
 namespace Pages {
 
-QWidget *preparation(const ViewContext &context, QWidget *parent)
+QWidget *preparation(AppModel &model, const ViewContext &context, QWidget *parent)
 {
-    return new PreparationView(context, parent);
+    return new PreparationView(model.run(), context, parent);
 }
 
-QWidget *modeSelection(const ViewContext &context, QWidget *parent)
+QWidget *modeSelection(AppModel &model, const ViewContext &context, QWidget *parent)
 {
-    return new ModeSelectionView(context, parent);
+    return new ModeSelectionView(model.run(), context, parent);
 }
 
 QWidget *timer(AppModel &model, const ViewContext &context, QWidget *parent)
 {
-    auto *view = new TimerView(context, parent);
+    auto *view = new TimerView(model.run(), context, parent);
     view->setAmbiencePicker(new AmbiencePicker(model.run(), context));
     return view;
 }

@@ -14,8 +14,8 @@ class QWidget;
 namespace Pages {
 
 // The timer tab: the preparation steps, the choice of a mode, the running round.
-QWidget *preparation(const ViewContext &context, QWidget *parent);
-QWidget *modeSelection(const ViewContext &context, QWidget *parent);
+QWidget *preparation(AppModel &model, const ViewContext &context, QWidget *parent);
+QWidget *modeSelection(AppModel &model, const ViewContext &context, QWidget *parent);
 QWidget *timer(AppModel &model, const ViewContext &context, QWidget *parent);
 // The day page, the task list, the sweep and the shelf of daily practices.
 QWidget *day(AppModel &model, const ViewContext &context, const WindowActions &actions, QWidget *parent);

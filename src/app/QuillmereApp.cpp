@@ -30,6 +30,7 @@
 #include <QSystemTrayIcon>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // A compositor's title bar (some 37 in KWin's Breeze) and a top panel.
@@ -57,7 +58,7 @@ QuillmereApp::QuillmereApp(AppModel &model, const ViewContext &context, KeepAbov
     // The end of a phase or of the run is said wherever the keyboard is.
     if (!context.snapshot)
         new RunSpeaker(
-            &context.model->run(), [this] { return static_cast<QWidget *>(m_main); }, this);
+            &model.run(), [this] { return static_cast<QWidget *>(m_main); }, this);
     // Quitting while changes wait to be written asks first.
     m_quitGuard = new QuitGuard(
         model, [this] { return m_main; }, this);
@@ -237,7 +238,10 @@ void QuillmereApp::openWindow(const QString &id, const QString &activationToken)
             window->resize(kHistorySize);
         } else {
             window = new PaperWindow(id, L("言葉のしおり"), makePage(id), PaperWindow::Paper::ownedByPage);
-            window->resize(kGlossarySize);
+            // At a larger text it opens as wide as its rows read well
+            // (380 × the text scale), though it can be narrowed to its
+            // least width where a tile or a side has no more room.
+            window->resize(kGlossarySize.expandedTo(QSize(int(std::ceil(380 * Kiv::scale())), 0)));
         }
         m_commands->attach(window);
         window->installEventFilter(this);

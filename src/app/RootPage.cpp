@@ -1,9 +1,5 @@
 #include "app/RootPage.h"
 
-#include "model/AppModel.h"
-#include "model/RunModel.h"
-#include "model/SweepModel.h"
-
 namespace RootPage {
 
 Kind of(RootTab tab, bool preparing, bool hasMode, bool sweeping)
@@ -21,13 +17,6 @@ Kind of(RootTab tab, bool preparing, bool hasMode, bool sweeping)
         return Kind::daily;
     }
     return Kind::modeSelection;
-}
-
-Kind of(AppModel &model)
-{
-    const RunModel &run = model.run();
-    return of(model.tab(), run.preparing().has_value(), run.now().mode.has_value(),
-              model.sweep().sweeping().has_value());
 }
 
 QString objectName(Kind kind)

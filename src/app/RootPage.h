@@ -4,8 +4,6 @@
 
 #include <QString>
 
-class AppModel;
-
 // Which screen fills the main window's page area: the one place that maps
 // the application's state to a page. On the timer tab a preparation under
 // way shows its steps, else the run's mode decides between the choice
@@ -16,7 +14,6 @@ namespace RootPage {
 enum class Kind { preparation, modeSelection, running, day, tasks, sweep, daily };
 
 Kind of(RootTab tab, bool preparing, bool hasMode, bool sweeping);
-Kind of(AppModel &model);
 
 // The page's object name ("page.modeSelection").
 QString objectName(Kind kind);

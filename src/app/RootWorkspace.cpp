@@ -103,7 +103,9 @@ void RootWorkspace::refreshTabs()
 
 void RootWorkspace::refreshPage()
 {
-    const RootPage::Kind kind = RootPage::of(m_model);
+    const RunModel &run = m_model.run();
+    const RootPage::Kind kind = RootPage::of(m_model.tab(), run.preparing().has_value(), run.now().mode.has_value(),
+                                             m_model.sweep().sweeping().has_value());
     if (m_kind == kind)
         return;
     m_kind = kind;
@@ -119,10 +121,10 @@ void RootWorkspace::refreshPage()
     using K = RootPage::Kind;
     switch (kind) {
     case K::preparation:
-        m_page = Pages::preparation(m_context, this);
+        m_page = Pages::preparation(m_model, m_context, this);
         break;
     case K::modeSelection:
-        m_page = Pages::modeSelection(m_context, this);
+        m_page = Pages::modeSelection(m_model, m_context, this);
         break;
     case K::running:
         m_page = Pages::timer(m_model, m_context, this);

@@ -120,7 +120,6 @@ int main(int argc, char **argv)
     KWinActivation::installForThisDesktop(&app);
 
     ViewContext context;
-    context.model = &model;
     context.settings = &collaborators.settings();
     QuillmereApp shell(model, context, keepAbove);
     // Under KDE on Wayland, the other windows open beside the main window

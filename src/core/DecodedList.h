@@ -37,8 +37,11 @@ void decodeOneInto(const QJsonValue &value, Decode &fromJson, std::optional<T> &
 
 // Decodes every element of an array with fromJson; an element that does not
 // decode (not an object, a missing or mistyped field, an impossible value)
-// is kept as it stood with its reason and costs nothing else. makeDecoder is
-// as for KivJSON::decodeListWith.
+// is kept as it stood with its reason and costs nothing else. A long list is
+// decoded in slices on a few threads (fromJson must be a pure function of
+// its object), and the result keeps the array's order. makeDecoder gives the
+// decoder of one slice, on the slice's thread: a decoder may keep what it
+// has decoded so far (texts its elements share).
 template<typename T, typename MakeDecoder>
 DecodedList<T> decodeListKeepingWith(const QJsonArray &array, const MakeDecoder &makeDecoder)
 {
@@ -60,13 +63,16 @@ DecodedList<T> decodeListKeepingWith(const QJsonArray &array, const MakeDecoder 
     return out;
 }
 
-// Decodes a whole document that must be an array, as decodeArrayWith does,
-// but element by element: only a document that is not JSON or not an array
-// throws DecodeError; an element that does not decode is kept aside in the
-// result with its reason, and every other element is read. A long array is
-// parsed element by element on a few threads; whenever that quick path
-// meets anything it cannot parse, the whole document is parsed the plain
-// way. grain is as for decodeArrayWith.
+// Decodes a whole document that must be an array, as
+// decodeListKeepingWith(array(parse(bytes))) does, with the same results:
+// only a document that is not JSON or not an array throws DecodeError; an
+// element that does not decode is kept aside in the result with its reason,
+// and every other element is read. A long array is parsed element by
+// element on a few threads; whenever that quick path meets anything it
+// cannot parse, the whole document is parsed the plain way, so failures
+// read exactly as they would. grain is as for forSlices: a reader that must
+// leave the other cores to other work gives one at least as large as the
+// array, and the elements are then read on its thread alone.
 template<typename T, typename MakeDecoder>
 DecodedList<T> decodeArrayKeepingWith(const QByteArray &bytes, const MakeDecoder &makeDecoder, qsizetype grain = 512)
 {
@@ -122,6 +128,43 @@ template<typename T>
 DecodedList<T> decodeListKeeping(const QJsonArray &array, const std::function<T(const QJsonObject &)> &fromJson)
 {
     return decodeListKeepingWith<T>(array, [&fromJson] { return fromJson; });
+}
+
+// The strict readings, in which one element that does not decode fails the
+// whole list: the elements as the keeping readings give them, or the
+// DecodeError of the earliest element that did not decode.
+template<typename T>
+QList<T> allOrThrow(DecodedList<T> decoded)
+{
+    if (!decoded.unread.isEmpty())
+        throw decoded.unread.first().why;
+    return std::move(decoded.items);
+}
+
+template<typename T, typename MakeDecoder>
+QList<T> decodeListWith(const QJsonArray &array, const MakeDecoder &makeDecoder)
+{
+    return allOrThrow(decodeListKeepingWith<T>(array, makeDecoder));
+}
+
+template<typename T>
+QList<T> decodeList(const QJsonArray &array, const std::function<T(const QJsonObject &)> &fromJson)
+{
+    return decodeListWith<T>(array, [&fromJson] { return fromJson; });
+}
+
+template<typename T, typename MakeDecoder>
+QList<T> decodeArrayWith(const QByteArray &bytes, const MakeDecoder &makeDecoder, qsizetype grain = 512)
+{
+    return allOrThrow(decodeArrayKeepingWith<T>(bytes, makeDecoder, grain));
+}
+
+template<typename T>
+QList<T> decodeArray(const QByteArray &bytes, const std::function<T(const QJsonObject &)> &fromJson,
+                     qsizetype grain = 512)
+{
+    return decodeArrayWith<T>(
+        bytes, [&fromJson] { return fromJson; }, grain);
 }
 
 } // namespace KivJSON

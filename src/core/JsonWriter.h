@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include "core/KivJSON.h"
+#include "core/UnreadRecord.h"
 
 #include <algorithm>
 
@@ -79,9 +80,10 @@ void writeElement(JsonWriter &writer, const T &item, int level)
 
 // Writes a list as an array value at the given nesting level, exactly as
 // element-by-element writing gives it. A long list is written in slices on a
-// few threads and joined.
+// few threads and joined. The elements that did not read when the list was
+// read (unread) follow the others, each as it stood.
 template<typename T>
-void writeItems(JsonWriter &w, const QList<T> &items, int level)
+void writeItems(JsonWriter &w, const QList<T> &items, int level, const QList<UnreadRecord> &unread = {})
 {
     QList<QByteArray> parts((items.size() + kItemsPerPart - 1) / kItemsPerPart);
     forSlices(
@@ -107,6 +109,14 @@ void writeItems(JsonWriter &w, const QList<T> &items, int level)
     out.append('[');
     for (const QByteArray &part : parts)
         out.append(part);
+    for (qsizetype i = 0; i < unread.size(); ++i) {
+        out.append(items.isEmpty() && i == 0 ? "\n" : ",\n");
+        QByteArray kept;
+        JsonWriter kw(kept);
+        kw.indent(level + 1);
+        kw.value(unread[i].json, level + 1);
+        out.append(kept);
+    }
     out.append('\n');
     w.indent(level);
     out.append(']');

@@ -8,8 +8,6 @@
 #include <QJsonValue>
 #include <QString>
 #include <QUuid>
-#include <atomic>
-#include <vector>
 #include <functional>
 #include <optional>
 
@@ -106,29 +104,6 @@ inline void putOptional(QJsonObject &o, const QString &key, const std::optional<
 // grain is the least count worth a thread of its own.
 void forSlices(qsizetype count, const std::function<void(qsizetype, qsizetype)> &work, qsizetype grain = 512);
 
-// Decodes every element of an array with fromJson; one bad element fails all.
-// A long history is decoded in slices on a few threads (fromJson must be a
-// pure function of its object), and the result keeps the array's order.
-// makeDecoder gives the decoder of one slice, on the slice's thread: a
-// decoder may keep what it has decoded so far (texts its elements share).
-template<typename T, typename MakeDecoder>
-QList<T> decodeListWith(const QJsonArray &array, const MakeDecoder &makeDecoder)
-{
-    QList<T> out(array.size());
-    forSlices(array.size(), [&](qsizetype begin, qsizetype end) {
-        auto decode = makeDecoder();
-        for (qsizetype i = begin; i < end; ++i)
-            out[i] = decode(object(array.at(i)));
-    });
-    return out;
-}
-
-template<typename T>
-QList<T> decodeList(const QJsonArray &array, const std::function<T(const QJsonObject &)> &fromJson)
-{
-    return decodeListWith<T>(array, [&fromJson] { return fromJson; });
-}
-
 // The byte ranges [first, second) of the elements of the JSON array that text
 // holds, found by a quick scan that follows strings and nesting but checks
 // nothing else; nothing when the text is not laid out as one array.
@@ -145,75 +120,6 @@ struct Member
     qsizetype to = 0;
 };
 std::optional<QList<Member>> objectMembers(QByteArrayView text);
-
-// Decodes a whole document that must be an array of objects, as
-// decodeList(array(parse(bytes))) does, with the same results and failures.
-// A long array is parsed element by element on a few threads; whenever that
-// quick path meets anything it cannot parse, the whole document is parsed
-// again the plain way, so failures read exactly as before.
-// makeDecoder is as for decodeListWith. grain is as for forSlices: a
-// reader that must leave the other cores to other work gives one at least
-// as large as the array, and the elements are then read on its thread alone.
-template<typename T, typename MakeDecoder>
-QList<T> decodeArrayWith(const QByteArray &bytes, const MakeDecoder &makeDecoder, qsizetype grain = 512)
-{
-    constexpr qsizetype kQuickFloor = 1024;
-    if (const auto ranges = arrayElements(bytes); ranges && ranges->size() >= kQuickFloor) {
-        // Each element is parsed and decoded where it stands. A decoding
-        // failure is kept by position and the parsing goes on, so that a
-        // document that also fails to parse is left to the plain reading,
-        // which reports it as before.
-        QList<T> out(ranges->size());
-        std::atomic<bool> readable = true;
-        std::vector<std::optional<std::pair<qsizetype, DecodeError>>> failures(ranges->size() / 512 + 2);
-        std::atomic<size_t> nextFailureSlot = 0;
-        const auto readSlice = [&](qsizetype begin, qsizetype end) {
-            auto fromJson = makeDecoder();
-            std::optional<std::pair<qsizetype, DecodeError>> first;
-            for (qsizetype i = begin; i < end && readable; ++i) {
-                const auto [from, to] = (*ranges)[i];
-                QJsonParseError error{};
-                const QJsonDocument one =
-                    QJsonDocument::fromJson(QByteArray::fromRawData(bytes.constData() + from, to - from), &error);
-                if (error.error != QJsonParseError::NoError || !one.isObject()) {
-                    readable = false;
-                    break;
-                }
-                if (first)
-                    continue;
-                try {
-                    out[i] = fromJson(one.object());
-                } catch (const DecodeError &e) {
-                    first = std::make_pair(i, e);
-                }
-            }
-            if (first)
-                failures[nextFailureSlot++] = first;
-        };
-        forSlices(ranges->size(), readSlice, grain);
-        if (readable) {
-            std::optional<std::pair<qsizetype, DecodeError>> earliest;
-            for (const auto &f : failures)
-                if (f && (!earliest || f->first < earliest->first))
-                    earliest = f;
-            if (earliest)
-                throw earliest->second;
-            return out;
-        }
-    }
-    const QJsonDocument doc = parse(bytes);
-    if (!doc.isArray())
-        throw DecodeError{QStringLiteral("配列ではありません")};
-    return decodeListWith<T>(doc.array(), makeDecoder);
-}
-
-template<typename T>
-QList<T> decodeArray(const QByteArray &bytes, const std::function<T(const QJsonObject &)> &fromJson,
-                     qsizetype grain = 512)
-{
-    return decodeArrayWith<T>(
-        bytes, [&fromJson] { return fromJson; }, grain);
-}
 
 // Writes one element at the given nesting level: straight from its fields
 // when the type can, else through its JSON object.

@@ -329,6 +329,19 @@ void AppModel::startUp()
             });
     });
 
+    // Records that did not read in an imported file or a synced copy are
+    // kept in the store's file: told as at start, the line of a file
+    // replacing its earlier one.
+    for (StoreBase *s :
+         std::initializer_list<StoreBase *>{&m_parts.store(), &m_parts.taskHub().local(), &m_parts.days()}) {
+        connect(s, &StoreBase::unreadChanged, this, [this, s, told = s->unreadNote()]() mutable {
+            m_keptAside.removeAll(told);
+            told = s->unreadNote();
+            m_keptAside << told;
+            emit keptAsideChanged();
+        });
+    }
+
     // What an earlier run could not write and kept aside comes back, read
     // and merged on workers so that it holds up no start; the user is then
     // told what came back and what was set aside, beside the files that did

@@ -1,5 +1,6 @@
 #include "model/KeptCopies.h"
 
+#include "core/DecodedList.h"
 #include "stores/DayNoteStore.h"
 #include "stores/LocalTaskStore.h"
 #include "stores/SessionStore.h"
@@ -16,7 +17,10 @@ KeptCopies::Copy<T> judge(const OwnFolder &folder, const QString &name, qint64 l
     if (copy.read.status != OwnFolder::ReadStatus::ok)
         return copy;
     try {
-        copy.items = KivJSON::decodeArray<T>(copy.read.bytes, &T::fromJson, std::numeric_limits<qsizetype>::max());
+        DecodedList<T> decoded =
+            KivJSON::decodeArrayKeeping<T>(copy.read.bytes, &T::fromJson, std::numeric_limits<qsizetype>::max());
+        copy.items = std::move(decoded.items);
+        copy.unread = std::move(decoded.unread);
     } catch (const KivJSON::DecodeError &error) {
         copy.decodeError = error;
     }

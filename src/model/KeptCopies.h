@@ -2,6 +2,7 @@
 
 #include "core/KivJSON.h"
 #include "core/Models.h"
+#include "core/UnreadRecord.h"
 #include "platform/files/OwnFolder.h"
 #include "stores/DayNote.h"
 #include "stores/LocalTask.h"
@@ -30,6 +31,9 @@ public:
         OwnFolder::ReadResult read; // its bytes are let go once decoded
         std::optional<KivJSON::DecodeError> decodeError;
         QList<T> items;
+        // Its elements that did not read, as they stood: they cost only
+        // themselves, and are taken back into the store's file as they are.
+        QList<UnreadRecord> unread;
         // A copy that does not read: where it was set aside, or an empty
         // text when it is left as it was (it could not be moved, or the
         // name kept changing hands).

@@ -1,6 +1,5 @@
 #include "model/PracticeShelfModel.h"
 
-#include "model/AppModel.h"
 #include "model/DayTurn.h"
 #include "model/TaskPlacement.h"
 #include "platform/time/Clock.h"
@@ -23,11 +22,6 @@ PracticeShelfModel::PracticeShelfModel(TaskHub &tasks, const SessionStore &store
     connect(&store, &StoreBase::changed, this, &PracticeShelfModel::changed);
     // Each card's today mark is about the new day once the date turns.
     connect(&day, &DayTurn::turned, this, &PracticeShelfModel::changed);
-}
-
-PracticeShelfModel *PracticeShelfModel::of(AppModel *model)
-{
-    return model ? &model->practices() : nullptr;
 }
 
 std::optional<LocalTask> PracticeShelfModel::task(const TodoItem &item) const

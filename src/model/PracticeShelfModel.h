@@ -12,7 +12,6 @@
 #include <functional>
 #include <optional>
 
-class AppModel;
 class DayNoteStore;
 class DayTurn;
 class PlansAndDeeds;
@@ -39,8 +38,6 @@ public:
     // All must outlive it.
     PracticeShelfModel(TaskHub &tasks, const SessionStore &store, PlansAndDeeds &plans, const DayNoteStore &days,
                        const DayTurn &day, Take take, QObject *parent = nullptr);
-    // The model's own (made on first use); none without a model.
-    static PracticeShelfModel *of(AppModel *model);
 
     // What one card shows: the practice, the live local task behind it (if
     // any), whether it shows the today mark and is done today, its tally and

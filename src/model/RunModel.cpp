@@ -3,7 +3,6 @@
 #include "core/L.h"
 #include "core/PomodoroEngine.h"
 #include "core/TaskTitle.h"
-#include "model/AppModel.h"
 #include "model/ClockText.h"
 #include "model/DayTurn.h"
 #include "model/PlansAndDeeds.h"
@@ -60,11 +59,6 @@ RunModel::RunModel(PomodoroEngine &engine, TaskHub &tasks, AppSettings &settings
 }
 
 RunModel::~RunModel() = default;
-
-RunModel *RunModel::of(AppModel *model)
-{
-    return model ? &model->run() : nullptr;
-}
 
 // MARK: what the run shows
 

@@ -15,7 +15,6 @@
 #include <memory>
 #include <optional>
 
-class AppModel;
 class ClockTimer;
 class DayTurn;
 class PlansAndDeeds;
@@ -51,10 +50,6 @@ public:
     RunModel(PomodoroEngine &engine, TaskHub &tasks, AppSettings &settings, RunSounds &sounds,
              const PlansAndDeeds &plans, const DayTurn &turn, Show show, Tell tell, QObject *parent = nullptr);
     ~RunModel() override;
-
-    // The run model of the application model a view was handed, or none
-    // for a view built without one (still pictures of a bare screen).
-    static RunModel *of(AppModel *model);
 
     // The run as it stands now: its mode, step and clock, its rounds and
     // title, and the face it is shown with.

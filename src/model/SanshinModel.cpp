@@ -1,6 +1,5 @@
 #include "model/SanshinModel.h"
 
-#include "model/AppModel.h"
 #include "model/DayTurn.h"
 #include "platform/time/Clock.h"
 
@@ -9,11 +8,6 @@ SanshinModel::SanshinModel(const DayTurn &turn, OpenGlossary openGlossary, QObje
     , m_openGlossary(std::move(openGlossary))
 {
     connect(&turn, &DayTurn::turned, this, &SanshinModel::dayChanged);
-}
-
-SanshinModel *SanshinModel::of(AppModel *model)
-{
-    return model ? &model->sanshin() : nullptr;
 }
 
 Isshin SanshinModel::today()

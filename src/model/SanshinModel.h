@@ -5,7 +5,6 @@
 #include <QObject>
 #include <functional>
 
-class AppModel;
 class DayTurn;
 
 // Today's mind as the footer's line and the note on a mind see it: the mind
@@ -20,8 +19,6 @@ public:
 
     // turn must outlive it.
     SanshinModel(const DayTurn &turn, OpenGlossary openGlossary, QObject *parent = nullptr);
-    // The model's own; none without a model.
-    static SanshinModel *of(AppModel *model);
 
     // The mind of the present moment, by the program's clock.
     static Isshin today();

@@ -1,6 +1,5 @@
 #include "model/SweepModel.h"
 
-#include "model/AppModel.h"
 #include "model/DayTurn.h"
 #include "platform/time/Clock.h"
 #include "sources/TaskHub.h"
@@ -34,11 +33,6 @@ SweepModel::SweepModel(TaskHub &tasks, const SessionStore &store, DayNoteStore &
     connect(&tasks.local(), &LocalTaskStore::changed, this, &SweepModel::dueChanged);
     connect(&days, &DayNoteStore::changed, this, &SweepModel::dueChanged);
     connect(&turn, &DayTurn::turned, this, &SweepModel::dueChanged);
-}
-
-SweepModel *SweepModel::of(AppModel *model)
-{
-    return model ? &model->sweep() : nullptr;
 }
 
 bool SweepModel::needsSweep() const

@@ -11,7 +11,6 @@
 #include <functional>
 #include <optional>
 
-class AppModel;
 class DayNoteStore;
 class DayTurn;
 class SessionStore;
@@ -40,8 +39,6 @@ public:
     // All must outlive it.
     SweepModel(TaskHub &tasks, const SessionStore &store, DayNoteStore &days, const DayTurn &turn, Show show, Tell tell,
                QObject *parent = nullptr);
-    // The model's own; none without a model.
-    static SweepModel *of(AppModel *model);
 
     // A sweep day not yet swept, with local tasks to sweep.
     bool needsSweep() const;

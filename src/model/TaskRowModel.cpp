@@ -51,6 +51,9 @@ TaskRowModel::Shown TaskRowModel::shown() const
     shown.subtitle = TodoRowText::subtitle(m_item, placed, now);
     shown.helpText = TodoRowText::helpText(m_item);
     shown.readOut = TodoRowText::readOut(m_item, placed, now);
+    // The current task's dot is read with the task, first.
+    if (shown.selected)
+        shown.readOut = L(QStringLiteral("いま選んでいるもの")) + QLatin1Char('\n') + shown.readOut;
     shown.noteHelp = TodoRowText::noteHelp(m_item);
     shown.hasNote = TodoRowText::hasUserNote(m_item);
     shown.sourceName = source ? source->displayName() : L(QStringLiteral("向こう"));

@@ -1,5 +1,6 @@
 #include "model/UnsavedChanges.h"
 
+#include "core/DecodedList.h"
 #include "platform/threads/Background.h"
 #include "core/KivJSON.h"
 #include "core/L.h"
@@ -281,21 +282,33 @@ void UnsavedChanges::takeBackInto(StoreBase &store, const KeptCopies::Copy<T> &c
     // something else by then (a round finished, a sync written back).
     using Merged = std::optional<QList<T>>;
     const QList<T> kept = copy.items;
-    const auto mergedWith = [kept, key, merge](const QList<T> &content) {
-        return allAlreadyThere(kept, content, key) ? Merged() : Merged(merge(content, kept));
+    // The copy's elements that did not read go into the store's file as
+    // they stood; when any is new there, the store is written even though
+    // every element that read is there already.
+    const QList<UnreadRecord> unread = copy.unread;
+    const bool bringsUnread = UnreadRecord::joined(store.unreadRecords(), unread).size() > store.unreadRecords().size();
+    store.keepUnread(unread);
+    const auto mergedWith = [kept, key, merge, bringsUnread](const QList<T> &content) {
+        if (allAlreadyThere(kept, content, key))
+            return bringsUnread ? Merged(content) : Merged();
+        return Merged(merge(content, kept));
     };
     // Whether a data file's bytes hold everything the copy held: each item
     // as it is, or what the merge of the two keeps in its place (a newer
-    // edit). A file that does not decode holds nothing.
-    const auto heldBy = [kept, key, merge](const QByteArray &bytes) {
-        QList<T> onDisk;
+    // edit), and each element that did not read, as it stood. A file that
+    // does not decode holds nothing.
+    const auto heldBy = [kept, unread, key, merge](const QByteArray &bytes) {
+        DecodedList<T> onDisk;
         try {
             if (!bytes.isEmpty())
-                onDisk = KivJSON::decodeArray<T>(bytes, &T::fromJson, std::numeric_limits<qsizetype>::max());
+                onDisk = KivJSON::decodeArrayKeeping<T>(bytes, &T::fromJson, std::numeric_limits<qsizetype>::max());
         } catch (const KivJSON::DecodeError &) {
             return false;
         }
-        return allAlreadyThere(kept, onDisk, key) || allAlreadyThere(merge(onDisk, kept), onDisk, key);
+        if (UnreadRecord::joined(onDisk.unread, unread).size() > onDisk.unread.size())
+            return false;
+        return allAlreadyThere(kept, onDisk.items, key)
+               || allAlreadyThere(merge(onDisk.items, kept), onDisk.items, key);
     };
     const auto land = [this, &store, current, mergedWith, assign,
                        taken = Taken{copy.read.id, false, heldBy}](Merged merged, const QList<T> &from, bool ending) {
@@ -383,13 +396,10 @@ UnsavedChanges::Settled UnsavedChanges::settle(const QString &folder, const QStr
     Settled out;
     // Read back through the data folder's own path, whatever the folder of
     // copies turns out to be.
-    QFile file(dataFile);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    else if (file.exists())
+    const DataFile::ReadResult read = DataFile::read(dataFile);
+    if (read.status == DataFile::ReadStatus::Unreadable)
         return out;
-    out.onDisk = heldBy(bytes);
+    out.onDisk = heldBy(read.bytes);
     if (!out.onDisk)
         return out;
     const OwnFolder own(folder, apart);
@@ -455,10 +465,8 @@ QJsonObject remainingEntry(const QString &name, const OwnFolder::FileId &id)
 
 QJsonArray UnsavedChanges::remaining() const
 {
-    QFile file(remainingFile());
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024)
-        return {};
-    return QJsonDocument::fromJson(file.readAll()).array();
+    const DataFile::ReadResult read = DataFile::read(remainingFile(), 64 * 1024);
+    return QJsonDocument::fromJson(read.bytes).array();
 }
 
 bool UnsavedChanges::toldRemaining(const QString &name, const OwnFolder::FileId &id) const

@@ -1,10 +1,12 @@
 #include "stores/DayNote.h"
 
+#include "core/DecodedList.h"
 #include "core/KivJSON.h"
 #include "platform/time/Clock.h"
 #include "stores/DayMath.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QSet>
 
 DayNote DayNote::empty(const QString &day)
@@ -83,13 +85,21 @@ std::optional<DayNote> DayNote::withoutDuplicatePlans() const
     return out;
 }
 
+QJsonArray DayNote::plansJson() const
+{
+    QJsonArray out = KivJSON::encodeList(plans);
+    for (const UnreadRecord &u : unreadPlans)
+        out.append(u.json);
+    return out;
+}
+
 QJsonObject DayNote::toJson() const
 {
     QJsonObject o{
         {QStringLiteral("day"), day},
         {QStringLiteral("intention"), intention},
         {QStringLiteral("reflection"), reflection},
-        {QStringLiteral("plans"), KivJSON::encodeList(plans)},
+        {QStringLiteral("plans"), plansJson()},
         {QStringLiteral("updatedAt"), KivJSON::dateString(updatedAt)},
     };
     KivJSON::putOptional(o, QStringLiteral("guide"), guide);
@@ -105,7 +115,10 @@ DayNote DayNote::fromJson(const QJsonObject &json)
     note.day = requireString(json, QStringLiteral("day"));
     note.intention = requireString(json, QStringLiteral("intention"));
     note.reflection = requireString(json, QStringLiteral("reflection"));
-    note.plans = decodeList<DayPlan>(requireArray(json, QStringLiteral("plans")), &DayPlan::fromJson);
+    DecodedList<DayPlan> plans =
+        decodeListKeeping<DayPlan>(requireArray(json, QStringLiteral("plans")), &DayPlan::fromJson);
+    note.plans = std::move(plans.items);
+    note.unreadPlans = std::move(plans.unread);
     note.guide = optString(json, QStringLiteral("guide"));
     note.sweptAt = optDate(json, QStringLiteral("sweptAt"));
     note.updatedAt = requireDate(json, QStringLiteral("updatedAt"));

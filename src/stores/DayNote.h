@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/UnreadRecord.h"
 #include "stores/DayPlan.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -12,12 +14,17 @@
 // (reflection), the plans placed on the day, the guide set at a sweep done
 // that day and when that sweep was finished. Named by its day key
 // "yyyy-MM-dd" in the device's time zone; keys compare as days.
+//
+// A plan of the note that does not read costs only itself: the note and its
+// other plans are read, and the plan is kept as it stood in unreadPlans,
+// written back after the others wherever the note is written.
 struct DayNote
 {
     QString day;
     QString intention;
     QString reflection;
     QList<DayPlan> plans;
+    QList<UnreadRecord> unreadPlans;
     std::optional<QString> guide;
     std::optional<QDateTime> sweptAt;
     QDateTime updatedAt;
@@ -45,6 +52,12 @@ struct DayNote
     std::optional<DayNote> withoutDuplicatePlans() const;
 
     QJsonObject toJson() const;
-    // Throws KivJSON::DecodeError.
+    // Throws KivJSON::DecodeError when the note itself does not read (a
+    // missing or mistyped field, "plans" not a list); a plan that does not
+    // read goes to unreadPlans.
     static DayNote fromJson(const QJsonObject &json);
+
+private:
+    // The plans' JSON, the unread ones after the others.
+    QJsonArray plansJson() const;
 };

@@ -178,5 +178,16 @@ void DayNoteStore::replaceAll(const QList<DayNote> &notes)
 
 void DayNoteStore::setAllNotes(const QList<DayNote> &notes)
 {
+    const QList<UnreadRecord> before = unreadWithin();
     assign(m_notes, withoutDuplicates(notes));
+    if (UnreadRecord::joined(before, unreadWithin()).size() > before.size())
+        emit unreadChanged();
+}
+
+QList<UnreadRecord> DayNoteStore::unreadWithin() const
+{
+    QList<UnreadRecord> out;
+    for (const DayNote &n : m_notes)
+        out += n.unreadPlans;
+    return out;
 }

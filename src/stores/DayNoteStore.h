@@ -57,12 +57,16 @@ public:
 
     // Replaces every note (duplicate plans removed) and saves, always.
     void replaceAll(const QList<DayNote> &notes);
-    // Replaces every note (duplicate plans removed) without saving.
+    // Replaces every note (duplicate plans removed) without saving. Emits
+    // unreadChanged when the notes bring plans that did not read and were
+    // not held before.
     void setAllNotes(const QList<DayNote> &notes);
 
 protected:
     QByteArray encodedContent() override;
     Encoding backgroundEncoding() override;
+    // The plans of every note that did not read.
+    QList<UnreadRecord> unreadWithin() const override;
 
 private:
     void change(const QDateTime &date, const std::function<void(DayNote &)> &apply);

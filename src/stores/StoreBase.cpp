@@ -55,13 +55,27 @@ void StoreBase::setLastError(const QString &text)
     emit lastErrorChanged();
 }
 
+QString StoreBase::refusalText(const DataFile::ReadResult &read)
+{
+    switch (read.refusal) {
+    case DataFile::Refusal::notAFile:
+        return L("ふつうのファイルではありません");
+    case DataFile::Refusal::tooLarge:
+        return L("{0} MB を超えています", DataFile::kLargestFile / (1024 * 1024));
+    case DataFile::Refusal::failed:
+    case DataFile::Refusal::none:
+        break;
+    }
+    return read.error;
+}
+
 bool StoreBase::load(const std::function<QList<UnreadRecord>(const QByteArray &)> &decode)
 {
     const DataFile::ReadResult read = DataFile::read(m_path);
     if (read.status == DataFile::ReadStatus::Missing)
         return false;
     if (read.status == DataFile::ReadStatus::Unreadable) {
-        keepAside(QString());
+        keepAside(refusalText(read));
         return false;
     }
     try {
@@ -75,12 +89,16 @@ bool StoreBase::load(const std::function<QList<UnreadRecord>(const QByteArray &)
 
 void StoreBase::keepUnread(const QList<UnreadRecord> &unread)
 {
-    m_unread = UnreadRecord::joined(m_unread, unread);
+    const QList<UnreadRecord> joined = UnreadRecord::joined(m_unread, unread);
+    if (joined.size() == m_unread.size())
+        return;
+    m_unread = joined;
+    emit unreadChanged();
 }
 
 QString StoreBase::unreadNote() const
 {
-    return UnreadRecord::note(QFileInfo(m_path).fileName(), m_unread);
+    return UnreadRecord::note(QFileInfo(m_path).fileName(), m_unread + unreadWithin());
 }
 
 void StoreBase::keepAside(const QString &why)

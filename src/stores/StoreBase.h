@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/UnreadRecord.h"
+#include "platform/files/DataFile.h"
 #include "stores/EncodedList.h"
 
 #include <QByteArray>
@@ -64,8 +65,10 @@ public:
     const QList<UnreadRecord> &unreadRecords() const { return m_unread; }
     // Keeps these unread records too (those not held already), to be written
     // with the next save: the unread records of an imported or synced copy.
+    // Emits unreadChanged when any was new.
     void keepUnread(const QList<UnreadRecord> &unread);
-    // What the user is told about the unread records; empty when none.
+    // What the user is told about the unread records, and about the unread
+    // parts of records that did read (unreadWithin); empty when none.
     QString unreadNote() const;
 
     // Writes the whole content, then emits changedLocally (unless applying
@@ -103,6 +106,8 @@ signals:
     void saveFailed(const QString &text);
     // hasUnsaved changed.
     void unsavedChanged();
+    // Unread records were taken in from an imported or synced copy.
+    void unreadChanged();
 
 protected:
     // folder empty: the program's data folder.
@@ -110,6 +115,10 @@ protected:
 
     // The whole content as the text of the JSON array that goes to disk.
     virtual QByteArray encodedContent() = 0;
+
+    // The parts of records that did not read while their records did (a
+    // day's plan), kept inside those records; none unless a store has such.
+    virtual QList<UnreadRecord> unreadWithin() const { return {}; }
 
     // How to encode the content as it stands now on another thread: encode
     // gives the file's text and may run on any thread; keep (main thread,
@@ -164,6 +173,8 @@ private:
     };
 
     void keepAside(const QString &why);
+    // Why a data file that is there was not read, for the user.
+    static QString refusalText(const DataFile::ReadResult &read);
     void setLastError(const QString &text);
     bool mayWrite();
     void reportWrite(bool ok, const QString &error, bool tell = true);

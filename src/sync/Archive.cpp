@@ -54,6 +54,9 @@ SyncBundle bundle(const SessionStore &sessions, const LocalTaskStore &tasks, con
     b.records = sessions.allRecords();
     b.tasks = tasks.allTasks();
     b.days = days.allNotes();
+    b.unreadRecords = sessions.unreadRecords();
+    b.unreadTasks = tasks.unreadRecords();
+    b.unreadDays = days.unreadRecords();
     return b;
 }
 
@@ -99,6 +102,7 @@ SyncBundle anonymous(const SessionStore &sessions, const LocalTaskStore &tasks, 
             p.title = codes.code(p.title);
             p.eventID.reset();
         }
+        n.unreadPlans.clear();
     }
     return b;
 }
@@ -145,10 +149,14 @@ std::optional<Restored> restore(const QByteArray &bytes, SessionStore &sessions,
     const QList<LocalTask> merged = SyncMerge::mergeTasks(tasks.allTasks(), file.tasks);
     const QList<DayNote> notes = SyncMerge::mergeDays(days.allNotes(), file.days);
 
+    // What did not read in the file is kept in the store files as it stood.
     sessions.setAllRecords(records);
+    sessions.keepUnread(file.unreadRecords);
     sessions.save();
     tasks.setAllTasks(merged);
+    tasks.keepUnread(file.unreadTasks);
     tasks.save();
+    days.keepUnread(file.unreadDays);
     days.replaceAll(notes);
     return Restored{int(sessions.records().size()), int(tasks.tasks().size()), int(days.notes().size())};
 }

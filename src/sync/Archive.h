@@ -34,14 +34,16 @@ struct Restored
     bool operator==(const Restored &) const = default;
 };
 
-// The complete bundle: every record, task and day note as stored, no settings.
+// The complete bundle: every record, task and day note as stored, those that
+// did not read included as they stood, no settings.
 SyncBundle bundle(const SessionStore &sessions, const LocalTaskStore &tasks, const DayNoteStore &days);
 
 // The bundle with titles hidden: every title replaced by a numbered code
 // ("題目3"; the same trimmed title gets the same code everywhere; a blank one
 // "題目なし"; breaks "経行" and "茶礼"), free texts, notes, origins and calendar
-// event ids dropped. Codes are given to focus records by start time, then
-// tasks by creation time, then plans in day-note order.
+// event ids dropped, and the records, tasks, days and plans that did not read
+// left out (nothing in them can be hidden). Codes are given to focus records
+// by start time, then tasks by creation time, then plans in day-note order.
 SyncBundle anonymous(const SessionStore &sessions, const LocalTaskStore &tasks, const DayNoteStore &days);
 
 // The encoded export, or nothing with the reason in error.
@@ -52,8 +54,10 @@ std::optional<QByteArray> data(const SessionStore &sessions, const LocalTaskStor
 QString fileName(const QDateTime &at, bool hidingTitles);
 
 // Merges the file into the stores (local data first) and gives the counts.
-// Gives nothing, changes nothing and puts the user-facing reason in error
-// when the file does not decode, when it declares a newer format than this
+// A record, task or day of the file that does not read costs only itself: it
+// is kept in its store's file as it stood (and the store tells of it), and
+// the rest is merged. Gives nothing, changes nothing and puts the
+// user-facing reason in error when the file as a whole does not decode, when it declares a newer format than this
 // version writes (merged in, the fields this version cannot read would be
 // dropped and the loss synced everywhere), or when it was exported with
 // titles hidden (its placeholder titles would overwrite the real ones). The

@@ -1,5 +1,6 @@
 #include "sync/SyncBundle.h"
 
+#include "core/DecodedList.h"
 #include "core/JsonWriter.h"
 #include "core/KivJSON.h"
 #include "core/L.h"
@@ -17,15 +18,27 @@ const QString kDays = QStringLiteral("days");
 const QString kSettings = QStringLiteral("settings");
 } // namespace
 
+namespace {
+// The encoded list, its unread elements after the others.
+template<typename T>
+QJsonArray listWith(const QList<T> &items, const QList<UnreadRecord> &unread)
+{
+    QJsonArray out = KivJSON::encodeList(items);
+    for (const UnreadRecord &u : unread)
+        out.append(u.json);
+    return out;
+}
+} // namespace
+
 QJsonObject SyncBundle::toJson() const
 {
     QJsonObject o{
         {kVersion, version},
         {kDevice, device},
         {kSavedAt, KivJSON::dateString(savedAt)},
-        {kRecords, KivJSON::encodeList(records)},
-        {kTasks, KivJSON::encodeList(tasks)},
-        {kDays, KivJSON::encodeList(days)},
+        {kRecords, listWith(records, unreadRecords)},
+        {kTasks, listWith(tasks, unreadTasks)},
+        {kDays, listWith(days, unreadDays)},
     };
     if (settings)
         o.insert(kSettings, settings->toJson());
@@ -39,10 +52,17 @@ SyncBundle SyncBundle::fromJson(const QJsonObject &json)
     b.version = optInt(json, kVersion).value_or(currentVersion);
     b.device = requireString(json, kDevice);
     b.savedAt = requireDate(json, kSavedAt);
-    b.records = decodeList<SessionRecord>(requireArray(json, kRecords), &SessionRecord::fromJson);
-    b.tasks = decodeList<LocalTask>(requireArray(json, kTasks), &LocalTask::fromJson);
-    if (auto days = optArray(json, kDays))
-        b.days = decodeList<DayNote>(*days, &DayNote::fromJson);
+    auto records = decodeListKeeping<SessionRecord>(requireArray(json, kRecords), &SessionRecord::fromJson);
+    b.records = std::move(records.items);
+    b.unreadRecords = std::move(records.unread);
+    auto tasks = decodeListKeeping<LocalTask>(requireArray(json, kTasks), &LocalTask::fromJson);
+    b.tasks = std::move(tasks.items);
+    b.unreadTasks = std::move(tasks.unread);
+    if (auto list = optArray(json, kDays)) {
+        auto days = decodeListKeeping<DayNote>(*list, &DayNote::fromJson);
+        b.days = std::move(days.items);
+        b.unreadDays = std::move(days.unread);
+    }
     if (auto settings = optObject(json, kSettings))
         b.settings = SharedSettings::fromJson(*settings);
     return b;
@@ -67,14 +87,16 @@ std::optional<QByteArray> SyncBundle::encode(QString *error) const
     // for a long history.
     QByteArray out;
     JsonWriter w(out);
-    auto list = [&w](const auto &items) { KivJSON::writeItems(w, items, 1); };
+    auto list = [&w](const auto &items, const QList<UnreadRecord> &unread) {
+        KivJSON::writeItems(w, items, 1, unread);
+    };
     w.beginObject();
     w.key("days", 1);
-    list(days);
+    list(days, unreadDays);
     w.key("device", 1);
     w.string(device);
     w.key("records", 1);
-    list(records);
+    list(records, unreadRecords);
     w.key("savedAt", 1);
     w.string(KivJSON::dateString(savedAt));
     if (settings) {
@@ -82,7 +104,7 @@ std::optional<QByteArray> SyncBundle::encode(QString *error) const
         w.object(settings->toJson(), 1);
     }
     w.key("tasks", 1);
-    list(tasks);
+    list(tasks, unreadTasks);
     w.key("version", 1);
     w.integer(version);
     w.endObject(0);
@@ -143,12 +165,19 @@ std::optional<SyncBundle> decodeQuickly(const QByteArray &bytes)
         SyncBundle b = SyncBundle::fromJson(parts->top);
         for (const KivJSON::Member &m : parts->lists) {
             const QByteArray list = QByteArray::fromRawData(bytes.constData() + m.from, m.to - m.from);
-            if (m.key == kRecords)
-                b.records = KivJSON::decodeArray<SessionRecord>(list, &SessionRecord::fromJson);
-            else if (m.key == kTasks)
-                b.tasks = KivJSON::decodeArray<LocalTask>(list, &LocalTask::fromJson);
-            else
-                b.days = KivJSON::decodeArray<DayNote>(list, &DayNote::fromJson);
+            if (m.key == kRecords) {
+                auto read = KivJSON::decodeArrayKeeping<SessionRecord>(list, &SessionRecord::fromJson);
+                b.records = std::move(read.items);
+                b.unreadRecords = std::move(read.unread);
+            } else if (m.key == kTasks) {
+                auto read = KivJSON::decodeArrayKeeping<LocalTask>(list, &LocalTask::fromJson);
+                b.tasks = std::move(read.items);
+                b.unreadTasks = std::move(read.unread);
+            } else {
+                auto read = KivJSON::decodeArrayKeeping<DayNote>(list, &DayNote::fromJson);
+                b.days = std::move(read.items);
+                b.unreadDays = std::move(read.unread);
+            }
         }
         return b;
     } catch (const KivJSON::DecodeError &) {

@@ -139,8 +139,11 @@ DayNote combine(const DayNote &a, const DayNote &b)
         out.intention = other.intention;
     if (out.reflection.isEmpty())
         out.reflection = other.reflection;
-    if (out.plans.isEmpty())
+    // The plans go as one list, those that did not read with them.
+    if (out.plans.isEmpty() && out.unreadPlans.isEmpty()) {
         out.plans = other.plans;
+        out.unreadPlans = other.unreadPlans;
+    }
     if (!out.guide || out.guide->isEmpty())
         out.guide = other.guide;
     if (!out.sweptAt)

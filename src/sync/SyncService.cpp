@@ -76,6 +76,10 @@ SyncBundle SyncService::localBundle() const
     if (m_days)
         b.days = m_days->allNotes();
     b.settings = m_settings.shared();
+    b.unreadRecords = m_sessions.unreadRecords();
+    b.unreadTasks = m_tasks.unreadRecords();
+    if (m_days)
+        b.unreadDays = m_days->unreadRecords();
     return b;
 }
 
@@ -180,6 +184,11 @@ void SyncService::writeBack(const std::shared_ptr<Run> &run)
     m_tasks.setAllTasks(result.tasks);
     if (m_days)
         m_days->setAllNotes(result.days);
+    // What did not read in a copy is kept in the files too, as it stood.
+    m_sessions.keepUnread(result.unreadRecords);
+    m_tasks.keepUnread(result.unreadTasks);
+    if (m_days)
+        m_days->keepUnread(result.unreadDays);
     m_sessions.setApplyingRemote(false);
     m_tasks.setApplyingRemote(false);
     if (m_days)

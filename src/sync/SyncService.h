@@ -30,8 +30,11 @@ class SessionStore;
 //
 // A store that could not list or fetch its copies fails the sync: nothing is
 // merged, written or uploaded. A bundle of a newer version fails the sync
-// before it is decoded. A copy that does not decode is left in the store,
-// never overwritten or removed by this sync.
+// before it is decoded. A copy that does not decode as a whole is left in
+// the store, never overwritten or removed by this sync. A round, task or day
+// of a copy that does not read costs only itself: the rest of the copy is
+// merged, and it is kept as it stood in the store files and in every bundle
+// uploaded after.
 class SyncService : public QObject
 {
     Q_OBJECT

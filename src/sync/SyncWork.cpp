@@ -49,6 +49,10 @@ SyncBundle merge(const SyncBundle &a, const SyncBundle &b)
     out.tasks = SyncMerge::mergeTasks(a.tasks, b.tasks);
     out.days = SyncMerge::mergeDays(a.days, b.days);
     out.settings = SharedSettings::pick(a.settings, b.settings);
+    // What did not read on either side is carried on as it stood.
+    out.unreadRecords = UnreadRecord::joined(a.unreadRecords, b.unreadRecords);
+    out.unreadTasks = UnreadRecord::joined(a.unreadTasks, b.unreadTasks);
+    out.unreadDays = UnreadRecord::joined(a.unreadDays, b.unreadDays);
     return out;
 }
 
@@ -67,7 +71,8 @@ SyncBundle takeIn(const SyncBundle &local, const SyncBundle &running)
 bool sameData(const SyncBundle &a, const SyncBundle &b)
 {
     return a.records.isSharedWith(b.records) && a.tasks.isSharedWith(b.tasks) && a.days.isSharedWith(b.days)
-           && a.settings == b.settings;
+           && a.settings == b.settings && a.unreadRecords == b.unreadRecords && a.unreadTasks == b.unreadTasks
+           && a.unreadDays == b.unreadDays;
 }
 
 } // namespace SyncWork

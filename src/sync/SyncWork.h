@@ -37,8 +37,9 @@ struct Reading
 // device's name, left out of the peers.
 Reading read(const SyncBundle &local, const QList<SyncCopy> &copies, const QString &me);
 
-// The lists of a and b merged (a's elements first in every rule) and the
-// newer settings. Device name and time are left for the caller to stamp.
+// The lists of a and b merged (a's elements first in every rule), the newer
+// settings, and the unread elements of both, each once. Device name and time
+// are left for the caller to stamp.
 SyncBundle merge(const SyncBundle &a, const SyncBundle &b);
 
 // The local data merged with running, local first. A list that comes out
@@ -47,8 +48,8 @@ SyncBundle merge(const SyncBundle &a, const SyncBundle &b);
 SyncBundle takeIn(const SyncBundle &local, const SyncBundle &running);
 
 // Whether two bundles hold the very same lists (the same shared data, not
-// merely equal elements) and equal settings: a cheap test that nothing of a
-// snapshot changed.
+// merely equal elements), equal settings and equal unread elements: a cheap
+// test that nothing of a snapshot changed.
 bool sameData(const SyncBundle &a, const SyncBundle &b);
 
 } // namespace SyncWork

@@ -28,7 +28,6 @@ struct AmbiencePickerTest : ViewTest
         if (!model)
             model = &rig.build();
         ViewContext context;
-        context.model = model;
         context.settings = &rig.collaborators->settings();
         context.snapshot = snapshot;
         picker = std::make_unique<AmbiencePicker>(model->run(), context);

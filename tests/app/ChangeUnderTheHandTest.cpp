@@ -7,6 +7,7 @@
 #include "model/RunModel.h"
 #include "stores/LocalTaskStore.h"
 #include "support/RealInput.h"
+#include "support/StampedClicks.h"
 #include "views/ink/GuardMoment.h"
 #include "views/ink/InkButton.h"
 #include "views/timer/ModeRow.h"
@@ -18,7 +19,7 @@ namespace {
 
 struct ChangeUnderTheHandTest : ShownApp
 {
-    int t = 0;
+    StampedClicks clicks;
     int kept = 0;
 
     void SetUp() override
@@ -26,34 +27,21 @@ struct ChangeUnderTheHandTest : ShownApp
         ShownApp::SetUp();
         Lang::setForTesting(false);
         kept = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-        t = QTest::lastMouseTimestamp + 10000;
+        clicks.restart();
     }
     void TearDown() override
     {
         QGuiApplication::styleHints()->setMouseDoubleClickInterval(kept);
-        QTest::lastMouseTimestamp = t + 10000;
         ShownApp::TearDown();
     }
     PomodoroEngine &engine() { return rig->engine(); }
 
-    // A press and its release 40 ms later at `global`, `after` ms after the
-    // last release, sent as the desktop sends them: to the open popup,
-    // which holds the pointer, else to the window under the pointer.
+    // A press `after` ms after the last release, its release 40 ms later.
     void click(const QPoint &global, int after)
     {
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            t += type == QEvent::MouseButtonPress ? after : 40;
-            QWidget *target = QApplication::activePopupWidget();
-            if (!target)
-                target = QApplication::topLevelAt(global);
-            ASSERT_TRUE(target);
-            const bool press = type == QEvent::MouseButtonPress;
-            qt_handleMouseEvent(target->windowHandle(), target->mapFromGlobal(global), global,
-                                press ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton, type, Qt::NoModifier, t);
-            settle();
-        }
+        clicks.click(global, after, [] { settle(); });
     }
-    static QPoint middle(QWidget *w) { return w->mapToGlobal(w->rect().center()); }
+    static QPoint middle(QWidget *w) { return StampedClicks::middle(w); }
     // The phase's time runs out: the clock jumps to its end and the
     // engine's next tick notices.
     void endPhase()

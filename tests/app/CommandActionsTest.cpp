@@ -33,7 +33,6 @@ struct CommandActionsTest : ViewTest
     {
         model = &rig.build();
         ViewContext context;
-        context.model = model;
         context.settings = &rig.collaborators->settings();
         context.desktop = &desk;
         app = std::make_unique<QuillmereApp>(*model, context);

@@ -26,7 +26,6 @@ struct EndingShell : ViewTest
     {
         model = &rig.build();
         ViewContext context;
-        context.model = model;
         context.settings = &rig.collaborators->settings();
         context.desktop = &desk;
         shell = std::make_unique<QuillmereApp>(*model, context);

@@ -100,7 +100,6 @@ struct JourneyTest : ViewTest
     {
         app.reset();
         ViewContext context;
-        context.model = rig->model.get();
         context.settings = &rig->collaborators->settings();
         context.desktop = &desk;
         app = std::make_unique<QuillmereApp>(*rig->model, context);

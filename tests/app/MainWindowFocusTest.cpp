@@ -21,7 +21,6 @@
 
 #include <QApplication>
 #include <QTest>
-#include <QUuid>
 #include <functional>
 #include <memory>
 
@@ -43,18 +42,11 @@ struct MainWindowFocusTest : ViewTest
         rig->local.add(QStringLiteral("Mend the gate"));
         const LocalTask sit = *rig->local.add(QStringLiteral("Sit"));
         rig->local.setDaily(sit.id, true);
-        SessionRecord round;
-        round.id = QUuid::createUuid();
-        round.title = QStringLiteral("Letters");
-        round.start = at(5, 8);
-        round.end = round.start.addSecs(1500);
-        round.completed = true;
-        rig->store.append(round);
+        rig->store.append(finishedRound(QStringLiteral("Letters"), at(5, 8)));
         rig->days.setIntention(QStringLiteral("walk to the river"), at(5, 9));
         rig->build();
 
         ViewContext context;
-        context.model = rig->model.get();
         context.settings = &rig->collaborators->settings();
         context.desktop = &desk;
         app = std::make_unique<QuillmereApp>(*rig->model, context);

@@ -39,20 +39,21 @@ TEST_F(MenuBarMenuTest, EntriesAndToolTipByRun)
                   + windows);
     EXPECT_EQ(MenuBarMenu::toolTip(model.run()), QStringLiteral("◯"));
 
-    // The status line keeps the full clock whatever the tray title shows.
+    // The status line keeps the full clock whatever the tray title shows,
+    // and is enabled, so that the arrows stop on it (it does nothing).
     rig.settings.setShowSecondsInMenuBar(false);
     rig.engine().begin(Mode::quick, false, {});
     rig.clock.advance(60250);
     const QStringList controls = {"tray.next|Next", "tray.reset|Back", "tray.chooseAgain|Choose again"};
     EXPECT_EQ(lines(MenuBarMenu::entries(model.run(), actions)),
-              QStringList({"tray.status|Ichiza　Savor　24:00|off", "tray.startPause|Pause|Ctrl+Return"}) + controls
+              QStringList({"tray.status|Ichiza　Savor　24:00", "tray.startPause|Pause|Ctrl+Return"}) + controls
                   + windows);
     EXPECT_EQ(MenuBarMenu::toolTip(model.run()), model.run().trayTitle());
     EXPECT_EQ(MenuBarMenu::toolTip(model.run()), QStringLiteral("◯ 24 min"));
 
     rig.engine().pause();
     EXPECT_EQ(lines(MenuBarMenu::entries(model.run(), actions)).mid(0, 2),
-              QStringList({"tray.status|Ichiza　Savor　24:00|off", "tray.startPause|Begin|Ctrl+Return"}));
+              QStringList({"tray.status|Ichiza　Savor　24:00", "tray.startPause|Begin|Ctrl+Return"}));
     EXPECT_EQ(MenuBarMenu::toolTip(model.run()), QStringLiteral("◯ 24 min ⏸"));
 
     // A finished run keeps its mode: status and controls stay; next and
@@ -63,7 +64,7 @@ TEST_F(MenuBarMenuTest, EntriesAndToolTipByRun)
     ASSERT_EQ(rig.engine().state(), RunState::finished);
     const QList<MenuEntry> finished = MenuBarMenu::entries(model.run(), actions);
     EXPECT_EQ(lines(finished).mid(0, 2),
-              QStringList({"tray.status|Ichiza　Kinhin (walking)　00:00|off", "tray.startPause|Begin|Ctrl+Return"}));
+              QStringList({"tray.status|Ichiza　Kinhin (walking)　00:00", "tray.startPause|Begin|Ctrl+Return"}));
     trigger(finished, "tray.next");
     trigger(finished, "tray.startPause");
     EXPECT_EQ(rig.engine().state(), RunState::finished);

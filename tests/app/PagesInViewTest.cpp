@@ -85,7 +85,7 @@ TEST_F(PagesInView, TheSweepKeepsItsButtonsInViewOnEveryPage)
                 rig->clock.setNow(ModelRigs::at(19, 9));
                 openAt(scale, window);
                 rig->model->setTab(RootTab::tasks);
-                SweepModel::of(rig->model.get())->begin();
+                rig->model->sweep().begin();
                 settle();
                 const QString where = QStringLiteral("%1 %2 %3x%4 ")
                                           .arg(japanese ? QStringLiteral("ja") : QStringLiteral("en"))

@@ -11,6 +11,7 @@
 #include "app/RootPage.h"
 #include "app/RootView.h"
 #include "app/RootWorkspace.h"
+#include "views/reading/GlossaryView.h"
 #include "views/ink/SheetDialog.h"
 #include "app/TabMeaning.h"
 #include "app/TopTabs.h"
@@ -48,6 +49,7 @@
 #include <QTest>
 #include <QWindow>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -78,7 +80,6 @@ struct RootViewTest : ViewTest
             model = &rig->build();
         }
         ViewContext context;
-        context.model = model;
         context.settings = &rig->collaborators->settings();
         context.desktop = &desk;
         context.snapshot = snapshot;
@@ -98,7 +99,6 @@ struct RootViewTest : ViewTest
         rig->settings.setHasSeenIntro(true);
         model = &rig->build();
         ViewContext context;
-        context.model = model;
         context.settings = &rig->collaborators->settings();
         context.desktop = &desk;
         return std::make_unique<QuillmereApp>(*model, context, &keepAbove);
@@ -462,7 +462,6 @@ TEST_F(RootViewTest, WithoutAWayThePinIsUnavailableAndSaysWhy)
         rig->settings.setHasSeenIntro(true);
         model = &rig->build();
         ViewContext context;
-        context.model = model;
         context.settings = &rig->collaborators->settings();
         context.desktop = &desk;
         QuillmereApp app(*model, context, &none);
@@ -968,6 +967,28 @@ TEST_F(RootViewTest, ANewTextScaleReachesTheOtherWindows)
     settle();
 }
 
+// At a larger text the glossary opens as wide as its rows read well, while
+// it can be made as narrow as a tile beside the timer.
+TEST_F(RootViewTest, TheGlossaryOpensWiderAtALargerText)
+{
+    const auto owned = makeApp();
+    QuillmereApp &app = *owned;
+    app.openWindow(QStringLiteral("timer"));
+    for (const auto &[scale, width] : {std::pair{1.0, 440}, std::pair{1.3, 494}, std::pair{1.5, 570}}) {
+        SCOPED_TRACE(scale);
+        rig->settings.setTextScale(scale);
+        settle();
+        app.openWindow(QStringLiteral("glossary"));
+        settle();
+        PaperWindow *glossary = app.window(QStringLiteral("glossary"));
+        ASSERT_NE(glossary, nullptr);
+        EXPECT_EQ(glossary->width(), width);
+        EXPECT_LE(glossary->minimumSizeHint().width(), GlossaryView::kLeastWidth);
+        glossary->close();
+        settle();
+    }
+}
+
 // A window at the screen's edge that a larger text scale makes larger is
 // moved back within the screen instead of growing past its edge, and one
 // opened at a larger scale opens within it.
@@ -976,7 +997,14 @@ TEST_F(RootViewTest, AWindowGrownByANewTextScaleStaysOnTheScreen)
     const auto owned = makeApp();
     QuillmereApp &app = *owned;
     app.openWindow(QStringLiteral("timer"));
-    for (const double scale : {1.25, 1.5, 1.6}) {
+    // The page asks for 420 × scale in height: more than the window's 560
+    // from 1.5 on.
+    struct Case
+    {
+        double scale;
+        bool grows;
+    };
+    for (const auto &[scale, grows] : {Case{1.25, false}, Case{1.5, true}, Case{1.6, true}}) {
         SCOPED_TRACE(scale);
         app.openWindow(QStringLiteral("glossary"));
         settle();
@@ -990,7 +1018,10 @@ TEST_F(RootViewTest, AWindowGrownByANewTextScaleStaysOnTheScreen)
         rig->settings.setTextScale(scale);
         settle();
         QRect frame = glossary->frameGeometry();
-        ASSERT_GT(frame.width(), before.width()) << "the larger page asks for a larger window";
+        EXPECT_GE(frame.width(), before.width());
+        if (grows) {
+            ASSERT_GT(frame.height(), before.height()) << "the larger page asks for a larger window";
+        }
         EXPECT_TRUE(screen.contains(frame))
             << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
 

@@ -1,6 +1,7 @@
 // Every sheet of the main window stands inside it: hung from its top,
 // within its width and height, following it when it is resized, at the
 // usual text and at a large one.
+#include "ShownApp.h"
 #include "app/FooterBar.h"
 #include "app/PaperWindow.h"
 #include "app/QuillmereApp.h"
@@ -19,7 +20,6 @@
 #include <QDialog>
 #include <QPointer>
 #include <QTest>
-#include <QUuid>
 #include <functional>
 #include <memory>
 
@@ -27,58 +27,19 @@ namespace {
 
 using namespace ModelRigs;
 
-struct SheetsInWindowTest : ViewTest
+struct SheetsInWindowTest : ShownApp
 {
-    std::unique_ptr<Rig> rig;
-    FakeDesktop desk;
-    std::unique_ptr<QuillmereApp> app;
-
     void open()
     {
-        rig = std::make_unique<Rig>();
-        rig->settings.setHasSeenIntro(true);
         rig->local.add(QStringLiteral("Mend the gate"));
-        SessionRecord round;
-        round.id = QUuid::createUuid();
-        round.title = QStringLiteral("Letters");
-        round.start = at(5, 8);
-        round.end = round.start.addSecs(1500);
-        round.completed = true;
-        rig->store.append(round);
+        rig->store.append(finishedRound(QStringLiteral("Letters"), at(5, 8)));
+        ShownApp::open();
         DayPlan plan;
         plan.title = QStringLiteral("Water the moss");
         plan.minutes = 30;
         plan.timed = false;
-        rig->build();
         rig->plans().placePlan(plan, at(5, 9));
-
-        ViewContext context;
-        context.model = rig->model.get();
-        context.settings = &rig->collaborators->settings();
-        context.desktop = &desk;
-        app = std::make_unique<QuillmereApp>(*rig->model, context);
-        app->openWindow(QStringLiteral("timer"));
-        main()->resize(RootView::kIdealSize);
-        main()->show();
-        main()->activateWindow();
-        if (!QTest::qWaitForWindowActive(main()))
-            QApplication::setActiveWindow(main());
         settle();
-    }
-    void TearDown() override
-    {
-        app.reset();
-        rig.reset();
-        ViewTest::TearDown();
-    }
-    PaperWindow *main() const { return app->mainWindow(); }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        QCoreApplication::processEvents();
     }
     void show(RootTab tab)
     {
@@ -166,8 +127,10 @@ TEST_F(SheetsInWindowTest, EverySheetStandsInsideTheMainWindow)
             settle();
             EXPECT_TRUE(!sheet || !sheet->isVisible());
         }
+        // A fresh program for the next size (one rig at a time).
         app.reset();
         rig.reset();
+        rig = std::make_unique<Rig>();
     }
 }
 

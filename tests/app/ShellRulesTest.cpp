@@ -8,6 +8,8 @@
 #include "app/VersionBanner.h"
 #include "app/WindowPlacement.h"
 #include "core/L.h"
+#include "views/reading/GlossaryView.h"
+#include "views/reading/HistoryView.h"
 
 #include <QUrl>
 #include <algorithm>
@@ -406,6 +408,34 @@ TEST(WindowPlacementTest, AWindowGivesWayToTheFreeSideAndNeverCoversTheMainWindo
             }
         }
     }
+}
+
+// A laptop's 1280×800 at 1.25 (1024×640 logical pixels) with the timer in
+// the middle leaves 321 free at each side: the glossary and then History,
+// narrowed to their least widths in openbox's borders of one logical pixel,
+// stand one at each side, neither over the timer nor over the other.
+TEST(WindowPlacementTest, GlossaryAndHistoryBothStandBesideTheTimerOnALaptop)
+{
+    const QRect available(0, 0, 1024, 640);
+    const QRect main = WindowPlacement::centred(QSize(382, 640), available);
+    const int frames = 2;
+    WindowPlacement::Opening glossary;
+    glossary.main = main;
+    glossary.available = available;
+    glossary.wanted = QSize(475 + frames, 630);
+    glossary.leastWidth = GlossaryView::kLeastWidth + frames;
+    glossary.titleBar = 19;
+    const QRect first = WindowPlacement::open(glossary);
+    WindowPlacement::Opening history = glossary;
+    history.others = {first};
+    history.wanted = QSize(460 + frames, 540);
+    history.leastWidth = HistoryView::kLeastWidth + frames;
+    const QRect second = WindowPlacement::open(history);
+    for (const QRect &frame : {first, second}) {
+        EXPECT_TRUE(available.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width();
+        EXPECT_FALSE(frame.intersects(main)) << "over the timer at " << frame.x() << "," << frame.y();
+    }
+    EXPECT_FALSE(first.intersects(second)) << "History at " << second.x() << "," << second.y() << " " << second.width();
 }
 
 TEST(AppDelegateTest, ClosingTheLastWindowQuitsOnlyWithoutATray)

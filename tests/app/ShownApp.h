@@ -28,7 +28,6 @@ struct ShownApp : ViewTest
         rig->settings.setHasSeenIntro(true);
         rig->build();
         ViewContext context;
-        context.model = rig->model.get();
         context.settings = &rig->collaborators->settings();
         context.desktop = &desk;
         app = std::make_unique<QuillmereApp>(*rig->model, context);

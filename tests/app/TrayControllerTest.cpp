@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QTest>
 
 namespace {
 
@@ -183,6 +184,27 @@ TEST_F(TrayControllerTest, TheOpenMenuIsInTheReadersTreeAndSaysItOpened)
     QCoreApplication::processEvents();
     EXPECT_TRUE(menus().isEmpty());
     EXPECT_EQ(said.size(), 1) << "said once";
+}
+
+// The status line (the time left) is where the arrows stop first in the
+// open menu, so a reader reads it; choosing it does nothing.
+TEST_F(TrayControllerTest, TheArrowsReachTheStatusLineWhichDoesNothing)
+{
+    item("tray.begin.quick")->trigger();
+    QMenu *menu = tray->menu();
+    menu->popup(QPoint(10, 10));
+    QCoreApplication::processEvents();
+    QTest::keyClick(menu, Qt::Key_Down);
+    ASSERT_NE(menu->activeAction(), nullptr);
+    EXPECT_EQ(menu->activeAction()->objectName(), QStringLiteral("tray.status"));
+    QTest::keyClick(menu, Qt::Key_Down);
+    EXPECT_EQ(menu->activeAction()->objectName(), QStringLiteral("tray.startPause"));
+    QTest::keyClick(menu, Qt::Key_Up);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(engine().state(), RunState::running) << "the status line does nothing";
+    EXPECT_EQ(engine().mode(), Mode::quick);
+    menu->hide();
 }
 
 TEST_F(TrayControllerTest, ToolTipIsTheTrayTitle)

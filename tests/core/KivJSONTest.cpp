@@ -1,3 +1,4 @@
+#include "core/DecodedList.h"
 #include "core/KivJSON.h"
 #include "core/Models.h"
 

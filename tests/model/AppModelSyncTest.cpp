@@ -1,5 +1,6 @@
 #include "ModelRig.h"
 
+#include "support/BadRecords.h"
 #include "support/FakeHttpServer.h"
 #include "support/LanguageFixtures.h"
 #include "support/MemorySyncStore.h"
@@ -230,6 +231,28 @@ TEST_F(AppModelSyncTest, NeverSyncedNeverToldOfALapse)
     rig.store.save();
     advanceSeconds(10);
     EXPECT_TRUE(notices.isEmpty());
+}
+
+// A shared copy holding bad rounds: the sync goes on with the good ones, and
+// the user is told once, in the lasting notice, that sessions.json keeps
+// entries it couldn't read; later syncs of the same copy tell nothing new.
+TEST_F(AppModelSyncTest, BadRoundsOfASharedCopyAreToldOnce)
+{
+    const QList<SessionRecord> good = BadRecords::goodRounds(3);
+    memory.add(BadRecords::bundleText(QStringLiteral("Other"), good, BadRecords::rounds()));
+    build();
+    EXPECT_EQ(rig.store.allRecords(), good);
+    ASSERT_EQ(model->keptAside().size(), 1) << model->keptAside().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(
+        model->keptAside()[0].startsWith(QStringLiteral("sessions.json holds entries that couldn’t be read: 7 (")))
+        << model->keptAside()[0].toStdString();
+
+    std::optional<QString> answer;
+    model->syncNow(false, [&](const QString &text) { answer = text; });
+    settle();
+    EXPECT_EQ(memory.loadCount, 2);
+    EXPECT_EQ(model->keptAside().size(), 1);
+    EXPECT_EQ(rig.store.unreadRecords().size(), BadRecords::rounds().size());
 }
 
 } // namespace

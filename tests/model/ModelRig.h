@@ -25,6 +25,7 @@
 #include "sync/Keychain.h"
 #include "sync/SyncStore.h"
 
+#include <QUuid>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -34,6 +35,18 @@ namespace ModelRigs {
 inline QDateTime at(int day, int hour, int minute = 0)
 {
     return QDateTime(QDate(2025, 3, day), QTime(hour, minute));
+}
+
+// A round of focus on `title`, finished: from `start`, `seconds` long.
+inline SessionRecord finishedRound(const QString &title, const QDateTime &start, int seconds = 1500)
+{
+    SessionRecord round;
+    round.id = QUuid::createUuid();
+    round.title = title;
+    round.start = start;
+    round.end = start.addSecs(seconds);
+    round.completed = true;
+    return round;
 }
 
 // A headless model over a temporary data folder, the fake clock and fakes of

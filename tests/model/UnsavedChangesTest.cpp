@@ -7,6 +7,7 @@
 #include "model/RunModel.h"
 #include "model/UnsavedChanges.h"
 #include "platform/files/DataFile.h"
+#include "support/BadRecords.h"
 #include "support/FakeHttpServer.h"
 #include "support/FileEvents.h"
 #include "support/FilesOnDisk.h"
@@ -983,52 +984,86 @@ TEST_F(TakingBackTest, ACopyThatCannotBeRemovedIsToldToRemainOnce)
     rig->model.reset();
 }
 
-// A kept copy holding a record whose length is impossible (from year 1 to
-// year 9999, or ending an hour before it starts) is set aside with the
-// other bad copies, and History never shows a wrong length: it shows the
-// history as it was.
-TEST_F(TakingBackTest, ACopyWithARecordOfAnImpossibleLengthIsSetAsideAndHistoryStaysTrue)
+// A kept copy holding one bad round of each kind among 40,000 good ones
+// gives every good round back; each bad one costs only itself: it is kept in
+// sessions.json as it stood, with its reason, the user is told, and the
+// copy goes only once the history read back holds the bad ones too.
+TEST_F(TakingBackTest, EachBadRoundOfACopyCostsOnlyItself)
 {
     const SessionRecord onDisk = round(8, QStringLiteral("On disk"));
-    SessionRecord ages = round(10, QStringLiteral("Ages"));
-    ages.start = QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
-    ages.end = QDateTime(QDate(9999, 12, 31), QTime(23, 0), Qt::UTC);
-    SessionRecord backwards = round(10, QStringLiteral("Backwards"));
-    backwards.end = backwards.start.addSecs(-3600);
+    const QList<SessionRecord> good = BadRecords::goodRounds(40000);
+    const QList<BadRecords::Kind> bad = BadRecords::rounds();
+    rig->model.reset();
+    writeHistory({onDisk});
+    write(copyOf(SessionStore::fileName), BadRecords::historyText(good, bad));
+
+    SessionStore *sessions = &restart();
+    const QStringList told = toldAtStart(2);
+    ASSERT_EQ(told.size(), 2) << told.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("sessions.json holds entries that couldn’t be read: 7 (")))
+        << told[0].toStdString();
+    EXPECT_TRUE(told[1].startsWith(QStringLiteral("What couldn’t be saved to sessions.json last time was taken back")))
+        << told[1].toStdString();
+    EXPECT_EQ(sessions->allRecords().size(), good.size() + 1);
+    EXPECT_TRUE(sessions->allRecords().contains(onDisk));
+    EXPECT_TRUE(sessions->allRecords().contains(good.last()));
+    ASSERT_NO_FATAL_FAILURE(BadRecords::expectKept(sessions->unreadRecords(), bad));
+    EXPECT_TRUE(spinUntil([&] { return !QFile::exists(copyOf(SessionStore::fileName)); }));
+    const SessionStore onDiskNow(data());
+    EXPECT_EQ(onDiskNow.allRecords().size(), good.size() + 1);
+    EXPECT_EQ(BadRecords::jsonOf(onDiskNow.unreadRecords()), BadRecords::jsonOf(bad));
+
+    // The next start reads the same, and the next save keeps it all.
+    sessions = &restart();
+    EXPECT_EQ(sessions->allRecords().size(), good.size() + 1);
+    sessions->append(round(12, QStringLiteral("After")));
+    const SessionStore saved(data());
+    EXPECT_EQ(saved.allRecords().size(), good.size() + 2);
+    EXPECT_EQ(BadRecords::jsonOf(saved.unreadRecords()), BadRecords::jsonOf(bad));
+    rig->model.reset();
+}
+
+// A history holding a round that doesn't read, and a kept copy beside it:
+// the copy goes once sessions.json, read back, holds every round of the
+// copy, the unread ones compared as they stood; the unread round is kept
+// once, and the copy is never told taken back when it brought nothing.
+TEST_F(TakingBackTest, ACopyBesideAHistoryWithAnUnreadRoundIsRemovedOnceAllOfItIsThere)
+{
+    const SessionRecord onDisk = round(8, QStringLiteral("On disk"));
+    const SessionRecord kept = round(10, QStringLiteral("Kept"));
+    const QList<BadRecords::Kind> odd{BadRecords::rounds().first()};
     struct Case
     {
         const char *name;
-        SessionRecord odd;
-        QString why;
+        QByteArray copy;
+        QList<SessionRecord> after;
     };
     const Case cases[] = {
-        {"a record from year 1 to year 9999", ages,
-         QStringLiteral("a record of an impossible length: 0001-01-01T00:00:00.000Z")},
-        {"a record that ends an hour before it starts", backwards,
-         QStringLiteral("a record that ends before it starts: ") + KivJSON::dateString(backwards.start)},
+        {"a copy of good rounds only", arrayOf({onDisk, kept}), {onDisk, kept}},
+        {"a copy holding the unread round too", BadRecords::historyText({onDisk, kept}, odd), {onDisk, kept}},
+        {"a copy holding nothing new", BadRecords::historyText({onDisk}, odd), {onDisk}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        historyAndCopy(onDisk, c.odd);
-        SessionStore &sessions = restart();
-        const QStringList told = toldAtStart(1);
-        ASSERT_EQ(told.size(), 1);
-        EXPECT_TRUE(told[0].startsWith(QStringLiteral("Couldn’t take back sessions.json from ") + unsaved()
-                                       + QStringLiteral(" (") + c.why + QStringLiteral("). It was set aside as ")))
-            << told[0].toStdString();
-        EXPECT_EQ(sessions.allRecords(), QList<SessionRecord>{onDisk});
-
-        const HistoryModel history(sessions);
-        QStringList shown;
-        for (int row = 0; row < history.rowCount(); ++row) {
-            const QModelIndex at = history.index(row);
-            shown << at.data(history.kind(row) == HistoryModel::RowKind::dayHeader ? HistoryModel::TotalsTextRole
-                                                                                   : HistoryModel::MinutesTextRole)
-                         .toString();
-        }
-        EXPECT_EQ(shown, (QStringList{QStringLiteral("1 sit · 25 min"), QStringLiteral("25 min")}))
-            << shown.join(QStringLiteral(" | ")).toStdString();
         rig->model.reset();
-        QDir(unsaved()).removeRecursively();
+        write(QDir(data()).filePath(SessionStore::fileName), BadRecords::historyText({onDisk}, odd));
+        write(copyOf(SessionStore::fileName), c.copy);
+
+        restart();
+        const bool brings = c.after.size() > 1;
+        const QStringList told = toldAtStart(brings ? 2 : 1);
+        ASSERT_EQ(told.size(), brings ? 2 : 1) << told.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(told[0].startsWith(QStringLiteral("sessions.json holds entries that couldn’t be read: 1 (")))
+            << told[0].toStdString();
+        if (brings) {
+            EXPECT_TRUE(told[1].startsWith(QStringLiteral("What couldn’t be saved to sessions.json last time")))
+                << told[1].toStdString();
+        }
+        EXPECT_TRUE(spinUntil([&] { return !QFile::exists(copyOf(SessionStore::fileName)); }));
+        const SessionStore onDiskNow(data());
+        EXPECT_EQ(onDiskNow.allRecords(), c.after);
+        EXPECT_EQ(BadRecords::jsonOf(onDiskNow.unreadRecords()), BadRecords::jsonOf(odd));
+        EXPECT_EQ(filesIn(unsaved()).size(), 0) << filesIn(unsaved()).keys().join(QLatin1Char(' ')).toStdString();
     }
+    rig->model.reset();
 }

@@ -1,8 +1,11 @@
 #include "StoreFixture.h"
 
 #include "core/KivJSON.h"
+#include "core/L.h"
 #include "stores/DayNoteStore.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSignalSpy>
 
 namespace {
@@ -209,6 +212,84 @@ TEST_F(DayNoteStoreTest, ReplaceAllCleansAndAlwaysSaves)
     EXPECT_EQ(saves.count(), 1);
     store.replaceAll(store.allNotes());
     EXPECT_EQ(saves.count(), 2);
+}
+
+// A plan that doesn't read costs only itself: its day is read with the
+// lines and every other plan, the plan is kept as it stood with its reason
+// and told of, and every later write of the day, or of the file, keeps it.
+TEST_F(DayNoteStoreTest, APlanThatDoesNotReadCostsOnlyItself)
+{
+    Lang::setForTesting(false);
+    const DayPlan good{.title = "Letters", .startMinutes = 540, .minutes = 30};
+    const QString id = KivJSON::uuidString(QUuid::createUuid());
+    struct Bad
+    {
+        const char *name;
+        QJsonValue json;
+        QString reason;
+    };
+    const Bad bad[] = {
+        {"a missing title", QJsonObject{{"id", id}, {"startMinutes", 600}, {"minutes", 30}}, "“title” is missing"},
+        {"an id that is no UUID",
+         QJsonObject{{"id", "plan-7"}, {"title", "Walk"}, {"startMinutes", 600}, {"minutes", 30}},
+         "not a UUID: plan-7"},
+        {"a length no number of minutes can be",
+         QJsonObject{{"id", id}, {"title", "Walk"}, {"startMinutes", 600}, {"minutes", 4294967296.0}},
+         "“minutes” is too large"},
+        {"minutes as text", QJsonObject{{"id", id}, {"title", "Walk"}, {"startMinutes", "600"}, {"minutes", 30}},
+         "“startMinutes” has the wrong type (integer)"},
+        {"a task id that is no UUID",
+         QJsonObject{{"id", id}, {"taskID", "t"}, {"title", "Walk"}, {"startMinutes", 600}, {"minutes", 30}},
+         "not a UUID: t"},
+    };
+    QJsonArray plans{good.toJson()};
+    for (const Bad &b : bad)
+        plans.append(b.json);
+    DayNote other = DayNote::empty("2025-03-05");
+    other.intention = "Rest";
+    const QJsonObject day{{"day", "2025-03-04"},
+                          {"intention", "Sit first"},
+                          {"reflection", ""},
+                          {"plans", plans},
+                          {"updatedAt", "2025-03-04T08:00:00.000Z"}};
+    write(DayNoteStore::fileName, QJsonDocument(QJsonArray{day, other.toJson()}).toJson());
+
+    auto loaded = std::make_unique<DayNoteStore>(QString());
+    ASSERT_EQ(loaded->allNotes().size(), 2);
+    EXPECT_TRUE(loaded->unreadRecords().isEmpty());
+    const DayNote read = loaded->note(at(2025, 3, 4, 12));
+    EXPECT_EQ(read.intention, QStringLiteral("Sit first"));
+    EXPECT_EQ(read.plans, QList<DayPlan>{good});
+    ASSERT_EQ(read.unreadPlans.size(), std::size(bad));
+    for (qsizetype i = 0; i < read.unreadPlans.size(); ++i) {
+        SCOPED_TRACE(bad[i].name);
+        EXPECT_EQ(read.unreadPlans[i].json, bad[i].json);
+        EXPECT_EQ(read.unreadPlans[i].reason().toStdString(), bad[i].reason.toStdString());
+    }
+    EXPECT_TRUE(loaded->unreadNote().startsWith(QStringLiteral("days.json holds entries that couldn’t be read: 5 (")))
+        << loaded->unreadNote().toStdString();
+
+    // Edits of the day, and of another day, write the plans back as they stood.
+    const DayPlan added{.title = "Tea", .startMinutes = 900, .minutes = 15};
+    loaded->addPlan(added, at(2025, 3, 4));
+    loaded->removePlan(good.id, at(2025, 3, 4));
+    loaded->setIntention(QStringLiteral("Rest well"), at(2025, 3, 5));
+    loaded = std::make_unique<DayNoteStore>(QString());
+    const DayNote again = loaded->note(at(2025, 3, 4, 12));
+    EXPECT_EQ(again.plans, QList<DayPlan>{added});
+    EXPECT_EQ(again.unreadPlans, read.unreadPlans);
+    EXPECT_EQ(loaded->note(at(2025, 3, 5)).intention, QStringLiteral("Rest well"));
+
+    // Notes taken in from elsewhere that bring an unread plan are told of.
+    QSignalSpy told(loaded.get(), &StoreBase::unreadChanged);
+    loaded->setAllNotes(loaded->allNotes());
+    EXPECT_EQ(told.count(), 0);
+    DayNote synced = DayNote::empty("2025-03-06");
+    synced.unreadPlans = {UnreadRecord{QJsonValue(7), KivJSON::DecodeError{QStringLiteral("x")}}};
+    loaded->setAllNotes(loaded->allNotes() + QList<DayNote>{synced});
+    EXPECT_EQ(told.count(), 1);
+    EXPECT_TRUE(loaded->unreadNote().startsWith(QStringLiteral("days.json holds entries that couldn’t be read: 6 (")));
+    Lang::setForTesting(std::nullopt);
 }
 
 } // namespace

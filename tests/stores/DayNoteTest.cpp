@@ -34,6 +34,8 @@ TEST_F(DayNoteTest, NotesThatDoNotRead)
         const char *name;
         QByteArray json;
         bool reads;
+        // Plans that did not read, kept in the note that did.
+        qsizetype unreadPlans = 0;
     };
     const Case cases[] = {
         {"complete",
@@ -47,12 +49,12 @@ TEST_F(DayNoteTest, NotesThatDoNotRead)
         {"a plan without an id",
          "{\"day\":\"2025-03-04\",\"intention\":\"\",\"reflection\":\"\",\"plans\":[{\"title\":"
          "\"t\",\"startMinutes\":1,\"minutes\":2}],\"updatedAt\":\"2025-03-04T00:00:00Z\"}",
-         false},
+         true, 1},
         {"a fractional start",
          "{\"day\":\"2025-03-04\",\"intention\":\"\",\"reflection\":\"\",\"plans\":[{\"id\":"
          "\"6F1C2B3A-1111-4222-8333-944455556666\",\"title\":\"t\",\"startMinutes\":1.5,"
          "\"minutes\":2}],\"updatedAt\":\"2025-03-04T00:00:00Z\"}",
-         false},
+         true, 1},
         {"no updatedAt", "{\"day\":\"2025-03-04\",\"intention\":\"\",\"reflection\":\"\",\"plans\":[]}", false},
     };
     for (const Case &c : cases) {
@@ -62,6 +64,10 @@ TEST_F(DayNoteTest, NotesThatDoNotRead)
             const DayNote n = DayNote::fromJson(parse(c.json));
             EXPECT_FALSE(n.guide) << "a null guide reads as none";
             EXPECT_FALSE(n.toJson().contains("guide"));
+            EXPECT_EQ(n.unreadPlans.size(), c.unreadPlans);
+            if (c.unreadPlans > 0) {
+                EXPECT_EQ(n.toJson()["plans"], parse(c.json)["plans"]) << "a plan that did not read is written back";
+            }
         } catch (const KivJSON::DecodeError &) {
             read = false;
         }

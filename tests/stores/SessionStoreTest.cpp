@@ -49,12 +49,7 @@ TEST_F(SessionStoreTest, EachBadRoundCostsOnlyItselfAndIsWrittenBackAsItStood)
     EXPECT_TRUE(QDir(dir()).entryList({QStringLiteral("*.unreadable-*")}).isEmpty());
     ASSERT_EQ(store.allRecords().size(), good.size());
     EXPECT_EQ(store.allRecords(), good);
-    ASSERT_EQ(store.unreadRecords().size(), bad.size());
-    for (qsizetype i = 0; i < bad.size(); ++i) {
-        SCOPED_TRACE(bad[i].name);
-        EXPECT_EQ(store.unreadRecords()[i].json, QJsonValue(bad[i].json));
-        EXPECT_EQ(store.unreadRecords()[i].reason().toStdString(), bad[i].reason.toStdString());
-    }
+    ASSERT_NO_FATAL_FAILURE(BadRecords::expectKept(store.unreadRecords(), bad));
     EXPECT_TRUE(store.unreadNote().startsWith(QStringLiteral("sessions.json holds entries that couldn’t be read: 7 (")))
         << store.unreadNote().toStdString();
 

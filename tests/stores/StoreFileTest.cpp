@@ -3,6 +3,8 @@
 #include "StoreFixture.h"
 
 #include "core/KivJSON.h"
+#include "core/L.h"
+#include "platform/files/DataFile.h"
 #include "stores/DayNoteStore.h"
 #include "stores/LocalTaskStore.h"
 #include "stores/SessionStore.h"
@@ -13,7 +15,10 @@
 #include <QSignalSpy>
 #include <QThreadPool>
 #include "support/ScopedTmpfs.h"
+#include <QFileInfo>
+#include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -212,6 +217,51 @@ TEST_P(StoreFileTest, UnreadableFileIsKeptAsideAndNothingIsLost)
         EXPECT_EQ(bytes(aside), b.content) << "the kept file is never overwritten";
         EXPECT_EQ(k.count(*k.make(dir())), 1) << "a fresh file stands beside the kept one";
     }
+}
+
+// What stands at a data file's name and is no file to read (a pipe, a file
+// beyond any history's size) is kept aside by its name, untouched, and the
+// start goes on at once, saying why.
+TEST_P(StoreFileTest, WhatIsNoFileToReadIsKeptAsideAndTheStartGoesOn)
+{
+    const Kind &k = GetParam();
+    struct Case
+    {
+        const char *name;
+        std::function<void(const QByteArray &path)> make;
+        QString why;
+        bool pipe;
+    };
+    const Case cases[] = {
+        {"a pipe", [](const QByteArray &at) { ASSERT_EQ(::mkfifo(at.constData(), 0600), 0); },
+         QStringLiteral("not a regular file"), true},
+        {"a file beyond the limit",
+         [](const QByteArray &at) {
+             QFile f(QFile::decodeName(at));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(f.resize(DataFile::kLargestFile + 1)); // sparse: no disk taken
+         },
+         QStringLiteral("larger than 256 MB"), false},
+    };
+    Lang::setForTesting(false);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        freshFolder();
+        QDir().mkpath(dir());
+        c.make(QFile::encodeName(path(k.file)));
+        const QString aside = k.file + QStringLiteral(".unreadable-20250304-090000");
+
+        auto store = k.make(dir());
+        EXPECT_EQ(k.count(*store), 0);
+        EXPECT_FALSE(exists(k.file));
+        EXPECT_EQ(QFileInfo(path(aside)).isFile(), !c.pipe);
+        EXPECT_TRUE(store->lastError().contains(aside)) << store->lastError().toStdString();
+        EXPECT_TRUE(store->lastError().contains(c.why)) << store->lastError().toStdString();
+
+        k.change(*store, 1);
+        EXPECT_EQ(k.count(*k.make(dir())), 1) << "a fresh file stands beside the kept one";
+    }
+    Lang::setForTesting(std::nullopt);
 }
 
 // An element that does not read costs only itself: the file stays where it

@@ -54,6 +54,8 @@ AtSpiBus::AtSpiBus()
     QDBusConnection reader = m_bus.connect(kReader);
     reader.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("StateChanged"),
                    this, SLOT(caught(QDBusMessage)));
+    reader.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
+                   QStringLiteral("PropertyChange"), this, SLOT(caughtText(QDBusMessage)));
     for (const char *member : {"Activate", "Deactivate"})
         reader.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Window"), QString::fromLatin1(member),
                        this, SLOT(caughtWindow(QDBusMessage)));
@@ -121,6 +123,15 @@ int AtSpiBus::selectedCount(QAccessibleInterface *object)
     return answer.arguments().at(0).value<QDBusVariant>().variant().toInt();
 }
 
+QVariant AtSpiBus::value(QAccessibleInterface *object, const QString &property)
+{
+    const QDBusMessage answer = call(object, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                                     {QStringLiteral("org.a11y.atspi.Value"), property});
+    if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty())
+        return {};
+    return answer.arguments().at(0).value<QDBusVariant>().variant();
+}
+
 QString AtSpiBus::selectedChild(QAccessibleInterface *object, int index)
 {
     const QDBusMessage answer =
@@ -176,4 +187,12 @@ void AtSpiBus::caught(const QDBusMessage &message)
 void AtSpiBus::caughtWindow(const QDBusMessage &message)
 {
     m_states.append({message.path(), QStringLiteral("window:") + message.member(), 1});
+}
+
+void AtSpiBus::caughtText(const QDBusMessage &message)
+{
+    const QVariantList args = message.arguments();
+    if (args.size() < 4)
+        return;
+    m_texts.append({message.path(), args.at(0).toString(), args.at(3).value<QDBusVariant>().variant()});
 }

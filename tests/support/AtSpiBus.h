@@ -43,6 +43,9 @@ public:
     int selectedCount(QAccessibleInterface *object);
     QString selectedChild(QAccessibleInterface *object, int index);
     bool selectChild(QAccessibleInterface *object, int index);
+    // A property of the Value interface ("Text", "CurrentValue", ...); an
+    // invalid variant when it is not there.
+    QVariant value(QAccessibleInterface *object, const QString &property);
     // The Action interface: the names listed, and running one.
     QStringList actionNames(QAccessibleInterface *object);
     bool doAction(QAccessibleInterface *object, int index);
@@ -51,13 +54,27 @@ public:
     // activations among them (state "window:Activate" or
     // "window:Deactivate").
     QList<StateSignal> stateSignals() const { return m_states; }
-    void clear() { m_states.clear(); }
+    // The names and descriptions told since the last clear(): the property
+    // ("accessible-name") and the text sent with it, which a reader speaks.
+    struct TextSignal
+    {
+        QString path;
+        QString property;
+        QVariant text;
+    };
+    QList<TextSignal> textSignals() const { return m_texts; }
+    void clear()
+    {
+        m_states.clear();
+        m_texts.clear();
+    }
     // How many calls the stand-in for Qt's bridge was handed.
     int bridgeCalls() const;
 
 private slots:
     void caught(const QDBusMessage &message);
     void caughtWindow(const QDBusMessage &message);
+    void caughtText(const QDBusMessage &message);
 
 private:
     QDBusMessage call(QAccessibleInterface *object, const QString &interface, const QString &member,
@@ -66,4 +83,5 @@ private:
     PrivateBus m_bus;
     QDBusVirtualObject *m_bridge = nullptr;
     QList<StateSignal> m_states;
+    QList<TextSignal> m_texts;
 };

@@ -3,7 +3,9 @@
 #include "core/JsonWriter.h"
 #include "core/KivJSON.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <gtest/gtest.h>
 
 namespace BadRecords {
 
@@ -89,6 +91,16 @@ QByteArray historyText(const QList<SessionRecord> &good, const QList<Kind> &bad)
     return out;
 }
 
+QByteArray bundleText(const QString &device, const QList<SessionRecord> &good, const QList<Kind> &bad)
+{
+    QByteArray out("{\n    \"device\": ");
+    out.append(QJsonDocument(QJsonArray{device}).toJson(QJsonDocument::Compact).chopped(1).mid(1));
+    out.append(",\n    \"records\": ");
+    out.append(historyText(good, bad).trimmed());
+    out.append(",\n    \"savedAt\": \"2025-03-04T12:00:00.000Z\",\n    \"tasks\": [],\n    \"version\": 1\n}\n");
+    return out;
+}
+
 QList<QJsonValue> jsonOf(const QList<Kind> &bad)
 {
     QList<QJsonValue> out;
@@ -103,6 +115,16 @@ QList<QJsonValue> jsonOf(const QList<UnreadRecord> &unread)
     for (const UnreadRecord &u : unread)
         out.append(u.json);
     return out;
+}
+
+void expectKept(const QList<UnreadRecord> &unread, const QList<Kind> &bad)
+{
+    ASSERT_EQ(unread.size(), bad.size());
+    for (qsizetype i = 0; i < bad.size(); ++i) {
+        SCOPED_TRACE(bad[i].name);
+        EXPECT_EQ(unread[i].json, QJsonValue(bad[i].json));
+        EXPECT_EQ(unread[i].reason().toStdString(), bad[i].reason.toStdString());
+    }
 }
 
 } // namespace BadRecords

@@ -34,8 +34,15 @@ QList<SessionRecord> goodRounds(int count);
 // among them, each bad one as its own element.
 QByteArray historyText(const QList<SessionRecord> &good, const QList<Kind> &bad);
 
+// The text of a bundle from another device holding that history (no tasks,
+// no days), as a shared copy or an exported file.
+QByteArray bundleText(const QString &device, const QList<SessionRecord> &good, const QList<Kind> &bad);
+
 // The JSON of the bad rounds, in order, for comparing with what a reader kept.
 QList<QJsonValue> jsonOf(const QList<Kind> &bad);
 QList<QJsonValue> jsonOf(const QList<UnreadRecord> &unread);
+
+// Expects the bad rounds kept, in order, each as it stood and with its reason.
+void expectKept(const QList<UnreadRecord> &unread, const QList<Kind> &bad);
 
 } // namespace BadRecords

@@ -6,6 +6,7 @@
 #include "stores/DayNoteStore.h"
 #include "stores/LocalTaskStore.h"
 #include "stores/SessionStore.h"
+#include "support/BadRecords.h"
 #include "support/LocalChanges.h"
 #include "support/ScopedDirs.h"
 #include "sync/Archive.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -130,6 +132,35 @@ TEST_F(ArchiveTest, HiddenTitlesGetSharedCodesAndLoseFreeText)
 
     EXPECT_EQ(Archive::fileName(clock.now(), true), QStringLiteral("Ondrevel-題目なし-2025-03-09-0745.json"));
     EXPECT_EQ(Archive::fileName(clock.now(), false), QStringLiteral("Ondrevel-2025-03-09-0745.json"));
+}
+
+// A day's plan that did not read goes into a full export as it stood and
+// comes back with an import; an export with titles hidden leaves it out, and
+// no byte of its title goes with it.
+TEST_F(ArchiveTest, APlanThatDidNotReadTravelsInFullExportsOnly)
+{
+    const QJsonObject odd{{"title", "Secret letter"}, {"startMinutes", 600}, {"minutes", 30}};
+    DayNote day = DayNote::empty(QStringLiteral("2025-03-08"));
+    QJsonObject json = day.toJson();
+    json.insert("plans", QJsonArray{odd});
+    QDir().mkpath(mine);
+    ASSERT_TRUE(DataFile::writeAtomically(QDir(mine).filePath(DayNoteStore::fileName),
+                                          QJsonDocument(QJsonArray{json}).toJson()));
+    Stores a(mine);
+    ASSERT_EQ(a.days.allNotes().size(), 1);
+    ASSERT_EQ(a.days.allNotes()[0].unreadPlans.size(), 1);
+
+    const QByteArray hidden = *Archive::data(a.sessions, a.tasks, a.days, true);
+    EXPECT_FALSE(hidden.contains("Secret")) << hidden.constData();
+    EXPECT_TRUE(SyncBundle::decode(hidden).days[0].unreadPlans.isEmpty());
+
+    Stores b(other);
+    QSignalSpy told(&b.days, &StoreBase::unreadChanged);
+    ASSERT_TRUE(Archive::restore(*Archive::data(a.sessions, a.tasks, a.days), b.sessions, b.tasks, b.days));
+    ASSERT_EQ(b.days.allNotes().size(), 1);
+    EXPECT_EQ(b.days.allNotes()[0].unreadPlans, a.days.allNotes()[0].unreadPlans);
+    EXPECT_EQ(told.count(), 1);
+    EXPECT_EQ(Stores(other).days.allNotes(), b.days.allNotes());
 }
 
 // Its placeholder titles would overwrite the real ones, so it is refused.
@@ -262,4 +293,46 @@ TEST_F(ArchiveTest, ImportFromAFileRefusesOneOverTheLimitBeforeReadingIt)
         Archive::restoreFile(dirs.root() + QStringLiteral("/missing.json"), a.sessions, a.tasks, a.days, &error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("読み戻せませんでした: "))) << error.toStdString();
     EXPECT_EQ(a.sessions.allRecords(), recordsBefore);
+}
+
+// An exported file from another machine holding one bad round of each kind
+// among 40,000 good ones: the import takes every good round, keeps each bad
+// one in sessions.json as it stood with its reason, tells of them, and the
+// next save and the next export keep them all; only an export with titles
+// hidden leaves them out.
+TEST_F(ArchiveTest, EachBadRoundOfAnImportedFileCostsOnlyItself)
+{
+    Lang::setForTesting(false);
+    const QList<SessionRecord> good = BadRecords::goodRounds(40000);
+    const QList<BadRecords::Kind> bad = BadRecords::rounds();
+    const QString path = dirs.root() + QStringLiteral("/export.json");
+    ASSERT_TRUE(DataFile::writeAtomically(path, BadRecords::bundleText(QStringLiteral("Other"), good, bad)));
+
+    auto b = std::make_unique<Stores>(other);
+    QSignalSpy told(&b->sessions, &StoreBase::unreadChanged);
+    QString error;
+    const auto restored = Archive::restoreFile(path, b->sessions, b->tasks, b->days, &error);
+    ASSERT_TRUE(restored.has_value()) << error.toStdString();
+    EXPECT_EQ(restored->records, good.size());
+    EXPECT_EQ(b->sessions.allRecords(), good);
+    ASSERT_NO_FATAL_FAILURE(BadRecords::expectKept(b->sessions.unreadRecords(), bad));
+    EXPECT_EQ(told.count(), 1);
+    EXPECT_TRUE(
+        b->sessions.unreadNote().startsWith(QStringLiteral("sessions.json holds entries that couldn’t be read: 7")));
+
+    b->sessions.append(record(1, 0));
+    b = std::make_unique<Stores>(other);
+    EXPECT_EQ(b->sessions.allRecords().size(), good.size() + 1);
+    EXPECT_EQ(BadRecords::jsonOf(b->sessions.unreadRecords()), BadRecords::jsonOf(bad));
+
+    const SyncBundle exported = SyncBundle::decode(*Archive::data(b->sessions, b->tasks, b->days));
+    EXPECT_EQ(exported.records.size(), good.size() + 1);
+    EXPECT_EQ(BadRecords::jsonOf(exported.unreadRecords), BadRecords::jsonOf(bad));
+    const SyncBundle hidden = SyncBundle::decode(*Archive::data(b->sessions, b->tasks, b->days, true));
+    EXPECT_EQ(hidden.records.size(), good.size() + 1);
+    EXPECT_EQ(hidden.unreadCount(), 0);
+
+    // Imported twice, each is still kept once.
+    ASSERT_TRUE(Archive::restoreFile(path, b->sessions, b->tasks, b->days, &error).has_value());
+    EXPECT_EQ(b->sessions.unreadRecords().size(), bad.size());
 }

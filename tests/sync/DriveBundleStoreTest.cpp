@@ -8,6 +8,7 @@
 #include "platform/files/Preferences.h"
 #include "stores/LocalTaskStore.h"
 #include "stores/SessionStore.h"
+#include "support/BadRecords.h"
 #include "support/FakeHttpServer.h"
 #include "support/ScopedDirs.h"
 #include "sync/DriveBundleStore.h"
@@ -151,4 +152,32 @@ TEST_F(DriveBundleOnFakeDrive, AnIncompleteSearchMergesAndCreatesNothing)
     EXPECT_EQ(server.live(), before);
     for (const FakeDrive::Seen &s : server.seen())
         EXPECT_TRUE(s.method == "GET" || s.path == QStringLiteral("/token")) << s.method.constData();
+}
+
+// A shared copy holding one bad round of each kind among 40,000 good ones:
+// the sync merges every good round, keeps each bad one in sessions.json and
+// in the bundle it uploads, and the next sync, over that bundle, completes
+// the same way.
+TEST_F(DriveBundleOnFakeDrive, EachBadRoundOfASharedCopyCostsOnlyItself)
+{
+    Lang::setForTesting(false);
+    const QList<SessionRecord> good = BadRecords::goodRounds(40000);
+    const QList<BadRecords::Kind> bad = BadRecords::rounds();
+    server.add(BadRecords::bundleText(QStringLiteral("Other"), good, bad));
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_TRUE(sync()) << service.resultMessage().toStdString();
+        EXPECT_EQ(sessions.allRecords(), good);
+        ASSERT_NO_FATAL_FAILURE(BadRecords::expectKept(sessions.unreadRecords(), bad));
+        ASSERT_EQ(server.files().size(), 1);
+        const SyncBundle uploaded = SyncBundle::decode(server.files()[0].bytes);
+        EXPECT_EQ(uploaded.records, good);
+        EXPECT_EQ(BadRecords::jsonOf(uploaded.unreadRecords), BadRecords::jsonOf(bad));
+    }
+
+    sessions.append(record(1, 0));
+    const SessionStore again(dirs.dataDir());
+    EXPECT_EQ(again.allRecords().size(), good.size() + 1);
+    EXPECT_EQ(BadRecords::jsonOf(again.unreadRecords()), BadRecords::jsonOf(bad));
 }

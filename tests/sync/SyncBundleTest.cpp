@@ -50,11 +50,10 @@ TEST(SyncBundleTest, MinimalDocumentsReadLeniently)
 TEST(SyncBundleTest, UnreadableDocumentsFailWhole)
 {
     const char *cases[] = {
-        R"({"savedAt":"2025-03-04T09:00:00Z","records":[],"tasks":[]})",                         // no device
-        R"({"device":"庵","savedAt":"2025-03-04","records":[],"tasks":[]})",                     // date only
-        R"({"device":"庵","savedAt":"yesterday","records":[],"tasks":[]})",                      // no date
-        R"({"device":"庵","savedAt":"2025-03-04T09:00:00Z","records":{},"tasks":[]})",           // wrong type
-        R"({"device":"庵","savedAt":"2025-03-04T09:00:00Z","records":[{"id":"x"}],"tasks":[]})", // bad element
+        R"({"savedAt":"2025-03-04T09:00:00Z","records":[],"tasks":[]})",               // no device
+        R"({"device":"庵","savedAt":"2025-03-04","records":[],"tasks":[]})",           // date only
+        R"({"device":"庵","savedAt":"yesterday","records":[],"tasks":[]})",            // no date
+        R"({"device":"庵","savedAt":"2025-03-04T09:00:00Z","records":{},"tasks":[]})", // wrong type
         R"({"device":"庵","savedAt":"2025-03-04T09:00:00Z","records":[],"tasks":[],"version":"1"})",
         R"([1,2])",
         R"(not json)",
@@ -69,6 +68,12 @@ TEST(SyncBundleTest, UnreadableDocumentsFailWhole)
     }
     // Whatever the plain reading cannot parse has no top level either.
     EXPECT_FALSE(SyncBundle::topLevel(doc(cases[std::size(cases) - 2])).has_value());
+
+    // One element that does not read costs only itself, not the bundle.
+    const SyncBundle b = SyncBundle::decode(
+        doc(R"({"device":"庵","savedAt":"2025-03-04T09:00:00Z","records":[{"id":"x"}],"tasks":[]})"));
+    EXPECT_TRUE(b.records.isEmpty());
+    EXPECT_EQ(b.unreadRecords.size(), 1);
 }
 
 TEST(SyncBundleTest, NewerVersionsDecodeAndAreDeclaredWithoutDecoding)

@@ -212,6 +212,29 @@ TEST(SyncMergeTest, DayRuleFillsTheNewerNotesGapsFromTheOlder)
     EXPECT_EQ(out.plans, QList<DayPlan>{p3});
 }
 
+// A day's plans travel as one list with those that did not read: the older
+// note's unread plans come along with its plans into a newer note without
+// any, and never join a newer note that holds plans of its own.
+TEST(SyncMergeTest, PlansThatDidNotReadTravelWithTheirList)
+{
+    const QString key = QStringLiteral("2025-03-04");
+    const UnreadRecord odd{QJsonObject{{"title", "odd"}},
+                           KivJSON::DecodeError{QStringLiteral("「{0}」がありません"), {"id"}}};
+    const UnreadRecord other{QJsonValue(7), KivJSON::DecodeError{QStringLiteral("「{0}」がありません"), {"id"}}};
+    DayNote older = day(key, 1, QString(), {plan(1, QStringLiteral("写経"))});
+    older.unreadPlans = {odd};
+
+    DayNote newer = day(key, 5, QStringLiteral("朝"));
+    DayNote out = SyncMerge::mergeDays({newer}, {older})[0];
+    EXPECT_EQ(out.plans, older.plans);
+    EXPECT_EQ(out.unreadPlans, QList<UnreadRecord>{odd});
+
+    newer.unreadPlans = {other};
+    out = SyncMerge::mergeDays({older}, {newer})[0];
+    EXPECT_TRUE(out.plans.isEmpty());
+    EXPECT_EQ(out.unreadPlans, QList<UnreadRecord>{other});
+}
+
 // Two devices that changed a day's note at the same moment must end with the
 // same note, whichever copy each holds as its own.
 TEST(SyncMergeTest, DayNotesChangedAtTheSameMomentConverge)

@@ -415,9 +415,9 @@ QWidget *sweeping(SnapshotRig &rig, const ViewContext &context, SweepStep step, 
 }
 
 // The settings window over the picture's model and its settings.
-QWidget *settingsView(const ViewContext &context)
+QWidget *settingsView(SnapshotRig &rig, const ViewContext &context)
 {
-    return new SettingsView(context.model->settingsPage(), context);
+    return new SettingsView(rig.model().settingsPage(), context);
 }
 
 // The settings window with sound switched off (switched on again after).
@@ -426,7 +426,7 @@ QWidget *settingsWith(SnapshotRig &rig, const ViewContext &context, const std::f
 {
     AppCollaborators &parts = rig.collaborators();
     set(parts);
-    QWidget *view = settingsView(context);
+    QWidget *view = settingsView(rig, context);
     onGone(view, [&parts, undo] { undo(parts); });
     return view;
 }
@@ -441,7 +441,7 @@ QWidget *devices(SnapshotRig &rig, const ViewContext &context)
     // The browser is not opened: the page it would show is kept instead.
     auto page = std::make_shared<QUrl>();
     rig.collaborators().googleAuth().setBrowserOpener([page](const QUrl &url) { *page = url; });
-    QWidget *view = settingsView(context);
+    QWidget *view = settingsView(rig, context);
     view->setProperty("signInPage", QVariant::fromValue(static_cast<void *>(page.get())));
     onGone(view, [&parts = rig.collaborators(), page] {
         parts.settings().setSyncPlace(SyncPlace::none);
@@ -863,7 +863,7 @@ const QList<Screen> &all()
              return window;
          }},
         {QStringLiteral("settings"), QSize(SettingsView::kWidth, SettingsView::kHeight),
-         [](SnapshotRig &, const ViewContext &c) { return static_cast<QWidget *>(settingsView(c)); }},
+         [](SnapshotRig &rig, const ViewContext &c) { return static_cast<QWidget *>(settingsView(rig, c)); }},
         {QStringLiteral("settings-sound-off"), QSize(SettingsView::kWidth, SettingsView::kHeight),
          [](SnapshotRig &rig, const ViewContext &c) {
              return settingsWith(
@@ -942,10 +942,8 @@ const QList<Screen> &all()
          }},
         {QStringLiteral("glossary"), QuillmereApp::kGlossarySize,
          [](SnapshotRig &, const ViewContext &c) {
-             ViewContext page = c;
-             page.model = nullptr;
              return static_cast<QWidget *>(
-                 new PaperWindow(QStringLiteral("glossary"), L("言葉のしおり"), Pages::glossary(page, nullptr)));
+                 new PaperWindow(QStringLiteral("glossary"), L("言葉のしおり"), Pages::glossary(c, nullptr)));
          }},
         {QStringLiteral("ambience-picker"), QSize(),
          [](SnapshotRig &rig, const ViewContext &c) { return ambienceFaces(rig, c); }},

@@ -148,7 +148,6 @@ QDateTime SnapshotRig::morning() const
 ViewContext SnapshotRig::context()
 {
     ViewContext context;
-    context.model = m->model.get();
     context.settings = &m->settings;
     context.desktop = &m->desktop;
     context.snapshot = true;

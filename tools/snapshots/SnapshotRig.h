@@ -28,7 +28,7 @@ public:
     FakeCalendarStore &calendars();
     // The fixed morning the pictures are drawn at.
     QDateTime morning() const;
-    // The context of a still picture: the model, the fake desktop, snapshot on.
+    // The context of a still picture: the settings, the fake desktop, snapshot on.
     ViewContext context();
     // Moves the fake clock (a sweep day, an evening).
     void setNow(const QDateTime &now);

@@ -20,6 +20,7 @@ const QString kTree = QStringLiteral("/org/a11y/atspi/accessible");
 const QString kRoot = QStringLiteral("/org/a11y/atspi/accessible/root");
 const QString kAccessible = QStringLiteral("org.a11y.atspi.Accessible");
 const QString kSelection = QStringLiteral("org.a11y.atspi.Selection");
+const QString kValue = QStringLiteral("org.a11y.atspi.Value");
 const QString kAction = QStringLiteral("org.a11y.atspi.Action");
 const QString kAddedAction = QStringLiteral("atspiAddedAction");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
@@ -141,8 +142,8 @@ QStringList interfacesOf(QAccessibleInterface *object)
         names << QStringLiteral("org.a11y.atspi.Text");
     if (object->editableTextInterface())
         names << QStringLiteral("org.a11y.atspi.EditableText");
-    if (object->valueInterface())
-        names << QStringLiteral("org.a11y.atspi.Value");
+    if (object->valueInterface() || AtSpiSupplement::offersSelection(object))
+        names << kValue;
     if (object->tableInterface())
         names << QStringLiteral("org.a11y.atspi.Table");
     if (object->tableCellInterface())
@@ -201,6 +202,28 @@ private:
         return false;
     }
 
+    // A drop-down's value: the chosen entry, by its place among the entries
+    // and by its text (what a reader says for it).
+    static bool answerValue(QAccessibleInterface *object, const QString &property, const QDBusMessage &message,
+                            const QDBusConnection &connection)
+    {
+        const AtSpiSupplement::Choice choice = AtSpiSupplement::choiceOf(object);
+        QVariant value;
+        if (property == QLatin1String("Text"))
+            value = choice.text;
+        else if (property == QLatin1String("CurrentValue"))
+            value = double(choice.index);
+        else if (property == QLatin1String("MinimumValue"))
+            value = 0.0;
+        else if (property == QLatin1String("MaximumValue"))
+            value = double(choice.count - 1);
+        else if (property == QLatin1String("MinimumIncrement"))
+            value = 1.0;
+        else
+            return false;
+        return reply(connection, message, QVariant::fromValue(QDBusVariant(value)));
+    }
+
     static bool answer(const QDBusMessage &message, const QDBusConnection &connection)
     {
         QAccessibleInterface *object = objectAt(message.path());
@@ -224,6 +247,8 @@ private:
                 const int count = int(AtSpiSupplement::actionNames(object).size());
                 return reply(connection, message, QVariant::fromValue(QDBusVariant(count)));
             }
+            if (args.at(0).toString() == kValue && AtSpiSupplement::offersSelection(object))
+                return answerValue(object, args.at(1).toString(), message, connection);
             if (args.at(0).toString() != kSelection || !AtSpiSupplement::offersSelection(object))
                 return false;
             const int count = int(AtSpiSupplement::selectedChildren(object).size());
@@ -331,6 +356,24 @@ void AtSpiSupplement::stateChanged(QAccessibleInterface *object, const QString &
     bus.send(signal);
 }
 
+bool AtSpiSupplement::textChanged(QAccessibleInterface *object, QAccessible::Text which)
+{
+    if (!isInPlace() || !object || !object->isValid()
+        || (which != QAccessible::Name && which != QAccessible::Description))
+        return false;
+    QDBusConnection bus(kBus);
+    if (!bus.isConnected())
+        return false;
+    const QString path = pathOf(object);
+    QDBusMessage signal = QDBusMessage::createSignal(path, QStringLiteral("org.a11y.atspi.Event.Object"),
+                                                     QStringLiteral("PropertyChange"));
+    const QString property =
+        which == QAccessible::Name ? QStringLiteral("accessible-name") : QStringLiteral("accessible-description");
+    signal.setArguments(
+        {property, 0, 0, QVariant::fromValue(QDBusVariant(object->text(which))), referenceTo(bus, kRoot)});
+    return bus.send(signal);
+}
+
 void AtSpiSupplement::windowActivated(QAccessibleInterface *frame, bool active)
 {
     if (!isInPlace() || !frame || !frame->isValid())
@@ -373,11 +416,7 @@ bool AtSpiSupplement::offersSelection(QAccessibleInterface *object)
 QList<QAccessibleInterface *> AtSpiSupplement::selectedChildren(QAccessibleInterface *object)
 {
     QList<QAccessibleInterface *> chosen;
-    // Only a drop-down the user is at names its entry: a reader told that a
-    // selection changed moves its own focus to the entry named and says it,
-    // and drop-downs set up or changed out of sight (a page built anew) tell
-    // their changes too.
-    if (!offersSelection(object) || !(object->state().focused || object->state().expanded))
+    if (!offersSelection(object))
         return chosen;
     for (int i = 0; i < object->childCount(); ++i) {
         QAccessibleInterface *child = object->child(i);
@@ -385,6 +424,23 @@ QList<QAccessibleInterface *> AtSpiSupplement::selectedChildren(QAccessibleInter
             chosen << child;
     }
     return chosen;
+}
+
+AtSpiSupplement::Choice AtSpiSupplement::choiceOf(QAccessibleInterface *object)
+{
+    Choice choice;
+    if (!offersSelection(object))
+        return choice;
+    choice.count = object->childCount();
+    for (int i = 0; i < choice.count; ++i) {
+        QAccessibleInterface *child = object->child(i);
+        if (child && child->state().selected) {
+            choice.index = i;
+            choice.text = child->text(QAccessible::Name);
+            break;
+        }
+    }
+    return choice;
 }
 
 bool AtSpiSupplement::selectChild(QAccessibleInterface *object, int index)

@@ -10,21 +10,61 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace DataFile {
 
-ReadResult read(const QString &path)
+ReadResult read(const QString &path, qint64 largest)
 {
-    QFile file(path);
-    if (!file.exists())
-        return {ReadStatus::Missing, {}};
-    if (!file.open(QIODevice::ReadOnly))
-        return {ReadStatus::Unreadable, {}};
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {ReadStatus::Unreadable, {}};
-    return {ReadStatus::Ok, bytes};
+    const auto refused = [](Refusal refusal, const QString &error = QString()) {
+        return ReadResult{ReadStatus::Unreadable, {}, refusal, error};
+    };
+    const QByteArray native = QFile::encodeName(path);
+    // Without waiting for a writer, should the name be a pipe, and without
+    // taking a terminal as the program's own.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int why = errno;
+        struct stat link
+        {
+        };
+        // A name that is not there at all is a file never written; a link
+        // pointing nowhere is there, and is not read.
+        if (why == ENOENT && ::lstat(native.constData(), &link) != 0)
+            return {ReadStatus::Missing, {}, Refusal::none, {}};
+        return refused(why == ENXIO ? Refusal::notAFile : Refusal::failed, QString::fromLocal8Bit(std::strerror(why)));
+    }
+    QFile file;
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refused(Refusal::notAFile);
+    }
+    if (st.st_size > largest) {
+        ::close(fd);
+        return refused(Refusal::tooLarge);
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return refused(Refusal::failed, file.errorString());
+    }
+    // The file may grow while it is read: never past the limit.
+    QByteArray bytes;
+    bytes.reserve(qsizetype(st.st_size));
+    char block[64 * 1024];
+    qint64 n = 0;
+    while ((n = file.read(block, sizeof block)) > 0) {
+        if (bytes.size() + n > largest)
+            return refused(Refusal::tooLarge);
+        bytes.append(block, qsizetype(n));
+    }
+    if (n < 0)
+        return refused(Refusal::failed, file.errorString());
+    return {ReadStatus::Ok, bytes, Refusal::none, {}};
 }
 
 bool writeAtomically(const QString &path, const QByteArray &bytes, bool secret, QString *error)

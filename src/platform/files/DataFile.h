@@ -12,13 +12,31 @@ enum class ReadStatus {
     Unreadable, // the file exists but could not be read
 };
 
+// Why a file that exists was not read.
+enum class Refusal {
+    none,
+    notAFile, // a pipe, a device, a folder, a socket: never read, never waited on
+    tooLarge, // more than the reader's limit
+    failed,   // opening or reading failed (error says why)
+};
+
 struct ReadResult
 {
     ReadStatus status = ReadStatus::Missing;
     QByteArray bytes;
+    Refusal refusal = Refusal::none;
+    QString error;
 };
 
-ReadResult read(const QString &path);
+// The most any of the program's own files is read to: far beyond what years
+// of use write, and short of what a start could hold in memory.
+inline constexpr qint64 kLargestFile = 256 * 1024 * 1024;
+
+// Reads the whole file at `path` (a link is followed). Anything but a plain
+// file is Unreadable without being opened for long: a pipe would wait for a
+// writer and a device never ends. A file larger than `largest` is Unreadable
+// without being read.
+ReadResult read(const QString &path, qint64 largest = kLargestFile);
 
 // Writes the whole file atomically (QSaveFile), making its folder first: the
 // bytes are written and synced to disk in a temporary file that then replaces

@@ -64,7 +64,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The shelf's model; none without an application model.
     // Does it to this practice through the shelf's model, if there is one.
     void act(PracticeShelfModel::Act act, const QString &text = QString());
     void commitRename();

@@ -44,7 +44,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // The sweep's model; none without an application model.
     void loadGuide();
     void anotherSuggestion();
     void nextFromSuggestion();

@@ -152,5 +152,12 @@ void TimeAndLength::refresh()
         m_chips[i]->setLook(chipLook(chosen, enabled));
         m_chips[i]->setChecked(chosen);
     }
-    m_summary->setText(m_rules.summary());
+    const QString summary = m_rules.summary();
+    m_summary->setText(summary);
+    // The two times describe themselves by the summary, so that a reader
+    // says the whole span as an arrow moves either of them (a reader is
+    // told each new description of the control it is at).
+    for (MinuteField *field : {m_startField, m_endField})
+        if (field->accessibleDescription() != summary)
+            field->setAccessibleDescription(summary);
 }

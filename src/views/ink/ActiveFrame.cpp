@@ -97,3 +97,12 @@ bool ActiveFrame::isCovered(const QWidget *window)
 {
     return topOver(window) != nullptr;
 }
+
+QList<QWidget *> ActiveFrame::frames()
+{
+    QList<QWidget *> found;
+    for (const Open &o : ::opened())
+        if (o.frame && o.window)
+            found << o.frame;
+    return found;
+}

@@ -1,6 +1,7 @@
 #include "views/ink/FocusRing.h"
 
 #include "views/ink/FocusFrame.h"
+#include "views/ink/UserKey.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -61,8 +62,9 @@ protected:
                 noteFocus(button, static_cast<QFocusEvent *>(event));
             return false;
         }
-        // Input from the desktop only; what the program sends itself is not the user.
-        if (!event->spontaneous())
+        // The user's input only (a screen reader's copies of the user's
+        // keys too); what the program sends itself is not the user.
+        if (!UserKey::isUsers(watched, event))
             return false;
         switch (event->type()) {
         case QEvent::KeyPress:

@@ -228,6 +228,9 @@ void InkAccessible::setSelected(QWidget *tab, bool selected)
     changed.selected = true;
     QAccessibleStateChangeEvent event(tab, changed);
     QAccessible::updateAccessibility(&event);
+    // Qt's bridge passes no change of the selected state on: told beside
+    // it, so that a reader says the tab chosen with Space.
+    AtSpiSupplement::stateChanged(QAccessible::queryAccessibleInterface(tab), QStringLiteral("selected"), selected);
 }
 
 void InkAccessible::setExpanded(QWidget *fold, bool expanded)
@@ -295,7 +298,15 @@ void InkAccessible::setRadio(QAbstractButton *button)
 
 void InkAccessible::tellFocused(QWidget *control, const QString &text)
 {
-    if (!QAccessible::isActive() || !control->hasFocus() || text.isEmpty())
+    // Where the supplement stands beside the bridge, the new name itself
+    // reaches the reader, which says it: said again here it would be heard
+    // twice.
+    if (!QAccessible::isActive() || !control->hasFocus() || text.isEmpty() || readerHearsNewDescriptions())
         return;
     Announcer::of(control)->announce(text);
+}
+
+bool InkAccessible::readerHearsNewDescriptions()
+{
+    return QAccessible::isActive() && AtSpiSupplement::isInPlace();
 }

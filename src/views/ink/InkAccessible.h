@@ -66,6 +66,11 @@ public:
     // Says what a control now shows when it changed under the user's hands
     // (it holds the focus) and a reader listens: its new name or entry,
     // through the window's announcer, once. Qt 6.4's bridge tells a renamed
-    // control in a form Orca cannot speak, so a new name alone is silent.
+    // control in a form Orca cannot speak, so a new name alone is silent;
+    // where AtSpiSupplement tells the new name in its place, nothing more is
+    // said.
     static void tellFocused(QWidget *control, const QString &text);
+    // Whether a reader is told the new name or description of the control
+    // it is at, and says it (AtSpiSupplement stands beside Qt's bridge).
+    static bool readerHearsNewDescriptions();
 };

@@ -4,6 +4,7 @@
 #include "views/ink/ClickGuard.h"
 #include "views/ink/GuardMoment.h"
 #include "views/ink/ReadingOrder.h"
+#include "views/ink/UserKey.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -76,8 +77,9 @@ bool KeyGuard::eventFilter(QObject *watched, QEvent *event)
         m_moved = nullptr;
         return false;
     }
-    // Keys from the desktop only; what the program sends itself is not the user.
-    if (!event->spontaneous())
+    // The user's input only (a screen reader's copies of the user's keys
+    // too); what the program sends itself is not the user.
+    if (!UserKey::isUsers(watched, event))
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:

@@ -17,7 +17,9 @@ class QWidget;
 // GuardMoment::Stakes::startsOrEnds). Other keys (Tab, Escape, the
 // arrows), other controls, a move that answers the user's own key or click
 // (Space on Stay puts the keyboard on Pause, and a second Space pauses)
-// and a keyboard moved by the user (Tab, a click) are left alone.
+// and a keyboard moved by the user (Tab, a click) are left alone. Keys a
+// screen reader's bridge hands back to the program count as the user's
+// (UserKey).
 class KeyGuard : public QObject
 {
     Q_OBJECT

@@ -3,23 +3,29 @@
 #include "views/ink/ActiveFrame.h"
 #include "views/ink/InkAccessible.h"
 #include "views/ink/Popover.h"
+#include "views/ink/SheetDialog.h"
 
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QMenu>
+#include <algorithm>
 
 namespace {
 
 // The open popovers and menus (the tray's) that Qt leaves out of the
 // application's windows (a popover open aside is a window Qt lists
-// already).
+// already), then the sheets up inside a window, each a frame of its own
+// to a reader.
 QList<QWidget *> openPopups()
 {
     QList<QWidget *> found;
     for (QWidget *w : QApplication::topLevelWidgets())
         if ((qobject_cast<Popover *>(w) || qobject_cast<QMenu *>(w)) && w->isVisible() && w->windowType() == Qt::Popup)
             found << w;
+    for (QWidget *frame : ActiveFrame::frames())
+        if (qobject_cast<SheetDialog *>(frame) && frame->isVisible())
+            found << frame;
     return found;
 }
 
@@ -99,6 +105,64 @@ public:
     QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
 };
 
+// A sheet (SheetDialog): a dialog named by its title. Drawn inside its
+// window, to a reader it is a frame of its own among the application's
+// while it is up, as a popover is: a reader that finds it inside the
+// window names the window before it and reads the sheet as part of the
+// window's page. It is the active frame while it is the top one up over
+// its window.
+class SheetInterface : public QAccessibleWidget
+{
+public:
+    explicit SheetInterface(QWidget *sheet)
+        : QAccessibleWidget(sheet, QAccessible::Dialog)
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.active = ActiveFrame::isActive(widget());
+        return s;
+    }
+
+    QAccessibleInterface *parent() const override
+    {
+        if (ActiveFrame::frames().contains(widget()))
+            return QAccessible::queryAccessibleInterface(qApp);
+        return QAccessibleWidget::parent();
+    }
+};
+
+// The shade behind a sheet: while the sheet is a frame of its own, it is
+// not also a part of the window under it.
+class SheetShadeInterface : public QAccessibleWidget
+{
+public:
+    explicit SheetShadeInterface(QWidget *shade)
+        : QAccessibleWidget(shade)
+    {
+    }
+
+    int childCount() const override { return inFrame() ? 0 : QAccessibleWidget::childCount(); }
+    QAccessibleInterface *child(int index) const override
+    {
+        return inFrame() ? nullptr : QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return inFrame() ? -1 : QAccessibleWidget::indexOfChild(child);
+    }
+
+private:
+    bool inFrame() const
+    {
+        const QList<QWidget *> frames = ActiveFrame::frames();
+        return std::any_of(frames.cbegin(), frames.cend(),
+                           [this](const QWidget *frame) { return frame->parentWidget() == widget(); });
+    }
+};
+
 // A window of the program (one given the window role): not the active
 // frame while a popover open over it is (ActiveFrame), though the desktop
 // keeps it activated.
@@ -127,6 +191,10 @@ QAccessibleInterface *popoverFactory(const QString &className, QObject *object)
         return new ApplicationAccessible;
     if (className == QLatin1String("Popover") && object->isWidgetType())
         return new PopoverInterface(static_cast<QWidget *>(object));
+    if (className == QLatin1String("SheetDialog") && object->isWidgetType())
+        return new SheetInterface(static_cast<QWidget *>(object));
+    if (className == QLatin1String("SheetShade") && object->isWidgetType())
+        return new SheetShadeInterface(static_cast<QWidget *>(object));
     // A window of the program: given its role before it is first named
     // (InkAccessible::setRole), and asked for by its own class before
     // another factory makes it a plain widget of that role.

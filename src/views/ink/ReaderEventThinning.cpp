@@ -1,7 +1,10 @@
 #include "views/ink/ReaderEventThinning.h"
 
+#include "platform/access/AtSpiSupplement.h"
 #include "views/ink/InkAccessible.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QList>
 #include <QPointer>
@@ -19,10 +22,19 @@ QAccessible::UpdateHandler g_listener = nullptr;
 // (where Qt would have sent it without a handler).
 void pass(QAccessibleEvent *event)
 {
+    // A new name or description goes beside the bridge, which sends it in
+    // a form a reader cannot speak.
+    bool told = false;
+    if (event->type() == QAccessible::NameChanged || event->type() == QAccessible::DescriptionChanged)
+        told = AtSpiSupplement::textChanged(event->accessibleInterface(), event->type() == QAccessible::NameChanged
+                                                                              ? QAccessible::Name
+                                                                              : QAccessible::Description);
     if (g_listener) {
         g_listener(event);
         return;
     }
+    if (told)
+        return;
     QPlatformIntegration *integration = QGuiApplicationPrivate::platformIntegration();
     if (QPlatformAccessibility *platform = integration ? integration->accessibility() : nullptr)
         platform->notifyAccessibilityUpdate(event);
@@ -112,6 +124,31 @@ void flush()
     }
 }
 
+// The names and descriptions last told, kept on the object: Qt tells every
+// naming, also to the name a control already has, and a reader says each
+// new description of the control it is at, the same one again too.
+const char *const kToldName = "readerToldName";
+const char *const kToldDescription = "readerToldDescription";
+
+// Whether the event tells a name or a description the reader was told
+// already; notes the new one otherwise.
+bool toldAlready(QWidget *widget, QAccessibleEvent *event)
+{
+    const bool name = event->type() == QAccessible::NameChanged;
+    if (!name && event->type() != QAccessible::DescriptionChanged)
+        return false;
+    QAccessibleInterface *object = event->accessibleInterface();
+    if (!object)
+        return false;
+    const QString text = object->text(name ? QAccessible::Name : QAccessible::Description);
+    const char *key = name ? kToldName : kToldDescription;
+    const QVariant told = widget->property(key);
+    if (told.isValid() && told.toString() == text)
+        return true;
+    widget->setProperty(key, text);
+    return false;
+}
+
 bool changesWhatIsRead(QAccessible::Event type)
 {
     switch (type) {
@@ -131,6 +168,19 @@ bool changesWhatIsRead(QAccessible::Event type)
     default:
         return false;
     }
+}
+
+// A drop-down the user is not at (its entry changed by the program, or by
+// a page built anew): Qt's bridge tells its new entry as a new name and a
+// changed selection, and a reader told of a changed selection moves its own
+// focus to the entry chosen and says it, wherever the user is. Only the
+// new name is told.
+bool changedAwayFromTheUser(QWidget *widget, QAccessible::Event type)
+{
+    if (type != QAccessible::ValueChanged)
+        return false;
+    auto *combo = qobject_cast<QComboBox *>(widget);
+    return combo && !combo->hasFocus() && !(combo->view() && combo->view()->isVisible());
 }
 
 void thin(QAccessibleEvent *event)
@@ -172,6 +222,13 @@ void thin(QAccessibleEvent *event)
     }
     if (type == QAccessible::ObjectShow) {
         noteShown(widget, false);
+        return;
+    }
+    if (toldAlready(widget, event))
+        return;
+    if (changedAwayFromTheUser(widget, type)) {
+        QAccessibleEvent renamed(widget, QAccessible::NameChanged);
+        pass(&renamed);
         return;
     }
     pass(event);

@@ -14,6 +14,10 @@
 // - the hiding of a widget whose parent is hidden already, and the showing
 //   of a widget whose parent shows in the same turn of the event loop: the
 //   outermost one is told, once that turn is over.
+// - a name or description a widget was given again as it stands;
+// - a drop-down's new entry while the user is not at it (the program set
+//   it): told as its new name only, not as a changed selection, which
+//   would move a reader's own focus to the drop-down's entry.
 // The keyboard's focus, alerts and the windows' own events are always told
 // at once, as is everything about an announcer (a notification). install()
 // puts it before Qt's bridge once (InkAccessible::install does).

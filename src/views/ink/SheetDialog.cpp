@@ -1,6 +1,7 @@
 #include "views/ink/SheetDialog.h"
 
 #include "core/Kiv.h"
+#include "views/ink/ActiveFrame.h"
 #include "views/ink/ReadingOrder.h"
 #include "views/ink/ScrollPage.h"
 #include "views/ink/SheetFit.h"
@@ -70,6 +71,7 @@ SheetDialog::~SheetDialog()
     // into it, and goes back where it was.
     disconnect(m_focusWatch);
     m_leaving = true;
+    ActiveFrame::closed(this);
     handBackFocus();
     // The shade goes with the sheet (or is what is taking it).
     m_shade->deleteLater();
@@ -79,7 +81,10 @@ void SheetDialog::handBackFocus()
 {
     if (ReadingOrder::holdsFocus(this) && m_opener && m_opener->isVisible() && m_opener->isEnabled()
         && m_opener->window() == window())
-        m_opener->setFocus(Qt::ActiveWindowFocusReason);
+        // A move of the program's: the opener shows its focus ring when the
+        // user works with the keyboard (its ring went when the sheet took
+        // the keyboard).
+        m_opener->setFocus(Qt::OtherFocusReason);
 }
 
 void SheetDialog::setWantedHeight(int height)
@@ -100,6 +105,10 @@ void SheetDialog::setVisible(bool visible)
         m_shade->raise();
         place();
         QDialog::setVisible(true);
+        // A reader is told the sheet is the active frame (and the window
+        // under it not) before the keyboard comes in: it then names the
+        // sheet once and reads it once, not the window again.
+        ActiveFrame::opened(this, window());
         // The keyboard goes in, unless a control of the sheet took it.
         if (hasFocus())
             clearFocus();
@@ -111,6 +120,9 @@ void SheetDialog::setVisible(bool visible)
         return;
     }
     m_leaving = true;
+    // The window (or the sheet under this one) is the active frame again
+    // before the keyboard goes back to it.
+    ActiveFrame::closed(this);
     // The keyboard goes back where it was when the sheet opened; if that
     // is gone, the window hands it on (focusNextPrevChild).
     handBackFocus();

@@ -2,19 +2,16 @@
 
 #include <optional>
 
-class AppModel;
 class AppSettings;
 class Desktop;
 
-// What every view is handed by its parent when it is built: the
-// application model, the settings, the desktop it asks for panels and the clipboard, and
-// the two values of a still-picture renderer. A view passes it on to the
-// views it builds; nothing else reaches for globals except the theme (Kiv).
+// What every view is handed by its parent when it is built, beside the
+// models it works on (those come in its constructor): the settings, the
+// desktop it asks for panels and the clipboard, and the two values of a
+// still-picture renderer. A view passes it on to the views it builds;
+// nothing else reaches for globals except the theme (Kiv).
 struct ViewContext
 {
-    // The coordinator every screen reads and calls (null only where a view
-    // needs no model, as the reading pages).
-    AppModel *model = nullptr;
     // True while the views are drawn as still pictures: they then leave out
     // side effects (refreshes, network checks, focus) and scrolling, and
     // show static text in place of text fields.

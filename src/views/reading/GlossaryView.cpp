@@ -2,6 +2,7 @@
 
 #include "core/Kiv.h"
 #include "core/L.h"
+#include "core/LineBreaker.h"
 #include "views/ink/HairlineRule.h"
 #include "views/ink/InkAccessible.h"
 #include "views/ink/KivBackground.h"
@@ -12,10 +13,23 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 constexpr int kSide = 22;
+
+// A section's title beside its rule gets no more width than it asks for,
+// and it asks for its text's advance, while its line is set a hair wider
+// (rounding, letter spacing): it is given the width its line is set at, so
+// that it stays on one line, up to what the least window holds beside a
+// short rule (a longer title wraps there).
+void keepOnOneLine(TextBlock *title)
+{
+    const QList<LineBreaker::Line> line = LineBreaker::wrap(title->text(), title->font(), 1e6);
+    const double set = line.isEmpty() ? 0.0 : line.first().width;
+    title->setMinimumWidth(std::min(int(std::ceil(set)), GlossaryView::kLeastWidth - 2 * kSide - 40));
+}
 
 } // namespace
 
@@ -30,7 +44,7 @@ GlossaryView::GlossaryView(const ViewContext &context, const QList<Glossary::Sec
 {
     setObjectName(QStringLiteral("glossary"));
     const double s = Kiv::scale();
-    setMinimumSize(int(std::ceil(380 * s)), int(std::ceil(420 * s)));
+    setMinimumSize(kLeastWidth, int(std::ceil(420 * s)));
     m_paper = new KivBackground(this);
     m_paper->lower();
 
@@ -40,8 +54,10 @@ GlossaryView::GlossaryView(const ViewContext &context, const QList<Glossary::Sec
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *heading = TextBlock::label(Glossary::heading(), Kiv::tracked(Kiv::font(13, Kiv::Design::serif), 3.0, 0.36),
-                                     {Kiv::Colour::inkSoft}, m_page);
+    // The heading and the section titles wrap in a narrow window rather
+    // than be cut.
+    auto *heading = new TextBlock(Glossary::heading(), Kiv::tracked(Kiv::font(13, Kiv::Design::serif), 3.0, 0.36),
+                                  {Kiv::Colour::inkSoft}, m_page);
     heading->setObjectName(QStringLiteral("glossary.heading"));
     InkAccessible::setHeading(heading, 1);
     auto *headingRow = new QHBoxLayout;
@@ -54,8 +70,9 @@ GlossaryView::GlossaryView(const ViewContext &context, const QList<Glossary::Sec
         header->setContentsMargins(kSide, 18, kSide, 6);
         header->setSpacing(8);
         auto *title =
-            TextBlock::label(section.title, Kiv::tracked(Kiv::font(12), 2.0, 0.24), {Kiv::Colour::inkSoft}, m_page);
+            new TextBlock(section.title, Kiv::tracked(Kiv::font(12), 2.0, 0.24), {Kiv::Colour::inkSoft}, m_page);
         title->setObjectName(QStringLiteral("glossary.section"));
+        keepOnOneLine(title);
         InkAccessible::setHeading(title, 2);
         header->addWidget(title);
         header->addWidget(new HairlineRule(0.7, m_page), 1, Qt::AlignVCenter);

@@ -20,6 +20,9 @@ class GlossaryView : public QWidget
 public:
     // The table of the run (Glossary::sections()).
     explicit GlossaryView(const ViewContext &context, QWidget *parent = nullptr);
+    // The narrowest the page goes, at every text size: a tiling desktop
+    // gives it no wider a tile than that, and every text on it wraps there.
+    static constexpr int kLeastWidth = 300;
     // A given table (still pictures in either language).
     GlossaryView(const ViewContext &context, const QList<Glossary::Section> &sections, QWidget *parent = nullptr);
 

@@ -24,7 +24,7 @@ public:
     ~HistoryView() override;
 
     // The narrowest the page goes, at every text size.
-    static constexpr int kLeastWidth = 320;
+    static constexpr int kLeastWidth = 300;
 
     HistoryModel *rows() const { return m_rows; }
     HistoryList *list() const { return m_list; }

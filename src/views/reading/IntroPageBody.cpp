@@ -5,6 +5,7 @@
 #include "core/LineBreaker.h"
 #include "views/ink/EnsoMark.h"
 #include "views/ink/FocusFrame.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/Motion.h"
 
 #include <QKeyEvent>
@@ -156,13 +157,16 @@ IntroPageBody::IntroPageBody(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     FocusFrame::attach(this);
     setObjectName(QStringLiteral("intro.page"));
+    InkAccessible::setRole(this, QAccessible::Grouping);
     m_fade.setValue(1);
 }
 
-void IntroPageBody::setPage(const Intro::Page &page, bool animated)
+void IntroPageBody::setPage(const Intro::Page &page, bool animated, int number, int count)
 {
-    if (page == m_page && !m_fade.isRunning())
+    if (page == m_page && number == m_number && count == m_count && !m_fade.isRunning())
         return;
+    m_number = number;
+    m_count = count;
     m_previous = m_page;
     m_page = page;
     m_previousLayout = m_layout;
@@ -179,7 +183,7 @@ void IntroPageBody::describe()
 {
     auto joined = [](const QString &text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(' '); };
     setAccessibleName(joined(m_page.heading));
-    QStringList parts{joined(m_page.body)};
+    QStringList parts{L(QStringLiteral("{1}枚のうち{0}枚目"), m_number, m_count), joined(m_page.body)};
     for (const Intro::Term &t : m_page.terms)
         parts << QStringList{t.word, t.reading, t.note}.join(QLatin1Char(' '));
     setAccessibleDescription(parts.join(QLatin1Char(' ')));

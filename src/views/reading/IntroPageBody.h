@@ -40,8 +40,11 @@ public:
 
     explicit IntroPageBody(QWidget *parent = nullptr);
 
-    // Shows a page; animated, it fades in over the one shown before.
-    void setPage(const Intro::Page &page, bool animated);
+    // Shows a page, the `number`th (from 1) of `count`; animated, it fades
+    // in over the one shown before. A reader reads the page as a group
+    // named by its heading, described by its place ("Page 1 of 3") and its
+    // text.
+    void setPage(const Intro::Page &page, bool animated, int number = 1, int count = 1);
     const Intro::Page &page() const { return m_page; }
 
     // How the page shown gives way to the room it has (its gaps, the
@@ -73,6 +76,8 @@ private:
     void describe();
 
     Intro::Page m_page;
+    int m_number = 1;
+    int m_count = 1;
     Intro::Page m_previous;
     Layout m_layout;
     Layout m_previousLayout;

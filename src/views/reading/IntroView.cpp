@@ -4,6 +4,7 @@
 #include "core/Kiv.h"
 #include "views/ink/AfterFirstPaint.h"
 #include "views/ink/Announcer.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/Animation.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/KivBackground.h"
@@ -248,11 +249,13 @@ void IntroView::apply(const std::function<void(IntroPager &)> &input)
     input(m_pager);
     if (m_pager.current() != before) {
         refresh(true);
-        // A reader is told the new page once, its heading, then its text:
-        // turned from Next or Back, it changed where the focus is not, and
-        // turned on the page itself, its new name alone is not read (Qt's
-        // bridge tells a renamed control in a form Orca cannot speak).
-        Announcer::of(this)->announce(m_body->accessibleName() + QLatin1Char('\n') + m_body->accessibleDescription());
+        // A reader is told the new page once, its heading, then its place
+        // and text: turned from Next or Back, it changed where the focus is
+        // not. Turned on the page itself, the page's new name and
+        // description say it where the reader is told them.
+        if (!(m_body->hasFocus() && InkAccessible::readerHearsNewDescriptions()))
+            Announcer::of(this)->announce(m_body->accessibleName() + QLatin1Char('\n')
+                                          + m_body->accessibleDescription());
     }
     if (m_pager.finishAsked())
         finish();
@@ -261,7 +264,7 @@ void IntroView::apply(const std::function<void(IntroPager &)> &input)
 void IntroView::refresh(bool animated)
 {
     const int page = m_pager.current();
-    m_body->setPage(m_pages.value(page), animated);
+    m_body->setPage(m_pages.value(page), animated, page + 1, int(m_pages.size()));
     if (!m_allPagesMeasured && m_gaps[0])
         refit();
     m_dots->setCurrent(page, animated);

@@ -63,6 +63,9 @@ SettingsSection::SettingsSection(const QString &header, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     if (!header.isEmpty()) {
+        // A reader names the section as the keyboard enters it ("Appearance
+        // panel"), as it names no heading then.
+        InkAccessible::setGroup(this, header);
         m_headerLabel = new TextBlock(header, Kiv::tracked(Kiv::font(12, Kiv::Design::sans, QFont::Medium), 0.6, 0.2),
                                       Tone{Kiv::Colour::inkSoft}, this);
         m_headerLabel->setObjectName(QStringLiteral("settings.sectionHeader"));

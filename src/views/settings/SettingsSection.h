@@ -15,8 +15,9 @@ class ToggleRow;
 
 // One section of the settings form: an optional header above a raised
 // panel that holds the section's rows, a hairline between two rows that
-// are shown. Rows are added once; a row that does not apply is hidden, and
-// the lines follow.
+// are shown. A section with a header is a group named by it, which a
+// reader names as the keyboard enters it. Rows are added once; a row that
+// does not apply is hidden, and the lines follow.
 class SettingsSection : public QWidget
 {
     Q_OBJECT

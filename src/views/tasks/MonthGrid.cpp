@@ -27,15 +27,25 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setMinimumWidth(10);
     }
-    void set(const QDate &day, bool marked, bool today, bool allowed, const QString &markedDescription = {})
+    void set(const QDate &day, bool marked, bool today, bool allowed, const QString &markedDescription = {},
+             bool checks = false)
     {
         m_day = day;
         m_marked = marked;
         m_today = today;
         setText(QString::number(day.day()));
         setEnabled(allowed);
-        setAccessibleName(PlaceDay::monthDay(day.startOfDay()));
-        setAccessibleDescription(marked ? markedDescription : QString());
+        setCheckable(checks);
+        if (checks)
+            setChecked(marked);
+        // Named anew only when the name changes: every day is set on each
+        // change of the grid, and a reader is told of every naming.
+        const QString name = PlaceDay::monthDay(day.startOfDay());
+        if (accessibleName() != name)
+            setAccessibleName(name);
+        const QString description = marked ? markedDescription : QString();
+        if (accessibleDescription() != description)
+            setAccessibleDescription(description);
         update();
     }
     QDate day() const { return m_day; }
@@ -185,6 +195,12 @@ void MonthGrid::setMarkedDescription(const QString &text)
     refresh();
 }
 
+void MonthGrid::setMarksChecked(bool checks)
+{
+    m_marksChecked = checks;
+    refresh();
+}
+
 void MonthGrid::setMonth(const QDate &day)
 {
     QDate first = firstOf(day);
@@ -214,7 +230,7 @@ void MonthGrid::place()
         if (!cells[i])
             continue;
         auto *cell = static_cast<DayCell *>(m_cells[dayIndex++]);
-        cell->set(*cells[i], false, false, true);
+        cell->set(*cells[i], false, false, true, {}, m_marksChecked);
         m_grid->addWidget(cell, 1 + i / 7, i % 7);
         cell->show();
     }
@@ -233,7 +249,8 @@ void MonthGrid::refresh()
         const QDate day = cell->day();
         if (!day.isValid())
             continue;
-        cell->set(day, m_marked.contains(day), day == m_today, !m_earliest || day >= *m_earliest, m_markedDescription);
+        cell->set(day, m_marked.contains(day), day == m_today, !m_earliest || day >= *m_earliest, m_markedDescription,
+                  m_marksChecked);
     }
     m_back->setEnabled(!m_earliest || m_month > firstOf(*m_earliest));
 }

@@ -34,6 +34,10 @@ public:
     void setEarliest(std::optional<QDate> day);
     void setToday(const QDate &today);
     void setMarked(const QList<QDate> &days);
+    // Whether a day is a check box, checked while marked (the placement
+    // calendar, where a press places or removes): a reader then says the
+    // day placed or removed as its check changes.
+    void setMarksChecked(bool checks);
     // The accessible description of a marked day ("置いています").
     void setMarkedDescription(const QString &text);
     // Shows the month that holds `day` (never before the earliest's).
@@ -72,4 +76,5 @@ private:
     InkButton *m_forward = nullptr;
     QGridLayout *m_grid = nullptr;
     QList<InkButton *> m_cells; // one per day number, 1 … 31
+    bool m_marksChecked = false;
 };

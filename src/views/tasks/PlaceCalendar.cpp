@@ -34,6 +34,7 @@ PlaceCalendar::PlaceCalendar(TaskPlacement &placement, QWidget *parent)
 
     m_grid = new MonthGrid(QStringLiteral("tasks.placeCalendar"));
     m_grid->setMarkedDescription(L(QStringLiteral("置いています")));
+    m_grid->setMarksChecked(true);
     m_grid->setMonth(DayMath::dateIn(Clock::current().now()));
     connect(m_grid, &MonthGrid::dayClicked, &m_placement, &TaskPlacement::toggle);
     connect(m_grid, &MonthGrid::monthChanged, this, &PlaceCalendar::refresh);

@@ -265,9 +265,11 @@ TodoListView::TodoListView(const ViewContext &context, TaskListModel &list, QWid
     auto *hint = new QHBoxLayout(m_connectHint);
     hint->setContentsMargins(18, 16, 18, 0);
     hint->setSpacing(6);
-    auto *hintText =
-        TextBlock::label(L(QStringLiteral("外の todo とも繋げます")), Kiv::font(12), {Kiv::Colour::inkFaint});
-    hintText->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Wrapped where the list is narrow (the largest text in the least
+    // window), never cut: its link stands beside it, centred on its lines.
+    auto *hintText = new TextBlock(L(QStringLiteral("外の todo とも繋げます")), Kiv::font(12), {Kiv::Colour::inkFaint});
+    hintText->setObjectName(QStringLiteral("tasks.connectHint.text"));
+    hintText->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     hint->addWidget(hintText);
     auto *settings = new InkButton(L(QStringLiteral("設定へ")),
                                    InkLook::plain(Kiv::font(12), {Kiv::Colour::indigo}, {Kiv::Colour::indigo}));

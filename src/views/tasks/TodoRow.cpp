@@ -1,11 +1,13 @@
 #include "views/tasks/TodoRow.h"
 
 #include "core/L.h"
+#include "model/ClosedInPlace.h"
 #include "model/TaskListModel.h"
 #include "model/TaskRowModel.h"
 #include "views/ink/Announcer.h"
 #include "views/ink/ClickGuard.h"
 #include "views/ink/MenuPlace.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/LayoutRole.h"
 #include "views/ink/Motion.h"
@@ -22,6 +24,7 @@
 #include "views/tasks/TodoNameArea.h"
 #include "views/tasks/TodoRowMenu.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QHBoxLayout>
@@ -105,8 +108,9 @@ TodoRow::TodoRow(const ViewContext &context, TaskListModel &list, QWidget *paren
     m_dot = new QWidget;
     m_dot->setObjectName(QStringLiteral("tasks.row.currentDot"));
     m_dot->setFixedSize(5, 5);
+    // Its meaning is read with the task's name (the row's read-out), not
+    // as a thing of its own.
     m_dot->setToolTip(L(QStringLiteral("いま選んでいるもの")));
-    m_dot->setAccessibleName(L(QStringLiteral("いま選んでいるもの")));
     struct DotPainter : QObject
     {
         using QObject::QObject;
@@ -185,6 +189,10 @@ void TodoRow::setDone(bool done)
     if (done == m_done)
         return;
     m_done = done;
+    if (!done)
+        m_closedAt = {};
+    else if (!m_closedAt.isValid())
+        m_closedAt = Clock::current().now();
     refresh();
 }
 
@@ -266,8 +274,10 @@ void TodoRow::refresh()
     m_nameArea->setToolTip(m_shown.helpText);
     m_nameArea->setAccessibleName(item().title);
     m_nameArea->setAccessibleDescription(m_shown.readOut);
-    m_completion->setAccessibleDescription(done ? L(QStringLiteral("「{0}」を完了にしました。"), item().title)
-                                                : L(QStringLiteral("{0} を終えたことにします"), item().title));
+    // A done circle is a checked "Mark done" that says the task was closed,
+    // once the closing is done (not while it is under way).
+    m_completion->setAccessibleDescription(m_done ? L(QStringLiteral("「{0}」を完了にしました。"), item().title)
+                                                  : L(QStringLiteral("{0} を終えたことにします"), item().title));
     m_completion->setDone(done);
     // Nothing of a done row but its circle takes the keyboard: Tab goes on
     // to the next task.
@@ -353,10 +363,18 @@ void TodoRow::armJustWritten()
 void TodoRow::complete()
 {
     // One press closes one task: a row already closed, or closing, takes
-    // no second one.
-    if (isDone())
+    // no second one. A press from the keyboard once the closing has been
+    // said tells a reader why it did nothing: the task is done. (A second
+    // press at once, as of a double press, says nothing over the first
+    // word.)
+    if (isDone()) {
+        if (QAccessible::isActive() && m_completion->hasFocus() && m_closedAt.isValid()
+            && m_closedAt.msecsTo(Clock::current().now()) >= ClosedInPlace::kMomentMs)
+            Announcer::of(m_completion)->announce(L(QStringLiteral("「{0}」を完了にしました。"), item().title));
         return;
+    }
     m_closing = true;
+    m_closedAt = Clock::current().now();
     refresh();
     QPointer<TodoRow> self(this);
     QPointer<QWidget> window(this->window());
@@ -368,11 +386,16 @@ void TodoRow::complete()
             if (said)
                 emit self->closed(closing);
             self->m_closing = false;
+            if (!self->m_done)
+                self->m_closedAt = {};
             self->refresh();
         }
         // A reader hears which task was closed; the keyboard stays where it
-        // was, so nothing speaks over it.
-        if (said && window)
+        // was, so nothing speaks over it. Where the reader is told the done
+        // circle's new description, that says it, and it is not said twice.
+        const bool describedThere =
+            self && self->m_done && self->m_completion->hasFocus() && InkAccessible::readerHearsNewDescriptions();
+        if (said && window && !describedThere)
             Announcer::of(window)->announce(*said);
     });
 }

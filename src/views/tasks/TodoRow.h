@@ -139,6 +139,7 @@ private:
     bool m_hovering = false;
     bool m_done = false;
     bool m_closing = false;
+    QDateTime m_closedAt; // when this row's closing began
     QDateTime m_pickedDate;
 
     CompletionCircle *m_completion = nullptr;

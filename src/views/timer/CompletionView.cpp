@@ -13,14 +13,14 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-CompletionView::CompletionView(const ViewContext &context, QWidget *parent)
+CompletionView::CompletionView(RunModel &run, QWidget *parent)
     : QWidget(parent)
-    , m_run(RunModel::of(context.model))
+    , m_run(run)
     , m_mark(new EnsoMark(84, 1.0, Tone{Kiv::Colour::indigo}))
     , m_thanks(
           TextBlock::label(QString(), Kiv::tracked(Kiv::font(16, Kiv::Design::serif), 2.0, 0.24), {Kiv::Colour::ink}))
     , m_title(TextBlock::label(QString(), Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::inkSoft}))
-    , m_rounds(new RoundsDwellList(context))
+    , m_rounds(new RoundsDwellList(run))
     , m_mode(TextBlock::label(QString(), Kiv::font(12), {Kiv::Colour::inkFaint}))
     , m_again(new AgainButton)
     , m_putDown(new PutDownButton)
@@ -63,20 +63,10 @@ CompletionView::CompletionView(const ViewContext &context, QWidget *parent)
     column->addStretch();
     m_titleRow = titleRow;
 
-    connect(m_again, &QAbstractButton::clicked, this, [this] {
-        if (m_run)
-            m_run->again();
-    });
-    connect(m_putDown, &QAbstractButton::clicked, this, [this] {
-        if (m_run)
-            m_run->putDown();
-    });
-    connect(m_complete, &QAbstractButton::clicked, this, [this] {
-        if (m_run)
-            m_run->completeSelectedTask();
-    });
-    if (m_run)
-        connect(m_run, &RunModel::changed, this, &CompletionView::refresh);
+    connect(m_again, &QAbstractButton::clicked, this, [this] { m_run.again(); });
+    connect(m_putDown, &QAbstractButton::clicked, this, [this] { m_run.putDown(); });
+    connect(m_complete, &QAbstractButton::clicked, this, [this] { m_run.completeSelectedTask(); });
+    connect(&m_run, &RunModel::changed, this, &CompletionView::refresh);
     refresh();
 }
 
@@ -108,9 +98,7 @@ int CompletionView::markRoom() const
 
 void CompletionView::refresh()
 {
-    if (!m_run)
-        return;
-    const std::optional<CompletionContent> content = CompletionContent::of(*m_run);
+    const std::optional<CompletionContent> content = CompletionContent::of(m_run);
     // Without a mode the view is on its way out; it keeps what it showed.
     if (!content)
         return;

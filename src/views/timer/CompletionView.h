@@ -1,7 +1,5 @@
 #pragma once
 
-#include "views/ink/ViewContext.h"
-
 #include <QWidget>
 
 class AgainButton;
@@ -23,7 +21,7 @@ class CompletionView : public QWidget
 {
     Q_OBJECT
 public:
-    CompletionView(const ViewContext &context, QWidget *parent = nullptr);
+    explicit CompletionView(RunModel &run, QWidget *parent = nullptr);
 
     void refresh();
     // Where its ways on (again, let go, mark done) stand, as laid out.
@@ -36,7 +34,7 @@ public:
     int markRoom() const;
 
 private:
-    RunModel *m_run;
+    RunModel &m_run;
     EnsoMark *m_mark;
     TextBlock *m_thanks;
     TextBlock *m_title;

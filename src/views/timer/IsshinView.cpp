@@ -46,7 +46,7 @@ int heightFor(const CardFonts &f, int lines)
 
 } // namespace
 
-IsshinView::IsshinView(const ViewContext &context, QWidget *parent)
+IsshinView::IsshinView(const RunModel &run, const ViewContext &context, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
     , m_isshin(Isshin::of(Clock::current().now()))
@@ -58,8 +58,8 @@ IsshinView::IsshinView(const ViewContext &context, QWidget *parent)
     setIsshin(m_isshin);
     m_given = false;
     // A focus under way at midnight shows the new day's mind from then on.
-    if (RunModel *run = RunModel::of(m_context.model); run && !m_context.snapshot)
-        connect(run, &RunModel::changed, this, &IsshinView::followToday);
+    if (!m_context.snapshot)
+        connect(&run, &RunModel::changed, this, &IsshinView::followToday);
 }
 
 void IsshinView::setIsshin(Isshin isshin)

@@ -5,17 +5,21 @@
 
 #include <QWidget>
 
+class RunModel;
+
 // The small card of the day's mind that the running-round screen shows
 // during focus: the mind's name and reading on one baseline (cut short
-// when too long), its line below, centred, in as many lines as the width
-// needs. One
-// accessible element reads all three. It shows the mind of the present
-// moment, turning with the date, unless given one (setIsshin).
+// when too long), its line below, centred, on a second line where the
+// width needs it (cut short only past that). It is as large whichever
+// mind it shows. One accessible element reads all three. It shows the
+// mind of the present moment, turning with the date, unless given one
+// (setIsshin).
 class IsshinView : public QWidget
 {
     Q_OBJECT
 public:
-    IsshinView(const ViewContext &context, QWidget *parent = nullptr);
+    // The run's changes include the turn of the date, which the card follows.
+    IsshinView(const RunModel &run, const ViewContext &context, QWidget *parent = nullptr);
 
     void setIsshin(Isshin isshin);
     Isshin isshin() const { return m_isshin; }

@@ -1,6 +1,5 @@
 #include "views/timer/ModeSelectionView.h"
 
-#include "core/AppSettings.h"
 #include "core/Kiv.h"
 #include "core/L.h"
 #include "model/RootTab.h"
@@ -34,8 +33,9 @@ TextBlock *heading(const QString &text, QWidget *parent)
 
 } // namespace
 
-ModeSelectionView::ModeSelectionView(const ViewContext &context, QWidget *parent)
+ModeSelectionView::ModeSelectionView(RunModel &run, const ViewContext &context, QWidget *parent)
     : QWidget(parent)
+    , m_run(run)
     , m_context(context)
 {
     setObjectName(QStringLiteral("timer.modeSelection"));
@@ -80,7 +80,7 @@ QWidget *ModeSelectionView::buildColumn()
     first->setObjectName(QStringLiteral("timer.modeSelection.whatHeading"));
     Padded::add(stack, first, QMargins(0, 10, 0, 0));
 
-    m_title = new TaskTitleField(m_context, L(QStringLiteral("たとえば、原稿を書く")), true, column);
+    m_title = new TaskTitleField(m_run, m_context, L(QStringLiteral("たとえば、原稿を書く")), true, column);
     Padded::add(stack, m_title, QMargins(40, 14, 40, 0));
 
     stack->addSpacing(14);
@@ -96,9 +96,7 @@ QWidget *ModeSelectionView::buildColumn()
     auto *cards = new QVBoxLayout;
     cards->setContentsMargins(12 - room.left(), 0, 12 - room.right(), 0);
     cards->setSpacing(6 - room.top() - room.bottom());
-    RunModel *run = RunModel::of(m_context.model);
-    const PomodoroConfiguring &durations = run ? run->durations() : AppSettings::sharedInstance();
-    for (const ModeCard &card : ModeCard::all(durations)) {
+    for (const ModeCard &card : ModeCard::all(m_run.durations())) {
         if (card.setApart)
             cards->addSpacing(int(std::round(14 * Kiv::scale())));
         auto *row = new ModeRow(card, column);
@@ -124,8 +122,7 @@ void ModeSelectionView::choose(ModeRow *card)
         openRoundsPicker();
         return;
     }
-    if (RunModel *run = RunModel::of(m_context.model))
-        run->begin(card->card().mode);
+    m_run.begin(card->card().mode);
 }
 
 RoundsPicker *ModeSelectionView::roundsPicker() const
@@ -143,7 +140,7 @@ void ModeSelectionView::openRoundsPicker()
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(sheet->body());
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *picker = new RoundsPicker(m_context, sheet->body());
+    auto *picker = new RoundsPicker(m_run, m_context, sheet->body());
     layout->addWidget(picker);
     connect(picker, &RoundsPicker::dismissRequested, sheet, &QDialog::close);
     m_sheet = sheet;

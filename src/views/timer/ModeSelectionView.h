@@ -8,6 +8,7 @@
 
 #include <QDialog>
 class ModeRow;
+class RunModel;
 class RoundsPicker;
 class TaskTitleField;
 
@@ -22,7 +23,7 @@ class ModeSelectionView : public QWidget
 {
     Q_OBJECT
 public:
-    ModeSelectionView(const ViewContext &context, QWidget *parent = nullptr);
+    ModeSelectionView(RunModel &run, const ViewContext &context, QWidget *parent = nullptr);
 
     const QList<ModeRow *> &cards() const { return m_cards; }
     // The rounds picker's sheet while it is open.
@@ -34,6 +35,7 @@ private:
     void choose(ModeRow *card);
     void openRoundsPicker();
 
+    RunModel &m_run;
     ViewContext m_context;
     QList<ModeRow *> m_cards;
     TaskTitleField *m_title = nullptr;

@@ -7,9 +7,9 @@
 
 #include <QVBoxLayout>
 
-NextRoundLine::NextRoundLine(const ViewContext &context, QWidget *parent)
+NextRoundLine::NextRoundLine(RunModel &run, QWidget *parent)
     : QWidget(parent)
-    , m_run(RunModel::of(context.model))
+    , m_run(run)
     , m_caption(TextBlock::label(L(QStringLiteral("次の作務")), Kiv::tracked(Kiv::font(12), 2.0, 0.24),
                                  {Kiv::Colour::inkFaint}))
     , m_title(TextBlock::label(QString(), Kiv::font(15, Kiv::Design::serif), {Kiv::Colour::ink}))
@@ -24,8 +24,7 @@ NextRoundLine::NextRoundLine(const ViewContext &context, QWidget *parent)
         label->setAlignment(Qt::AlignCenter);
         column->addWidget(label);
     }
-    if (m_run)
-        connect(m_run, &RunModel::changed, this, &NextRoundLine::refresh);
+    connect(&m_run, &RunModel::changed, this, &NextRoundLine::refresh);
     refresh();
 }
 
@@ -36,9 +35,7 @@ QString NextRoundLine::title() const
 
 void NextRoundLine::refresh()
 {
-    if (!m_run)
-        return;
-    const TimerViewState state = TimerViewState::of(*m_run);
+    const TimerViewState state = TimerViewState::of(m_run);
     m_title->setText(state.nextRoundTitle.value_or(QString()));
     // Shown only inside its host (never as a window of its own).
     const bool shown = state.nextRoundTitle.has_value();

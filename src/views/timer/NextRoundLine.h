@@ -1,7 +1,5 @@
 #pragma once
 
-#include "views/ink/ViewContext.h"
-
 #include <QWidget>
 
 class RunModel;
@@ -14,14 +12,14 @@ class NextRoundLine : public QWidget
 {
     Q_OBJECT
 public:
-    NextRoundLine(const ViewContext &context, QWidget *parent = nullptr);
+    explicit NextRoundLine(RunModel &run, QWidget *parent = nullptr);
 
     QString title() const;
 
     void refresh();
 
 private:
-    RunModel *m_run;
+    RunModel &m_run;
     TextBlock *m_caption;
     TextBlock *m_title;
 };

@@ -122,10 +122,10 @@ public:
     }
 };
 
-PreparationView::PreparationView(const ViewContext &context, QWidget *parent)
+PreparationView::PreparationView(RunModel &run, const ViewContext &context, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
-    , m_run(RunModel::of(context.model))
+    , m_run(run)
 {
     // A click anywhere begins the round; the page comes up after a click
     // on a mode.
@@ -254,14 +254,13 @@ PreparationView::PreparationView(const ViewContext &context, QWidget *parent)
     for (StepMark *mark : std::as_const(m_marks))
         LayoutRole::setPrimaryControl(mark);
 
-    if (m_run)
-        connect(m_run, &RunModel::changed, this, &PreparationView::refresh);
+    connect(&m_run, &RunModel::changed, this, &PreparationView::refresh);
     refresh();
 }
 
 void PreparationView::refresh()
 {
-    const std::optional<RunModel::Preparing> preparing = m_run ? m_run->preparing() : std::nullopt;
+    const std::optional<RunModel::Preparing> preparing = m_run.preparing();
     // Once the preparation is over the screen keeps its last step until the
     // shell replaces it.
     if (preparing)
@@ -273,7 +272,7 @@ void PreparationView::refresh()
     setAccessibleName(text.word);
     m_reading->setText(text.reading);
     m_instruction->setText(text.instruction);
-    const std::optional<QString> title = PreparationText::titleLine(m_run ? m_run->now().taskTitle : QString());
+    const std::optional<QString> title = PreparationText::titleLine(m_run.now().taskTitle);
     m_title->setText(title.value_or(QString()));
     m_titleLine->setVisible(title.has_value());
     m_breath->setActive(step == Preparation::breath, PreparationText::secondsOf(step));
@@ -287,9 +286,9 @@ void PreparationView::sayStep()
 {
     // The step's word is the screen's name, which a reader says as it
     // changes; the instruction is said once each step, while shown.
-    if (m_context.snapshot || !isVisible() || !m_run || !m_run->preparing())
+    if (m_context.snapshot || !isVisible() || !m_run.preparing())
         return;
-    const Preparation step = m_run->preparing()->step;
+    const Preparation step = m_run.preparing()->step;
     if (m_said == step)
         return;
     const bool first = !m_said.has_value();
@@ -342,12 +341,10 @@ void PreparationView::keyPressEvent(QKeyEvent *event)
 
 void PreparationView::skip()
 {
-    if (m_run)
-        m_run->skipPreparation();
+    m_run.skipPreparation();
 }
 
 void PreparationView::cancel()
 {
-    if (m_run)
-        m_run->cancelPreparation();
+    m_run.cancelPreparation();
 }

@@ -25,7 +25,7 @@ class PreparationView : public QWidget
 {
     Q_OBJECT
 public:
-    PreparationView(const ViewContext &context, QWidget *parent = nullptr);
+    PreparationView(RunModel &run, const ViewContext &context, QWidget *parent = nullptr);
 
     // The step shown (none once the model's preparation is over).
     std::optional<Preparation> step() const { return m_step; }
@@ -47,7 +47,7 @@ private:
     void cancel();
 
     ViewContext m_context;
-    RunModel *m_run;
+    RunModel &m_run;
     std::optional<Preparation> m_step;
     std::optional<Preparation> m_said; // the step last told, while shown
     StepWord *m_word = nullptr;

@@ -7,9 +7,9 @@
 
 #include <QVBoxLayout>
 
-RoundsDwellList::RoundsDwellList(const ViewContext &context, QWidget *parent)
+RoundsDwellList::RoundsDwellList(RunModel &run, QWidget *parent)
     : QWidget(parent)
-    , m_run(RunModel::of(context.model))
+    , m_run(run)
     , m_heading(TextBlock::label(QString(), Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::ink}))
     , m_question(TextBlock::label(QString(), Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::inkSoft}))
     , m_buttons(new QWidget)
@@ -32,16 +32,13 @@ RoundsDwellList::RoundsDwellList(const ViewContext &context, QWidget *parent)
     column->addWidget(m_question);
     column->addWidget(m_buttons);
 
-    if (m_run)
-        connect(m_run, &RunModel::changed, this, &RoundsDwellList::refresh);
+    connect(&m_run, &RunModel::changed, this, &RoundsDwellList::refresh);
     refresh();
 }
 
 void RoundsDwellList::refresh()
 {
-    if (!m_run)
-        return;
-    const DwellChoices choices = DwellChoices::of(*m_run);
+    const DwellChoices choices = DwellChoices::of(m_run);
     m_heading->setText(choices.heading);
     m_question->setText(choices.question.value_or(QString()));
     m_question->setVisible(choices.question.has_value());
@@ -63,10 +60,7 @@ void RoundsDwellList::rebuild(const QStringList &titles)
     for (const QString &title : titles) {
         auto *button = new DwellButton(title, m_buttons);
         m_buttonList << button;
-        connect(button, &QAbstractButton::clicked, this, [this, title] {
-            if (m_run)
-                m_run->dwell(title);
-        });
+        connect(button, &QAbstractButton::clicked, this, [this, title] { m_run.dwell(title); });
         m_buttonsLayout->addWidget(button, 0, Qt::AlignHCenter);
     }
     m_buttons->setVisible(!titles.isEmpty());

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "views/ink/ViewContext.h"
-
 #include <QStringList>
 #include <QWidget>
 
@@ -18,7 +16,7 @@ class RoundsDwellList : public QWidget
 {
     Q_OBJECT
 public:
-    RoundsDwellList(const ViewContext &context, QWidget *parent = nullptr);
+    explicit RoundsDwellList(RunModel &run, QWidget *parent = nullptr);
 
     // The titles offered, in the order of their buttons.
     QStringList titles() const { return m_titles; }
@@ -28,7 +26,7 @@ public:
 private:
     void rebuild(const QStringList &titles);
 
-    RunModel *m_run;
+    RunModel &m_run;
     TextBlock *m_heading;
     TextBlock *m_question;
     QWidget *m_buttons;

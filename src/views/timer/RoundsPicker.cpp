@@ -19,9 +19,9 @@ constexpr int kBarMargin = 16;
 constexpr int kBarSpacing = 10;
 } // namespace
 
-RoundsPicker::RoundsPicker(const ViewContext &context, QWidget *parent)
+RoundsPicker::RoundsPicker(RunModel &run, const ViewContext &context, QWidget *parent)
     : QWidget(parent)
-    , m_run(RunModel::of(context.model))
+    , m_run(run)
 {
     setObjectName(QStringLiteral("timer.roundsPicker"));
     auto *column = new QVBoxLayout(this);
@@ -50,7 +50,7 @@ RoundsPicker::RoundsPicker(const ViewContext &context, QWidget *parent)
     m_empty->setObjectName(QStringLiteral("timer.roundsPicker.empty"));
     column->addWidget(m_empty);
 
-    m_list = new TaskChooserView(context, TaskChooserView::Look::rounds, 300 * Kiv::scale(), this);
+    m_list = new TaskChooserView(run, context, TaskChooserView::Look::rounds, 300 * Kiv::scale(), this);
     m_list->setObjectName(QStringLiteral("timer.roundsPicker.list"));
     m_list->setAccessibleName(L(QStringLiteral("どれを回りますか")));
     m_list->setPositions([this](const QString &title) { return m_choice.position(title); });
@@ -135,8 +135,7 @@ void RoundsPicker::confirm()
 {
     if (!m_choice.canConfirm())
         return;
-    if (m_run)
-        m_choice.confirm(*m_run);
+    m_choice.confirm(m_run);
     emit dismissRequested();
 }
 

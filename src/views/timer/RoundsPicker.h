@@ -24,7 +24,7 @@ class RoundsPicker : public QWidget
 {
     Q_OBJECT
 public:
-    RoundsPicker(const ViewContext &context, QWidget *parent = nullptr);
+    RoundsPicker(RunModel &run, const ViewContext &context, QWidget *parent = nullptr);
 
     const RoundsChoice &choice() const { return m_choice; }
     TaskChooserView *list() const { return m_list; }
@@ -44,7 +44,7 @@ private:
     // under it, else under each other.
     void fitBar();
 
-    RunModel *m_run;
+    RunModel &m_run;
     RoundsChoice m_choice;
     QWidget *m_empty = nullptr;
     TaskChooserView *m_list = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/Kiv.h"
 #include "core/L.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/ReadingOrder.h"
 #include "views/ink/RhythmView.h"
 #include "views/ink/TextBlock.h"
@@ -17,7 +18,7 @@
 
 using namespace ColumnRow;
 
-RunningColumn::RunningColumn(const ViewContext &context, QWidget *parent)
+RunningColumn::RunningColumn(RunModel &run, const ViewContext &context, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("timer.column"));
@@ -26,9 +27,9 @@ RunningColumn::RunningColumn(const ViewContext &context, QWidget *parent)
     column->setSpacing(0);
     m_face = new TimerFace(this);
     column->addWidget(m_face);
-    makeRoundsLine(context);
+    makeRoundsLine(run, context);
     column->addWidget(m_roundsLine);
-    makeAsides(context);
+    makeAsides(run, context);
     column->addWidget(m_isshinRow);
     column->addWidget(m_rhythmRow);
     m_controls = new TimerControls(this, column);
@@ -40,7 +41,7 @@ RunningColumn::RunningColumn(const ViewContext &context, QWidget *parent)
                     c.encoreButtonRow()->layout(), c.encoreLineRow()->layout()};
 }
 
-void RunningColumn::makeRoundsLine(const ViewContext &context)
+void RunningColumn::makeRoundsLine(RunModel &run, const ViewContext &context)
 {
     // The next task and the stay button in a rounds walk, else the round's
     // title field.
@@ -52,18 +53,18 @@ void RunningColumn::makeRoundsLine(const ViewContext &context)
     auto *nextLayout = new QVBoxLayout(m_next);
     nextLayout->setContentsMargins(0, 0, 0, 0);
     nextLayout->setSpacing(14);
-    nextLayout->addWidget(new NextRoundLine(context, m_next));
-    m_stay = new StayButton(context, m_next);
+    nextLayout->addWidget(new NextRoundLine(run, m_next));
+    m_stay = new StayButton(run, m_next);
     nextLayout->addWidget(m_stay, 0, Qt::AlignHCenter);
-    m_titleField = new TaskTitleField(context, L(QStringLiteral("いま、何に向かうか")), false, m_roundsLine);
+    m_titleField = new TaskTitleField(run, context, L(QStringLiteral("いま、何に向かうか")), false, m_roundsLine);
     roundsLayout->addWidget(m_next);
     roundsLayout->addWidget(m_titleField);
 }
 
-void RunningColumn::makeAsides(const ViewContext &context)
+void RunningColumn::makeAsides(RunModel &run, const ViewContext &context)
 {
     // The card of the present moment's mind, shown during focus.
-    m_isshin = new IsshinView(context);
+    m_isshin = new IsshinView(run, context);
     m_isshinRow = centred(m_isshin, kGaps[atIsshin], this);
     // Clear of the window's edges by the screen's margin: a long line
     // wraps within the column, never against the edge.
@@ -77,6 +78,13 @@ void RunningColumn::makeAsides(const ViewContext &context)
 void RunningColumn::show(const TimerViewState &s, const TimerViewState &kept, const TimerViewState::Inputs &inputs,
                          const RunModel::Now &now)
 {
+    // The column is a group named by the phase and the mode ("Savor ·
+    // Shōza"): a reader names it as the keyboard comes into it, so the
+    // round's begin is said before the control the keyboard is handed to
+    // as the preparation ends (the pause button).
+    const QString name = s.modeName ? s.title + QStringLiteral(" · ") + *s.modeName : s.title;
+    if (accessibleName() != name)
+        InkAccessible::setGroup(this, name);
     m_face->place(s.face, s.largeClock, m_face->placedGone());
     m_face->setInputs(now.progress, now.phase, now.state == RunState::running);
     m_face->setSeconds(now.remaining);

@@ -26,7 +26,7 @@ class RunningColumn : public QWidget
 {
     Q_OBJECT
 public:
-    explicit RunningColumn(const ViewContext &context, QWidget *parent = nullptr);
+    RunningColumn(RunModel &run, const ViewContext &context, QWidget *parent = nullptr);
 
     // The look `s` of the run at `now`; `kept` is the paused look, whose
     // panel's room is kept in every state of the phase.
@@ -50,8 +50,8 @@ public:
     StayButton *stay() const { return m_stay; }
 
 private:
-    void makeRoundsLine(const ViewContext &context);
-    void makeAsides(const ViewContext &context);
+    void makeRoundsLine(RunModel &run, const ViewContext &context);
+    void makeAsides(RunModel &run, const ViewContext &context);
     // Shows or hides the rows that a look wants and the layout leaves.
     void showRows();
     void showStrip(const std::optional<RhythmPlan> &strip);

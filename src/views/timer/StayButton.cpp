@@ -3,27 +3,24 @@
 #include "model/RunModel.h"
 #include "views/timer/TimerViewState.h"
 
-StayButton::StayButton(const ViewContext &context, QWidget *parent)
+StayButton::StayButton(RunModel &run, QWidget *parent)
     : DwellButton(QString(), parent)
-    , m_run(RunModel::of(context.model))
+    , m_run(run)
 {
     setObjectName(QStringLiteral("timer.stayButton"));
     connect(this, &QAbstractButton::clicked, this, [this] {
         // A copy: the dwell stops the run, which refreshes this button.
         const QString title = m_title;
-        if (!title.isEmpty() && m_run)
-            m_run->stay(title);
+        if (!title.isEmpty())
+            m_run.stay(title);
     });
-    if (m_run)
-        connect(m_run, &RunModel::changed, this, &StayButton::refresh);
+    connect(&m_run, &RunModel::changed, this, &StayButton::refresh);
     refresh();
 }
 
 void StayButton::refresh()
 {
-    if (!m_run)
-        return;
-    const TimerViewState state = TimerViewState::of(*m_run);
+    const TimerViewState state = TimerViewState::of(m_run);
     m_title = state.stayTitle.value_or(QString());
     setText(state.stayLabel);
     setToolTip(state.stayToolTip);

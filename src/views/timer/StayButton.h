@@ -1,6 +1,5 @@
 #pragma once
 
-#include "views/ink/ViewContext.h"
 #include "views/timer/DwellButton.h"
 
 class RunModel;
@@ -13,7 +12,7 @@ class StayButton : public DwellButton
 {
     Q_OBJECT
 public:
-    StayButton(const ViewContext &context, QWidget *parent = nullptr);
+    explicit StayButton(RunModel &run, QWidget *parent = nullptr);
 
     // The title it stays with (empty while not offered).
     QString title() const { return m_title; }
@@ -21,6 +20,6 @@ public:
     void refresh();
 
 private:
-    RunModel *m_run;
+    RunModel &m_run;
     QString m_title;
 };

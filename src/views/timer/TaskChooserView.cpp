@@ -179,9 +179,10 @@ private:
     TaskChooserView *m_view;
 };
 
-TaskChooserView::TaskChooserView(const ViewContext &context, Look look, double maxHeight, QWidget *parent)
+TaskChooserView::TaskChooserView(RunModel &run, const ViewContext &context, Look look, double maxHeight,
+                                 QWidget *parent)
     : QListView(parent)
-    , m_run(RunModel::of(context.model))
+    , m_run(run)
     , m_look(look)
     , m_maxHeight(maxHeight)
     , m_model(new QStandardItemModel(this))
@@ -240,14 +241,13 @@ void TaskChooserView::setList(const TaskChooserList &list)
 void TaskChooserView::followRun(QWidget *empty)
 {
     m_empty = empty;
-    if (m_run)
-        connect(m_run, &RunModel::changed, this, &TaskChooserView::refreshFromRun);
+    connect(&m_run, &RunModel::changed, this, &TaskChooserView::refreshFromRun);
     refreshFromRun();
 }
 
 void TaskChooserView::refreshFromRun()
 {
-    const TaskChooserList lists = m_run ? TaskChooserList::of(*m_run) : TaskChooserList();
+    const TaskChooserList lists = TaskChooserList::of(m_run);
     if (m_followed && lists == m_list)
         return;
     m_followed = true;
@@ -289,7 +289,7 @@ void TaskChooserView::rebuild()
     QList<std::optional<QString>> notes;
     notes.reserve(rows.size());
     for (const TaskChooserList::Row &row : rows)
-        notes << (row.kind == TaskChooserList::Row::Kind::task && m_run ? m_run->pickerNote(row.item) : std::nullopt);
+        notes << (row.kind == TaskChooserList::Row::Kind::task ? m_run.pickerNote(row.item) : std::nullopt);
     const int current = currentIndex().row();
     m_rows = rows;
     m_notes = notes;

@@ -30,7 +30,7 @@ class TaskChooserView : public QListView
 public:
     enum class Look { picker, rounds };
 
-    TaskChooserView(const ViewContext &context, Look look, double maxHeight, QWidget *parent = nullptr);
+    TaskChooserView(RunModel &run, const ViewContext &context, Look look, double maxHeight, QWidget *parent = nullptr);
 
     // Lays the rows out again from the lists (the fold keeps its state).
     void setList(const TaskChooserList &list);
@@ -85,7 +85,7 @@ private:
     double contentHeight() const;
     QMargins padding() const;
 
-    RunModel *m_run;
+    RunModel &m_run;
     Look m_look;
     double m_maxHeight;
     TaskChooserList m_list;

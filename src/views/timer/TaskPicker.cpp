@@ -31,9 +31,9 @@ protected:
 
 } // namespace
 
-TaskPicker::TaskPicker(const ViewContext &context, QWidget *parent)
+TaskPicker::TaskPicker(RunModel &run, const ViewContext &context, QWidget *parent)
     : QWidget(parent)
-    , m_run(RunModel::of(context.model))
+    , m_run(run)
 {
     setObjectName(QStringLiteral("timer.taskPicker"));
     setFixedWidth(int(std::round(268 * Kiv::scale())));
@@ -60,13 +60,12 @@ TaskPicker::TaskPicker(const ViewContext &context, QWidget *parent)
     }
     column->addWidget(m_empty);
 
-    m_list = new TaskChooserView(context, TaskChooserView::Look::picker, 240 * Kiv::scale(), this);
+    m_list = new TaskChooserView(run, context, TaskChooserView::Look::picker, 240 * Kiv::scale(), this);
     m_list->setObjectName(QStringLiteral("timer.taskPicker.list"));
     m_list->setAccessibleName(L(QStringLiteral("何に向かうかを選ぶ")));
     column->addWidget(m_list);
     connect(m_list, &TaskChooserView::chosen, this, [this](const TodoItem &item) {
-        if (m_run)
-            m_run->take(item);
+        m_run.take(item);
         emit dismissRequested();
     });
 
@@ -90,8 +89,7 @@ TaskPicker::TaskPicker(const ViewContext &context, QWidget *parent)
 void TaskPicker::openTasks()
 {
     emit dismissRequested();
-    if (m_run)
-        m_run->showTasks();
+    m_run.showTasks();
 }
 
 void TaskPicker::paintEvent(QPaintEvent *)

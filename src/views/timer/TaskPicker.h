@@ -19,7 +19,7 @@ class TaskPicker : public QWidget
 {
     Q_OBJECT
 public:
-    TaskPicker(const ViewContext &context, QWidget *parent = nullptr);
+    TaskPicker(RunModel &run, const ViewContext &context, QWidget *parent = nullptr);
 
     TaskChooserView *list() const { return m_list; }
 
@@ -33,7 +33,7 @@ protected:
 private:
     void openTasks();
 
-    RunModel *m_run;
+    RunModel &m_run;
     QWidget *m_empty = nullptr;
     TaskChooserView *m_list = nullptr;
     InkButton *m_footer = nullptr;

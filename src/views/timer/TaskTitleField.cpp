@@ -79,11 +79,11 @@ private:
     Animation m_fade;
 };
 
-TaskTitleField::TaskTitleField(const ViewContext &context, const QString &placeholder, bool focusOnAppear,
-                               QWidget *parent)
+TaskTitleField::TaskTitleField(RunModel &run, const ViewContext &context, const QString &placeholder,
+                               bool focusOnAppear, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
-    , m_run(RunModel::of(context.model))
+    , m_run(run)
     , m_placeholder(placeholder)
     , m_focusOnAppear(focusOnAppear)
 {
@@ -115,10 +115,7 @@ TaskTitleField::TaskTitleField(const ViewContext &context, const QString &placeh
         // Every change of the text is the user's, typed or given through
         // the accessible text interface (dictation, voice control); a
         // change from the engine's title finds it set already.
-        connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
-            if (m_run)
-                m_run->setTaskTitle(text);
-        });
+        connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &text) { m_run.setTaskTitle(text); });
         connect(m_edit, &QLineEdit::returnPressed, this, [this] { m_edit->clearFocus(); });
     }
 
@@ -135,8 +132,7 @@ TaskTitleField::TaskTitleField(const ViewContext &context, const QString &placeh
     m_underline = new Underline(this);
     column->addWidget(m_underline);
 
-    if (m_run)
-        connect(m_run, &RunModel::changed, this, &TaskTitleField::refresh);
+    connect(&m_run, &RunModel::changed, this, &TaskTitleField::refresh);
     refresh();
 }
 
@@ -157,14 +153,14 @@ bool TaskTitleField::showsLinkDot() const
 
 void TaskTitleField::refresh()
 {
-    const QString title = m_run ? m_run->now().taskTitle : QString();
+    const QString title = m_run.now().taskTitle;
     if (m_edit && m_edit->text() != title)
         m_edit->setText(title);
     if (m_still) {
         m_still->setText(title.isEmpty() ? m_placeholder : title);
         m_still->setTone(title.isEmpty() ? Tone{Kiv::Colour::inkFaint} : Tone{Kiv::Colour::ink});
     }
-    const std::optional<TodoItem> linked = m_run ? m_run->linkedTask() : std::nullopt;
+    const std::optional<TodoItem> linked = m_run.linkedTask();
     m_dot->setShown(linked.has_value());
     m_dot->setToolTip(linked ? L(QStringLiteral("「{0}」に積まれます"), linked->title) : QString());
 }
@@ -176,7 +172,7 @@ void TaskTitleField::openPicker()
     if (m_popover)
         return;
     m_popover = new Popover(m_list);
-    auto *picker = new TaskPicker(m_context, m_popover);
+    auto *picker = new TaskPicker(m_run, m_context, m_popover);
     m_popover->setContent(picker);
     Popover *popover = m_popover;
     connect(picker, &TaskPicker::dismissRequested, popover, &QWidget::close);

@@ -23,7 +23,7 @@ class TaskTitleField : public QWidget
 {
     Q_OBJECT
 public:
-    TaskTitleField(const ViewContext &context, const QString &placeholder, bool focusOnAppear,
+    TaskTitleField(RunModel &run, const ViewContext &context, const QString &placeholder, bool focusOnAppear,
                    QWidget *parent = nullptr);
 
     PlainLineEdit *edit() const { return m_edit; }
@@ -47,7 +47,7 @@ private:
     class Underline;
 
     ViewContext m_context;
-    RunModel *m_run;
+    RunModel &m_run;
     QString m_placeholder;
     bool m_focusOnAppear;
     bool m_focusedOnce = false;

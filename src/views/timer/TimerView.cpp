@@ -29,15 +29,15 @@
 #include <QVBoxLayout>
 #include <utility>
 
-TimerView::TimerView(const ViewContext &context, QWidget *parent)
+TimerView::TimerView(RunModel &run, const ViewContext &context, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
-    , m_run(RunModel::of(context.model))
+    , m_run(run)
 {
     setObjectName(QStringLiteral("timer.running"));
     m_header = new TimerHeader(this);
-    m_column = new RunningColumn(context, this);
-    m_completion = new CompletionView(context, this);
+    m_column = new RunningColumn(run, context, this);
+    m_completion = new CompletionView(run, this);
     // A new phase dissolves the whole screen from its old look into the new.
     m_screenFade = new Crossfade(this, Crossfade::Kind::blended);
     makeBody();
@@ -46,8 +46,7 @@ TimerView::TimerView(const ViewContext &context, QWidget *parent)
         if (isVisible() && !window()->isMinimized())
             reportClockInSight(true);
     });
-    if (RunModel *run = m_run)
-        connectRun(run);
+    connectRun();
     refresh();
 }
 
@@ -103,8 +102,9 @@ void TimerView::makeBody()
     m_fit.emplace(TimerFit::Screen{this, body, m_scroll, m_header, m_foot, topGap, bottomGap, m_column, m_completion});
 }
 
-void TimerView::connectRun(RunModel *run)
+void TimerView::connectRun()
 {
+    RunModel *run = &m_run;
     TimerControls *controls = m_column->controls();
     connect(m_header->back(), &QAbstractButton::clicked, run, &RunModel::stop);
     controls->connectTo(run);
@@ -180,8 +180,6 @@ void TimerView::hideEvent(QHideEvent *event)
 
 void TimerView::reportClockInSight(bool inSight)
 {
-    if (!m_run)
-        return;
     // The digits show whole seconds; a face that draws its own frames needs
     // no finer ticks than they do.
     const std::optional<TimerViewState::Face> placed = m_column->face()->placedFace();
@@ -191,21 +189,19 @@ void TimerView::reportClockInSight(bool inSight)
     // through a coarser cadence on the way.
     const Viewer now = ownFrames ? Viewer::timerScreenSeconds : Viewer::timerScreen;
     const Viewer other = ownFrames ? Viewer::timerScreen : Viewer::timerScreenSeconds;
-    m_run->setClockInSight(now, inSight);
-    m_run->setClockInSight(other, false);
+    m_run.setClockInSight(now, inSight);
+    m_run.setClockInSight(other, false);
 }
 
 void TimerView::followClock()
 {
-    if (!m_run)
-        return;
     if (!isVisible() || window()->isMinimized() || !m_refreshed || m_stale || !m_column->face()->placedFace()) {
         refresh();
         return;
     }
     if (!m_column->isVisibleTo(this))
         return;
-    m_column->followClock(m_run->tick());
+    m_column->followClock(m_run.tick());
 }
 
 void TimerView::refresh()
@@ -266,8 +262,6 @@ void TimerView::takeFades(const RunModel::Now &now, bool moves)
 
 void TimerView::showState()
 {
-    if (!m_run)
-        return;
     // Hidden (or in a minimised window), it waits for the next showing; the
     // engine changes a few times a second while a phase runs.
     if ((!isVisible() || window()->isMinimized()) && m_refreshed) {
@@ -277,7 +271,7 @@ void TimerView::showState()
     // Shown again after changes it did not see: the new look at once.
     const bool moves = !m_stale;
     m_stale = false;
-    const RunModel &run = *m_run;
+    const RunModel &run = m_run;
     const RunModel::Now now = run.now();
     const TimerViewState::Inputs inputs = TimerViewState::Inputs::of(run);
     const TimerViewState s = TimerViewState::of(inputs);

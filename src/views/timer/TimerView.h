@@ -28,7 +28,7 @@ class TimerView : public QWidget
 {
     Q_OBJECT
 public:
-    TimerView(const ViewContext &context, QWidget *parent = nullptr);
+    TimerView(RunModel &run, const ViewContext &context, QWidget *parent = nullptr);
 
     // The ambience picker at the foot of the screen (the shell's widget);
     // replaces one given before.
@@ -54,7 +54,7 @@ protected:
 private:
     // The screen's body in its scroll area (alone in a still picture).
     void makeBody();
-    void connectRun(RunModel *run);
+    void connectRun();
     // Tells the model whether the clock is in sight, and how finely.
     void reportClockInSight(bool inSight);
     // Takes the old look before a new phase or state shows, for the fade.
@@ -63,7 +63,7 @@ private:
     void showState();
 
     ViewContext m_context;
-    RunModel *m_run;
+    RunModel &m_run;
     bool m_stale = false;
     bool m_refreshed = false;
     // A fade taken by showState, played once the new look is laid out.

@@ -44,7 +44,6 @@ struct DailyViewTest : ViewTest
         if (!model)
             model = &rig->build();
         ViewContext context;
-        context.model = model;
         context.snapshot = snapshot;
         view = std::make_unique<DailyView>(model->practices(), context);
         view->resize(420, 640);
@@ -399,7 +398,6 @@ TEST_F(DailyViewTest, DayChipsPlaceThePracticeOnTodayTomorrowAndItsOtherDay)
     TodoItem foreign = sit;
     foreign.ref.source = QStringLiteral("elsewhere");
     ViewContext context;
-    context.model = model;
     PracticeShelfModel::Card strange;
     strange.item = foreign;
     DailyCard stranger(model->practices(), context, strange);
@@ -466,7 +464,6 @@ TEST_F(DailyViewTest, Pictures)
                 const StillPicture::Setting setting{a, scale, japanese, 1.0};
                 StillPicture::Applied applied(setting);
                 ViewContext context;
-                context.model = model;
                 context.snapshot = true;
                 DailyView still(model->practices(), context);
                 still.setPalette(Kiv::palette(a));
@@ -481,7 +478,7 @@ TEST_F(DailyViewTest, Pictures)
     rig->plans().placeOnDay(*sitting, ModelRigs::at(5, 9));
     rig->plans().placeOnDay(*sitting, ModelRigs::at(9, 9));
     PracticeShelfModel::Card sitCard;
-    for (const PracticeShelfModel::Card &c : PracticeShelfModel::of(model)->shelf().everyDay)
+    for (const PracticeShelfModel::Card &c : model->practices().shelf().everyDay)
         if (c.item.ref == sit.ref)
             sitCard = c;
     for (bool japanese : {true, false})
@@ -489,7 +486,6 @@ TEST_F(DailyViewTest, Pictures)
             const StillPicture::Setting setting{a, 1.0, japanese, 1.0};
             StillPicture::Applied applied(setting);
             ViewContext context;
-            context.model = model;
             context.snapshot = true;
             DailyCardPanel panel(model->practices(), context, sitCard);
             panel.setPalette(Kiv::palette(a));
@@ -509,7 +505,6 @@ TEST_F(DailyViewTest, Pictures)
         rig->hub->deleteTask(i.ref);
     StillPicture::Applied applied({A::light, 1.0, true, 1.0});
     ViewContext context;
-    context.model = model;
     context.snapshot = true;
     DailyView still(model->practices(), context);
     still.resize(420, 560);

@@ -48,7 +48,6 @@ struct SweepFixture : ViewTest
         if (model->sweep().sweeping())
             quiet = model->sweep().sweeping()->targets;
         ViewContext context;
-        context.model = model;
         context.snapshot = snapshot;
         view = std::make_unique<SweepView>(model->sweep(), context);
         view->resize(520, 760);

@@ -61,7 +61,6 @@ TEST_F(SweepPicturesTest, EveryStep)
                 for (const auto &s : steps) {
                     model->sweep().setSweeping(Sweeping{s.step, targets});
                     ViewContext context;
-                    context.model = model;
                     context.snapshot = true;
                     SweepView still(model->sweep(), context);
                     still.setPalette(Kiv::palette(a));

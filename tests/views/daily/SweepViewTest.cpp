@@ -205,7 +205,6 @@ TEST_F(SweepViewTest, TheLookBackShowsWordsAndTitlesOnlyWhenThereAreAny)
     round(QStringLiteral("letters"), 15, 75);
     round(QStringLiteral("garden"), 16, 25);
     ViewContext context;
-    context.model = model;
     view = std::make_unique<SweepView>(model->sweep(), context);
     view->resize(520, 760);
     view->show();

@@ -44,7 +44,6 @@ struct DayFixture : ViewTest
         if (!model)
             model = &rig->build();
         ViewContext context;
-        context.model = model;
         context.desktop = &desk;
         context.snapshot = snapshot;
         view = std::make_unique<DayView>(model->dayPage(), model->sweep(), model->sanshin(), context);

@@ -56,7 +56,6 @@ TEST_F(DayPicturesTest, Pictures)
                 StillPicture::Applied applied(setting);
                 for (int width : {440, 600}) {
                     ViewContext context;
-                    context.model = model;
                     context.snapshot = true;
                     DayView still(model->dayPage(), model->sweep(), model->sanshin(), context);
                     ThemeBinding::applyTo(&still);

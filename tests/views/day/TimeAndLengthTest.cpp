@@ -1,5 +1,7 @@
 #include "views/ViewTest.h"
 
+#include "support/ReaderEvents.h"
+
 #include "views/day/MinuteField.h"
 #include "views/day/TimeAndLength.h"
 #include "views/ink/InkButton.h"
@@ -73,3 +75,38 @@ TEST_F(TimeAndLengthTest, TheEndOfTheDayReads24AndTheControlsClampAtTheBound)
 }
 
 } // namespace
+
+// Moving a time with the arrows is told as the whole span: each time field
+// is described by the summary, told once for each change.
+TEST_F(TimeAndLengthTest, AnArrowOnATimeTellsTheSummaryAsItsDescription)
+{
+    ReaderEvents reader;
+    if (!ReaderEvents::available())
+        GTEST_SKIP() << "no accessibility on this platform";
+    TimeAndLength &chooser = *owned;
+    chooser.set(1415, 20, 1440);
+    chooser.resize(400, 200);
+    chooser.show();
+    QCoreApplication::processEvents();
+    const struct
+    {
+        const char *field;
+        Qt::Key key;
+        QString summary;
+    } cases[] = {
+        {"start", Qt::Key_Down, QStringLiteral("23:30 〜 23:50 ・ 20分")},
+        {"start", Qt::Key_Up, QStringLiteral("23:35 〜 23:55 ・ 20分")},
+        {"end", Qt::Key_Down, QStringLiteral("23:35 〜 23:50 ・ 15分")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        auto *field = find<MinuteField>(QString::fromLatin1(c.field));
+        field->setFocus();
+        reader.clear();
+        QTest::keyClick(field, c.key);
+        EXPECT_EQ(find<TextBlock>(QStringLiteral("summary"))->text(), c.summary);
+        for (const char *either : {"start", "end"})
+            EXPECT_EQ(find<MinuteField>(QString::fromLatin1(either))->accessibleDescription(), c.summary);
+        EXPECT_EQ(reader.of(field, QAccessible::DescriptionChanged).size(), 1);
+    }
+}

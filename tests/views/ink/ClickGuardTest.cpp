@@ -2,6 +2,7 @@
 // (a double click): the control that took the first one's place is not
 // pressed by the second.
 #include "platform/fakes/FakeClock.h"
+#include "support/StampedClicks.h"
 #include "views/ViewTest.h"
 #include "views/ink/ClickGuard.h"
 
@@ -88,37 +89,19 @@ INSTANTIATE_TEST_SUITE_P(Controls, ClickGuardTest, ::testing::Values(Takes::appe
 // Clicks sent with times of their own, as the desktop stamps them.
 struct TimedClicks : ViewTest
 {
-    int t = 0;
+    StampedClicks clicks;
 
     void SetUp() override
     {
         ViewTest::SetUp();
         ClickGuard::install();
     }
-    void TearDown() override
-    {
-        QTest::lastMouseTimestamp = t + 10000;
-        ViewTest::TearDown();
-    }
     // Starts the clicks' times after every click before.
-    void startTimes() { t = QTest::lastMouseTimestamp + 10000; }
-
-    // A press and its release 40 ms later at `global`, `after` ms after the
-    // last release, sent as the desktop sends them: to the open popup,
-    // which holds the pointer, else to the window under the pointer.
+    void startTimes() { clicks.restart(); }
+    // A press `after` ms after the last release, its release 40 ms later.
     void click(const QPoint &global, int after)
     {
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            t += type == QEvent::MouseButtonPress ? after : 40;
-            QWidget *target = QApplication::activePopupWidget();
-            if (!target)
-                target = QApplication::topLevelAt(global);
-            ASSERT_TRUE(target);
-            const bool press = type == QEvent::MouseButtonPress;
-            qt_handleMouseEvent(target->windowHandle(), target->mapFromGlobal(global), global,
-                                press ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton, type, Qt::NoModifier, t);
-            QCoreApplication::processEvents();
-        }
+        clicks.click(global, after, [] { QCoreApplication::processEvents(); });
     }
     static int interval() { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
 };
@@ -252,7 +235,7 @@ TEST_F(PageAfterClickTest, AStartThatAClickBroughtUpTakesNoPressForASlowDoubleCl
         open->show();
         start->hide();
         QObject::disconnect(open, nullptr, nullptr, nullptr);
-        t += 2000;
+        clicks.wait(2000);
         openInto(start);
         QSignalSpy starts(start, &QPushButton::clicked);
         // The first click's release was 40 ms after its press.

@@ -7,6 +7,7 @@
 #include "views/ink/GuardMoment.h"
 #include "views/ink/KeyGuard.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -105,6 +106,32 @@ TEST_F(KeyGuardTest, AControlThatBeginsOrEndsNothingIsNotHeldBack)
     KeyGuard::moveFocus(before);
     QTest::keyClick(before, Qt::Key_Space);
     EXPECT_EQ(presses.size(), 1);
+}
+
+// With a screen reader, its bridge (AT-SPI) takes each key the desktop
+// hands the window and posts a copy back to the window once the reader has
+// seen it, no longer marked as the desktop's; the window hands it on to the
+// focused control. Such a key is the user's: held back from the control the
+// program just moved to, taken once the moment is over.
+TEST_F(KeyGuardTest, AKeyAReadersBridgeHandsBackIsHeldTheSame)
+{
+    QSignalSpy presses(moved, &QPushButton::clicked);
+    const auto bridgeHandsBack = [this] {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(window.windowHandle(),
+                                        new QKeyEvent(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
+        QCoreApplication::processEvents();
+    };
+    clock.advance(60000); // long after any key the guard has seen
+    KeyGuard::moveFocus(moved);
+    ASSERT_TRUE(moved->hasFocus());
+    clock.advance(100);
+    bridgeHandsBack();
+    EXPECT_EQ(presses.size(), 0) << "a key just after the move pressed the control";
+    EXPECT_FALSE(moved->isDown());
+    clock.advance(moment());
+    bridgeHandsBack();
+    EXPECT_EQ(presses.size(), 1) << "the key once the moment is over";
 }
 
 } // namespace

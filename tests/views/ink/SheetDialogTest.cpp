@@ -1,12 +1,14 @@
 // A sheet is drawn inside the window it belongs to, over the page shaded
 // behind it, and is what the window answers to while it is up.
 #include "views/ViewTest.h"
+#include "views/ink/FocusRing.h"
 #include "views/ink/SheetDialog.h"
 #include "views/ink/SheetFit.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -172,6 +174,30 @@ TEST_F(SheetDialogTest, EscapeAndCtrlWCloseItAsARejection)
         sheet->open();
         settle();
     }
+}
+
+// Closed from the keyboard, the sheet hands the keyboard back to what opened
+// it as a move of the program's, so its focus ring shows again for a
+// keyboard user though it went when the sheet took the keyboard.
+TEST_F(SheetDialogTest, TheOpenerGetsTheKeyboardBackWithItsRing)
+{
+    struct FocusReasons : QObject
+    {
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::FocusIn)
+                reasons << static_cast<QFocusEvent *>(event)->reason();
+            return false;
+        }
+        QList<Qt::FocusReason> reasons;
+    } watch;
+    field->installEventFilter(&watch);
+    FocusRing::watch();
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(field->hasFocus());
+    ASSERT_EQ(watch.reasons.size(), 1);
+    const QFocusEvent back(QEvent::FocusIn, watch.reasons.constFirst());
+    EXPECT_TRUE(FocusRing::shows(&back, false));
 }
 
 TEST_F(SheetDialogTest, AReaderFindsADialogNamedByItsTitle)

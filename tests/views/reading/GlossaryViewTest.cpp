@@ -62,12 +62,12 @@ TEST_F(GlossaryViewTest, RowsUnfoldTheirDetailByPointerAndKeyboard)
 // As a still picture every row is laid out without a scroll view; in use
 // the page scrolls. In English a row shows the English term with the
 // Japanese word in the reading's place. At text scale 1.5 the page asks for
-// 570 × 630.
+// 630 in height, and no more than its least width at any text size.
 TEST_F(GlossaryViewTest, StillPictureLaysOutEveryRowAndEnglishShowsTheWord)
 {
     Lang::setForTesting(false);
     const QList<Glossary::Section> table = Glossary::build();
-    GlossaryView still(ViewContext{nullptr, true, std::nullopt}, table);
+    GlossaryView still(ViewContext{true, std::nullopt}, table);
     EXPECT_EQ(still.findChild<QScrollArea *>(), nullptr);
     ASSERT_TRUE(still.hasHeightForWidth());
     still.resize(440, still.heightForWidth(440));
@@ -85,7 +85,58 @@ TEST_F(GlossaryViewTest, StillPictureLaysOutEveryRowAndEnglishShowsTheWord)
 
     Kiv::setScale(1.5);
     GlossaryView large(ViewContext{}, table);
-    EXPECT_EQ(large.minimumSize(), QSize(570, 630));
+    EXPECT_EQ(large.minimumSize(), QSize(GlossaryView::kLeastWidth, 630));
+}
+
+// A tiling desktop gives the window a tile narrower than it asks for (a
+// third of the screen beside the timer and History): the page takes the
+// tile's width and reads whole in it at every text size, in both languages
+// — every text wraps inside the page, none is cut.
+TEST_F(GlossaryViewTest, TheGlossaryInANarrowTileReadsWhole)
+{
+    for (const bool japanese : {false, true}) {
+        for (const double scale : {1.0, 1.5, 1.6}) {
+            for (const int tile : {GlossaryView::kLeastWidth, 320, 400, 534}) {
+                SCOPED_TRACE(QStringLiteral("%1, scale %2, tile %3")
+                                 .arg(japanese ? "ja" : "en")
+                                 .arg(scale)
+                                 .arg(tile)
+                                 .toStdString());
+                Lang::setForTesting(japanese);
+                Kiv::setScale(scale);
+                GlossaryView view(ViewContext{}, Glossary::build());
+                EXPECT_LE(view.minimumSizeHint().width(), tile);
+                EXPECT_LE(view.minimumWidth(), tile);
+                view.resize(tile, 700);
+                view.show();
+                QCoreApplication::processEvents();
+                ASSERT_EQ(view.width(), tile);
+                auto *scroll = view.findChild<QScrollArea *>(QStringLiteral("glossary.scroll"));
+                ASSERT_TRUE(scroll);
+                QWidget *viewport = scroll->viewport();
+                for (TextBlock *text : view.findChildren<TextBlock *>()) {
+                    if (!text->isVisibleTo(&view))
+                        continue;
+                    const QRect at(text->mapTo(viewport, QPoint(0, 0)), text->size());
+                    EXPECT_LE(at.right(), viewport->width() - 1) << text->text().toStdString();
+                    EXPECT_FALSE(text->isElidedAt(text->width() - text->contentsMargins().left()
+                                                  - text->contentsMargins().right()))
+                        << text->text().toStdString();
+                }
+                // Where the tile has room, a section's title stands on one line.
+                if (tile >= 400 && scale == 1.0) {
+                    for (TextBlock *title : view.findChildren<TextBlock *>(QStringLiteral("glossary.section")))
+                        EXPECT_EQ(title->linesAt(title->contentsRect().width()).size(), 1)
+                            << title->text().toStdString() << " in " << title->width() << " of "
+                            << title->sizeHint().width();
+                }
+                for (GlossaryRow *row : rows(view)) {
+                    const QRect at(row->mapTo(viewport, QPoint(0, 0)), row->size());
+                    EXPECT_LE(at.right(), viewport->width() - 1) << row->entry().key.toStdString();
+                }
+            }
+        }
+    }
 }
 
 // The page's scroll bar shows only while the page overflows its window: a
@@ -93,7 +144,7 @@ TEST_F(GlossaryViewTest, StillPictureLaysOutEveryRowAndEnglishShowsTheWord)
 TEST_F(GlossaryViewTest, TheScrollBarShowsOnlyWhileThePageOverflows)
 {
     const QList<Glossary::Section> table = Glossary::build();
-    GlossaryView still(ViewContext{nullptr, true, std::nullopt}, table);
+    GlossaryView still(ViewContext{true, std::nullopt}, table);
     const int whole = still.heightForWidth(440);
     GlossaryView view(ViewContext{}, table);
     auto *scroll = view.findChild<QScrollArea *>(QStringLiteral("glossary.scroll"));

@@ -52,7 +52,7 @@ TEST_F(HistoryPicturesTest, HistoryWindow)
 
     for (const StillPicture::Setting &s : settings()) {
         StillPicture::Applied applied(s);
-        HistoryView still(model.historyPage(), ViewContext{&model, true, std::nullopt, nullptr});
+        HistoryView still(model.historyPage(), ViewContext{true, std::nullopt, nullptr});
         still.setPalette(Kiv::palette(s.appearance));
         still.resize(460, 520);
         still.show();
@@ -63,7 +63,7 @@ TEST_F(HistoryPicturesTest, HistoryWindow)
                                        QStringLiteral("history-%1").arg(s.tag())));
 
         // In use, scrolled: the day at the top stays pinned.
-        HistoryView window(model.historyPage(), ViewContext{&model, false, std::nullopt, nullptr});
+        HistoryView window(model.historyPage(), ViewContext{false, std::nullopt, nullptr});
         window.setPalette(Kiv::palette(s.appearance));
         window.resize(460, 300);
         window.show();
@@ -82,7 +82,7 @@ TEST_F(HistoryPicturesTest, EmptyHistory)
     AppModel &model = rig.build();
     for (const StillPicture::Setting &s : settings()) {
         StillPicture::Applied applied(s);
-        HistoryView still(model.historyPage(), ViewContext{&model, true, std::nullopt, nullptr});
+        HistoryView still(model.historyPage(), ViewContext{true, std::nullopt, nullptr});
         still.setPalette(Kiv::palette(s.appearance));
         still.resize(460, 520);
         still.show();
@@ -95,7 +95,7 @@ TEST_F(HistoryPicturesTest, GlossaryPage)
 {
     for (const StillPicture::Setting &s : settings()) {
         StillPicture::Applied applied(s);
-        GlossaryView still(ViewContext{nullptr, true, std::nullopt, nullptr}, Glossary::build());
+        GlossaryView still(ViewContext{true, std::nullopt, nullptr}, Glossary::build());
         still.setPalette(Kiv::palette(s.appearance));
         // The second row open, as after a click.
         still.findChildren<GlossaryRow *>(QStringLiteral("glossary.row")).at(1)->toggle();
@@ -109,10 +109,12 @@ TEST_F(HistoryPicturesTest, GlossaryPage)
 
 TEST_F(HistoryPicturesTest, ThreeMindsCardAndNote)
 {
+    ModelRigs::Rig rig;
+    AppModel &model = rig.build();
     for (const StillPicture::Setting &s : settings()) {
         StillPicture::Applied applied(s);
         for (Isshin::Case c : Isshin::allCases()) {
-            IsshinView card(ViewContext{nullptr, true, std::nullopt, nullptr});
+            IsshinView card(model.run(), ViewContext{true, std::nullopt, nullptr});
             card.setIsshin(c);
             const QImage image = StillPicture::paint(
                 QSize(420, card.sizeHint().height() + 40), s.devicePixelRatio, [&](QPainter &painter, QSizeF size) {
@@ -122,7 +124,7 @@ TEST_F(HistoryPicturesTest, ThreeMindsCardAndNote)
                 });
             ASSERT_TRUE(StillPicture::save(image, kFolder, QStringLiteral("isshin-%1-%2").arg(int(c)).arg(s.tag())));
         }
-        SanshinNote note(ViewContext{nullptr, true, std::nullopt, nullptr}, Isshin::roshin, {},
+        SanshinNote note(ViewContext{true, std::nullopt, nullptr}, Isshin::roshin, {},
                          Glossary::entry(Glossary::build(), Isshin::glossaryKey()));
         note.setPalette(Kiv::palette(s.appearance));
         note.resize(SanshinNote::noteWidth(), note.sizeHint().height());

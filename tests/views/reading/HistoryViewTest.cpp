@@ -10,6 +10,7 @@
 #include "views/reading/HistoryList.h"
 #include "views/reading/HistoryView.h"
 
+#include <utility>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
@@ -46,7 +47,7 @@ struct HistoryViewTest : ViewTest
     HistoryView &build(QSize size = QSize(460, 520))
     {
         model = &rig->build();
-        view = std::make_unique<HistoryView>(model->historyPage(), ViewContext{model, false, std::nullopt, nullptr});
+        view = std::make_unique<HistoryView>(model->historyPage(), ViewContext{false, std::nullopt, nullptr});
         view->resize(size);
         view->show();
         settle();
@@ -85,9 +86,10 @@ struct HistoryViewTest : ViewTest
 // within it.
 TEST_F(HistoryViewTest, AHistoryInANarrowTileReadsWhole)
 {
-    const int tile = 396;
-    for (const double scale : {1.0, 1.6}) {
-        SCOPED_TRACE(scale);
+    for (const auto &[tile, scale] :
+         {std::pair{396, 1.0}, std::pair{396, 1.6}, std::pair{HistoryView::kLeastWidth, 1.0},
+          std::pair{HistoryView::kLeastWidth, 1.6}}) {
+        SCOPED_TRACE(std::to_string(tile) + " at " + std::to_string(scale));
         Kiv::setScale(scale);
         rig = std::make_unique<ModelRigs::Rig>();
         rig->store.append(

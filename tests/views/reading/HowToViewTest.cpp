@@ -61,7 +61,7 @@ TEST_F(HowToViewTest, ButtonsOpenTheSettingsAndTheMakersPage)
     QTest::mouseClick(button(view, "howto.site"), Qt::LeftButton);
     EXPECT_EQ(browser.opened, QList<QUrl>{HowTo::siteURL()});
 
-    HowToView still(ViewContext{nullptr, true, std::nullopt});
+    HowToView still(ViewContext{true, std::nullopt});
     QTest::mouseClick(button(still, "howto.site"), Qt::LeftButton);
     EXPECT_EQ(browser.opened.size(), 1) << "a still picture opens nothing";
 }
@@ -115,7 +115,7 @@ TEST_F(HowToViewTest, EveryLineIsOnThePageInBothLanguages)
             const QList<HowTo::Section> sections = HowTo::build();
             const int width = int(460 * scale);
 
-            HowToView still(ViewContext{nullptr, true, std::nullopt}, sections);
+            HowToView still(ViewContext{true, std::nullopt}, sections);
             EXPECT_EQ(still.findChild<QScrollArea *>(), nullptr);
             ASSERT_TRUE(still.hasHeightForWidth());
             still.resize(width, still.heightForWidth(width));

@@ -4,6 +4,7 @@
 #include "views/reading/IntroPageBody.h"
 #include "views/reading/IntroView.h"
 
+#include <QAccessible>
 #include <QLayout>
 #include <QPointer>
 #include <QRegularExpression>
@@ -168,6 +169,25 @@ TEST_F(IntroViewTest, KeyboardReachesThePageAndTheButtons)
     EXPECT_EQ(chain, (QStringList{"intro.page", "intro.back", "intro.main", "intro.skip"}));
 }
 
+// A reader meets the page as a group named by its heading and described by
+// its place among the pages, then its text; the arrows turn it.
+TEST_F(IntroViewTest, ThePageReadsAsAGroupWithItsPlace)
+{
+    IntroView view(ViewContext{}, nullptr);
+    view.resize(380, 740);
+    view.show();
+    IntroPageBody *page = body(view);
+    QAccessibleInterface *area = QAccessible::queryAccessibleInterface(page);
+    EXPECT_EQ(area->role(), QAccessible::Grouping);
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(area->text(QAccessible::Name), page->page().heading.split(QLatin1Char('\n')).join(QLatin1Char(' ')));
+        EXPECT_TRUE(area->text(QAccessible::Description).startsWith(QStringLiteral("%1枚のうち%2枚目").arg(3).arg(n)))
+            << area->text(QAccessible::Description).toStdString();
+        QTest::keyClick(page, Qt::Key_Right);
+    }
+}
+
 // Finishing marks the introduction as seen in the settings (kept in the
 // preferences) and tells the owner once; a still picture writes nothing.
 TEST_F(IntroViewTest, FinishingMarksTheIntroductionAsSeen)
@@ -175,9 +195,9 @@ TEST_F(IntroViewTest, FinishingMarksTheIntroductionAsSeen)
     for (const char *how : {"begin", "skip"}) {
         SCOPED_TRACE(how);
         Rig rig;
-        AppModel &model = rig.build();
+        rig.build(); // the collaborators, whose settings the view writes
         ASSERT_FALSE(rig.collaborators->settings().hasSeenIntro());
-        IntroView view(ViewContext{&model, false, std::nullopt}, &rig.collaborators->settings());
+        IntroView view(ViewContext{false, std::nullopt}, &rig.collaborators->settings());
         view.show();
         QSignalSpy finished(&view, &IntroView::finished);
         bool seenWhenTold = false;
@@ -198,8 +218,8 @@ TEST_F(IntroViewTest, FinishingMarksTheIntroductionAsSeen)
     }
 
     Rig rig;
-    AppModel &model = rig.build();
-    IntroView still(ViewContext{&model, true, std::nullopt}, &rig.collaborators->settings());
+    rig.build(); // the collaborators, whose settings the view writes
+    IntroView still(ViewContext{true, std::nullopt}, &rig.collaborators->settings());
     QTest::mouseClick(button(still, "intro.skip"), Qt::LeftButton);
     EXPECT_FALSE(rig.collaborators->settings().hasSeenIntro()) << "a still picture has no side effects";
 }
@@ -208,8 +228,8 @@ TEST_F(IntroViewTest, FinishingMarksTheIntroductionAsSeen)
 TEST_F(IntroViewTest, TheOwnerMayRemoveTheViewWhenTheFlagChanges)
 {
     Rig rig;
-    AppModel &model = rig.build();
-    QPointer<IntroView> view = new IntroView(ViewContext{&model, false, std::nullopt}, &rig.collaborators->settings());
+    rig.build(); // the collaborators, whose settings the view writes
+    QPointer<IntroView> view = new IntroView(ViewContext{false, std::nullopt}, &rig.collaborators->settings());
     view->show();
     QObject::connect(&rig.collaborators->settings(), &AppSettings::hasSeenIntroChanged, view, &QObject::deleteLater);
     QTest::mouseClick(button(*view, "intro.skip"), Qt::LeftButton);
@@ -221,7 +241,7 @@ TEST_F(IntroViewTest, TheOwnerMayRemoveTheViewWhenTheFlagChanges)
 // A forced page shows whatever the inputs do.
 TEST_F(IntroViewTest, AForcedPageStays)
 {
-    IntroView view(ViewContext{nullptr, true, 1}, nullptr);
+    IntroView view(ViewContext{true, 1}, nullptr);
     view.resize(380, 740);
     view.show();
     for (int i = 0; i < 3; ++i) {
@@ -292,7 +312,7 @@ TEST_F(IntroViewTest, EveryPageIsCompleteOnScreenInBothLanguages)
             const QList<Intro::Page> pages = Intro::build();
             for (const Intro::Page &page : pages) {
                 SCOPED_TRACE(page.id);
-                IntroView view(ViewContext{nullptr, true, page.id}, nullptr, pages);
+                IntroView view(ViewContext{true, page.id}, nullptr, pages);
                 view.resize(340, 300);
                 view.show();
                 view.layout()->activate();

@@ -42,7 +42,7 @@ TEST_F(ReadingPicturesTest, EveryIntroductionPage)
         StillPicture::Applied applied(s);
         const QList<Intro::Page> pages = Intro::build();
         for (const Intro::Page &page : pages) {
-            IntroView view(ViewContext{nullptr, true, page.id}, nullptr, pages);
+            IntroView view(ViewContext{true, page.id}, nullptr, pages);
             view.setPalette(Kiv::palette(s.appearance));
             view.resize(QSize(380, 740).expandedTo(view.minimumSizeHint()));
             view.show();
@@ -72,7 +72,7 @@ TEST_F(ReadingPicturesTest, TheHowToPage)
         StillPicture::Applied applied(s);
         const QList<HowTo::Section> sections = HowTo::build();
         // As the sheet shows it: with the way to the settings.
-        HowToView still(ViewContext{nullptr, true, std::nullopt}, sections);
+        HowToView still(ViewContext{true, std::nullopt}, sections);
         still.setOpenSettings([] {});
         still.setPalette(Kiv::palette(s.appearance));
         const int width = int(std::round(460 * s.scale));

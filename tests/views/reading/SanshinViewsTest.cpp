@@ -31,14 +31,15 @@ struct SanshinViewsTest : ViewTest
 TEST_F(SanshinViewsTest, CardAndLineShowTheMindOfTheClocksDate)
 {
     ASSERT_EQ(Isshin::of(ModelRigs::at(5, 9)), Isshin(Isshin::roshin));
-    IsshinView card(ViewContext{});
+    AppModel &model = rig->build();
+    IsshinView card(model.run(), ViewContext{});
     EXPECT_EQ(card.isshin(), Isshin(Isshin::roshin));
     EXPECT_EQ(card.accessibleName(), QStringLiteral("老心 ろうしん 細部にまで、わが子のように手をかける"));
     card.setIsshin(Isshin::daishin);
     EXPECT_EQ(card.isshin(), Isshin(Isshin::daishin));
 
     Lang::setForTesting(false);
-    TodaySanshinLine line(rig->build().sanshin(), ViewContext{});
+    TodaySanshinLine line(model.sanshin(), ViewContext{});
     EXPECT_EQ(line.label()->text(), QStringLiteral("Today’s mind: Rōshin · care for it as a parent cares"));
     EXPECT_EQ(line.toolTip(), QStringLiteral("About the three minds"));
     EXPECT_EQ(line.accessibleDescription(), QStringLiteral("Open the note on the three minds"));
@@ -49,16 +50,23 @@ TEST_F(SanshinViewsTest, CardAndLineShowTheMindOfTheClocksDate)
 }
 
 // A card line too long for the width (a large text size, a narrow window)
-// goes on to further lines, the card growing to hold them, and is never
-// cut; where the width holds it, the card keeps its two lines.
-TEST_F(SanshinViewsTest, ACardLineTooLongForTheWidthWrapsAndIsNeverCut)
+// goes on to a second line, the card growing to hold it, and is cut only
+// past that; the card is as large whichever mind the day has, so that
+// what stands around it stays where it was when the day turns.
+TEST_F(SanshinViewsTest, ACardLineTooLongForTheWidthWrapsAndTheCardKeepsOneSize)
 {
-    IsshinView card(ViewContext{});
+    IsshinView card(rig->build().run(), ViewContext{});
     const QSize hint = card.sizeHint();
     ASSERT_TRUE(card.hasHeightForWidth());
     EXPECT_EQ(card.heightForWidth(hint.width()), hint.height());
-    EXPECT_GT(card.heightForWidth(hint.width() / 2), hint.height());
-    EXPECT_GT(card.heightForWidth(60), card.heightForWidth(hint.width() / 2));
+    const int narrow = card.heightForWidth(hint.width() / 2);
+    EXPECT_GT(narrow, hint.height());
+    EXPECT_EQ(card.heightForWidth(60), narrow) << "two lines at most";
+    for (const Isshin::Case mind : Isshin::allCases()) {
+        card.setIsshin(Isshin(mind));
+        EXPECT_EQ(card.sizeHint(), hint) << int(mind);
+        EXPECT_EQ(card.heightForWidth(hint.width() / 2), narrow) << int(mind);
+    }
     EXPECT_EQ(card.minimumSizeHint().width(), 0);
 }
 
@@ -69,7 +77,7 @@ TEST_F(SanshinViewsTest, TheLineOpensTheNoteAndItsButtonAsksForTheGlossary)
     AppModel &model = rig->build();
     QWidget window;
     window.resize(500, 300);
-    TodaySanshinLine line(model.sanshin(), ViewContext{&model, false, std::nullopt, nullptr}, &window);
+    TodaySanshinLine line(model.sanshin(), ViewContext{false, std::nullopt, nullptr}, &window);
     line.setGeometry(10, 250, 400, line.heightForWidth(400));
     window.show();
     QSignalSpy glossary(&model, &AppModel::glossaryAsked);

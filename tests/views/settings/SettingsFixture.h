@@ -47,7 +47,6 @@ struct SettingsFixture : ViewTest
         if (!model)
             model = &rig->build();
         ViewContext context;
-        context.model = model;
         context.desktop = &desk;
         view = std::make_unique<SettingsView>(model->settingsPage(), context);
         view->show();

@@ -9,10 +9,12 @@
 #include "views/settings/SettingsSection.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 namespace {
 
@@ -84,6 +86,62 @@ TEST_F(SettingsViewTest, EveryControlHasItsNameAndIsReachedByTab)
     EXPECT_EQ(reached.size(), controls.size());
 }
 
+// A reader names the section the keyboard enters by the group around the
+// control: every section with a header is a group named by it, and each
+// Tab stop inside it lies within that group; sections without a header
+// are no named group.
+TEST_F(SettingsViewTest, TabIntoASectionMeetsTheGroupNamedByItsHeader)
+{
+    build();
+    view->activateWindow();
+    QSet<QString> unnamed;
+    for (SettingsSection *section : view->sections()) {
+        QAccessibleInterface *group = QAccessible::queryAccessibleInterface(section);
+        SCOPED_TRACE(section->objectName().toStdString());
+        if (section->header().isEmpty()) {
+            EXPECT_NE(group->role(), QAccessible::Grouping);
+            unnamed << section->objectName();
+            continue;
+        }
+        EXPECT_EQ(group->role(), QAccessible::Grouping);
+        EXPECT_EQ(group->text(QAccessible::Name), section->header());
+    }
+    // (The feedback row shows only with an address to write to.)
+    EXPECT_EQ(unnamed, QSet<QString>({QStringLiteral("settings.offering"), QStringLiteral("settings.version")}));
+
+    // With real Tab keys: the outermost group around each stop.
+    auto outermostGroup = [&](QWidget *w) {
+        QString name;
+        for (QAccessibleInterface *up = QAccessible::queryAccessibleInterface(w); up; up = up->parent()) {
+            if (up->object() == view.get())
+                break;
+            if (up->role() == QAccessible::Grouping)
+                name = up->text(QAccessible::Name);
+        }
+        return name;
+    };
+    QSet<QString> entered;
+    QWidget *first = view->focusWidget() ? view->focusWidget() : view.get();
+    first->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 120; ++i) {
+        QWidget *at = QApplication::focusWidget();
+        ASSERT_NE(at, nullptr);
+        const auto *section = [&]() -> SettingsSection * {
+            for (QWidget *up = at; up; up = up->parentWidget())
+                if (auto *s = qobject_cast<SettingsSection *>(up))
+                    return s;
+            return nullptr;
+        }();
+        if (section && !section->header().isEmpty()) {
+            EXPECT_EQ(outermostGroup(at), section->header()) << at->objectName().toStdString();
+            entered << section->header();
+        }
+        QTest::keyClick(at, Qt::Key_Tab);
+    }
+    for (const QString &header : {QStringLiteral("見た目"), QStringLiteral("音"), QStringLiteral("カレンダー")})
+        EXPECT_TRUE(entered.contains(header)) << header.toStdString();
+}
+
 // Still pictures of each section and of the window, in Japanese and
 // English, light and dark, at text scale 1.0 and 1.6, written to
 // <build>/snapshots/settings for looking at.
@@ -126,7 +184,6 @@ TEST_F(SettingsViewTest, Pictures)
                     rig->calendars.setAuthorization(access);
                     rig->collaborators->calendarService().refreshAuthorization();
                     ViewContext context;
-                    context.model = model;
                     context.desktop = &desk;
                     context.snapshot = true;
                     SettingsView still(model->settingsPage(), context);
@@ -170,7 +227,6 @@ TEST_F(SettingsViewTest, Pictures)
                 rig->calendars.setAuthorization(CalendarAccess::FullAccess);
                 rig->collaborators->calendarService().refreshAuthorization();
                 ViewContext context;
-                context.model = model;
                 context.desktop = &desk;
                 SettingsView window(model->settingsPage(), context);
                 ThemeBinding::applyTo(&window);

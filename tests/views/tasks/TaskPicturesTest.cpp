@@ -53,7 +53,7 @@ TEST_F(TaskPicturesTest, RowsPanelCalendarAndClosedLines)
 
     for (const StillPicture::Setting &s : settings()) {
         StillPicture::Applied applied(s);
-        host = std::make_unique<RowsHost>(context(), *rig->hub);
+        host = std::make_unique<RowsHost>(model->taskList(), context(), *rig->hub);
         host->justAdded = fresh.ref;
         host->rebuild();
         host->resize(520, 400);

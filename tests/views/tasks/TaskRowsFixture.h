@@ -25,10 +25,10 @@ inline void PrintTo(const QString &text, std::ostream *os)
 class RowsHost : public QWidget
 {
 public:
-    RowsHost(const ViewContext &context, TaskHub &hub)
+    RowsHost(TaskListModel &list, const ViewContext &context, TaskHub &hub)
         : m_context(context)
         , m_hub(hub)
-        , m_pool(context, context.model->taskList(), this)
+        , m_pool(context, list, this)
     {
         m_layout = new QVBoxLayout(this);
         m_layout->setSpacing(5);
@@ -87,13 +87,12 @@ struct TaskRowsFixture : ViewTest
     ViewContext context() const
     {
         ViewContext c;
-        c.model = model;
         c.desktop = &desk;
         return c;
     }
     RowsHost &show()
     {
-        host = std::make_unique<RowsHost>(context(), *rig->hub);
+        host = std::make_unique<RowsHost>(model->taskList(), context(), *rig->hub);
         host->show();
         settle();
         return *host;

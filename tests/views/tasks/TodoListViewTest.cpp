@@ -1,5 +1,6 @@
 #include "views/tasks/TaskRowsFixture.h"
 
+#include "support/ReaderEvents.h"
 #include "sources/LocalTaskSource.h"
 #include "sources/RemindersTaskSource.h"
 #include "stores/LocalTaskStore.h"
@@ -413,6 +414,37 @@ TEST_F(TodoListViewTest, EmptyStateAndConnectHint)
     EXPECT_FALSE(visible("tasks.connectHint"));
 }
 
+// The hint under the list reads whole at every text size in the narrowest
+// window: it wraps before it is cut, and its link stays beside it, clear of
+// it and inside the list.
+TEST_F(TodoListViewTest, TheConnectHintReadsWholeInANarrowWindow)
+{
+    rig->calendars.setAuthorization(CalendarAccess::Denied);
+    rig->collaborators->taskHub().reminders().setAuthorization(CalendarAccess::Denied);
+    add(QStringLiteral("First"));
+    for (const double scale : {1.0, 1.3, 1.6}) {
+        for (const int width : {300, 340, 380}) {
+            SCOPED_TRACE(QStringLiteral("scale %1, width %2").arg(scale).arg(width).toStdString());
+            Kiv::setScale(scale);
+            list = std::make_unique<TodoListView>(context(), model->taskList());
+            list->resize(width, 640);
+            list->show();
+            settle();
+            ASSERT_TRUE(visible("tasks.connectHint"));
+            auto *hint = list->findChild<QWidget *>(QStringLiteral("tasks.connectHint"));
+            auto *text = child<TextBlock>(hint, "tasks.connectHint.text");
+            auto *link = child<InkButton>(hint, "tasks.connectHint.settings");
+            EXPECT_FALSE(text->isElidedAt(text->width())) << "width " << text->width();
+            const auto unspaced = [](QString s) { return s.remove(QLatin1Char(' ')).toStdString(); };
+            EXPECT_EQ(unspaced(text->linesAt(text->width()).join(QString())), unspaced(text->text()));
+            EXPECT_GE(text->height(), text->heightForWidth(text->width())) << "every line stands in its height";
+            EXPECT_LT(text->geometry().right(), link->geometry().left()) << "the link stays clear of the text";
+            EXPECT_LE(link->mapTo(list.get(), QPoint(link->width(), 0)).x(), width);
+            EXPECT_LE(text->geometry().bottom(), hint->rect().bottom()) << "the hint has room for its lines";
+        }
+    }
+}
+
 TEST_F(TodoListViewTest, SweepInvitationStandsOnASweepDay)
 {
     add(QStringLiteral("Mend the gate"));
@@ -612,6 +644,48 @@ TEST_F(TodoListViewTest, SpaceTwiceOnMarkDoneClosesOneTask)
     ASSERT_EQ(two->item().title, "Two");
     EXPECT_TRUE(two->isAncestorOf(QApplication::focusWidget()));
     EXPECT_EQ(shown(), (QStringList{"# 日を決めない", "Two", "Three", "今日 終えたもの 1"}));
+}
+
+// With a reader listening, Space on a done "Mark done" once its closing has
+// been said tells why nothing happened: the task is done. A second press
+// at once (a double press) says nothing over the first word.
+TEST_F(TodoListViewTest, SpaceOnADoneTaskTellsAReaderItIsDone)
+{
+    ReaderEvents reader;
+    if (!ReaderEvents::available())
+        GTEST_SKIP() << "no accessibility on this platform";
+    add(QStringLiteral("One"));
+    add(QStringLiteral("Two"));
+    open();
+    list->activateWindow();
+    QCursor::setPos(list->mapToGlobal(QPoint(list->width() / 2, 20))); // off the list
+    settle();
+    QSignalSpy said(Announcer::of(list.get()), &Announcer::announced);
+    auto *circle = child<QAbstractButton>(firstRow(), "tasks.row.complete");
+    circle->setFocus(Qt::TabFocusReason);
+    settle();
+    const struct
+    {
+        qint64 after; // ms since the press before
+        QStringList said;
+    } presses[] = {
+        {0, {"「One」を完了にしました。"}},
+        {150, {}},
+        {ClosedInPlace::kMomentMs, {"「One」を完了にしました。"}},
+    };
+    for (const auto &press : presses) {
+        SCOPED_TRACE(press.after);
+        said.clear();
+        rig->clock.advance(press.after);
+        QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Space);
+        settle();
+        QStringList texts;
+        for (const QList<QVariant> &s : said)
+            texts << s.first().toString();
+        EXPECT_EQ(texts, press.said);
+    }
+    EXPECT_EQ(closedOnDisk(), QStringList{"One"});
+    EXPECT_EQ(QApplication::focusWidget(), circle);
 }
 
 // A row that leaves the list with the keyboard on it (set down, deleted,

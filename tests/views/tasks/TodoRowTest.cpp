@@ -13,6 +13,7 @@
 #include "views/tasks/ClosedRow.h"
 #include "views/tasks/MonthGrid.h"
 #include "views/tasks/PlaceCalendar.h"
+#include "support/ReaderEvents.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -180,6 +181,11 @@ TEST_F(TodoRowTest, HoverShowsTheCheckAndTheQuickActions)
     EXPECT_EQ(rig->collaborators->taskHub().selected()->title, "Mend the gate");
     settle();
     EXPECT_TRUE(child<QWidget>(r, "tasks.row.currentDot")->isVisible()) << "the current task's dot";
+    // A reader hears it with the task's name, first, not as a thing apart.
+    QAccessibleInterface *name = QAccessible::queryAccessibleInterface(child<QWidget>(r, "tasks.row.name"));
+    EXPECT_TRUE(name->text(QAccessible::Description).startsWith(QStringLiteral("いま選んでいるもの\n")))
+        << name->text(QAccessible::Description).toStdString();
+    EXPECT_TRUE(child<QWidget>(r, "tasks.row.currentDot")->accessibleName().isEmpty());
 }
 
 TEST_F(TodoRowTest, CompletionClosesTheTaskAndItsRowGoes)
@@ -420,6 +426,48 @@ TEST_F(TodoRowTest, CalendarShowsTheMonthGridAndPlacesFutureDaysOnly)
     EXPECT_FALSE(r->showsPlacePicker());
 }
 
+// A day placed or removed from the keyboard is told as the day's check
+// changing, the one thing a reader says for it; the other days, set again
+// with the grid, tell nothing.
+TEST_F(TodoRowTest, ADayPlacedOrRemovedWithSpaceIsToldAsItsCheckAlone)
+{
+    ReaderEvents reader;
+    if (!ReaderEvents::available())
+        GTEST_SKIP() << "no accessibility on this platform";
+    rig->addTask(QStringLiteral("Mend the gate"));
+    show();
+    TodoRow *r = row(QStringLiteral("Mend the gate"));
+    Popover *panel = openPanel(r);
+    click(panel, QStringLiteral("tasks.place.calendar"));
+    ASSERT_TRUE(r->showsPlacePicker());
+    auto *calendar = child<PlaceCalendar>(r->placePopover(), "tasks.placeCalendar");
+    ASSERT_NE(calendar, nullptr);
+    InkButton *day = calendar->cellOf(QDate(2025, 3, 12));
+    day->setFocus(Qt::TabFocusReason);
+    settle();
+    QAccessibleInterface *cell = QAccessible::queryAccessibleInterface(day);
+    EXPECT_EQ(cell->role(), QAccessible::CheckBox);
+    auto renamed = [&] {
+        int count = 0;
+        for (const ReaderEvents::Event &e : reader.events())
+            count += e.type == QAccessible::NameChanged && e.object && e.object->parent() == day->parent();
+        return count;
+    };
+    for (const bool place : {true, false}) {
+        SCOPED_TRACE(place ? "placed" : "removed");
+        reader.clear();
+        QTest::keyClick(day, Qt::Key_Space);
+        settle();
+        EXPECT_EQ(placed(QStringLiteral("Mend the gate")).size(), place ? 1 : 0);
+        EXPECT_EQ(cell->state().checked, place);
+        // (The button tells its check with its press and release too.)
+        EXPECT_GE(reader.stateChanges(day, [](const QAccessible::State &s) { return bool(s.checked); }), 1);
+        EXPECT_EQ(cell->text(QAccessible::Description), place ? QStringLiteral("置いています") : QString());
+        EXPECT_EQ(renamed(), 0);
+        EXPECT_EQ(reader.of(day, QAccessible::DescriptionChanged).size(), 1);
+    }
+}
+
 TEST_F(TodoRowTest, RenameCommitsOnceOnReturnOrOnFocusLoss)
 {
     rig->addTask(QStringLiteral("Mend the gate"));
@@ -601,7 +649,7 @@ TEST_F(TodoRowTest, AJustAddedRowOpensItsPanelAfterHalfASecond)
 {
     const TodoItem fresh = *rig->collaborators->taskHub().add(QStringLiteral("Write to Aunt May"));
     rig->addTask(QStringLiteral("Older"));
-    host = std::make_unique<RowsHost>(context(), *rig->hub);
+    host = std::make_unique<RowsHost>(model->taskList(), context(), *rig->hub);
     host->justAdded = fresh.ref;
     host->rebuild();
     host->show();

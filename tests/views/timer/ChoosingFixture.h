@@ -38,10 +38,10 @@ struct ChoosingFixture : ViewTest
         ViewTest::TearDown();
     }
 
+    RunModel &run() const { return model->run(); }
     ViewContext context(bool snapshot = false) const
     {
         ViewContext c;
-        c.model = model;
         c.snapshot = snapshot;
         return c;
     }

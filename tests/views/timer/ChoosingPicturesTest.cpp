@@ -70,7 +70,7 @@ TEST_F(ChoosingPicturesTest, TheModeSelection)
     for (const StillPicture::Setting &s : settings()) {
         StillPicture::Applied applied(s);
         Lang::setForTesting(s.japanese);
-        ModeSelectionView view(context(true));
+        ModeSelectionView view(run(), context(true));
         const QImage image = picture(view, s, QSize(420, 780));
         save(image, QStringLiteral("mode-selection"), s);
         // The cards are raised paper, lighter (or darker) than the page.
@@ -87,7 +87,7 @@ TEST_F(ChoosingPicturesTest, ThePickers)
         StillPicture::Applied applied(s);
         Lang::setForTesting(s.japanese);
         {
-            RoundsPicker picker(context(true));
+            RoundsPicker picker(run(), context(true));
             picker.show();
             clickRow(picker.list(), picker.list()->foldRow());
             clickRow(picker.list(), picker.list()->rowOf(QStringLiteral("見積もりに返信する")));
@@ -96,11 +96,12 @@ TEST_F(ChoosingPicturesTest, ThePickers)
             save(image, QStringLiteral("rounds-picker"), s);
         }
         {
-            RoundsPicker empty(ViewContext{});
+            ModelRigs::Rig bare(rig->clock);
+            RoundsPicker empty(bare.build().run(), ViewContext{});
             save(picture(empty, s, QSize(empty.width(), 0)), QStringLiteral("rounds-picker-empty"), s);
         }
         {
-            TaskPicker picker(context(true));
+            TaskPicker picker(run(), context(true));
             const QImage image = picture(picker, s, QSize(picker.width(), 0));
             save(image, QStringLiteral("task-picker"), s);
             // Raised paper behind the chooser.
@@ -119,7 +120,7 @@ TEST_F(ChoosingPicturesTest, ThePreparation)
         model->run().cancelPreparation();
         rig->clock.advance(RunModel::kPreparationGapSeconds * 1000 + 1000);
         model->run().begin(Mode::quick);
-        PreparationView view(context(true));
+        PreparationView view(run(), context(true));
         save(picture(view, s, QSize(420, 640)), QStringLiteral("preparation-body"), s);
         rig->clock.advance(4000);
         save(picture(view, s, QSize(420, 640)), QStringLiteral("preparation-breath"), s);

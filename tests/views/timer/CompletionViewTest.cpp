@@ -59,7 +59,7 @@ TEST_F(CompletionViewTest, ShowsTheRunsTitleModeAndTheTwoWaysOnWithoutALinkedTas
     // An empty title reads as "Savor".
     engine().begin(Mode::chore, false, {});
     finishRun();
-    place(new CompletionView(context()));
+    place(new CompletionView(run()));
 
     EXPECT_EQ(find<TextBlock>(QStringLiteral("timer.completionThanks"))->text(), QStringLiteral("おつかれさまでした"));
     auto *title = find<TextBlock>(QStringLiteral("timer.completionTitle"));
@@ -84,7 +84,7 @@ TEST_F(CompletionViewTest, AgainBeginsTheSameModeAtOnceWithoutBellOrTitles)
     model->run().skipPreparation();
     finishRun();
     const qsizetype bells = rig->bells.size();
-    place(new CompletionView(context()));
+    place(new CompletionView(run()));
 
     click(buttonNamed(QStringLiteral("Again")));
     EXPECT_EQ(engine().mode(), Mode::rounds);
@@ -101,7 +101,7 @@ TEST_F(CompletionViewTest, LetGoLeavesTheFinishedRunAndItsTask)
     model->run().take(letters);
     engine().begin(Mode::quick, false, {});
     finishRun();
-    place(new CompletionView(context()));
+    place(new CompletionView(run()));
     EXPECT_EQ(find<TextBlock>(QStringLiteral("timer.completionTitle"))->text(), QStringLiteral("“Letters”"));
 
     // Reached by the keyboard too: Tab to it, Space presses it.
@@ -121,7 +121,7 @@ TEST_F(CompletionViewTest, MarkDoneOnlyCompletesTheLinkedTaskAndThenGoesAway)
     model->run().take(letters);
     engine().begin(Mode::hour, false, {});
     finishRun();
-    place(new CompletionView(context()));
+    place(new CompletionView(run()));
     EXPECT_EQ(shownButtons(),
               (QStringList{QStringLiteral("Again"), QStringLiteral("Let go"), QStringLiteral("Mark done")}));
     InkButton *done = buttonNamed(QStringLiteral("Mark done"));

@@ -19,8 +19,8 @@ TEST_F(DwellButtonsTest, InTheWalkBetweenRoundsTheLineNamesTheNextTaskAndStayBeg
     const TodoItem a = rig->addTask(QStringLiteral("A"));
     rig->addTask(QStringLiteral("B"));
     model->run().beginRounds({QStringLiteral("A"), QStringLiteral("B")});
-    auto *line = place(new NextRoundLine(context()));
-    auto *stay = place(new StayButton(context()));
+    auto *line = place(new NextRoundLine(run()));
+    auto *stay = place(new StayButton(run()));
     EXPECT_FALSE(line->isVisibleTo(window.get())) << "not during a round";
     EXPECT_FALSE(stay->isVisibleTo(window.get()));
 
@@ -57,7 +57,7 @@ TEST_F(DwellButtonsTest, ALongNextTitleIsCutToOneLineUnderItsCaption)
     model->run().beginRounds({QStringLiteral("A"), longTitle});
     rig->finishPhase();
     window->setFixedWidth(200);
-    auto *line = place(new NextRoundLine(context()));
+    auto *line = place(new NextRoundLine(run()));
     auto *title = find<TextBlock>(QStringLiteral("timer.nextRoundTitle"));
     auto *caption = find<TextBlock>(QStringLiteral("timer.nextRoundCaption"));
     EXPECT_EQ(line->title(), longTitle) << "shown as written";
@@ -72,7 +72,7 @@ TEST_F(DwellButtonsTest, AStayOnATaskThatLeftTheHubStillBeginsWithItsTitle)
     rig->addTask(QStringLiteral("B"));
     model->run().beginRounds({QStringLiteral("A"), QStringLiteral("B")});
     rig->finishPhase();
-    auto *stay = place(new StayButton(context()));
+    auto *stay = place(new StayButton(run()));
     rig->hub->complete(a.ref);
     rig->clock.advance(0);
     click(stay);
@@ -90,7 +90,7 @@ TEST_F(DwellButtonsTest, TheEndOfRoundsOffersTheOpenTasksOnceAndADwellBeginsNoth
     rig->hub->complete(c.ref); // done during the run: not offered
     rig->clock.advance(0);
     finishRun();
-    auto *list = place(new RoundsDwellList(context()));
+    auto *list = place(new RoundsDwellList(run()));
 
     EXPECT_EQ(find<TextBlock>(QStringLiteral("timer.roundsHeading"))->text(), QStringLiteral("One round complete."));
     EXPECT_EQ(find<TextBlock>(QStringLiteral("timer.roundsQuestion"))->text(),
@@ -118,7 +118,7 @@ TEST_F(DwellButtonsTest, WithEveryTaskDoneTheListOnlySaysTheRoundIsComplete)
     rig->hub->complete(a.ref);
     rig->clock.advance(0);
     finishRun();
-    place(new RoundsDwellList(context()));
+    place(new RoundsDwellList(run()));
     EXPECT_TRUE(find<TextBlock>(QStringLiteral("timer.roundsHeading"))->isVisibleTo(window.get()));
     EXPECT_FALSE(find<TextBlock>(QStringLiteral("timer.roundsQuestion"))->isVisibleTo(window.get()));
     EXPECT_TRUE(shownButtons().isEmpty());

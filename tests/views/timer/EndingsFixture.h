@@ -34,10 +34,10 @@ struct EndingsFixture : ViewTest
         ViewTest::TearDown();
     }
 
+    RunModel &run() const { return model->run(); }
     ViewContext context() const
     {
         ViewContext c;
-        c.model = model;
         return c;
     }
 

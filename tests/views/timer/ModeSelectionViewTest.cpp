@@ -20,8 +20,8 @@ using ModeSelectionViewTest = ChoosingFixture;
 struct Shown
 {
     std::unique_ptr<ModeSelectionView> view;
-    explicit Shown(const ViewContext &context, QSize size = QSize(420, 900))
-        : view(std::make_unique<ModeSelectionView>(context))
+    Shown(RunModel &run, const ViewContext &context, QSize size = QSize(420, 900))
+        : view(std::make_unique<ModeSelectionView>(run, context))
     {
         // Drawn as a still picture the column does not scroll: it takes the
         // height its width needs.
@@ -60,7 +60,7 @@ TEST_F(ModeSelectionViewTest, CardsInOrderWithTheirTextsInBothLanguages)
     rig->settings.setFocusMinutes(45);
     for (const Case &c : cases) {
         Lang::setForTesting(c.japanese);
-        Shown shown(context());
+        Shown shown(run(), context());
         QStringList names, spans;
         int lastY = -1;
         for (ModeRow *row : shown.view->cards()) {
@@ -81,7 +81,7 @@ TEST_F(ModeSelectionViewTest, HeadingsAndNamesAreSpacedByLanguage)
 {
     for (bool japanese : {true, false}) {
         Lang::setForTesting(japanese);
-        Shown shown(context());
+        Shown shown(run(), context());
         auto *heading = shown.view->findChild<TextBlock *>(QStringLiteral("timer.modeSelection.howHeading"));
         ASSERT_NE(heading, nullptr);
         EXPECT_NEAR(heading->font().letterSpacing(), japanese ? 6.0 : 0.72, 0.02);
@@ -96,7 +96,7 @@ TEST_F(ModeSelectionViewTest, WrappedDescriptionsMakeTheirCardsTaller)
     Lang::setForTesting(false);
     Kiv::setScale(1.6);
     for (bool snapshot : {false, true}) {
-        Shown shown(context(snapshot), QSize(420, 700));
+        Shown shown(run(), context(snapshot), QSize(420, 700));
         const QList<ModeRow *> &cards = shown.view->cards();
         for (int i = 0; i + 1 < cards.size(); ++i)
             EXPECT_LT(cards.at(i)->geometry().bottom(), cards.at(i + 1)->geometry().top()) << i << snapshot;
@@ -109,7 +109,7 @@ TEST_F(ModeSelectionViewTest, TheClockCardStandsApartByAScaledGap)
 {
     for (double scale : {1.0, 1.6}) {
         Kiv::setScale(scale);
-        Shown shown(context(), QSize(520, 1400));
+        Shown shown(run(), context(), QSize(520, 1400));
         const int usual = shown.card(Mode::quick)->geometry().top() - shown.card(Mode::chore)->geometry().bottom();
         const int apart = shown.card(Mode::clock)->geometry().top() - shown.card(Mode::hour)->geometry().bottom();
         const int after = shown.card(Mode::rounds)->geometry().top() - shown.card(Mode::clock)->geometry().bottom();
@@ -122,7 +122,7 @@ TEST_F(ModeSelectionViewTest, TheClockCardStandsApartByAScaledGap)
 // look over 0.15 s, and back as it leaves; then nothing moves.
 TEST_F(ModeSelectionViewTest, ACardsHoverFadesOverItsTime)
 {
-    Shown shown(context());
+    Shown shown(run(), context());
     ModeRow *card = shown.card(Mode::quick);
     ManualMotion motion;
     QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), card->mapToGlobal(QPointF(4, 4)));
@@ -140,7 +140,7 @@ TEST_F(ModeSelectionViewTest, ACardBeginsItsModeOnce)
     for (Mode mode : {Mode::open, Mode::chore, Mode::quick, Mode::hour, Mode::clock}) {
         rig->engine().stop();
         const int before = begins();
-        Shown shown(context());
+        Shown shown(run(), context());
         click(shown.card(mode));
         EXPECT_EQ(begins() - before, 1) << rawValue(mode).toStdString();
         EXPECT_EQ(rig->engine().mode(), mode);
@@ -151,7 +151,7 @@ TEST_F(ModeSelectionViewTest, ACardBeginsItsModeOnce)
 TEST_F(ModeSelectionViewTest, WithPreparationOnACardStartsThePreparationNotTheEngine)
 {
     rig->settings.setPrepares(true);
-    Shown shown(context());
+    Shown shown(run(), context());
     click(shown.card(Mode::quick));
     ASSERT_TRUE(model->run().preparing());
     EXPECT_EQ(model->run().preparing()->mode, Mode::quick);
@@ -161,7 +161,7 @@ TEST_F(ModeSelectionViewTest, WithPreparationOnACardStartsThePreparationNotTheEn
 TEST_F(ModeSelectionViewTest, TheRoundsCardOpensThePickerAndBeginsNothing)
 {
     task(QStringLiteral("Draft"));
-    Shown shown(context());
+    Shown shown(run(), context());
     click(shown.card(Mode::rounds));
     EXPECT_EQ(begins(), 0);
     ASSERT_NE(shown.view->roundsSheet(), nullptr);
@@ -191,7 +191,7 @@ TEST_F(ModeSelectionViewTest, TheRoundsCardOpensThePickerAndBeginsNothing)
 
 TEST_F(ModeSelectionViewTest, TheKeyboardReachesEveryCardAndBeginsWithSpace)
 {
-    Shown shown(context());
+    Shown shown(run(), context());
     shown.view->activateWindow();
     // The title field takes the keyboard when the screen shows.
     QWidget *edit = shown.view->findChild<QWidget *>(QStringLiteral("timer.titleField.edit"));
@@ -226,7 +226,7 @@ TEST_F(ModeSelectionViewTest, TheRoundsSheetIsAsWideAsTheWindowAllows)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.window);
         Kiv::setScale(c.scale);
-        Shown shown(context(), QSize(c.window, 900));
+        Shown shown(run(), context(), QSize(c.window, 900));
         click(shown.card(Mode::rounds));
         QDialog *sheet = shown.view->roundsSheet();
         ASSERT_NE(sheet, nullptr);
@@ -239,19 +239,19 @@ TEST_F(ModeSelectionViewTest, TheRoundsSheetIsAsWideAsTheWindowAllows)
 
 TEST_F(ModeSelectionViewTest, ShortWindowsScrollAndStillPicturesDoNot)
 {
-    Shown shortWindow(context(), QSize(420, 300));
+    Shown shortWindow(run(), context(), QSize(420, 300));
     auto *scroll = shortWindow.view->findChild<QScrollArea *>(QStringLiteral("timer.modeSelection.scroll"));
     ASSERT_NE(scroll, nullptr);
     EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
 
-    Shown tall(context(), QSize(420, 1600));
+    Shown tall(run(), context(), QSize(420, 1600));
     auto *tallScroll = tall.view->findChild<QScrollArea *>(QStringLiteral("timer.modeSelection.scroll"));
     EXPECT_EQ(tallScroll->verticalScrollBar()->maximum(), 0);
     // The gaps take the extra height: the saying sits near the foot.
     QWidget *saying = tall.view->findChild<QWidget *>(QStringLiteral("timer.modeSelection.saying"));
     EXPECT_GT(saying->mapTo(tall.view.get(), QPoint(0, 0)).y(), 1000);
 
-    Shown still(context(true));
+    Shown still(run(), context(true));
     EXPECT_EQ(still.view->findChild<QScrollArea *>(), nullptr);
     EXPECT_EQ(still.view->cards().size(), 6);
 }

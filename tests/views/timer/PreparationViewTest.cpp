@@ -59,7 +59,7 @@ struct PreparationViewTest : ChoosingFixture
         rig->engine().setTaskTitle(title);
         model->run().begin(mode);
         ASSERT_TRUE(model->run().preparing());
-        view = std::make_unique<PreparationView>(context());
+        view = std::make_unique<PreparationView>(run(), context());
         view->resize(420, 640);
         view->show();
         view->activateWindow();

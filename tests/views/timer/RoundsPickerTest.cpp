@@ -13,8 +13,8 @@ using RoundsPickerTest = ChoosingFixture;
 struct Sheet
 {
     std::unique_ptr<RoundsPicker> picker;
-    explicit Sheet(const ViewContext &context)
-        : picker(std::make_unique<RoundsPicker>(context))
+    Sheet(RunModel &run, const ViewContext &context)
+        : picker(std::make_unique<RoundsPicker>(run, context))
     {
         picker->show();
         QCoreApplication::processEvents();
@@ -37,7 +37,7 @@ struct Sheet
 
 TEST_F(RoundsPickerTest, WithNothingToChooseItSaysSoAndCannotConfirm)
 {
-    Sheet sheet(context());
+    Sheet sheet(run(), context());
     QWidget *empty = sheet.picker->findChild<QWidget *>(QStringLiteral("timer.roundsPicker.empty"));
     EXPECT_TRUE(empty->isVisible());
     EXPECT_FALSE(sheet.list()->isVisible());
@@ -52,12 +52,12 @@ TEST_F(RoundsPickerTest, GroupsAndTheFoldOfUndatedTasks)
         // None dated: all under Samu, no fold.
         task(QStringLiteral("A"));
         task(QStringLiteral("B"));
-        Sheet sheet(context());
+        Sheet sheet(run(), context());
         EXPECT_EQ(ChoosingFixture::rowTexts(sheet.list()), (QStringList{"# 作務", "A", "B"}));
     }
     task(QStringLiteral("Dated"), today.addDays(1));
     practice(QStringLiteral("Sweep"));
-    Sheet sheet(context());
+    Sheet sheet(run(), context());
     EXPECT_EQ(ChoosingFixture::rowTexts(sheet.list()),
               (QStringList{"# 作務", "Dated", "> 日を決めない　2", "# 行持", "Sweep"}));
     // Unfolding lists the undated between the fold and the practices.
@@ -76,7 +76,7 @@ TEST_F(RoundsPickerTest, OrderMarksSummaryAndConfirm)
 {
     for (const char *t : {"A", "B", "C"})
         task(QString::fromUtf8(t));
-    Sheet sheet(context());
+    Sheet sheet(run(), context());
     EXPECT_FALSE(sheet.confirm()->isEnabled());
     sheet.choose(QStringLiteral("A"));
     sheet.choose(QStringLiteral("B"));
@@ -103,7 +103,7 @@ TEST_F(RoundsPickerTest, RowsOfOneTitleAreChosenTogether)
 {
     task(QStringLiteral("Sweep"));
     practice(QStringLiteral("Sweep"));
-    Sheet sheet(context());
+    Sheet sheet(run(), context());
     const QStringList rows = ChoosingFixture::rowTexts(sheet.list());
     const int second = int(rows.lastIndexOf(QStringLiteral("Sweep")));
     ASSERT_NE(second, sheet.list()->rowOf(QStringLiteral("Sweep")));
@@ -117,7 +117,7 @@ TEST_F(RoundsPickerTest, RowsOfOneTitleAreChosenTogether)
 TEST_F(RoundsPickerTest, CancelBeginsNothing)
 {
     task(QStringLiteral("A"));
-    Sheet sheet(context());
+    Sheet sheet(run(), context());
     sheet.choose(QStringLiteral("A"));
     QSignalSpy dismissed(sheet.picker.get(), &RoundsPicker::dismissRequested);
     click(sheet.cancel());
@@ -130,7 +130,7 @@ TEST_F(RoundsPickerTest, TheKeyboardChoosesRowsAndConfirms)
 {
     task(QStringLiteral("A"));
     task(QStringLiteral("B"));
-    Sheet sheet(context());
+    Sheet sheet(run(), context());
     sheet.picker->activateWindow();
     sheet.list()->setFocus(Qt::TabFocusReason); // the first task (the header is skipped)
     QTest::keyClick(sheet.list(), Qt::Key_Space);
@@ -149,7 +149,7 @@ TEST_F(RoundsPickerTest, LongListsScrollWithinTheirCap)
         task(QStringLiteral("Task %1").arg(i));
     for (double scale : {1.0, 1.6}) {
         Kiv::setScale(scale);
-        Sheet sheet(context());
+        Sheet sheet(run(), context());
         EXPECT_LE(sheet.list()->height(), int(std::ceil(300 * scale)));
         EXPECT_GT(sheet.list()->verticalScrollBar()->maximum(), 0);
     }

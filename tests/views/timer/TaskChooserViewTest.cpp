@@ -22,16 +22,18 @@ TEST_F(TaskChooserViewTest, TheListFollowsTheRunInEveryChooser)
     struct Chooser
     {
         const char *what;
-        std::function<QWidget *(const ViewContext &)> make;
+        std::function<QWidget *(RunModel &, const ViewContext &)> make;
         const char *empty;
     };
     const Chooser choosers[] = {
-        {"task picker", [](const ViewContext &c) { return new TaskPicker(c); }, "timer.taskPicker.empty"},
-        {"rounds picker", [](const ViewContext &c) { return new RoundsPicker(c); }, "timer.roundsPicker.empty"},
+        {"task picker", [](RunModel &r, const ViewContext &c) { return new TaskPicker(r, c); },
+         "timer.taskPicker.empty"},
+        {"rounds picker", [](RunModel &r, const ViewContext &c) { return new RoundsPicker(r, c); },
+         "timer.roundsPicker.empty"},
     };
     for (const Chooser &chooser : choosers) {
         SCOPED_TRACE(chooser.what);
-        const std::unique_ptr<QWidget> picker(chooser.make(context()));
+        const std::unique_ptr<QWidget> picker(chooser.make(run(), context()));
         picker->show();
         QCoreApplication::processEvents();
         auto *list = picker->findChild<TaskChooserView *>();

@@ -18,8 +18,8 @@ using TaskPickerTest = ChoosingFixture;
 struct Shown
 {
     std::unique_ptr<TaskPicker> picker;
-    explicit Shown(const ViewContext &context)
-        : picker(std::make_unique<TaskPicker>(context))
+    Shown(RunModel &run, const ViewContext &context)
+        : picker(std::make_unique<TaskPicker>(run, context))
     {
         picker->show();
         QCoreApplication::processEvents();
@@ -29,7 +29,7 @@ struct Shown
 
 TEST_F(TaskPickerTest, WithNothingToChooseItSaysWhereTasksAreWritten)
 {
-    Shown shown(context());
+    Shown shown(run(), context());
     EXPECT_TRUE(shown.picker->findChild<QWidget *>(QStringLiteral("timer.taskPicker.empty"))->isVisible());
     EXPECT_FALSE(shown.list()->isVisible());
     EXPECT_TRUE(shown.picker->findChild<QWidget *>(QStringLiteral("timer.taskPicker.openTasks"))->isVisible());
@@ -42,7 +42,7 @@ TEST_F(TaskPickerTest, GroupsFoldAndNotes)
     task(QStringLiteral("Today"), now.addSecs(3600));
     task(QStringLiteral("Loose"));
     practice(QStringLiteral("Sweep"));
-    Shown shown(context());
+    Shown shown(run(), context());
     EXPECT_EQ(ChoosingFixture::rowTexts(shown.list()),
               (QStringList{"# 作務", "Yesterday", "Today", "> 日を決めない　1", "# 行持", "Sweep"}));
     clickRow(shown.list(), shown.list()->foldRow());
@@ -69,7 +69,7 @@ TEST_F(TaskPickerTest, TheFoldMovesItsRowsOverASixthOfASecond)
     task(QStringLiteral("Loose"));
     task(QStringLiteral("Looser"));
     practice(QStringLiteral("Sweep"));
-    Shown shown(context());
+    Shown shown(run(), context());
     ManualMotion motion;
     TaskChooserView *list = shown.list();
     const auto sweepTop = [&] { return list->rowRect(list->rowOf(QStringLiteral("Sweep"))).top(); };
@@ -110,7 +110,7 @@ TEST_F(TaskPickerTest, ChoosingARowTakesTheTaskAndCloses)
     rig->finishPhase();
     ASSERT_EQ(rig->engine().state(), RunState::finished);
 
-    Shown shown(context());
+    Shown shown(run(), context());
     QSignalSpy dismissed(shown.picker.get(), &TaskPicker::dismissRequested);
     clickRow(shown.list(), shown.list()->rowOf(QStringLiteral("Draft")));
     EXPECT_EQ(dismissed.size(), 1);
@@ -124,7 +124,7 @@ TEST_F(TaskPickerTest, ChoosingARowTakesTheTaskAndCloses)
 TEST_F(TaskPickerTest, TheFooterOpensTheTaskListOnce)
 {
     task(QStringLiteral("Draft"));
-    Shown shown(context());
+    Shown shown(run(), context());
     QSignalSpy dismissed(shown.picker.get(), &TaskPicker::dismissRequested);
     QSignalSpy tabs(model, &AppModel::tabChanged);
     auto *footer = shown.picker->findChild<QAbstractButton *>(QStringLiteral("timer.taskPicker.openTasks"));
@@ -142,7 +142,7 @@ TEST_F(TaskPickerTest, TheKeyboardChoosesARow)
 {
     task(QStringLiteral("A"));
     task(QStringLiteral("B"));
-    Shown shown(context());
+    Shown shown(run(), context());
     shown.picker->activateWindow();
     shown.list()->setFocus(Qt::TabFocusReason); // the first task (the header is skipped)
     QTest::keyClick(shown.list(), Qt::Key_Down);
@@ -153,7 +153,7 @@ TEST_F(TaskPickerTest, TheKeyboardChoosesARow)
 TEST_F(TaskPickerTest, AHubReloadUpdatesTheOpenList)
 {
     task(QStringLiteral("A"));
-    Shown shown(context());
+    Shown shown(run(), context());
     task(QStringLiteral("B"));
     EXPECT_EQ(ChoosingFixture::rowTexts(shown.list()), (QStringList{"# 作務", "A", "B"}));
 }
@@ -163,7 +163,7 @@ using TaskTitleFieldTest = ChoosingFixture;
 TEST_F(TaskTitleFieldTest, TypingSetsTheTitleAndTheListButtonOpensThePicker)
 {
     task(QStringLiteral("Draft"));
-    TaskTitleField field(context(), QStringLiteral("たとえば、原稿を書く"), true);
+    TaskTitleField field(run(), context(), QStringLiteral("たとえば、原稿を書く"), true);
     field.resize(300, 40);
     field.show();
     QCoreApplication::processEvents();

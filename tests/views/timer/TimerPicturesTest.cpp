@@ -141,22 +141,19 @@ TEST_F(TimerPicturesTest, EndingsOfARun)
         ModelRigs::Rig rig;
         AppModel &model = rig.build();
         ending.prepare(rig, model);
-        ViewContext context;
-        context.model = &model;
-        context.snapshot = true;
         for (const StillPicture::Setting &s : settings()) {
             StillPicture::Applied applied(s);
             QWidget page;
             auto *column = new QVBoxLayout(&page);
             if (QLatin1String(ending.name) == QLatin1String("rounds-walk")) {
                 column->addStretch();
-                column->addWidget(new NextRoundLine(context));
-                column->addWidget(new StayButton(context), 0, Qt::AlignHCenter);
+                column->addWidget(new NextRoundLine(model.run()));
+                column->addWidget(new StayButton(model.run()), 0, Qt::AlignHCenter);
                 column->addStretch();
                 page.resize(420, 200);
             } else {
                 column->setContentsMargins(0, 0, 0, 0);
-                column->addWidget(new CompletionView(context));
+                column->addWidget(new CompletionView(model.run()));
                 page.resize(420, 560);
             }
             page.setAttribute(Qt::WA_DontShowOnScreen);

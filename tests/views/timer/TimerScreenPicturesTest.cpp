@@ -72,14 +72,13 @@ TEST_F(TimerScreenPicturesTest, RunningRoundScreen)
         AppModel &model = rig.build();
         scene.prepare(rig, model);
         ViewContext context;
-        context.model = &model;
         context.snapshot = true;
         for (A a : {A::light, A::dark})
             for (double scale : {1.0, 1.6})
                 for (bool japanese : {true, false}) {
                     const StillPicture::Setting s{a, scale, japanese, 2.0};
                     StillPicture::Applied applied(s);
-                    TimerView view(context);
+                    TimerView view(model.run(), context);
                     view.resize(scale > 1 ? QSize(460, 1040) : QSize(380, 760));
                     view.setAttribute(Qt::WA_DontShowOnScreen);
                     view.show();

@@ -41,7 +41,7 @@ struct TimerViewTest : EndingsFixture
 
     void show()
     {
-        view = place(new TimerView(context()));
+        view = place(new TimerView(run(), context()));
         window->resize(420, 900);
         QCoreApplication::processEvents();
     }
