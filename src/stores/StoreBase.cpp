@@ -55,7 +55,10 @@ void StoreBase::setLastError(const QString &text)
     emit lastErrorChanged();
 }
 
-QString StoreBase::refusalText(const DataFile::ReadResult &read)
+namespace {
+
+// Why a data file that is there was not read, for the user.
+QString refusalText(const DataFile::ReadResult &read)
 {
     switch (read.refusal) {
     case DataFile::Refusal::notAFile:
@@ -68,6 +71,8 @@ QString StoreBase::refusalText(const DataFile::ReadResult &read)
     }
     return read.error;
 }
+
+} // namespace
 
 bool StoreBase::load(const std::function<QList<UnreadRecord>(const QByteArray &)> &decode)
 {

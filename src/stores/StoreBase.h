@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/UnreadRecord.h"
-#include "platform/files/DataFile.h"
 #include "stores/EncodedList.h"
 
 #include <QByteArray>
@@ -173,8 +172,6 @@ private:
     };
 
     void keepAside(const QString &why);
-    // Why a data file that is there was not read, for the user.
-    static QString refusalText(const DataFile::ReadResult &read);
     void setLastError(const QString &text);
     bool mayWrite();
     void reportWrite(bool ok, const QString &error, bool tell = true);

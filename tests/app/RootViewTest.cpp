@@ -815,9 +815,9 @@ TEST_F(RootViewTest, WhereTheDesktopPlacesWindowsTheyAreMovedBesideTheMainWindow
     app.setPlacementWay(&kwin);
     app.openWindow(QStringLiteral("timer"));
     settle();
-    const int titleBar = 37;
-    auto framed = [titleBar](const QString &title, const QRect &frame) {
-        return DesktopWindow{title, frame, frame.adjusted(0, titleBar, 0, 0), false};
+    constexpr int kTitleBar = 37;
+    auto framed = [](const QString &title, const QRect &frame) {
+        return DesktopWindow{title, frame, frame.adjusted(0, kTitleBar, 0, 0), false};
     };
     const QRect timer(610, 125, 380, 777);
     kwin.area = QRect(0, 0, 1600, 1000);

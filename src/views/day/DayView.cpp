@@ -25,6 +25,7 @@
 #include "views/ink/ReadingOrder.h"
 #include "views/ink/SymbolLabel.h"
 #include "views/ink/TextBlock.h"
+#include "views/ink/WrappingButton.h"
 #include "views/reading/SanshinNotePresenter.h"
 
 #include <QApplication>
@@ -224,10 +225,17 @@ void DayView::buildTop(QVBoxLayout *column)
     auto *banner = new QHBoxLayout(m_banner);
     banner->setContentsMargins(16, 3, 16, 0);
     banner->setSpacing(8);
-    banner->addWidget(TextBlock::label(L(QStringLiteral("標")), Kiv::font(11, Kiv::Design::serif),
-                                       Tone{Kiv::Colour::inkGhost}, m_banner));
+    auto *mark = TextBlock::label(L(QStringLiteral("標")), Kiv::font(11, Kiv::Design::serif),
+                                  Tone{Kiv::Colour::inkGhost}, m_banner);
+    // The mark keeps its width; the question beside it gives way by wrapping.
+    mark->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    banner->addWidget(mark, 0, Qt::AlignTop);
     InkLook look = DayStyle::text(12, Kiv::Colour::indigo, 1.0, Kiv::Design::serif);
-    m_bannerButton = DayStyle::button(QString(), look, QStringLiteral("day.sweepBanner"), m_banner);
+    // The question reads whole at every text size: it wraps rather than
+    // being cut where the page is narrow.
+    m_bannerButton = new WrappingButton(QString(), look, m_banner, Qt::AlignLeft);
+    m_bannerButton->setObjectName(QStringLiteral("day.sweepBanner"));
+    m_bannerButton->setCursor(Qt::PointingHandCursor);
     banner->addWidget(m_bannerButton);
     banner->addWidget(new SymbolLabel(Symbol::chevronRight, 8 * Kiv::scale(), Tone{Kiv::Colour::indigo}, m_banner));
     banner->addStretch(1);

@@ -1,15 +1,11 @@
 #include "views/settings/SettingsStyle.h"
 
 #include "core/Kiv.h"
-#include "core/LineBreaker.h"
 #include "views/ink/InkButton.h"
+#include "views/ink/WrappingButton.h"
 #include "views/ink/TextBlock.h"
 
-#include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QPainter>
-#include <algorithm>
-#include <cmath>
 
 namespace SettingsStyle {
 
@@ -54,70 +50,6 @@ TextBlock *errorText(QWidget *parent)
 {
     return text(QString(), Kiv::Colour::vermilion, 0.9, parent);
 }
-
-namespace {
-
-// A form button whose label wraps onto further lines where the form is too
-// narrow for it on one (a long label at a large text scale in the fixed
-// settings window), rather than pushing the form wider than its window.
-class WrappingButton : public InkButton
-{
-public:
-    WrappingButton(const QString &label, const InkLook &look, QWidget *parent)
-        : InkButton(label, look, parent)
-    {
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-    }
-
-    QSize minimumSizeHint() const override
-    {
-        // As narrow as its widest phrase: a label breaks between phrases,
-        // never leaving a character alone on a line ("許可す／る").
-        const QMarginsF &p = look().padding;
-        const double widest = LineBreaker::widestPhrase(text(), look().font);
-        return {int(std::ceil(widest + p.left() + p.right())), sizeHint().height()};
-    }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override
-    {
-        const QMarginsF &p = look().padding;
-        const double lines = double(linesAt(width - p.left() - p.right()).size());
-        return int(std::ceil(std::max(1.0, lines) * Kiv::lineHeight(look().font) + p.top() + p.bottom()));
-    }
-
-protected:
-    void paintLabel(QPainter &painter, const QRectF &rect, const QColor &colour) override
-    {
-        const QStringList lines = linesAt(rect.width());
-        if (lines.size() <= 1) {
-            InkButton::paintLabel(painter, rect, colour);
-            return;
-        }
-        const QFontMetricsF metrics(look().font);
-        const double line = Kiv::lineHeight(look().font);
-        double top = rect.center().y() - line * double(lines.size()) / 2;
-        painter.setFont(look().font);
-        painter.setPen(colour);
-        for (const QString &text : lines) {
-            const double x = rect.center().x() - metrics.horizontalAdvance(text) / 2;
-            painter.drawText(QPointF(x, Kiv::baselineFor(look().font, top + line / 2)), text);
-            top += line;
-        }
-    }
-
-private:
-    QStringList linesAt(double width) const
-    {
-        // One line where it fits.
-        if (QFontMetricsF(look().font).horizontalAdvance(text()) <= width + 1)
-            return {text()};
-        return LineBreaker::lines(text(), look().font, width, LineBreaker::Breaks::phrases);
-    }
-};
-
-} // namespace
 
 InkButton *button(const QString &label, const QString &objectName, QWidget *parent)
 {

@@ -8,11 +8,13 @@
 #include "views/day/PlanItem.h"
 #include "views/ink/PopupPanel.h"
 #include "views/ink/TextBlock.h"
+#include "views/ink/WrappingButton.h"
 #include "views/reading/SanshinNote.h"
 #include "core/Isshin.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
@@ -268,6 +270,42 @@ TEST_F(DayViewTest, ABannerOnSweepDays)
     click(QStringLiteral("day.today"));
     click(banner);
     EXPECT_TRUE(model->sweep().sweeping());
+}
+
+// The banner's question is read whole at every text size and in the least
+// window, in both languages: it wraps where the page is narrow, within the
+// page's margins, and is drawn in the height it is given.
+TEST_F(DayViewTest, TheBannersQuestionReadsWholeAtEveryTextSize)
+{
+    rig->clock.setNow(QDateTime(QDate(2025, 3, 4), QTime(9, 0)));
+    for (const bool japanese : {false, true})
+        for (const double scale : {1.0, 1.15, 1.3, 1.5, 1.6})
+            for (const int width : {340, 380, 480}) {
+                SCOPED_TRACE(testing::Message() << (japanese ? "ja " : "en ") << scale << " " << width);
+                Lang::setForTesting(japanese);
+                Kiv::setScale(scale);
+                view.reset();
+                build(width);
+                auto *banner = find<WrappingButton>(QStringLiteral("day.sweepBanner"));
+                ASSERT_TRUE(banner && banner->isVisible());
+                const QMarginsF &pad = banner->look().padding;
+                const QStringList lines = banner->linesAt(banner->width() - pad.left() - pad.right());
+                EXPECT_EQ(lines.join(QString()).remove(QLatin1Char(' ')),
+                          QString(banner->text()).remove(QLatin1Char(' ')));
+                const QFontMetricsF metrics(banner->look().font);
+                for (const QString &line : lines)
+                    EXPECT_LE(metrics.horizontalAdvance(line), banner->width() - pad.left() - pad.right() + 1)
+                        << line.toStdString();
+                EXPECT_GE(banner->height() + 1,
+                          double(lines.size()) * Kiv::lineHeight(banner->look().font) + pad.top() + pad.bottom());
+                const QRect frame(banner->mapTo(view.get(), QPoint(0, 0)), banner->size());
+                EXPECT_LE(frame.right(), view->width() - 16) << "inside the page's margin";
+                // The mark before it keeps the width of its word.
+                auto *mark = banner->parentWidget()->findChild<TextBlock *>();
+                ASSERT_TRUE(mark);
+                EXPECT_GE(mark->width(), mark->sizeHint().width()) << mark->text().toStdString();
+            }
+    Lang::setForTesting(std::nullopt);
 }
 
 TEST_F(DayViewTest, PlacingADeedInAnEndedHour)
