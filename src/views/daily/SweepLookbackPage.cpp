@@ -5,12 +5,12 @@
 #include "stores/Lookback.h"
 #include "views/daily/LookbackRow.h"
 #include "views/daily/SweepFlow.h"
+#include "views/daily/SweepLine.h"
 #include "views/daily/SweepParts.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -21,8 +21,6 @@ namespace {
 // The widest a block of the page grows (times the text scale), besides
 // its sides.
 constexpr double kMaxWidth = 420;
-// The tallest the days list stands before it scrolls (times the text scale).
-constexpr double kWordsHeight = 200;
 
 // A block centred in the page, at most 420 wide (times the scale) within
 // its 32-point sides.
@@ -30,8 +28,8 @@ QWidget *bounded(QVBoxLayout *column, int top)
 {
     gap(column, top);
     auto *content = new QWidget(column->parentWidget());
-    content->setMaximumWidth(int(std::ceil(kMaxWidth * Kiv::scale())) + 2 * kSide);
-    content->setContentsMargins(kSide, 0, kSide, 0);
+    content->setMaximumWidth(int(std::ceil(kMaxWidth * Kiv::scale())) + 2 * side());
+    content->setContentsMargins(side(), 0, side(), 0);
     content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
@@ -81,17 +79,16 @@ void addWordLine(QVBoxLayout *entry, const QString &mark, const QString &text)
 
 } // namespace
 
-SweepLookbackPage::SweepLookbackPage(SweepModel &sweep, const ViewContext &context, QWidget *parent)
+SweepLookbackPage::SweepLookbackPage(SweepModel &sweep, QWidget *parent)
     : QWidget(parent)
     , m_sweep(sweep)
-    , m_context(context)
 {
     setObjectName(QStringLiteral("sweep.looking"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    line(column, L(QStringLiteral("かえりみ")), Kiv::tracked(Kiv::font(44, Kiv::Design::serif), 6, 0.72),
-         {Kiv::Colour::ink}, 0);
+    m_title = line(column, L(QStringLiteral("かえりみ")), Kiv::tracked(Kiv::font(44, Kiv::Design::serif), 6, 0.72),
+                   {Kiv::Colour::ink}, 0);
     line(column, L(QStringLiteral("顧 ・ 前の四九日（しくにち）から、今日まで")), Kiv::tracked(Kiv::font(12), 1, 0.12),
          {Kiv::Colour::inkFaint}, 8);
 
@@ -110,24 +107,8 @@ SweepLookbackPage::SweepLookbackPage(SweepModel &sweep, const ViewContext &conte
     auto *list = new QVBoxLayout(m_wordsList);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(14);
-    if (m_context.snapshot) {
-        m_wordsList->setParent(m_words);
-        words->addWidget(m_wordsList);
-    } else {
-        m_scroll = new QScrollArea(m_words);
-        m_scroll->setObjectName(QStringLiteral("sweep.wordsScroll"));
-        // The words scroll by keys when focused; the list bears its heading.
-        m_scroll->setAccessibleName(L(QStringLiteral("朝と暮に残した言葉を、もう一度。")));
-        m_scroll->setFrameShape(QFrame::NoFrame);
-        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        m_scroll->setWidgetResizable(true);
-        m_scroll->setAutoFillBackground(false);
-        m_scroll->viewport()->setAutoFillBackground(false);
-        m_wordsList->setAutoFillBackground(false);
-        m_scroll->setWidget(m_wordsList);
-        words->addWidget(m_scroll);
-    }
+    m_wordsList->setParent(m_words);
+    words->addWidget(m_wordsList);
 
     line(column, L(QStringLiteral("向き合ったもの")), Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::inkSoft}, 28);
     m_empty = line(column, L(QStringLiteral("坐らなかった日にも、日は過ぎています。")), Kiv::font(11),
@@ -182,22 +163,4 @@ void SweepLookbackPage::refresh()
 
     m_next->setText(SweepFlow::lookbackNext(sweep.sweeping()));
     m_next->setAccessibleName(m_next->text());
-    fitWords();
-}
-
-void SweepLookbackPage::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    fitWords();
-}
-
-void SweepLookbackPage::fitWords()
-{
-    if (!m_scroll)
-        return;
-    // As tall as the days need, up to the limit; beyond it the list scrolls.
-    const int width = std::max(1, m_scroll->width());
-    const int needed = m_wordsList->layout()->totalHeightForWidth(width);
-    const int limit = int(std::ceil(kWordsHeight * Kiv::scale()));
-    m_scroll->setFixedHeight(std::min(std::max(needed, 0), limit));
 }

@@ -2,6 +2,7 @@
 
 #include "core/L.h"
 #include "stores/Shikunichi.h"
+#include "views/daily/SweepLine.h"
 #include "views/daily/SweepParts.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
@@ -17,8 +18,9 @@ SweepOpeningPage::SweepOpeningPage(QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    line(column, Shikunichi::word(), Kiv::tracked(Kiv::font(64, Kiv::Design::serif), 10, 1.2), {Kiv::Colour::ink}, 0)
-        ->setObjectName(QStringLiteral("sweep.word"));
+    m_word = line(column, Shikunichi::word(), Kiv::tracked(Kiv::font(64, Kiv::Design::serif), 10, 1.2),
+                  {Kiv::Colour::ink}, 0);
+    m_word->setObjectName(QStringLiteral("sweep.word"));
     line(column, Shikunichi::reading(), Kiv::tracked(Kiv::font(12), 3, 0.36), {Kiv::Colour::inkFaint}, 6);
     m_text = block(column, QString(), Kiv::font(13, Kiv::Design::serif), {Kiv::Colour::inkSoft}, 26);
     m_text->setObjectName(QStringLiteral("sweep.explanation"));

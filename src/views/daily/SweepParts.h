@@ -8,21 +8,24 @@
 class InkButton;
 class QBoxLayout;
 class QWidget;
-class TextBlock;
+class SweepLine;
 
 // The small pieces every page of the sweep is made of: centred texts,
 // centred wrapped texts with side margins, plain text buttons and the
 // outlined choices of the review.
 namespace SweepParts {
 
-// The sides of wrapped texts and of the field, times nothing (points).
+// The sides of wrapped texts and of the field (points), never less than
+// the page's margin.
 constexpr int kSide = 32;
+int side();
 
-// One centred text, added to the column with `top` points above it: it
-// wraps at its words, and a word wider than the page is drawn smaller.
-TextBlock *line(QBoxLayout *column, const QString &text, const QFont &font, Tone tone, int top);
+// One centred text of up to four lines, added to the column with `top`
+// points above it, within the page's margins: it wraps at its words, and a
+// word wider than the page is drawn smaller.
+SweepLine *line(QBoxLayout *column, const QString &text, const QFont &font, Tone tone, int top);
 // A wrapped text with centred lines, 32 points in from both sides.
-TextBlock *block(QBoxLayout *column, const QString &text, const QFont &font, Tone tone, int top);
+SweepLine *block(QBoxLayout *column, const QString &text, const QFont &font, Tone tone, int top);
 // A plain text button, centred.
 InkButton *button(QBoxLayout *column, const QString &label, const QFont &font, Tone tone, int top);
 // A capsule outlined in the tint at half strength, label serif 14, padded

@@ -3,6 +3,7 @@
 #include "core/L.h"
 #include "stores/Sweep.h"
 #include "views/daily/SweepHeadings.h"
+#include "views/daily/SweepLine.h"
 #include "views/daily/SweepParts.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
@@ -23,15 +24,21 @@ SweepReviewPage::SweepReviewPage(QWidget *parent)
     auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new SweepHeadings(0, m_content), 0, Qt::AlignHCenter);
+    column->addWidget(new SweepHeadings(0, m_content));
     gap(column, 26);
     line(column, L(QStringLiteral("これは、まだ自分のものですか")), Kiv::tracked(Kiv::font(12), 2, 0.24),
          {Kiv::Colour::inkSoft}, 0)
         ->setObjectName(QStringLiteral("sweep.question"));
+    // The title wraps between its words however long it is, drawn smaller
+    // while the page gives way.
     m_title = block(column, QString(), Kiv::font(26, Kiv::Design::serif), {Kiv::Colour::ink}, 20);
     m_title->setObjectName(QStringLiteral("sweep.taskTitle"));
     m_reason = line(column, QString(), Kiv::font(11), {Kiv::Colour::inkFaint}, 10);
     m_reason->setObjectName(QStringLiteral("sweep.reason"));
+    block(column, L(QStringLiteral("下ろしたものは消えません。作務の「放下したもの」に残り、いつでも戻せます。")),
+          Kiv::font(10), {Kiv::Colour::inkFaint}, 14);
+    m_position = line(column, QString(), Kiv::font(10), {Kiv::Colour::inkGhost}, 18);
+    m_position->setObjectName(QStringLiteral("sweep.position"));
 
     QBoxLayout *foot = SweepParts::actions(this, &m_actions);
     gap(foot, 30);
@@ -48,11 +55,6 @@ SweepReviewPage::SweepReviewPage(QWidget *parent)
     foot->addLayout(choices);
     connect(keep, &QAbstractButton::clicked, this, [this] { emit answered(true); });
     connect(setDown, &QAbstractButton::clicked, this, [this] { emit answered(false); });
-
-    block(foot, L(QStringLiteral("下ろしたものは消えません。作務の「放下したもの」に残り、いつでも戻せます。")),
-          Kiv::font(10), {Kiv::Colour::inkFaint}, 14);
-    m_position = line(foot, QString(), Kiv::font(10), {Kiv::Colour::inkGhost}, 18);
-    m_position->setObjectName(QStringLiteral("sweep.position"));
 }
 
 void SweepReviewPage::refresh(const SweepFlow::Sweeping &sweeping, const std::optional<LocalTask> &task,

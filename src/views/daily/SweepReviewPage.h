@@ -5,11 +5,12 @@
 #include <QWidget>
 
 class InkButton;
+class SweepLine;
 class TextBlock;
 
 // The review of one quiet task: is it still the user's to carry? Its title,
-// why it is quiet, the two choices (keep it, set it down), what setting
-// down means, and the place among the quiet tasks. Empty without a task
+// why it is quiet, what setting down means, the place among the quiet
+// tasks, and the two choices (keep it, set it down). Empty without a task
 // under review.
 class SweepReviewPage : public QWidget
 {
@@ -18,16 +19,17 @@ public:
     explicit SweepReviewPage(QWidget *parent = nullptr);
 
     void refresh(const SweepFlow::Sweeping &sweeping, const std::optional<LocalTask> &task, const QDateTime &now);
-    // The two choices, what setting down means and the place among the
-    // quiet tasks, which the screen keeps in view below the page.
+    // The two choices, which the screen keeps in view below the page.
     QWidget *actions() const { return m_actions; }
+    // The task's title, drawn smaller while the page gives way.
+    SweepLine *heading() const { return m_title; }
 
 signals:
     void answered(bool keep);
 
 private:
     QWidget *m_content = nullptr;
-    TextBlock *m_title = nullptr;
+    SweepLine *m_title = nullptr;
     TextBlock *m_reason = nullptr;
     TextBlock *m_position = nullptr;
     QWidget *m_actions = nullptr;

@@ -3,6 +3,7 @@
 #include "core/L.h"
 #include "views/daily/FadingText.h"
 #include "views/daily/SweepHeadings.h"
+#include "views/daily/SweepLine.h"
 #include "views/daily/SweepParts.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
@@ -20,24 +21,25 @@ SweepSuggestionPage::SweepSuggestionPage(const SweepFlow::Suggestions &suggestio
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new SweepHeadings(suggestions.current, this), 0, Qt::AlignHCenter);
+    column->addWidget(new SweepHeadings(suggestions.current, this));
     gap(column, 26);
-    line(column, suggestions.title, Kiv::tracked(Kiv::font(30, Kiv::Design::serif), 4, 0.48), {Kiv::Colour::ink}, 0)
-        ->setObjectName(QStringLiteral("sweep.%1.title").arg(name));
+    m_title = line(column, suggestions.title, Kiv::tracked(Kiv::font(30, Kiv::Design::serif), 4, 0.48),
+                   {Kiv::Colour::ink}, 0);
+    m_title->setObjectName(QStringLiteral("sweep.%1.title").arg(name));
     line(column, suggestions.lead, Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::inkSoft}, 20);
 
     gap(column, 18);
     m_line = new FadingText(Kiv::font(18, Kiv::Design::serif), {Kiv::Colour::ink}, this);
     m_line->setObjectName(QStringLiteral("sweep.%1.suggestion").arg(name));
-    m_line->setContentsMargins(kSide, 0, kSide, 0);
+    m_line->setContentsMargins(side(), 0, side(), 0);
     column->addWidget(m_line);
+    block(column, suggestions.note, Kiv::font(10), {Kiv::Colour::inkGhost}, 22);
 
     QBoxLayout *foot = SweepParts::actions(this, &m_actions);
     InkButton *another =
         button(foot, L(QStringLiteral("ほかのすすめを見る")), Kiv::font(10), {Kiv::Colour::inkFaint}, 10);
     another->setObjectName(QStringLiteral("sweep.%1.another").arg(name));
     connect(another, &QAbstractButton::clicked, this, &SweepSuggestionPage::another);
-    block(foot, suggestions.note, Kiv::font(10), {Kiv::Colour::inkGhost}, 22);
     InkButton *next = button(foot, suggestions.next, Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::indigo}, 22);
     next->setObjectName(QStringLiteral("sweep.%1.next").arg(name));
     connect(next, &QAbstractButton::clicked, this, &SweepSuggestionPage::next);

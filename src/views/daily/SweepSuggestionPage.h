@@ -5,10 +5,11 @@
 #include <QWidget>
 
 class FadingText;
+class SweepLine;
 
 // One suggestion for the day, for one's surroundings or for oneself: the
-// day's suggestion (moving on by one each day), a link to see another, a
-// note, and the button that goes on. How many times another was asked for
+// day's suggestion (moving on by one each day), a note, a link to see
+// another, and the button that goes on. How many times another was asked for
 // is the screen's (it starts again at each page).
 class SweepSuggestionPage : public QWidget
 {
@@ -19,9 +20,11 @@ public:
     // Shows the suggestion after `offset` asks; fades to it when `fade`.
     void refresh(const QDateTime &now, int offset, bool fade);
     QString shown() const;
-    // Another suggestion, the note and the button that goes on, which the
-    // screen keeps in view below the page.
+    // Another suggestion and the button that goes on, which the screen
+    // keeps in view below the page.
     QWidget *actions() const { return m_actions; }
+    // The page's title, drawn smaller while the page gives way.
+    SweepLine *heading() const { return m_title; }
 
 signals:
     void another();
@@ -29,6 +32,7 @@ signals:
 
 private:
     SweepFlow::Suggestions m_suggestions;
+    SweepLine *m_title = nullptr;
     FadingText *m_line = nullptr;
     QWidget *m_actions = nullptr;
 };

@@ -3,8 +3,11 @@
 #include "core/L.h"
 #include "model/SweepModel.h"
 #include "platform/time/Clock.h"
+#include "views/daily/SweepFit.h"
 #include "views/daily/SweepFlow.h"
 #include "views/daily/SweepGuidePage.h"
+#include "views/daily/SweepHeadings.h"
+#include "views/daily/SweepLine.h"
 #include "views/daily/SweepLookbackPage.h"
 #include "views/daily/SweepOpeningPage.h"
 #include "views/daily/SweepParts.h"
@@ -17,10 +20,26 @@
 #include <QEvent>
 #include <QLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
+
+// The least space between the page's buttons and the stop button.
+constexpr int kStopGap = 14;
+// The space below the stop button.
+constexpr int kFoot = 18;
+
+// The height a widget's layout takes at a width.
+int heightAt(const QWidget *widget, int width)
+{
+    const QLayout *layout = widget->layout();
+    if (layout && layout->hasHeightForWidth())
+        return layout->totalHeightForWidth(width);
+    return widget->sizeHint().height();
+}
 
 // The scroll area of the page: it asks for the whole height of the page at
 // its width, so that the flexible spacers around it centre the page and
@@ -43,6 +62,19 @@ public:
         return {page->sizeHint().width(), height};
     }
     QSize minimumSizeHint() const override { return {0, 0}; }
+
+    // The bar keeps its place whether there is anything to scroll or not
+    // (it draws nothing then), balanced by as much on the left: the page's
+    // width never changes with it, so a page that the bar makes taller
+    // never loses the bar again, and the page stays centred.
+    void keepBarPlace()
+    {
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        setViewportMargins(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this), 0, 0, 0);
+        // Where the page scrolls, the keys scroll it too: Tab comes to it.
+        connect(verticalScrollBar(), &QScrollBar::rangeChanged, this,
+                [this](int, int most) { setFocusPolicy(most > 0 ? Qt::TabFocus : Qt::NoFocus); });
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -73,6 +105,7 @@ SweepView::SweepView(SweepModel &sweep, const ViewContext &context, QWidget *par
     // page gives way and scrolls, while its actions and the stop button
     // stay in view below it.
     auto *body = new ScrollPage;
+    m_body = body;
     body->setObjectName(QStringLiteral("sweep.body"));
     auto *pages = new QVBoxLayout(body);
     pages->setContentsMargins(0, 0, 0, 0);
@@ -80,7 +113,7 @@ SweepView::SweepView(SweepModel &sweep, const ViewContext &context, QWidget *par
     // Every page sits in the column; only the current step's is shown, so
     // the hidden ones take no room.
     m_opening = new SweepOpeningPage(body);
-    m_looking = new SweepLookbackPage(sweep, context, body);
+    m_looking = new SweepLookbackPage(sweep, body);
     m_asking = new SweepReviewPage(body);
     m_tidying = new SweepSuggestionPage(SweepFlow::surroundings(), QStringLiteral("tidying"), body);
     m_resting = new SweepSuggestionPage(SweepFlow::oneself(), QStringLiteral("resting"), body);
@@ -101,17 +134,22 @@ SweepView::SweepView(SweepModel &sweep, const ViewContext &context, QWidget *par
         actionColumn->addWidget(pageActions);
         m_actionsOf.insert(page, pageActions);
     }
+    m_headingOf = {{m_opening, m_opening->heading()}, {m_looking, m_looking->heading()},
+                   {m_asking, m_asking->heading()},   {m_tidying, m_tidying->heading()},
+                   {m_resting, m_resting->heading()}, {m_standing, m_standing->heading()}};
     column->addStretch(1);
     if (context.snapshot) {
         column->addWidget(body);
     } else {
         auto *scroll = new SweepScroll(this);
+        m_scroll = scroll;
         scroll->setObjectName(QStringLiteral("sweep.scroll"));
         // Never taller than the page: the spacers take the room left over.
         scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->keepBarPlace();
         scroll->setFocusPolicy(Qt::NoFocus); // the pages' own controls take the keys
         scroll->setAutoFillBackground(false);
         scroll->viewport()->setAutoFillBackground(false);
@@ -121,9 +159,9 @@ SweepView::SweepView(SweepModel &sweep, const ViewContext &context, QWidget *par
     }
     column->addWidget(actions);
     column->addStretch(1);
-    m_stop = SweepParts::button(column, L(QStringLiteral("やめる")), Kiv::font(12), {Kiv::Colour::inkFaint}, 0);
+    m_stop = SweepParts::button(column, L(QStringLiteral("やめる")), Kiv::font(12), {Kiv::Colour::inkFaint}, kStopGap);
     m_stop->setObjectName(QStringLiteral("sweep.stop"));
-    column->addSpacing(18);
+    column->addSpacing(kFoot);
 
     connect(m_opening, &SweepOpeningPage::advance, this, &SweepView::advance);
     connect(m_looking, &SweepLookbackPage::advance, this, &SweepView::advance);
@@ -173,8 +211,11 @@ void SweepView::refresh()
         page = m_standing;
         break;
     }
-    if (page == m_shown)
+    if (page == m_shown) {
+        nameScroll();
+        fitPage();
         return;
+    }
     // Show the new page before hiding the old, so the keyboard focus is
     // not handed to a page that is going away.
     if (page) {
@@ -187,6 +228,43 @@ void SweepView::refresh()
         m_actionsOf.value(m_shown)->hide();
     }
     m_shown = page;
+    nameScroll();
+    fitPage();
+}
+
+void SweepView::nameScroll()
+{
+    // Read by the page's heading when the keys come to it.
+    if (SweepLine *heading = m_headingOf.value(m_shown); heading && m_scroll)
+        m_scroll->setAccessibleName(heading->text());
+}
+
+void SweepView::fitPage()
+{
+    SweepLine *heading = m_headingOf.value(m_shown);
+    if (!heading || width() <= 0)
+        return;
+    // The page's width: the screen's, less the scroll bar's place and its
+    // balance.
+    const int width =
+        this->width() - (m_scroll ? 2 * style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll) : 0);
+    for (SweepHeadings *headings : m_shown->findChildren<SweepHeadings *>())
+        headings->fitTo(width);
+    for (SweepLine *line : m_shown->findChildren<SweepLine *>())
+        if (line != heading)
+            line->fitTo(width, 1.0);
+    // The room the page has once the paper around it is gone: the screen
+    // less its buttons and the stop button below them.
+    const int room =
+        height() - heightAt(m_actionsOf.value(m_shown), width) - kStopGap - m_stop->sizeHint().height() - kFoot;
+    QWidget *page = m_shown;
+    const double share = SweepFit::headingShare(
+        [heading, page, width](double s) {
+            heading->fitTo(width, s);
+            return heightAt(page, width);
+        },
+        room);
+    heading->fitTo(width, share);
 }
 
 void SweepView::advance()
@@ -204,6 +282,7 @@ void SweepView::anotherSuggestion()
         m_tidying->refresh(now, m_suggestionOffset, true);
     else if (m_shown == m_resting)
         m_resting->refresh(now, m_suggestionOffset, true);
+    fitPage();
 }
 
 void SweepView::nextFromSuggestion()
@@ -242,4 +321,5 @@ void SweepView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_paper->setGeometry(rect());
+    fitPage();
 }

@@ -7,7 +7,9 @@
 
 class InkButton;
 class KivBackground;
+class QScrollArea;
 class SweepGuidePage;
+class SweepLine;
 class SweepLookbackPage;
 class SweepModel;
 class SweepOpeningPage;
@@ -17,9 +19,12 @@ class SweepSuggestionPage;
 // The full-window screen of the guided sweep, shown while the model holds a
 // sweep: the page of the current step centred on the paper (opening, look-
 // back, one review per quiet task, the two suggestions, the guide) and the
-// stop button at the foot. It keeps only the guide being written and how
-// many times another suggestion was asked for; every effect goes through
-// the model.
+// stop button at the foot. The page's words scroll in one area where the
+// window is short, its buttons and the stop button stay in view below it;
+// before the page scrolls, the empty paper around it goes and its heading
+// is drawn smaller (SweepFit). It keeps only the guide being written and
+// how many times another suggestion was asked for; every effect goes
+// through the model.
 class SweepView : public QWidget
 {
     Q_OBJECT
@@ -47,6 +52,8 @@ private:
     void loadGuide();
     void anotherSuggestion();
     void nextFromSuggestion();
+    void fitPage();
+    void nameScroll();
 
     SweepModel &m_sweep;
     ViewContext m_context;
@@ -60,7 +67,11 @@ private:
     SweepSuggestionPage *m_resting = nullptr;
     SweepGuidePage *m_standing = nullptr;
     InkButton *m_stop = nullptr;
+    QWidget *m_body = nullptr;
+    QScrollArea *m_scroll = nullptr; // none in still pictures
     QWidget *m_shown = nullptr;
     // The actions of each page, kept in view below the page.
     QHash<QWidget *, QWidget *> m_actionsOf;
+    // The heading of each page, which gives way in a short window.
+    QHash<QWidget *, SweepLine *> m_headingOf;
 };

@@ -53,6 +53,7 @@ void TextBlock::takeText(const QString &text)
     m_text = text;
     m_setValid = false;
     m_pieceValid = false;
+    fitHeight();
     updateGeometry();
     update();
 }
@@ -60,8 +61,24 @@ void TextBlock::takeText(const QString &text)
 void TextBlock::setFont(const QFont &font)
 {
     QWidget::setFont(font);
+    fitHeight();
     updateGeometry();
     update();
+}
+
+void TextBlock::fitHeight()
+{
+    // A block laid out once keeps the least height its lines need at its
+    // width: a new text or font sets it afresh, also where it is lower
+    // (the layout would otherwise keep it at the old one, and no resize
+    // would come to mend it).
+    if (m_maxLines > 0 || m_laidOutHeight < 0)
+        return;
+    const int needed = heightForWidth(width());
+    if (needed != m_laidOutHeight) {
+        m_laidOutHeight = needed;
+        setMinimumHeight(needed);
+    }
 }
 
 void TextBlock::setTone(Tone tone)
@@ -263,11 +280,9 @@ void TextBlock::resizeEvent(QResizeEvent *event)
     // lose lines instead.
     if (m_maxLines > 0)
         return;
-    const int needed = heightForWidth(width());
-    if (needed != m_laidOutHeight) {
-        m_laidOutHeight = needed;
-        setMinimumHeight(needed);
-    }
+    if (m_laidOutHeight < 0)
+        m_laidOutHeight = 0;
+    fitHeight();
 }
 
 void TextBlock::paintEvent(QPaintEvent *)

@@ -74,6 +74,7 @@ protected:
 
 private:
     void takeText(const QString &text);
+    void fitHeight();
     QStringList setLines(double width, bool *elided) const;
 
     QString m_text;

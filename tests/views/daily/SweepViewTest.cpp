@@ -6,6 +6,8 @@
 #include "views/daily/LookbackRow.h"
 #include "views/daily/SweepFlow.h"
 
+#include <QAbstractScrollArea>
+#include <QLayout>
 #include <algorithm>
 
 namespace {
@@ -224,7 +226,16 @@ TEST_F(SweepViewTest, TheLookBackShowsWordsAndTitlesOnlyWhenThereAreAny)
     std::sort(widths.begin(), widths.end());
     EXPECT_NEAR(widths.at(1), 0.75 * rows.first()->width(), 1.0);
     EXPECT_NEAR(widths.at(0), 0.25 * rows.first()->width(), 1.0);
-    EXPECT_TRUE(shows(QStringLiteral("sweep.wordsScroll")));
+    // The days stand at their full length in the page, which scrolls as a
+    // whole where it must: no box of their own scrolls them.
+    auto *list = find(QStringLiteral("sweep.wordsList"));
+    ASSERT_NE(list, nullptr);
+    QAbstractScrollArea *around = nullptr;
+    for (QWidget *up = list->parentWidget(); up && !around; up = up->parentWidget())
+        around = qobject_cast<QAbstractScrollArea *>(up);
+    ASSERT_NE(around, nullptr);
+    EXPECT_EQ(around->objectName(), QStringLiteral("sweep.scroll"));
+    EXPECT_GE(list->height(), list->layout()->totalHeightForWidth(list->width()));
 }
 
 } // namespace

@@ -142,6 +142,48 @@ TEST_F(TextBlockTest, InAColumnItIsAsTallAsItsLines)
     }
 }
 
+// A block laid out in a column asks for the height of its lines again when
+// its text or font changes, lower as well as higher, though its width
+// stays: the column (a scroll area's page, a window at its least) is then
+// as tall as the new lines, no taller.
+TEST_F(TextBlockTest, ABlockGivenANewTextOrFontTakesTheHeightOfItsNewLines)
+{
+    const QString longer = kNote + QStringLiteral(" eleven twelve thirteen fourteen fifteen sixteen");
+    const struct
+    {
+        const char *what;
+        QString text;
+        QFont font;
+    } cases[] = {
+        {"a shorter text", QStringLiteral("one"), Kiv::font(12)},
+        {"a longer text", longer, Kiv::font(12)},
+        {"a smaller font", kNote, Kiv::font(7)},
+        {"a larger font", kNote, Kiv::font(20)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto *block = new TextBlock(kNote, Kiv::font(12), {Kiv::Colour::ink}, &window);
+        column->addWidget(block);
+        column->addStretch();
+        window.resize(120, 400);
+        window.show();
+        QCoreApplication::processEvents();
+        const int before = block->height();
+        ASSERT_EQ(before, block->heightForWidth(120));
+
+        block->setText(c.text);
+        block->setFont(c.font);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(block->width(), 120);
+        EXPECT_EQ(block->height(), block->heightForWidth(120));
+        EXPECT_NE(block->height(), before);
+        EXPECT_EQ(column->totalMinimumSize().height(), block->heightForWidth(120));
+    }
+}
+
 // A label that keeps its line breaks begins each line of its text on a line
 // of its own, wraps each as it needs, and still cuts at its limit; one that
 // does not reads a break as a blank.

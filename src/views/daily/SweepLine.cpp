@@ -1,0 +1,40 @@
+#include "views/daily/SweepLine.h"
+
+#include "core/LineBreaker.h"
+#include "views/daily/SweepFit.h"
+
+#include <algorithm>
+
+SweepLine::SweepLine(const QString &text, const QFont &font, Tone tone, int side, QWidget *parent)
+    : TextBlock(text, font, tone, parent)
+    , m_font(font)
+{
+    setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    setContentsMargins(side, 0, side, 0);
+}
+
+void SweepLine::fitTo(int width, double share)
+{
+    m_share = share;
+    QFont shown = m_font;
+    shown.setPointSizeF(m_font.pointSizeF() * share);
+    const double room = width - contentsMargins().left() - contentsMargins().right();
+    if (room > 0) {
+        // A word never breaks: one wider than the room is drawn smaller.
+        // (A little slack: the drawn glyphs reach past their advance.)
+        const double fit = SweepFit::rowShare({LineBreaker::widestPiece(text(), shown)}, 0, room * 0.97);
+        shown.setPointSizeF(shown.pointSizeF() * fit);
+        if (m_font.pointSizeF() >= 30 * Kiv::scale()) {
+            const double least = shown.pointSizeF() * 2 / 3;
+            while (shown.pointSizeF() > least && linesIn(shown, room) > 2)
+                shown.setPointSizeF(std::max(least, shown.pointSizeF() - m_font.pointSizeF() / 16));
+        }
+    }
+    if (shown != font())
+        setFont(shown);
+}
+
+int SweepLine::linesIn(const QFont &font, double width)
+{
+    return int(LineBreaker::lines(text(), font, width, LineBreaker::Breaks::phrases).size());
+}

@@ -1,0 +1,162 @@
+// The sweep's pages at every text size the settings offer, in the main
+// window's own size, a shorter one and its least, in Japanese and English,
+// walked with the mouse from the opening to the guide over a task with a
+// long title that is past due: what a user reads or presses stands clear
+// of the rest by the page's gap and of the window's sides by the margin,
+// nothing spans the window, no line ends inside an English word, the
+// opening's words read whole in the main window's own size, and a task's
+// title stands whole in view with its reason below it.
+#include "app/ShownApp.h"
+#include "model/AppModel.h"
+#include "model/SweepModel.h"
+#include "support/LayoutSpacing.h"
+#include "views/ink/TextBlock.h"
+#include "views/settings/AppearanceChoices.h"
+
+#include <QAbstractButton>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+
+const QSize kWindows[] = {RootView::kIdealSize, {380, 640}, RootView::kMinimumSize};
+
+// The least space a page sets between two of its rows (a heading's hint
+// under it); the days of the look-back's words keep their own, closer
+// spacing. The sides keep 20 points times the text size.
+LayoutSpacing::Rules rulesAt(double scale)
+{
+    return {4, int(std::lround(20 * scale)), {QStringLiteral("sweep.wordsList")}, {}};
+}
+
+struct SweepSpacing : ShownApp
+{
+    QWidget *sweep() const { return find("sweep"); }
+
+    // The lines of the English texts of the page that end inside a word.
+    QStringList brokenWords() const
+    {
+        QStringList found;
+        for (TextBlock *block : sweep()->findChildren<TextBlock *>()) {
+            if (!block->isVisibleTo(main()) || block->text().isEmpty())
+                continue;
+            const QStringList words =
+                block->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+            const QStringList lines = block->linesAt(block->contentsRect().width());
+            qsizetype at = 0;
+            for (const QString &line : lines)
+                for (const QString &piece : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                    // Cut short, the last word whole before the ellipsis.
+                    const bool cut = piece.endsWith(QChar(0x2026));
+                    const QString word = cut ? piece.chopped(1) : piece;
+                    if (at >= words.size() || (words.at(at) != word && !(cut && word.isEmpty()))) {
+                        found << QStringLiteral("'%1' set as %2").arg(block->text(), lines.join(u'/'));
+                        break;
+                    }
+                    if (cut)
+                        break;
+                    ++at;
+                }
+        }
+        found.removeDuplicates();
+        return found;
+    }
+
+    // Whole in the page's one scroll area, none other around it, and as
+    // tall as its lines; with `shown`, whole in view as the page stands.
+    QString cut(const char *name, bool shown) const
+    {
+        auto *w = find(name);
+        if (!w || !w->isVisibleTo(main()))
+            return QStringLiteral("%1 not shown").arg(QString::fromLatin1(name));
+        for (QWidget *up = w->parentWidget(); up && up != main(); up = up->parentWidget())
+            if (auto *area = qobject_cast<QAbstractScrollArea *>(up); area && area->objectName() != "sweep.scroll")
+                return QStringLiteral("%1 inside %2").arg(QString::fromLatin1(name), area->objectName());
+        if (w->height() < w->heightForWidth(w->width()))
+            return QStringLiteral("%1 shorter than its lines").arg(QString::fromLatin1(name));
+        if (shown && !inView(w))
+            return QStringLiteral("%1 not whole in view").arg(QString::fromLatin1(name));
+        return {};
+    }
+};
+
+TEST_F(SweepSpacing, EveryPageClearOfItselfAndTheSidesAtEveryTextSize)
+{
+    const struct
+    {
+        const char *page;
+        const char *next;                // pressed to go on
+        std::vector<const char *> whole; // read whole as the page arrives
+        bool wholeInIdealOnly = false;   // elsewhere whole by scrolling the page
+    } walk[] = {
+        {"opening", "sweep.begin", {"sweep.explanation"}, true},
+        {"looking", "sweep.lookbackNext", {}},
+        {"asking", "sweep.keep", {"sweep.taskTitle", "sweep.reason"}},
+        {"asking", "sweep.keep", {"sweep.taskTitle", "sweep.reason"}},
+        {"tidying", "sweep.tidying.next", {}},
+        {"resting", "sweep.resting.next", {}},
+        {"standing", nullptr, {}},
+    };
+    QStringList faults;
+    for (bool japanese : {true, false})
+        for (const AppearanceChoices::TextSize &size : AppearanceChoices::textSizes())
+            for (const QSize window : kWindows) {
+                Lang::setForTesting(japanese);
+                rig.reset();
+                rig = std::make_unique<ModelRigs::Rig>(ModelRigs::at(5, 9));
+                rig->local.add(QStringLiteral("Draft the spring letter to the allotment society about the shed"),
+                               ModelRigs::at(12, 9));
+                rig->local.add(QStringLiteral("Sort the photographs"));
+                rig->days.setIntention(QStringLiteral("tidy the shelf by the window"), ModelRigs::at(16, 8));
+                rig->days.setReflection(QStringLiteral("a quiet day, two letters written"), ModelRigs::at(17, 21));
+                SessionRecord round;
+                round.id = QUuid::createUuid();
+                round.title = QStringLiteral("Letters");
+                round.start = ModelRigs::at(15, 10);
+                round.end = round.start.addSecs(50 * 60);
+                round.completed = true;
+                rig->store.append(round);
+                rig->clock.setNow(ModelRigs::at(19, 9));
+                Kiv::setScale(size.value);
+                rig->settings.setTextScale(size.value);
+                open();
+                main()->resize(window);
+                rig->model->setTab(RootTab::tasks);
+                rig->model->sweep().begin();
+                settle();
+                const QString where = QStringLiteral("%1 %2 %3x%4 ")
+                                          .arg(japanese ? QStringLiteral("ja") : QStringLiteral("en"))
+                                          .arg(size.value)
+                                          .arg(main()->width())
+                                          .arg(main()->height());
+                for (const auto &step : walk) {
+                    const QString at = where + QString::fromLatin1(step.page) + QStringLiteral(": ");
+                    if (!sweep()) {
+                        faults << at + QStringLiteral("no sweep");
+                        break;
+                    }
+                    for (const QString &found : LayoutSpacing::findings(sweep(), rulesAt(size.value)))
+                        faults << at + found;
+                    if (!japanese)
+                        for (const QString &found : brokenWords())
+                            faults << at + QStringLiteral("broken inside a word: ") + found;
+                    const bool shown = !step.wholeInIdealOnly || window == RootView::kIdealSize;
+                    for (const char *name : step.whole)
+                        if (const QString fault = cut(name, shown); !fault.isEmpty())
+                            faults << at + fault;
+                    if (!step.next)
+                        break;
+                    auto *next = find<QAbstractButton>(step.next);
+                    if (!next || !inView(next)) {
+                        faults << at + QStringLiteral("cannot go on");
+                        break;
+                    }
+                    QTest::mouseClick(next, Qt::LeftButton, {}, next->rect().center());
+                    settle();
+                }
+                app.reset();
+            }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
+}
+
+} // namespace
