@@ -283,19 +283,21 @@ private:
     {
         const QSize size = w->size();
         if (auto *block = qobject_cast<TextBlock *>(w)) {
+            // Its lines are set within its contents, inside its margins.
+            const int inner = block->contentsRect().width();
             const QFontMetricsF metrics(block->font());
-            for (const QString &line : block->linesAt(size.width()))
-                if (metrics.horizontalAdvance(line) > size.width() + 1) {
+            for (const QString &line : block->linesAt(inner))
+                if (metrics.horizontalAdvance(line) > inner + 1) {
                     add(QStringLiteral("text wider than it is: %1, %2 wide, a line of %3")
                             .arg(LayoutCheck::path(w))
-                            .arg(size.width())
+                            .arg(inner)
                             .arg(std::ceil(metrics.horizontalAdvance(line))));
                     break;
                 }
-            if (!LayoutRole::mayElide(w) && block->isElidedAt(size.width()))
+            if (!LayoutRole::mayElide(w) && block->isElidedAt(inner))
                 add(QStringLiteral("cut with an ellipsis: %1, %2 wide, wants %3")
                         .arg(LayoutCheck::path(w))
-                        .arg(size.width())
+                        .arg(inner)
                         .arg(block->sizeHint().width()));
         } else if (auto *button = qobject_cast<InkButton *>(w)) {
             // A painted button whose label is wider than the room its frame

@@ -3,6 +3,7 @@
 #include "core/LineBreaker.h"
 #include "views/daily/SweepFit.h"
 
+#include <QFontMetricsF>
 #include <algorithm>
 
 SweepLine::SweepLine(const QString &text, const QFont &font, Tone tone, int side, QWidget *parent)
@@ -29,9 +30,27 @@ void SweepLine::fitTo(int width, double share)
             while (shown.pointSizeF() > least && linesIn(shown, room) > 2)
                 shown.setPointSizeF(std::max(least, shown.pointSizeF() - m_font.pointSizeF() / 16));
         }
+        // Nor is a line as set wider than the room (Japanese punctuation
+        // set among its neighbours can measure wider than the pieces the
+        // line was made of).
+        for (int i = 0; i < 3; ++i) {
+            const double widest = widestLine(shown, room);
+            if (widest <= room)
+                break;
+            shown.setPointSizeF(shown.pointSizeF() * room / widest * 0.99);
+        }
     }
     if (shown != font())
         setFont(shown);
+}
+
+double SweepLine::widestLine(const QFont &font, double width) const
+{
+    const QFontMetricsF metrics(font);
+    double widest = 0;
+    for (const QString &line : LineBreaker::lines(text(), font, width, LineBreaker::Breaks::phrases))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
 }
 
 int SweepLine::linesIn(const QFont &font, double width)

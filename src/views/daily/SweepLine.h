@@ -23,6 +23,7 @@ public:
 
 private:
     int linesIn(const QFont &font, double width);
+    double widestLine(const QFont &font, double width) const;
 
     QFont m_font;
     double m_share = 1.0;
