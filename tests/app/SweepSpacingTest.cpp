@@ -4,8 +4,9 @@
 // long title that is past due: what a user reads or presses stands clear
 // of the rest by the page's gap and of the window's sides by the margin,
 // nothing spans the window, no line ends inside an English word, the
-// opening's words read whole in the main window's own size, and a task's
-// title stands whole in view with its reason below it.
+// opening and a task's review stand whole in the main window's own size
+// (the paper and the heading giving way first), and a task's title stands
+// whole in view with its reason below it.
 #include "app/ShownApp.h"
 #include "model/AppModel.h"
 #include "model/SweepModel.h"
@@ -15,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <cmath>
 
 namespace {
@@ -88,11 +90,12 @@ TEST_F(SweepSpacing, EveryPageClearOfItselfAndTheSidesAtEveryTextSize)
         const char *next;                // pressed to go on
         std::vector<const char *> whole; // read whole as the page arrives
         bool wholeInIdealOnly = false;   // elsewhere whole by scrolling the page
+        bool stillInIdeal = false;       // nothing to scroll in the main window's own size
     } walk[] = {
-        {"opening", "sweep.begin", {"sweep.explanation"}, true},
+        {"opening", "sweep.begin", {"sweep.explanation"}, true, true},
         {"looking", "sweep.lookbackNext", {}},
-        {"asking", "sweep.keep", {"sweep.taskTitle", "sweep.reason"}},
-        {"asking", "sweep.keep", {"sweep.taskTitle", "sweep.reason"}},
+        {"asking", "sweep.keep", {"sweep.taskTitle", "sweep.reason"}, false, true},
+        {"asking", "sweep.keep", {"sweep.taskTitle", "sweep.reason"}, false, true},
         {"tidying", "sweep.tidying.next", {}},
         {"resting", "sweep.resting.next", {}},
         {"standing", nullptr, {}},
@@ -104,9 +107,12 @@ TEST_F(SweepSpacing, EveryPageClearOfItselfAndTheSidesAtEveryTextSize)
                 Lang::setForTesting(japanese);
                 rig.reset();
                 rig = std::make_unique<ModelRigs::Rig>(ModelRigs::at(5, 9));
+                // A short title, then (touched a day later) a long one on
+                // the same page.
+                rig->local.add(QStringLiteral("Sort the photographs"));
+                rig->clock.setNow(ModelRigs::at(6, 9));
                 rig->local.add(QStringLiteral("Draft the spring letter to the allotment society about the shed"),
                                ModelRigs::at(12, 9));
-                rig->local.add(QStringLiteral("Sort the photographs"));
                 rig->days.setIntention(QStringLiteral("tidy the shelf by the window"), ModelRigs::at(16, 8));
                 rig->days.setReflection(QStringLiteral("a quiet day, two letters written"), ModelRigs::at(17, 21));
                 SessionRecord round;
@@ -144,6 +150,10 @@ TEST_F(SweepSpacing, EveryPageClearOfItselfAndTheSidesAtEveryTextSize)
                     for (const char *name : step.whole)
                         if (const QString fault = cut(name, shown); !fault.isEmpty())
                             faults << at + fault;
+                    if (step.stillInIdeal && window == RootView::kIdealSize)
+                        if (auto *page = find<QAbstractScrollArea>("sweep.scroll");
+                            page && page->verticalScrollBar()->maximum() > 0)
+                            faults << at + QStringLiteral("scrolls by %1").arg(page->verticalScrollBar()->maximum());
                     if (!step.next)
                         break;
                     auto *next = find<QAbstractButton>(step.next);

@@ -25,9 +25,12 @@ void SweepLine::fitTo(int width, double share)
         // (A little slack: the drawn glyphs reach past their advance.)
         const double fit = SweepFit::rowShare({LineBreaker::widestPiece(text(), shown)}, 0, room * 0.97);
         shown.setPointSizeF(shown.pointSizeF() * fit);
-        if (m_font.pointSizeF() >= 30 * Kiv::scale()) {
+        // A page's title (30 points or more) takes two lines at most, any
+        // other heading its own most.
+        const int most = m_font.pointSizeF() >= 30 * Kiv::scale() ? 2 : m_mostLines;
+        if (most > 0) {
             const double least = shown.pointSizeF() * 2 / 3;
-            while (shown.pointSizeF() > least && linesIn(shown, room) > 2)
+            while (shown.pointSizeF() > least && linesIn(shown, room) > most)
                 shown.setPointSizeF(std::max(least, shown.pointSizeF() - m_font.pointSizeF() / 16));
         }
         // Nor is a line as set wider than the room (Japanese punctuation

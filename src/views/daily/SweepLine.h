@@ -7,8 +7,8 @@
 // (the large heading of a narrow window at a large text size), is drawn
 // smaller, just as far as that word needs. A page's heading is also drawn
 // at a share of its size while the page gives way (SweepFit); a heading of
-// 30 points or more takes two lines at most, drawn smaller down to two
-// thirds where it would take more. The screen fits it to the page's width
+// 30 points or more takes two lines at most (a task's title three), drawn
+// smaller down to two thirds where it would take more. The screen fits it to the page's width
 // (fitTo), not to its own: a scroll bar coming and going beside it never
 // changes its size.
 class SweepLine : public TextBlock
@@ -20,6 +20,8 @@ public:
     // Sets the font it takes in a page `width` wide, at `share` of its size.
     void fitTo(int width, double share);
     double share() const { return m_share; }
+    // Drawn smaller, down to two thirds, where it would take more lines.
+    void setMostLines(int lines) { m_mostLines = lines; }
 
 private:
     int linesIn(const QFont &font, double width);
@@ -27,4 +29,5 @@ private:
 
     QFont m_font;
     double m_share = 1.0;
+    int m_mostLines = 0;
 };

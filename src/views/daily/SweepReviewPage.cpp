@@ -30,9 +30,10 @@ SweepReviewPage::SweepReviewPage(QWidget *parent)
          {Kiv::Colour::inkSoft}, 0)
         ->setObjectName(QStringLiteral("sweep.question"));
     // The title wraps between its words however long it is, drawn smaller
-    // while the page gives way.
+    // beyond three lines and while the page gives way.
     m_title = block(column, QString(), Kiv::font(26, Kiv::Design::serif), {Kiv::Colour::ink}, 20);
     m_title->setObjectName(QStringLiteral("sweep.taskTitle"));
+    m_title->setMostLines(3);
     m_reason = line(column, QString(), Kiv::font(11), {Kiv::Colour::inkFaint}, 10);
     m_reason->setObjectName(QStringLiteral("sweep.reason"));
     block(column, L(QStringLiteral("下ろしたものは消えません。作務の「放下したもの」に残り、いつでも戻せます。")),

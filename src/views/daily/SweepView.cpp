@@ -27,15 +27,27 @@
 
 namespace {
 
-// The least space between the page's buttons and the stop button.
+// The least space above the page, and between the page's buttons and the
+// stop button.
+constexpr int kTop = 14;
 constexpr int kStopGap = 14;
 // The space below the stop button.
 constexpr int kFoot = 18;
 
-// The height a widget's layout takes at a width.
-int heightAt(const QWidget *widget, int width)
+// The height a widget's layout takes at a width, as its texts stand now:
+// the rows nested in it (a widget with a layout of its own) are told
+// first that what they hold may have changed, since they would learn it
+// only when the layouts next run.
+int heightAt(QWidget *widget, int width)
 {
-    const QLayout *layout = widget->layout();
+    for (QWidget *inner : widget->findChildren<QWidget *>())
+        if (inner->layout() && !inner->isHidden()) {
+            inner->layout()->invalidate();
+            inner->updateGeometry();
+        }
+    QLayout *layout = widget->layout();
+    if (layout)
+        layout->invalidate();
     if (layout && layout->hasHeightForWidth())
         return layout->totalHeightForWidth(width);
     return widget->sizeHint().height();
@@ -137,6 +149,7 @@ SweepView::SweepView(SweepModel &sweep, const ViewContext &context, QWidget *par
     m_headingOf = {{m_opening, m_opening->heading()}, {m_looking, m_looking->heading()},
                    {m_asking, m_asking->heading()},   {m_tidying, m_tidying->heading()},
                    {m_resting, m_resting->heading()}, {m_standing, m_standing->heading()}};
+    column->addSpacing(kTop);
     column->addStretch(1);
     if (context.snapshot) {
         column->addWidget(body);
@@ -256,7 +269,7 @@ void SweepView::fitPage()
     // The room the page has once the paper around it is gone: the screen
     // less its buttons and the stop button below them.
     const int room =
-        height() - heightAt(m_actionsOf.value(m_shown), width) - kStopGap - m_stop->sizeHint().height() - kFoot;
+        height() - kTop - heightAt(m_actionsOf.value(m_shown), width) - kStopGap - m_stop->sizeHint().height() - kFoot;
     QWidget *page = m_shown;
     const double share = SweepFit::headingShare(
         [heading, page, width](double s) {
