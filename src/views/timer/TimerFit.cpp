@@ -46,7 +46,9 @@ void TimerFit::fit()
     RunningFit::Level level = RunningFit::Level::whole;
     RunningFit::Layout layout;
     RunningFit::Layout sitting;
+    int laidWidth = 0;
     auto lay = [&](int width) {
+        laidWidth = width;
         // The sitting places the controls as it stands in this window: it
         // is measured again without the scroll bar's width only where it
         // scrolls itself, not where another look does.
@@ -72,16 +74,16 @@ void TimerFit::fit()
         m_room = room;
         m_level = level;
         m_levelLook = look;
-        apply(layout);
+        apply(layout, laidWidth);
         s.body->setMinimumHeight(chrome + layout.height);
         settle();
     }
     m_fitting = false;
 }
 
-void TimerFit::apply(const RunningFit::Layout &layout)
+void TimerFit::apply(const RunningFit::Layout &layout, int width)
 {
-    m_screen.column->applyLayout(layout);
+    m_screen.column->applyLayout(layout, width);
     // The column stands where the sitting's, with all it may hold, would
     // stand centred: what a paused round adds below the controls comes
     // into room kept for it, and the controls stand where they stood.

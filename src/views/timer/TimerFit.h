@@ -47,7 +47,7 @@ public:
     void settle();
 
 private:
-    void apply(const RunningFit::Layout &layout);
+    void apply(const RunningFit::Layout &layout, int width);
     // The completion in place of the column: centred, clear of where the
     // sitting's controls stand.
     void placeCompletion();
