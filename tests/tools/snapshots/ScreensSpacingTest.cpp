@@ -59,6 +59,7 @@ const Case kCases[] = {
     {"root-preparation-mind", "timer.preparation", kPreparation},
     {"root-rounds-walk", "timer.running", kTimer, true, true},
     {"root-finished", "timer.running", kTimer, true},
+    {"root-running-open", "timer.running", kTimer, true},
     {"root-finished-rounds", "timer.running", kTimer, true},
 };
 
