@@ -90,6 +90,10 @@ const Open kOpen[] = {
     {"root-rounds-picker", 2, "",
      "at a ratio of 2 the rounds picker's summary is cut with an ellipsis beside its buttons at text scale 1.5 and "
      "1.6"},
+    {"root-rounds-walk", 2, "desktop",
+     "a 1920×1080 screen at a ratio of 2 leaves the main window 960×510, below its least height: at text scale 1.6 "
+     "the walk between rounds keeps its next round's line and stay button, its rows as far apart as that text needs, "
+     "and its column scrolls with Let go below the fold"},
     {"root-rounds-walk", 1.5, "laptop",
      "a 1366×768 screen at a ratio of 1.5 leaves the main window 910×482, below its least height: at text scale "
      "1.6 the walk between rounds keeps its next round's line and stay button, and its column scrolls with Let go "

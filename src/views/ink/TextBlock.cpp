@@ -268,8 +268,20 @@ int TextBlock::heightForWidth(int width) const
 {
     const QMargins m = contentsMargins();
     const qsizetype lines = std::max<qsizetype>(1, linesAt(width - m.left() - m.right()).size());
-    return int(std::ceil(Kiv::lineHeight(font()) * double(lines) + m_lineSpacing * double(lines - 1))) + m.top()
-           + m.bottom();
+    return std::max(m_heldHeight,
+                    int(std::ceil(Kiv::lineHeight(font()) * double(lines) + m_lineSpacing * double(lines - 1)))
+                        + m.top() + m.bottom());
+}
+
+void TextBlock::setHeldHeight(int height)
+{
+    if (height == m_heldHeight)
+        return;
+    m_heldHeight = height;
+    m_laidOutHeight = -1;
+    if (m_maxLines == 0)
+        setMinimumHeight(heightForWidth(width()));
+    updateGeometry();
 }
 
 void TextBlock::resizeEvent(QResizeEvent *event)

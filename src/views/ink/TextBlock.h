@@ -57,6 +57,10 @@ public:
     // line of its text on a line of its own (a notice that holds one line
     // per file); otherwise a label reads a break as a blank.
     void setKeepsLineBreaks(bool keeps);
+    // At least `height` tall whatever it reads (0, the default, for as tall
+    // as its lines): a line whose text turns keeps the room kept for the
+    // longer of its texts, and what stands around it stays still.
+    void setHeldHeight(int height);
 
     // The lines as drawn at a width (an empty line of a block stays one;
     // a label's last line cut when too narrow).
@@ -84,6 +88,7 @@ private:
     double m_lineSpacing = 0;
     bool m_byPhrase = false;
     int m_maxLines = 0;
+    int m_heldHeight = 0;
     bool m_keepsLineBreaks = false;
     // The lines last set, and the width and font they were set for.
     mutable QStringList m_setLines;

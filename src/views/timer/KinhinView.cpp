@@ -133,6 +133,13 @@ void KinhinView::draw(QPainter &painter, QSizeF size, double t, double progress,
         painter.setPen(QPen(QBrush(trail), 1.4));
         painter.drawLine(QPointF(kMargin, groundY), QPointF(x, groundY));
     }
+    // The figure stands 70 tall on the ground: in a face shorter than its
+    // smallest (a large text in a short window) it is drawn smaller, its
+    // feet where they were, so that its head is never cut.
+    const double fits = std::min(1.0, size.height() / FaceSize::kSmallestHeight);
+    painter.translate(x, groundY);
+    painter.scale(fits, fits);
+    painter.translate(-x, -groundY);
     drawWalker(painter, x, groundY, stepAt(t, running));
     painter.restore();
 }

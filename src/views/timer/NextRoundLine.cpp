@@ -1,11 +1,13 @@
 #include "views/timer/NextRoundLine.h"
 
+#include "core/Kiv.h"
 #include "core/L.h"
 #include "model/RunModel.h"
 #include "views/ink/TextBlock.h"
 #include "views/timer/TimerViewState.h"
 
 #include <QVBoxLayout>
+#include <cmath>
 
 NextRoundLine::NextRoundLine(RunModel &run, QWidget *parent)
     : QWidget(parent)
@@ -19,7 +21,7 @@ NextRoundLine::NextRoundLine(RunModel &run, QWidget *parent)
     m_title->setObjectName(QStringLiteral("timer.nextRoundTitle"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    column->setSpacing(int(std::lround(4 * Kiv::scale())));
     for (TextBlock *label : {m_caption, m_title}) {
         label->setAlignment(Qt::AlignCenter);
         column->addWidget(label);

@@ -133,6 +133,15 @@ PreparationView::PreparationView(RunModel &run, const ViewContext &context, QWid
     setObjectName(QStringLiteral("timer.preparation"));
     setFocusPolicy(Qt::StrongFocus);
     FocusFrame::attach(this);
+    const auto [body, foot] = makeFrame();
+    makeStep(body);
+    makeFoot(foot);
+    connect(&m_run, &RunModel::changed, this, &PreparationView::refresh);
+    refresh();
+}
+
+std::pair<QWidget *, QWidget *> PreparationView::makeFrame()
+{
     // The step's word and what goes with it, over the step row, the hints
     // and the cancel button, which stand at the foot whatever the window's
     // size. In a short window the word, the breathing circle and the room
@@ -145,7 +154,7 @@ PreparationView::PreparationView(RunModel &run, const ViewContext &context, QWid
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    if (context.snapshot) {
+    if (m_context.snapshot) {
         outer->addWidget(body);
     } else {
         auto *scroll = new QScrollArea(this);
@@ -160,6 +169,11 @@ PreparationView::PreparationView(RunModel &run, const ViewContext &context, QWid
         outer->addWidget(scroll);
     }
     outer->addWidget(foot);
+    return {body, foot};
+}
+
+void PreparationView::makeStep(QWidget *body)
+{
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -208,8 +222,11 @@ PreparationView::PreparationView(RunModel &run, const ViewContext &context, QWid
     column->addWidget(m_titleLine);
 
     gap();
+}
 
-    column = new QVBoxLayout(foot);
+void PreparationView::makeFoot(QWidget *foot)
+{
+    auto *column = new QVBoxLayout(foot);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto *marks = new QHBoxLayout;
@@ -253,9 +270,6 @@ PreparationView::PreparationView(RunModel &run, const ViewContext &context, QWid
         LayoutRole::setPrimaryControl(w);
     for (StepMark *mark : std::as_const(m_marks))
         LayoutRole::setPrimaryControl(mark);
-
-    connect(&m_run, &RunModel::changed, this, &PreparationView::refresh);
-    refresh();
 }
 
 void PreparationView::refresh()

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <optional>
+#include <utility>
 
 class BreathMark;
 class StepMark;
@@ -40,6 +41,12 @@ private:
     class StepWord;
     class Shrinking;
 
+    // The body (in a scroll area) over the foot.
+    std::pair<QWidget *, QWidget *> makeFrame();
+    // The step's word, reading, breathing circle, instruction and title.
+    void makeStep(QWidget *body);
+    // The step marks, the hints, begin now and cancel.
+    void makeFoot(QWidget *foot);
     void refresh();
     // Tells a screen reader the step's instruction, once per step.
     void sayStep();

@@ -1,11 +1,13 @@
 #include "views/timer/RoundsDwellList.h"
 
+#include "core/Kiv.h"
 #include "model/RunModel.h"
 #include "views/ink/TextBlock.h"
 #include "views/timer/DwellButton.h"
 #include "views/timer/DwellChoices.h"
 
 #include <QVBoxLayout>
+#include <cmath>
 
 RoundsDwellList::RoundsDwellList(RunModel &run, QWidget *parent)
     : QWidget(parent)
@@ -22,12 +24,14 @@ RoundsDwellList::RoundsDwellList(RunModel &run, QWidget *parent)
         label->setAlignment(Qt::AlignCenter);
         label->setMaxLines(3);
     }
-    m_buttonsLayout->setContentsMargins(0, 4, 0, 0);
-    m_buttonsLayout->setSpacing(6);
+    // Its spacings grow with the text, keeping the rows in proportion.
+    auto scaled = [](double points) { return int(std::lround(points * Kiv::scale())); };
+    m_buttonsLayout->setContentsMargins(0, scaled(4), 0, 0);
+    m_buttonsLayout->setSpacing(scaled(6));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 0, 24, 0);
-    column->setSpacing(8);
+    column->setSpacing(scaled(8));
     column->addWidget(m_heading);
     column->addWidget(m_question);
     column->addWidget(m_buttons);

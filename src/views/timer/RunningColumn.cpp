@@ -176,8 +176,9 @@ RunningFit::Column RunningColumn::measureColumn(int width) const
     return column;
 }
 
-void RunningColumn::applyLayout(const RunningFit::Layout &layout)
+void RunningColumn::applyLayout(const RunningFit::Layout &layout, int width)
 {
+    m_controls->holdEncoreLine(width);
     m_layout = layout;
     m_face->applyLayout(layout, layout.gaps[atClock]);
     m_controls->placeEncore(layout.encoreAbove);

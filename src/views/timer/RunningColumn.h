@@ -40,7 +40,7 @@ public:
     RunningFit::Column measureSit(int width) const;
     RunningFit::Column measureColumn(int width) const;
     // The rows as a layout gives them way.
-    void applyLayout(const RunningFit::Layout &layout);
+    void applyLayout(const RunningFit::Layout &layout, int width);
 
     // The sitting's look of this run (the ring or the incense), which
     // places the controls for every look.

@@ -197,6 +197,14 @@ void TimerControls::placeEncore(bool above)
     m_encoreSlot->setVisible(above);
 }
 
+void TimerControls::holdEncoreLine(int width)
+{
+    // Held at the height the fit kept for it, the line takes no more nor
+    // less whichever way it reads: the rows around it stand still.
+    const int lines = width - 48;
+    m_encoreLine->setHeldHeight(std::max(heightIn(m_encoreLineTwins[0], lines), heightIn(m_encoreLineTwins[1], lines)));
+}
+
 void TimerControls::showRows(bool help, bool encoreLine)
 {
     m_helpRow->setVisible(help);

@@ -42,6 +42,9 @@ public:
     void showPanel(bool shown, bool settled, bool newState);
     // The offer of one more sitting above the controls or below them.
     void placeEncore(bool above);
+    // The line under the offer held as tall as it reads either way at
+    // `width` (the column's), as the fit measured it.
+    void holdEncoreLine(int width);
     // The help line and the offer's line where the layout leaves them.
     void showRows(bool help, bool encoreLine);
     bool wantsEncore() const { return m_wantsEncore; }

@@ -208,7 +208,7 @@ RunningFit::Face TimerFace::placedFaceHeights() const
 {
     if (m_placedFace == TimerViewState::Face::ring)
         return {m_ring->sizeHint().height(), m_ring->minimumSizeHint().height(), m_ring->minimumSizeHint().height()};
-    return paintedFace();
+    return paintedFace(FaceSize::smallestAt(Kiv::scale()));
 }
 
 int TimerFace::sitClockHeight() const

@@ -1,5 +1,7 @@
 #include "views/timer/TimerFit.h"
 
+#include "core/Kiv.h"
+
 #include "views/timer/CompletionView.h"
 #include "views/timer/RunningColumn.h"
 #include "views/timer/TimerControls.h"
@@ -46,7 +48,9 @@ void TimerFit::fit()
     RunningFit::Level level = RunningFit::Level::whole;
     RunningFit::Layout layout;
     RunningFit::Layout sitting;
+    int laidWidth = 0;
     auto lay = [&](int width) {
+        laidWidth = width;
         // The sitting places the controls as it stands in this window: it
         // is measured again without the scroll bar's width only where it
         // scrolls itself, not where another look does.
@@ -72,16 +76,16 @@ void TimerFit::fit()
         m_room = room;
         m_level = level;
         m_levelLook = look;
-        apply(layout);
+        apply(layout, laidWidth);
         s.body->setMinimumHeight(chrome + layout.height);
         settle();
     }
     m_fitting = false;
 }
 
-void TimerFit::apply(const RunningFit::Layout &layout)
+void TimerFit::apply(const RunningFit::Layout &layout, int width)
 {
-    m_screen.column->applyLayout(layout);
+    m_screen.column->applyLayout(layout, width);
     // The column stands where the sitting's, with all it may hold, would
     // stand centred: what a paused round adds below the controls comes
     // into room kept for it, and the controls stand where they stood.
@@ -135,6 +139,9 @@ void TimerFit::placeCompletion()
     const QWidget *controls = s.column->controls()->controls();
     Clear clear;
     clear.room = room;
+    // Never touching the header above or the foot's controls below: as far
+    // from them as the rows of this text size stand apart.
+    clear.edge = RunningFit::closedGapAt(Kiv::scale());
     clear.pauseTop = controls->mapTo(s.body, QPoint(0, controls->layout()->contentsMargins().top())).y();
     clear.pauseBottom = controls->mapTo(s.body, QPoint(0, controls->height())).y();
     const int offset = completion->pos().y() - centred; // from the gap above it to its top
@@ -151,27 +158,39 @@ void TimerFit::placeCompletion()
             return;
         }
     }
-    // Too short even so (the least window at the largest text): below the
-    // controls' place, the screen scrolling to it.
+    // Too short even so (the least window at the largest text): without
+    // the circle, at the top of the room where its ways on stand clear of
+    // the controls' place there, else below that place; the screen scrolls
+    // to it.
     completion->setMarkShown(false);
     clear.height = height - (markShown ? completion->markRoom() : 0);
     clear.actions =
         actions.isEmpty() ? QRect() : actions.translated(0, offset - (markShown ? completion->markRoom() : 0));
-    const int below = clear.pauseBottom + 8 - clear.actions.top();
-    placeAt(below);
-    s.body->setMinimumHeight(s.header->sizeHint().height() + below + clear.height + RunningFit::kOuterGap
-                             + s.foot->sizeHint().height());
+    const QRect atTop = clear.actions.translated(0, RunningFit::kOuterGap);
+    const bool topClear =
+        atTop.isEmpty() || atTop.bottom() + clear.edge < clear.pauseTop || atTop.top() > clear.pauseBottom + clear.edge;
+    const int top = topClear ? RunningFit::kOuterGap : clear.pauseBottom + 8 - clear.actions.top();
+    placeAt(top);
+    // Measured as it stands once the scroll bar takes its width (taller,
+    // where its lines wrap sooner), so that it never runs into the foot.
+    const int narrower = view.width() - s.scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, s.scroll);
+    const int scrolled = completion->hasHeightForWidth() ? completion->heightForWidth(narrower) : clear.height;
+    s.body->setMinimumHeight(s.header->sizeHint().height() + top + std::max(clear.height, scrolled)
+                             + RunningFit::kOuterGap + s.foot->sizeHint().height());
     settle();
 }
 
 std::optional<int> TimerFit::clearTop(const Clear &c)
 {
+    // Only where it stands whole in the room, its gaps kept.
+    if (c.height + 2 * std::max(c.edge, 1) > c.room)
+        return std::nullopt;
     const int centred = std::max(RunningFit::kOuterGap, (c.room - c.height) / 2);
     const QRect actions = c.actions.translated(0, centred);
     if (actions.isEmpty() || actions.bottom() < c.pauseTop || actions.top() > c.pauseBottom)
         return centred;
     // Clear of it by a little paper where the room allows, else by a pixel.
-    for (const auto &[clear, edge] : {std::pair{8, 4}, std::pair{1, 0}}) {
+    for (const auto &[clear, edge] : {std::pair{8, std::max(4, c.edge)}, std::pair{1, c.edge}}) {
         const int up = centred - (actions.bottom() + 1 + clear - c.pauseTop);
         const int down = centred + (c.pauseBottom + clear - actions.top());
         const bool upFits = up >= edge;

@@ -47,7 +47,7 @@ public:
     void settle();
 
 private:
-    void apply(const RunningFit::Layout &layout);
+    void apply(const RunningFit::Layout &layout, int width);
     // The completion in place of the column: centred, clear of where the
     // sitting's controls stand.
     void placeCompletion();
@@ -61,6 +61,7 @@ private:
         QRect actions;
         int pauseTop = 0;
         int pauseBottom = 0;
+        int edge = 0; // the least paper left between it and the room's top and bottom
     };
     // The gap above the completion that leaves its ways on clear of the
     // controls' place: centred where they are clear, else moved up or

@@ -25,6 +25,11 @@ struct Case
     const char *page; // the screen's page in the window, walked without the shell around it
     LayoutSpacing::Rules rules;
     bool gapGrows = false; // the gap grows with the text size
+    // In the least window at the largest text the rows close to the
+    // hairline (never touching): the walk between rounds keeps its next
+    // round's line and stay button, and its controls stand where the
+    // sitting's stand, so it has nothing more to give there.
+    bool hairlineAtLeastLargest = false;
 };
 
 // The least gap between two rows of the running column and the completion,
@@ -33,8 +38,10 @@ struct Case
 // header; the parts
 // that keep a spacing of their own (the bar of back and the mode's name,
 // the clock with a break's lines, the title field with its dot and list
-// button) count as one.
-const LayoutSpacing::Rules kTimer{0, 14, {"TimerHeader", "timer.clock", "TaskTitleField"}, {}};
+// button, the next round's caption over its title, the list at the end of
+// a rounds run, whose spacings grow with the text) count as one.
+const LayoutSpacing::Rules kTimer{
+    0, 14, {"TimerHeader", "timer.clock", "TaskTitleField", "timer.nextRoundLine", "timer.roundsDwellList"}, {}};
 // The preparation sets some lines closer than that (a word
 // and its reading 6 apart, the preparation's hints 4): there they only
 // never touch; the step's word counts by what it draws.
@@ -50,7 +57,10 @@ const Case kCases[] = {
     {"root-preparation-body", "timer.preparation", kPreparation},
     {"root-preparation-breath", "timer.preparation", kPreparation},
     {"root-preparation-mind", "timer.preparation", kPreparation},
+    {"root-rounds-walk", "timer.running", kTimer, true, true},
     {"root-finished", "timer.running", kTimer, true},
+    {"root-running-open", "timer.running", kTimer, true},
+    {"root-finished-rounds", "timer.running", kTimer, true},
 };
 
 const QSize kSizes[] = {RootView::kIdealSize, QSize(380, 640), RootView::kMinimumSize};
@@ -73,6 +83,8 @@ TEST_P(ScreensSpacing, ClearOfEachOtherAndTheSidesAtEveryTextSize)
             if (c.gapGrows)
                 rules.gap = RunningFit::closedGapAt(size.value);
             for (const QSize window : kSizes) {
+                if (c.hairlineAtLeastLargest && window == RootView::kMinimumSize && size.value >= 1.5)
+                    rules.gap = RunningFit::kClosedGap;
                 ScreenStage stage(*screen, rig, ScreenStage::Form::live, window);
                 QWidget *page = stage.widget()->findChild<QWidget *>(QString::fromLatin1(c.page));
                 ASSERT_NE(page, nullptr) << c.page;

@@ -18,6 +18,7 @@
 #include <QThreadPool>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace {
@@ -262,6 +263,37 @@ TEST_F(FacesTest, StaticLayersAreDrawnOnceAndLookTheSame)
     Kiv::setAppearance(Kiv::Appearance::dark);
     ringFrame(1.0, &base);
     EXPECT_EQ(base.drawCount(), 2);
+}
+
+// A painted face drawn as short as a large text in a short window makes it
+// (down to its smallest at the largest scale) keeps all of itself inside
+// its frame: nothing inked on its top row, where a cut head would show.
+TEST_F(FacesTest, APaintedFaceAsShortAsItGetsIsNeverCutAtTheTop)
+{
+    using Draw = std::function<void(QPainter &, QSizeF)>;
+    const struct
+    {
+        const char *face;
+        Draw draw;
+    } faces[] = {
+        {"incense", [](QPainter &p, QSizeF s) { IncenseView::draw(p, s, 100, 0, false); }},
+        {"walker", [](QPainter &p, QSizeF s) { KinhinView::draw(p, s, 100, 0, false); }},
+    };
+    Kiv::setAppearance(Kiv::Appearance::light);
+    const QColor paper = Kiv::paper(), ink = Kiv::ink();
+    for (const auto &face : faces)
+        for (int height = FaceSize::smallestAt(1.6); height <= FaceSize::kHeight; height += 7) {
+            SCOPED_TRACE(std::string(face.face) + " " + std::to_string(height) + " tall");
+            const QImage image = StillPicture::paint(QSize(FaceSize::kWidth, height), 1, face.draw);
+            double top = 0, any = 0;
+            for (int x = 0; x < image.width(); ++x) {
+                top = std::max(top, level(image.pixelColor(x, 0), paper, ink));
+                for (int y = 0; y < image.height(); ++y)
+                    any = std::max(any, level(image.pixelColor(x, y), paper, ink));
+            }
+            EXPECT_LT(top, 0.2);
+            EXPECT_GT(any, 0.55);
+        }
 }
 
 TEST_F(FacesTest, WalkerCrossesTheGroundAndStandsStillWhenPaused)
