@@ -16,6 +16,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -173,6 +174,16 @@ protected:
         // A new appearance gives the edit the window's colours again.
         if (watched == m_edit && event->type() == QEvent::PaletteChange)
             hidePlaceholder();
+        // A word an input method composes stands where the title will:
+        // the prompt gives way to it.
+        if (watched == m_edit && event->type() == QEvent::InputMethod) {
+            const bool composing = !static_cast<QInputMethodEvent *>(event)->preeditString().isEmpty();
+            if (composing != m_composing) {
+                m_composing = composing;
+                placeCaret(width(), height());
+                update();
+            }
+        }
         return QWidget::eventFilter(watched, event);
     }
 
@@ -180,7 +191,7 @@ private:
     // Qt's line edit keeps its text this far from either side.
     static constexpr int kInset = 2;
 
-    bool showsPrompt() const { return m_edit ? m_edit->text().isEmpty() : m_still->text().isEmpty(); }
+    bool showsPrompt() const { return m_edit ? m_edit->text().isEmpty() && !m_composing : m_still->text().isEmpty(); }
 
     QStringList promptLines(int width) const
     {
@@ -219,8 +230,9 @@ private:
     // In an empty field whose prompt stands in lines, the caret waits at
     // the start of the first line: the edit's line is moved there by its
     // margins (it centres its caret in the room the margins leave, and
-    // keeps the room after the caret itself). With a title, or a prompt on
-    // one line, the edit's line is its whole height again.
+    // keeps the room after the caret itself). With a title or a word being
+    // composed, or a prompt on one line, the edit's line is its whole
+    // height again.
     void placeCaret(int width, int height)
     {
         if (!m_edit)
@@ -228,7 +240,7 @@ private:
         int left = 0;
         int top = 0;
         int bottom = 0;
-        if (m_edit->text().isEmpty()) {
+        if (showsPrompt()) {
             const QStringList lines = promptLines(width);
             if (lines.size() > 1) {
                 // The edit centres its line (the font's whole height) in
@@ -268,6 +280,7 @@ private:
     QString m_prompt;
     PlainLineEdit *m_edit = nullptr;
     TextBlock *m_still = nullptr;
+    bool m_composing = false;
 };
 
 TaskTitleField::TaskTitleField(RunModel &run, const ViewContext &context, const QString &placeholder,

@@ -9,6 +9,7 @@
 #include "views/ink/InkButton.h"
 #include "support/DrawnText.h"
 
+#include <QInputMethodEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -221,6 +222,7 @@ TEST_F(TaskTitleFieldTest, APromptTooWideForTheFieldStandsInLinesAndTheHeightSta
     const QString whole = QString(prompt).remove(QLatin1Char(' '));
     for (bool still : {false, true}) {
         SCOPED_TRACE(still ? "still" : "live");
+        rig->engine().setTaskTitle(QString());
         TaskTitleField field(run(), context(still), prompt, false);
         const int tall = field.heightForWidth(190);
         EXPECT_LT(field.heightForWidth(600), tall) << "one line where it has the room";
@@ -265,6 +267,22 @@ TEST_F(TaskTitleFieldTest, APromptTooWideForTheFieldStandsInLinesAndTheHeightSta
             QCoreApplication::processEvents();
             EXPECT_EQ(joined(promptRuns(field)), whole);
             EXPECT_NEAR(caret().center().x(), lines.first().box.left(), 4) << "emptied again";
+
+            // A word an input method composes stands whole where the title
+            // goes, the prompt giving way to it; once given, it is the title.
+            QInputMethodEvent composing(QStringLiteral("かき"), {});
+            QCoreApplication::sendEvent(edit, &composing);
+            QCoreApplication::processEvents();
+            const QList<DrawnText::Run> word = promptRuns(field);
+            ASSERT_EQ(word.size(), 1);
+            EXPECT_EQ(word.first().text, QStringLiteral("かき"));
+            const QRectF editArea(edit->mapTo(&field, QPoint()), edit->size());
+            EXPECT_TRUE(editArea.contains(word.first().box)) << "drawn outside the edit, cut by it";
+            QInputMethodEvent given;
+            given.setCommitString(QStringLiteral("書く"));
+            QCoreApplication::sendEvent(edit, &given);
+            EXPECT_EQ(rig->engine().taskTitle(), QStringLiteral("書く"));
+            EXPECT_EQ(field.heightForWidth(190), tall);
         } else {
             rig->engine().setTaskTitle(QStringLiteral("Draft"));
             QCoreApplication::processEvents();
