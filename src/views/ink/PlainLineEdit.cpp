@@ -1,6 +1,7 @@
 #include "views/ink/PlainLineEdit.h"
 
 #include <QEvent>
+#include <QInputMethodEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -67,7 +68,8 @@ void PlainLineEdit::paintEvent(QPaintEvent *event)
     QLineEdit::paintEvent(event);
     // Qt leaves out the placeholder of a centred field while it has the
     // focus; it is drawn here where Qt would draw it, the caret at its start.
-    if (!hasFocus() || !text().isEmpty() || placeholderText().isEmpty() || !(alignment() & Qt::AlignHCenter))
+    if (!hasFocus() || !text().isEmpty() || m_composing || placeholderText().isEmpty()
+        || !(alignment() & Qt::AlignHCenter))
         return;
     const QRect line = placeholderLine();
     QPainter painter(this);
@@ -84,7 +86,8 @@ void PlainLineEdit::paintEvent(QPaintEvent *event)
 void PlainLineEdit::placeCaret()
 {
     int room = 0;
-    if (hasFocus() && text().isEmpty() && !placeholderText().isEmpty() && (alignment() & Qt::AlignHCenter)) {
+    if (hasFocus() && text().isEmpty() && !m_composing && !placeholderText().isEmpty()
+        && (alignment() & Qt::AlignHCenter)) {
         const QRect line = placeholderLine();
         room = std::min(fontMetrics().horizontalAdvance(placeholderText()), line.width());
     }
@@ -116,6 +119,15 @@ void PlainLineEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
     placeCaret();
+}
+
+void PlainLineEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    // A word being composed is text to be: it takes the room kept after
+    // the caret, before Qt lays it out.
+    m_composing = !event->preeditString().isEmpty();
+    placeCaret();
+    QLineEdit::inputMethodEvent(event);
 }
 
 void PlainLineEdit::resizeEvent(QResizeEvent *event)

@@ -9,7 +9,9 @@
 // the window's palette, shown whenever the field is empty, focused or not
 // (Qt hides it in a centred field that has the focus). In a centred empty
 // field with the focus the caret stands at the start of the placeholder,
-// where the eye begins to read, not in the middle of its words.
+// where the eye begins to read, not in the middle of its words. While an
+// input method composes a word in it, the word stands where typed text
+// would, with no placeholder under it.
 class PlainLineEdit : public QLineEdit
 {
     Q_OBJECT
@@ -37,6 +39,7 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
     // The line the placeholder is drawn on (the field's text line, without
@@ -46,4 +49,5 @@ private:
 
     Tone m_tone{Kiv::Colour::ink};
     int m_caretRoom = 0;
+    bool m_composing = false;
 };

@@ -258,11 +258,15 @@ RunningFit::Layout RunningFit::pinned(const Column &column, int room, int contro
         split(true, above, below, aboveAt, belowAt);
 
     const Level upper = settleOf(above, controls, std::nullopt);
-    const Level lower = settleOf(below, belowRoom, std::nullopt);
     lastResort(above, upper, controls);
-    lastResort(below, lower, belowRoom);
     const Fitted a = fit(above, upper, controls);
-    const Fitted b = fit(below, lower, belowRoom);
+    // Where what stands above is taller than its room even so, the
+    // controls stand that much lower, and what stands below gives way in
+    // the room left under them.
+    const int lowerRoom = belowRoom - std::max(0, a.used - controls);
+    const Level lower = settleOf(below, lowerRoom, std::nullopt);
+    lastResort(below, lower, lowerRoom);
+    const Fitted b = fit(below, lower, lowerRoom);
 
     Layout out;
     out.level = upper;

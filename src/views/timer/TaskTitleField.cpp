@@ -2,6 +2,7 @@
 
 #include "core/Kiv.h"
 #include "core/L.h"
+#include "core/LineBreaker.h"
 #include "model/RunModel.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/Motion.h"
@@ -10,10 +11,17 @@
 #include "views/ink/TextBlock.h"
 #include "views/timer/TaskPicker.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 // The link dot: 4 × 4 in an 18 × 18 square it always keeps, fading in and
 // out over 0.2 s.
@@ -79,12 +87,207 @@ private:
     Animation m_fade;
 };
 
+// The title with the prompt under it: the line edit (in a still picture
+// the title's text) fills the cell, and while the title is empty the
+// prompt is drawn here, below the edit's clear background, in centred
+// lines where one line is too narrow for it. The edit keeps the prompt as
+// its placeholder, which a screen reader reads, but draws it in no colour,
+// since it would cut it to its one line.
+//
+// The cell is as tall as the prompt's lines at its width, or as the
+// title's one line where that is more, whatever it shows. The first line
+// stands where the edit would set a line of text; further lines follow at
+// the theme's line height.
+class TaskTitleField::Cell : public QWidget
+{
+public:
+    Cell(const QString &prompt, const QFont &font, QWidget *parent)
+        : QWidget(parent)
+        , m_prompt(prompt)
+    {
+        setFont(font);
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    void hold(PlainLineEdit *edit)
+    {
+        m_edit = edit;
+        hidePlaceholder();
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textChanged, this, [this] {
+            placeCaret(width(), height());
+            update();
+        });
+    }
+    void hold(TextBlock *still) { m_still = still; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return heightOf(promptLines(width).size()); }
+    QSize sizeHint() const override
+    {
+        const int width =
+            m_edit ? m_edit->sizeHint().width() - m_edit->textMargins().left() : m_still->sizeHint().width();
+        return {width, heightForWidth(width)};
+    }
+    QSize minimumSizeHint() const override
+    {
+        const int width = m_edit ? m_edit->minimumSizeHint().width() - m_edit->textMargins().left() : 0;
+        return {width, oneLine()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        // The caret's place first: the edit keeps its room for the caret
+        // by its margins as it is resized.
+        placeCaret(width(), height());
+        QWidget *text = m_edit ? static_cast<QWidget *>(m_edit) : m_still;
+        text->setGeometry(rect());
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!showsPrompt())
+            return;
+        const QStringList lines = promptLines(width());
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::PlaceholderText));
+        const QFontMetricsF metrics(font());
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            // One line on the edit's own baseline; lines set as every
+            // wrapped text is.
+            const double baseline =
+                lines.size() == 1
+                    ? lineTop(0, 1, height()) + QFontMetrics(font()).ascent()
+                    : Kiv::baselineFor(font(), lineTop(i, lines.size(), height()) + Kiv::lineHeight(font()) / 2);
+            painter.drawText(QPointF((width() - metrics.horizontalAdvance(lines.at(i))) / 2, baseline), lines.at(i));
+        }
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A new appearance gives the edit the window's colours again.
+        if (watched == m_edit && event->type() == QEvent::PaletteChange)
+            hidePlaceholder();
+        // A word an input method composes stands where the title will:
+        // the prompt gives way to it.
+        if (watched == m_edit && event->type() == QEvent::InputMethod) {
+            const bool composing = !static_cast<QInputMethodEvent *>(event)->preeditString().isEmpty();
+            if (composing != m_composing) {
+                m_composing = composing;
+                placeCaret(width(), height());
+                update();
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    // Qt's line edit keeps its text this far from either side.
+    static constexpr int kInset = 2;
+
+    bool showsPrompt() const { return m_edit ? m_edit->text().isEmpty() && !m_composing : m_still->text().isEmpty(); }
+
+    QStringList promptLines(int width) const
+    {
+        return LineBreaker::lines(m_prompt, font(), width - 2 * kInset, LineBreaker::Breaks::phrases);
+    }
+
+    // The height of one line of the edit, its text's margins left out.
+    int oneLine() const
+    {
+        if (!m_edit)
+            return int(std::ceil(QFontMetricsF(font()).height())) + 2;
+        const QMargins margins = m_edit->textMargins();
+        return m_edit->sizeHint().height() - margins.top() - margins.bottom();
+    }
+
+    // One line: the edit's height. More: the lines at the theme's line
+    // height, as the edit keeps its one line a pixel in from top and bottom.
+    int heightOf(qsizetype lines) const
+    {
+        if (lines <= 1)
+            return oneLine();
+        return std::max(oneLine(), int(std::ceil(double(lines) * Kiv::lineHeight(font()))) + 2);
+    }
+
+    // Where line `index` of `count` begins in a cell `height` tall: a
+    // single line where the edit sets its text (the font's whole height,
+    // centred); more lines at the theme's line height, centred together.
+    double lineTop(qsizetype index, qsizetype count, int height) const
+    {
+        if (count <= 1)
+            return std::floor(double(height - QFontMetrics(font()).height() + 1) / 2);
+        const double line = Kiv::lineHeight(font());
+        return (double(height) - double(count) * line) / 2 + double(index) * line;
+    }
+
+    // In an empty field whose prompt stands in lines, the caret waits at
+    // the start of the first line: the edit's line is moved there by its
+    // margins (it centres its caret in the room the margins leave, and
+    // keeps the room after the caret itself). With a title or a word being
+    // composed, or a prompt on one line, the edit's line is its whole
+    // height again.
+    void placeCaret(int width, int height)
+    {
+        if (!m_edit)
+            return;
+        int left = 0;
+        int top = 0;
+        int bottom = 0;
+        if (showsPrompt()) {
+            const QStringList lines = promptLines(width);
+            if (lines.size() > 1) {
+                // The edit centres its line (the font's whole height) in
+                // the room its margins leave, one line of it tall: centred
+                // on the first line of the prompt.
+                const QFontMetricsF metrics(font());
+                const int fontHeight = QFontMetrics(font()).height();
+                const int line = oneLine();
+                const double centre = lineTop(0, lines.size(), height) + Kiv::lineHeight(font()) / 2;
+                left = std::max(0, int((width - 2 * kInset - metrics.horizontalAdvance(lines.first())) / 2));
+                top = std::max(0, int(std::lround(centre - fontHeight / 2.0)) - (line - fontHeight + 1) / 2);
+                bottom = std::max(0, height - top - line);
+            }
+        }
+        QMargins margins = m_edit->textMargins();
+        if (margins.left() == left && margins.top() == top && margins.bottom() == bottom)
+            return;
+        margins.setLeft(left);
+        margins.setTop(top);
+        margins.setBottom(bottom);
+        m_edit->setTextMargins(margins);
+        // The edit measures the room after its caret as it is resized:
+        // again, with these margins.
+        QResizeEvent again(m_edit->size(), m_edit->size());
+        QCoreApplication::sendEvent(m_edit, &again);
+    }
+
+    void hidePlaceholder()
+    {
+        if (m_edit->palette().color(QPalette::PlaceholderText).alpha() == 0)
+            return;
+        QPalette palette = m_edit->palette();
+        palette.setColor(QPalette::PlaceholderText, Qt::transparent);
+        m_edit->setPalette(palette);
+    }
+
+    QString m_prompt;
+    PlainLineEdit *m_edit = nullptr;
+    TextBlock *m_still = nullptr;
+    bool m_composing = false;
+};
+
 TaskTitleField::TaskTitleField(RunModel &run, const ViewContext &context, const QString &placeholder,
                                bool focusOnAppear, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
     , m_run(run)
-    , m_placeholder(placeholder)
     , m_focusOnAppear(focusOnAppear)
 {
     setObjectName(QStringLiteral("timer.titleField"));
@@ -95,29 +298,30 @@ TaskTitleField::TaskTitleField(RunModel &run, const ViewContext &context, const 
     row->setSpacing(8);
     m_dot = new Dot(this);
     m_dot->setObjectName(QStringLiteral("timer.titleField.linkDot"));
-    row->addWidget(m_dot);
+    row->addWidget(m_dot, 0, Qt::AlignVCenter);
 
     const QFont font = Kiv::font(14, Kiv::Design::serif);
+    m_cell = new Cell(placeholder, font, this);
     if (context.snapshot) {
-        m_still = TextBlock::label(QString(), font, Tone{Kiv::Colour::ink}, this);
+        m_still = TextBlock::label(QString(), font, Tone{Kiv::Colour::ink}, m_cell);
         m_still->setAlignment(Qt::AlignCenter);
-        m_still->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        row->addWidget(m_still, 1);
+        m_cell->hold(m_still);
     } else {
-        m_edit = new PlainLineEdit(this);
+        m_edit = new PlainLineEdit(m_cell);
         m_edit->setObjectName(QStringLiteral("timer.titleField.edit"));
         m_edit->setFont(font);
         m_edit->setAlignment(Qt::AlignCenter);
         m_edit->setPlaceholderText(placeholder);
         m_edit->setAccessibleName(placeholder);
         m_edit->installEventFilter(this);
-        row->addWidget(m_edit, 1);
+        m_cell->hold(m_edit);
         // Every change of the text is the user's, typed or given through
         // the accessible text interface (dictation, voice control); a
         // change from the engine's title finds it set already.
         connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &text) { m_run.setTaskTitle(text); });
         connect(m_edit, &QLineEdit::returnPressed, this, [this] { m_edit->clearFocus(); });
     }
+    row->addWidget(m_cell, 1);
 
     InkLook look = InkLook::icon(Symbol::listBullet, 10 * Kiv::scale(), Tone{Kiv::Colour::inkSoft},
                                  Tone{Kiv::Colour::ink}, QSizeF(18, 18));
@@ -125,7 +329,7 @@ TaskTitleField::TaskTitleField(RunModel &run, const ViewContext &context, const 
     m_list = new InkButton(QString(), look, this);
     m_list->setObjectName(QStringLiteral("timer.titleField.list"));
     m_list->setName(L(QStringLiteral("作務から選ぶ")));
-    row->addWidget(m_list);
+    row->addWidget(m_list, 0, Qt::AlignVCenter);
     connect(m_list, &QAbstractButton::clicked, this, &TaskTitleField::openPicker);
     column->addLayout(row);
 
@@ -156,9 +360,9 @@ void TaskTitleField::refresh()
     const QString title = m_run.now().taskTitle;
     if (m_edit && m_edit->text() != title)
         m_edit->setText(title);
-    if (m_still) {
-        m_still->setText(title.isEmpty() ? m_placeholder : title);
-        m_still->setTone(title.isEmpty() ? Tone{Kiv::Colour::inkFaint} : Tone{Kiv::Colour::ink});
+    if (m_still && m_still->text() != title) {
+        m_still->setText(title);
+        m_cell->update();
     }
     const std::optional<TodoItem> linked = m_run.linkedTask();
     m_dot->setShown(linked.has_value());

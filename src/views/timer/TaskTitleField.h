@@ -19,6 +19,12 @@ class TextBlock;
 // popover from its list button. A line under it turns indigo while it has
 // the keyboard. Drawn as a still picture it shows plain text instead of a
 // field and never takes the keyboard.
+//
+// Its prompt is a question and reads whole: where the field is too narrow
+// for it on one line (a large text size) it stands in centred lines, and
+// the field is always as tall as those lines, or as the title's one line
+// where that is more, whether the prompt shows or a title does; so its
+// height follows only its width and the text size, never the typing.
 class TaskTitleField : public QWidget
 {
     Q_OBJECT
@@ -45,13 +51,14 @@ private:
 
     class Dot;
     class Underline;
+    class Cell;
 
     ViewContext m_context;
     RunModel &m_run;
-    QString m_placeholder;
     bool m_focusOnAppear;
     bool m_focusedOnce = false;
     Dot *m_dot = nullptr;
+    Cell *m_cell = nullptr;
     PlainLineEdit *m_edit = nullptr;
     TextBlock *m_still = nullptr;
     InkButton *m_list = nullptr;

@@ -42,7 +42,13 @@ void TimerFit::fit()
     // The sitting places the controls for every look of the run; a window
     // dragged about a height keeps the level the sitting settled at.
     const TimerViewState::Face look = s.column->sitFace();
-    const std::optional<RunningFit::Level> settled = m_levelLook == look ? m_level : std::nullopt;
+    // Where the window kept its size and only the room changed (the foot
+    // giving up its second line as a run begins), the level is found
+    // afresh: the room did not move under a dragging hand.
+    const QSize window = s.screen->window()->size();
+    const bool held = window != m_window || room == m_room;
+    m_window = window;
+    const std::optional<RunningFit::Level> settled = m_levelLook == look && held ? m_level : std::nullopt;
     RunningFit::Column sit;
     RunningFit::Column column;
     RunningFit::Level level = RunningFit::Level::whole;

@@ -4,6 +4,7 @@
 #include "views/timer/TimerViewState.h"
 
 #include <QRect>
+#include <QSize>
 #include <optional>
 
 class CompletionView;
@@ -75,6 +76,7 @@ private:
     RunningFit::Column m_measured;
     RunningFit::Column m_measuredSit;
     int m_room = -1;
+    QSize m_window; // the window's size at the last fit
     std::optional<RunningFit::Level> m_level;
     std::optional<TimerViewState::Face> m_levelLook;
     bool m_fitting = false;

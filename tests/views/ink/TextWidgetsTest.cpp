@@ -1,9 +1,11 @@
 #include "views/ViewTest.h"
 #include "views/ink/GrowingTextField.h"
 #include "views/ink/PlainLineEdit.h"
+#include "support/DrawnText.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -159,6 +161,34 @@ TEST_F(TextWidgetsTest, TheCaretOfACentredEmptyFieldStandsAtThePlaceholdersStart
     EXPECT_NEAR(caretX(), start, 4) << "emptied again";
     field->clearFocus();
     EXPECT_EQ(field->caretRoom(), 0) << "without the focus nothing is kept";
+}
+
+// While an input method composes a word in a centred empty field with the
+// focus, the word shows whole inside the field, with no placeholder drawn
+// under it; the placeholder comes back if the word is taken back.
+TEST_F(TextWidgetsTest, AWordBeingComposedShowsWholeWithoutThePlaceholderUnderIt)
+{
+    CentredField shown(QStringLiteral("いま、何に向かうか"));
+    PlainLineEdit *field = shown.field;
+    ASSERT_TRUE(shown.show(320));
+    field->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(field->hasFocus());
+    auto inInk = [field] {
+        QStringList texts;
+        for (const DrawnText::Run &run : DrawnText::of(field))
+            if (run.colour.alpha() > 0) {
+                texts << run.text;
+                EXPECT_TRUE(QRectF(field->rect()).contains(run.box)) << run.text.toStdString();
+            }
+        return texts.join(QString());
+    };
+
+    QInputMethodEvent composing(QStringLiteral("かき"), {});
+    QCoreApplication::sendEvent(field, &composing);
+    EXPECT_EQ(inInk(), QStringLiteral("かき"));
+    QInputMethodEvent takenBack(QString(), {});
+    QCoreApplication::sendEvent(field, &takenBack);
+    EXPECT_EQ(inInk(), QStringLiteral("いま、何に向かうか"));
 }
 
 } // namespace

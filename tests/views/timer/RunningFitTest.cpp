@@ -280,4 +280,32 @@ TEST(RunningFitTest, AWalkKeepsItsControlsWhereTheSittingsStand)
     EXPECT_TRUE(sawBelow && sawAbove);
 }
 
+// The walk between two rounds under a sitting whose tall title field gives
+// way first: what the walk keeps above its controls (the clock, the next
+// round's line, the stay button) is taller than the room the sitting
+// leaves there, so its controls stand lower; what stands below them gives
+// way in the room left under them, and a note never pushes Let go out of
+// the window.
+TEST(RunningFitTest, AWalkTallerAboveItsControlsGivesWayBelowInTheRoomLeft)
+{
+    Fit::Column sit = pausedFocus();
+    sit.rows[1].height = 60; // a prompt in two lines at a large text
+    const Fit::Column walk = roundsWalkOnRing();
+    const std::size_t help = 4, letGo = 5;
+    bool sawLower = false;
+    for (int room = 700; room >= 250; --room) {
+        SCOPED_TRACE(room);
+        const Fit::Layout sitting = Fit::at(sit, Fit::settle(sit, room), room);
+        const Fit::Layout layout = Fit::pinned(walk, room, sitting.controls);
+        EXPECT_TRUE(layout.shown[letGo]);
+        if (layout.controls == sitting.controls)
+            continue;
+        sawLower = true;
+        if (layout.shown[help]) {
+            EXPECT_LE(layout.height, room) << "the help line pushes Let go below the window";
+        }
+    }
+    EXPECT_TRUE(sawLower);
+}
+
 } // namespace

@@ -7,7 +7,9 @@
 #include "views/timer/TaskPicker.h"
 #include "views/timer/TaskTitleField.h"
 #include "views/ink/InkButton.h"
+#include "support/DrawnText.h"
 
+#include <QInputMethodEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -189,6 +191,108 @@ TEST_F(TaskTitleFieldTest, TypingSetsTheTitleAndTheListButtonOpensThePicker)
     EXPECT_TRUE(field.showsLinkDot());
     rig->engine().setTaskTitle(QStringLiteral("Drafts"));
     EXPECT_FALSE(field.showsLinkDot());
+}
+
+// What the field shows of its prompt in ink: the runs drawn in a colour.
+QList<DrawnText::Run> promptRuns(TaskTitleField &field)
+{
+    QList<DrawnText::Run> runs;
+    for (const DrawnText::Run &run : DrawnText::of(&field))
+        if (run.colour.alpha() > 0)
+            runs.append(run);
+    return runs;
+}
+
+QString joined(const QList<DrawnText::Run> &runs)
+{
+    QString text;
+    for (const DrawnText::Run &run : runs)
+        text += run.text;
+    return text.remove(QLatin1Char(' '));
+}
+
+// A field too narrow for its prompt on one line: the prompt stands whole in
+// centred lines inside the field, and the field is as tall with a title
+// typed (one line, centred) as with the prompt; in an empty field the
+// caret waits at the start of the first line, where the eye begins to read.
+// Drawn as a still picture, the same.
+TEST_F(TaskTitleFieldTest, APromptTooWideForTheFieldStandsInLinesAndTheHeightStaysWithATitle)
+{
+    const QString prompt = QStringLiteral("What are you turning to now?");
+    const QString whole = QString(prompt).remove(QLatin1Char(' '));
+    for (bool still : {false, true}) {
+        SCOPED_TRACE(still ? "still" : "live");
+        rig->engine().setTaskTitle(QString());
+        TaskTitleField field(run(), context(still), prompt, false);
+        const int tall = field.heightForWidth(190);
+        EXPECT_LT(field.heightForWidth(600), tall) << "one line where it has the room";
+        field.resize(190, tall);
+        field.show();
+        QCoreApplication::processEvents();
+
+        const QList<DrawnText::Run> lines = promptRuns(field);
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(joined(lines), whole);
+        for (const DrawnText::Run &line : lines) {
+            EXPECT_TRUE(QRectF(field.rect()).contains(line.box)) << line.text.toStdString();
+            EXPECT_NEAR(line.box.center().x(), field.width() / 2.0, 2) << line.text.toStdString() << " centred";
+        }
+        EXPECT_LT(lines.first().box.bottom(), lines.last().box.top()) << "one line under the other";
+
+        if (!still) {
+            PlainLineEdit *edit = field.edit();
+            QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+            field.activateWindow();
+            edit->setFocus();
+            ASSERT_TRUE(edit->hasFocus());
+            auto caret = [edit, &field] {
+                edit->repaint();
+                const QRect at = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+                return QRect(edit->mapTo(&field, at.topLeft()), at.size());
+            };
+            EXPECT_NEAR(caret().center().x(), lines.first().box.left(), 4) << "the caret at the first line's start";
+            EXPECT_NEAR(caret().center().y(), lines.first().box.center().y(), 4);
+
+            QTest::keyClicks(edit, QStringLiteral("Draft"));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(field.heightForWidth(190), tall);
+            const QList<DrawnText::Run> typed = promptRuns(field);
+            ASSERT_EQ(typed.size(), 1);
+            EXPECT_EQ(typed.first().text, QStringLiteral("Draft"));
+            EXPECT_NEAR(typed.first().box.center().x(), field.width() / 2.0, 3) << "the title centred";
+            EXPECT_NEAR(caret().center().y(), typed.first().box.center().y(), 4);
+
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(joined(promptRuns(field)), whole);
+            EXPECT_NEAR(caret().center().x(), lines.first().box.left(), 4) << "emptied again";
+
+            // A word an input method composes stands whole where the title
+            // goes, the prompt giving way to it; once given, it is the title.
+            QInputMethodEvent composing(QStringLiteral("かき"), {});
+            QCoreApplication::sendEvent(edit, &composing);
+            QCoreApplication::processEvents();
+            const QList<DrawnText::Run> word = promptRuns(field);
+            ASSERT_EQ(word.size(), 1);
+            EXPECT_EQ(word.first().text, QStringLiteral("かき"));
+            const QRectF editArea(edit->mapTo(&field, QPoint()), edit->size());
+            EXPECT_TRUE(editArea.contains(word.first().box)) << "drawn outside the edit, cut by it";
+            QInputMethodEvent given;
+            given.setCommitString(QStringLiteral("書く"));
+            QCoreApplication::sendEvent(edit, &given);
+            EXPECT_EQ(rig->engine().taskTitle(), QStringLiteral("書く"));
+            EXPECT_EQ(field.heightForWidth(190), tall);
+        } else {
+            rig->engine().setTaskTitle(QStringLiteral("Draft"));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(field.heightForWidth(190), tall);
+            EXPECT_EQ(joined(promptRuns(field)), QStringLiteral("Draft"));
+            rig->engine().setTaskTitle(QString());
+            QCoreApplication::processEvents();
+            EXPECT_EQ(joined(promptRuns(field)), whole);
+        }
+    }
 }
 
 } // namespace
