@@ -30,6 +30,15 @@ QString FadingText::text() const
     return m_new->text();
 }
 
+void FadingText::setFont(const QFont &font)
+{
+    m_old->setFont(font);
+    m_new->setFont(font);
+    updateGeometry();
+    if (width() > 0)
+        setMinimumHeight(heightForWidth(width()));
+}
+
 void FadingText::setText(const QString &text, bool fade)
 {
     if (text == m_new->text())

@@ -19,6 +19,7 @@ public:
     // Shows the text, fading from the shown one when `fade` and it differs.
     void setText(const QString &text, bool fade);
     QString text() const;
+    void setFont(const QFont &font);
     // The opacity of the new text (1 once the fade ended).
     double level() const { return m_fade.value(); }
 

@@ -29,7 +29,8 @@ SweepSuggestionPage::SweepSuggestionPage(const SweepFlow::Suggestions &suggestio
     line(column, suggestions.lead, Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::inkSoft}, 20);
 
     gap(column, 18);
-    m_line = new FadingText(Kiv::font(18, Kiv::Design::serif), {Kiv::Colour::ink}, this);
+    m_lineFont = Kiv::font(18, Kiv::Design::serif);
+    m_line = new FadingText(m_lineFont, {Kiv::Colour::ink}, this);
     m_line->setObjectName(QStringLiteral("sweep.%1.suggestion").arg(name));
     m_line->setContentsMargins(side(), 0, side(), 0);
     column->addWidget(m_line);
@@ -48,6 +49,13 @@ SweepSuggestionPage::SweepSuggestionPage(const SweepFlow::Suggestions &suggestio
 void SweepSuggestionPage::refresh(const QDateTime &now, int offset, bool fade)
 {
     m_line->setText(SweepFlow::suggestionLine(m_suggestions, now, offset), fade);
+}
+
+void SweepSuggestionPage::setSuggestionShare(double share)
+{
+    QFont font = m_lineFont;
+    font.setPointSizeF(m_lineFont.pointSizeF() * share);
+    m_line->setFont(font);
 }
 
 QString SweepSuggestionPage::shown() const

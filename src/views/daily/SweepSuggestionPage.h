@@ -2,6 +2,7 @@
 
 #include "views/daily/SweepFlow.h"
 
+#include <QFont>
 #include <QWidget>
 
 class FadingText;
@@ -20,6 +21,8 @@ public:
     // Shows the suggestion after `offset` asks; fades to it when `fade`.
     void refresh(const QDateTime &now, int offset, bool fade);
     QString shown() const;
+    // Draws the suggestion at a share of its size, as the title gives way.
+    void setSuggestionShare(double share);
     // Another suggestion and the button that goes on, which the screen
     // keeps in view below the page.
     QWidget *actions() const { return m_actions; }
@@ -34,5 +37,6 @@ private:
     SweepFlow::Suggestions m_suggestions;
     SweepLine *m_title = nullptr;
     FadingText *m_line = nullptr;
+    QFont m_lineFont;
     QWidget *m_actions = nullptr;
 };

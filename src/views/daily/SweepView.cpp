@@ -270,14 +270,22 @@ void SweepView::fitPage()
     // less its buttons and the stop button below them.
     const int room =
         height() - kTop - heightAt(m_actionsOf.value(m_shown), width) - kStopGap - m_stop->sizeHint().height() - kFoot;
+    // A suggestion gives way with its page's title, the two keeping their
+    // proportion.
+    SweepSuggestionPage *suggestion = m_shown == m_tidying ? m_tidying : m_shown == m_resting ? m_resting : nullptr;
     QWidget *page = m_shown;
+    auto giveWay = [heading, suggestion, width](double s) {
+        heading->fitTo(width, s);
+        if (suggestion)
+            suggestion->setSuggestionShare(s);
+    };
     const double share = SweepFit::headingShare(
-        [heading, page, width](double s) {
-            heading->fitTo(width, s);
+        [&giveWay, page, width](double s) {
+            giveWay(s);
             return heightAt(page, width);
         },
         room);
-    heading->fitTo(width, share);
+    giveWay(share);
 }
 
 void SweepView::advance()
