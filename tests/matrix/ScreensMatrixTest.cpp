@@ -82,10 +82,6 @@ const Open kOpen[] = {
     {"root-running", 2, "laptop", kScrollsBelowLeast},
     {"root-rounds-walk", 2, "laptop", kScrollsBelowLeast},
     {"root-sweep-finished", 2, "laptop", kBelowLeast},
-    {"root-sweep-asking", 2, "laptop",
-     "a 1366×768 screen at a ratio of 2 leaves the main window 683×354, below its least height: at text scale 1.6 in "
-     "English the review's choices, their note and place, kept in view under the page, need 4 points more than the "
-     "page area has"},
     {"root-notice-pinned", 2, "laptop", kBelowLeast},
     {"root-rounds-picker", 2, "",
      "at a ratio of 2 the rounds picker's summary is cut with an ellipsis beside its buttons at text scale 1.5 and "

@@ -54,7 +54,9 @@ void SweepHeadings::fitTo(int width)
         widest << SweepFit::narrowest(label->text(), m_font, 2);
     const QMargins margins = contentsMargins() + layout()->contentsMargins();
     const double room = width - margins.left() - margins.right();
-    const double share = width > 0 ? SweepFit::rowShare(widest, kSpacing, room * 0.97) : 1.0;
+    // (Not laid out yet, or with no room at all: as they are.)
+    const double fit = SweepFit::rowShare(widest, kSpacing, room * 0.97);
+    const double share = width > 0 && fit > 0 ? fit : 1.0;
     QFont shown = m_font;
     shown.setPointSizeF(m_font.pointSizeF() * share);
     for (int i = 0; i < m_labels.size(); ++i) {
