@@ -5,6 +5,7 @@
 #include "ShownApp.h"
 #include "core/PomodoroEngine.h"
 #include "model/RunModel.h"
+#include "model/SweepModel.h"
 #include "stores/LocalTaskStore.h"
 #include "support/RealInput.h"
 #include "support/StampedClicks.h"
@@ -204,6 +205,37 @@ TEST_F(ChangeUnderTheHandTest, SpaceJustAfterThePreparationEndsDoesNotPause)
     RealInput::key(Qt::Key_Space);
     settle();
     EXPECT_EQ(engine().state(), RunState::paused);
+}
+
+// The sweep asks about one quiet task after another with Keep and Set down
+// where they stood: a double click on Set down sets down the task it was
+// aimed at, not the next one that took its place; a later click answers
+// that one.
+TEST_F(ChangeUnderTheHandTest, ADoubleClickOnSetDownSetsDownOneTask)
+{
+    for (const char *title : {"Draft the spring letter", "Sort the photographs", "Oil the hinges"})
+        rig->local.add(QString::fromLatin1(title));
+    rig->clock.setNow(ModelRigs::at(19, 9));
+    open();
+    rig->model->setTab(RootTab::tasks);
+    rig->model->sweep().begin();
+    settle();
+    for (const char *next : {"sweep.begin", "sweep.lookbackNext"}) {
+        QWidget *button = find(next);
+        ASSERT_TRUE(button && button->isVisible()) << next;
+        click(middle(button), 2000);
+    }
+    QWidget *setDown = find("sweep.setDown");
+    ASSERT_TRUE(setDown && setDown->isVisible());
+    const QPoint there = middle(setDown);
+    click(there, 2000);
+    ASSERT_EQ(rig->local.setAside().size(), 1);
+    ASSERT_EQ(QApplication::widgetAt(there), setDown) << "Set down moved: the case does not arise";
+
+    click(there, 150);
+    EXPECT_EQ(rig->local.setAside().size(), 1) << "the second half of a double click set down the next task";
+    click(there, 2000);
+    EXPECT_EQ(rig->local.setAside().size(), 2);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "views/daily/SweepHeadings.h"
 #include "views/daily/SweepLine.h"
 #include "views/daily/SweepParts.h"
+#include "views/ink/ClickGuard.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 
@@ -54,6 +55,9 @@ SweepReviewPage::SweepReviewPage(QWidget *parent)
     choices->addWidget(setDown);
     choices->addStretch(1);
     foot->addLayout(choices);
+    // The next task comes in under the same two choices: the second half
+    // of a double click meant for this one does not answer that one.
+    ClickGuard::guard(m_actions);
     connect(keep, &QAbstractButton::clicked, this, [this] { emit answered(true); });
     connect(setDown, &QAbstractButton::clicked, this, [this] { emit answered(false); });
 }
@@ -65,6 +69,10 @@ void SweepReviewPage::refresh(const SweepFlow::Sweeping &sweeping, const std::op
     m_actions->setVisible(task.has_value());
     if (!task)
         return;
+    if (task->id != m_shownTask) {
+        m_shownTask = task->id;
+        ClickGuard::renew(m_actions);
+    }
     m_title->setText(task->title);
     m_reason->setText(Sweep::reason(*task, now));
     m_position->setText(SweepFlow::position(sweeping));

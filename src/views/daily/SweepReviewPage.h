@@ -2,6 +2,7 @@
 
 #include "views/daily/SweepFlow.h"
 
+#include <QUuid>
 #include <QWidget>
 
 class InkButton;
@@ -33,4 +34,5 @@ private:
     TextBlock *m_reason = nullptr;
     TextBlock *m_position = nullptr;
     QWidget *m_actions = nullptr;
+    QUuid m_shownTask; // the task the choices last stood for
 };

@@ -10,6 +10,8 @@
 
 namespace {
 
+ClickGuard *installed = nullptr;
+
 int doubleClickInterval()
 {
     return QGuiApplication::styleHints()->mouseDoubleClickInterval();
@@ -19,11 +21,16 @@ int doubleClickInterval()
 
 void ClickGuard::install()
 {
-    static ClickGuard *guard = nullptr;
-    if (guard || !qApp)
+    if (installed || !qApp)
         return;
-    guard = new ClickGuard(qApp);
-    qApp->installEventFilter(guard);
+    installed = new ClickGuard(qApp);
+    qApp->installEventFilter(installed);
+}
+
+void ClickGuard::renew(QWidget *control)
+{
+    if (installed && installed->m_sawMouse && stakesOf(control))
+        control->setProperty(kShownAfter, QVariant::fromValue(installed->m_lastMouseAt));
 }
 
 void ClickGuard::guard(QWidget *control, GuardMoment::Stakes stakes)

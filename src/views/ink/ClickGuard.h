@@ -34,6 +34,9 @@ class QWidget;
 //   the completion's buttons where "Keep sitting" stood), a press inside
 //   the place the other one held is held back for as long, on the
 //   program's clock: it was aimed at what went.
+// - A control that stays in place while what it acts on changes under it
+//   (the next task under the sweep's Set down) calls renew(control) as it
+//   changes, and is held back as though it had just shown.
 // - A window that closes over others (a popover, a sheet, a menu) calls
 //   guardCover(this): a press inside the place it held, less than the
 //   double-click interval after the click that closed it, is swallowed
@@ -58,6 +61,10 @@ public:
     // A window that closes over others: the place it held is held back for
     // a moment after a click closed it.
     static void guardCover(QWidget *window);
+    // A guarded control that stays where it stood but now stands for
+    // something else (the sweep's Keep and Set down, on the next task):
+    // weighed as if it had just shown, after the last mouse event.
+    static void renew(QWidget *control);
     // The stakes of a widget that asked to be guarded (none: it did not).
     static std::optional<GuardMoment::Stakes> stakesOf(const QWidget *widget);
 
