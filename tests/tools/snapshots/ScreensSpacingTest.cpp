@@ -76,31 +76,22 @@ TEST_P(ScreensSpacing, ClearOfEachOtherAndTheSidesAtEveryTextSize)
     ASSERT_NE(screen, nullptr);
     SnapshotRig rig;
     QStringList failures;
-    for (bool japanese : {true, false})
-        for (const AppearanceChoices::TextSize &size : AppearanceChoices::textSizes()) {
-            StillPicture::Applied applied({Kiv::Appearance::light, size.value, japanese, 1.0});
+    ScreenParams::atEveryTextSize(
+        *screen, rig, kSizes, [&](const ScreenStage &stage, double scale, const QString &where) {
             LayoutSpacing::Rules rules = c.rules;
             if (c.gapGrows)
-                rules.gap = RunningFit::closedGapAt(size.value);
-            for (const QSize window : kSizes) {
-                if (c.hairlineAtLeastLargest && window == RootView::kMinimumSize && size.value >= 1.5)
-                    rules.gap = RunningFit::kClosedGap;
-                ScreenStage stage(*screen, rig, ScreenStage::Form::live, window);
-                QWidget *page = stage.widget()->findChild<QWidget *>(QString::fromLatin1(c.page));
-                ASSERT_NE(page, nullptr) << c.page;
-                const QStringList found = LayoutSpacing::findings(page, rules);
-                if (found.isEmpty())
-                    continue;
-                failures << QStringLiteral("%1 at %2×%3, scale %4, %5:")
-                                .arg(screen->name)
-                                .arg(stage.widget()->width())
-                                .arg(stage.widget()->height())
-                                .arg(size.value)
-                                .arg(japanese ? QStringLiteral("Japanese") : QStringLiteral("English"));
-                for (const QString &line : found)
-                    failures << QStringLiteral("  ") + line;
-            }
-        }
+                rules.gap = RunningFit::closedGapAt(scale);
+            if (c.hairlineAtLeastLargest && stage.widget()->size() == RootView::kMinimumSize && scale >= 1.5)
+                rules.gap = RunningFit::kClosedGap;
+            QWidget *page = stage.widget()->findChild<QWidget *>(QString::fromLatin1(c.page));
+            ASSERT_NE(page, nullptr) << c.page;
+            const QStringList found = LayoutSpacing::findings(page, rules);
+            if (found.isEmpty())
+                return;
+            failures << where + QLatin1Char(':');
+            for (const QString &line : found)
+                failures << QStringLiteral("  ") + line;
+        });
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -118,54 +118,45 @@ TEST_P(TitleFieldOnScreens, ThePromptReadsWholeAndTheHeightStandsStill)
     ASSERT_NE(screen, nullptr);
     SnapshotRig rig;
     QStringList failures;
-    for (bool japanese : {true, false})
-        for (const AppearanceChoices::TextSize &size : AppearanceChoices::textSizes()) {
-            StillPicture::Applied applied({Kiv::Appearance::light, size.value, japanese, 1.0});
-            const QString prompt = L(QString::fromUtf8(c.prompt));
-            for (const QSize window : kSizes) {
-                ScreenStage stage(*screen, rig, ScreenStage::Form::live, window);
-                const QString where = QStringLiteral("%1 at %2×%3, scale %4, %5: ")
-                                          .arg(screen->name)
-                                          .arg(window.width())
-                                          .arg(window.height())
-                                          .arg(size.value)
-                                          .arg(japanese ? QStringLiteral("Japanese") : QStringLiteral("English"));
-                QWidget *shown = stage.widget();
-                auto *field = shown->findChild<TaskTitleField *>(QStringLiteral("timer.titleField"));
-                if (!field) {
-                    failures << where + QStringLiteral("no title field");
-                    continue;
-                }
-                // A short window at a large text may give the field up
-                // (the running screen's last resort), never the largest.
-                if (!field->isVisibleTo(shown)) {
-                    if (window == RootView::kIdealSize)
-                        failures << where + QStringLiteral("the field is not shown");
-                    continue;
-                }
-                for (const QString &fault : promptFaults(field, prompt))
-                    failures << where + fault;
-                const QRect inWindow(field->mapTo(shown, QPoint()), field->size());
-                if (!shown->rect().contains(inWindow))
-                    failures << where + QStringLiteral("the field stands outside the window");
-
-                const QString before = placesOf(shown, c, field);
-                PlainLineEdit *edit = field->edit();
-                QTest::keyClicks(edit, QStringLiteral("Draft the letter"));
-                settle();
-                const QString typed = placesOf(shown, c, field);
-                if (typed != before)
-                    failures << where + QStringLiteral("a title moves it: %1 → %2").arg(before, typed);
-                QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-                QTest::keyClick(edit, Qt::Key_Backspace);
-                settle();
-                const QString cleared = placesOf(shown, c, field);
-                if (cleared != before)
-                    failures << where + QStringLiteral("clearing the title moves it: %1 → %2").arg(before, cleared);
-                for (const QString &fault : promptFaults(field, prompt))
-                    failures << where + QStringLiteral("cleared: ") + fault;
-            }
+    ScreenParams::atEveryTextSize(*screen, rig, kSizes, [&](const ScreenStage &stage, double, const QString &at) {
+        const QString prompt = L(QString::fromUtf8(c.prompt));
+        const QSize window = stage.widget()->size();
+        const QString where = at + QStringLiteral(": ");
+        QWidget *shown = stage.widget();
+        auto *field = shown->findChild<TaskTitleField *>(QStringLiteral("timer.titleField"));
+        if (!field) {
+            failures << where + QStringLiteral("no title field");
+            return;
         }
+        // A short window at a large text may give the field up
+        // (the running screen's last resort), never the largest.
+        if (!field->isVisibleTo(shown)) {
+            if (window == RootView::kIdealSize)
+                failures << where + QStringLiteral("the field is not shown");
+            return;
+        }
+        for (const QString &fault : promptFaults(field, prompt))
+            failures << where + fault;
+        const QRect inWindow(field->mapTo(shown, QPoint()), field->size());
+        if (!shown->rect().contains(inWindow))
+            failures << where + QStringLiteral("the field stands outside the window");
+
+        const QString before = placesOf(shown, c, field);
+        PlainLineEdit *edit = field->edit();
+        QTest::keyClicks(edit, QStringLiteral("Draft the letter"));
+        settle();
+        const QString typed = placesOf(shown, c, field);
+        if (typed != before)
+            failures << where + QStringLiteral("a title moves it: %1 → %2").arg(before, typed);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        settle();
+        const QString cleared = placesOf(shown, c, field);
+        if (cleared != before)
+            failures << where + QStringLiteral("clearing the title moves it: %1 → %2").arg(before, cleared);
+        for (const QString &fault : promptFaults(field, prompt))
+            failures << where + QStringLiteral("cleared: ") + fault;
+    });
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
 }
 
