@@ -13,6 +13,7 @@
 #include "views/daily/SweepParts.h"
 #include "views/daily/SweepReviewPage.h"
 #include "views/daily/SweepSuggestionPage.h"
+#include "views/ink/Announcer.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/KivBackground.h"
 #include "views/ink/ScrollPage.h"
@@ -227,6 +228,7 @@ void SweepView::refresh()
     if (page == m_shown) {
         nameScroll();
         fitPage();
+        sayPage(false);
         return;
     }
     // Show the new page before hiding the old, so the keyboard focus is
@@ -240,9 +242,26 @@ void SweepView::refresh()
         m_shown->hide();
         m_actionsOf.value(m_shown)->hide();
     }
+    const bool first = !m_shown;
     m_shown = page;
     nameScroll();
     fitPage();
+    sayPage(first);
+}
+
+void SweepView::sayPage(bool first)
+{
+    // A page that comes after a press (or the next task under the same
+    // choices) is said: the keyboard stays on the page's first button, and
+    // a screen reader would otherwise say only that button. The first page
+    // is read where the keyboard lands on it.
+    const QString spoken = !m_shown                     ? QString()
+                           : m_shown == m_asking        ? m_asking->spoken()
+                           : m_headingOf.value(m_shown) ? m_headingOf.value(m_shown)->text()
+                                                        : QString();
+    if (spoken != m_spoken && !first && !spoken.isEmpty())
+        Announcer::of(this)->announce(spoken);
+    m_spoken = spoken;
 }
 
 void SweepView::nameScroll()

@@ -54,6 +54,8 @@ private:
     void nextFromSuggestion();
     void fitPage();
     void nameScroll();
+    // Says the page shown, or the next task on the review, once.
+    void sayPage(bool first);
 
     SweepModel &m_sweep;
     ViewContext m_context;
@@ -70,6 +72,7 @@ private:
     QWidget *m_body = nullptr;
     QScrollArea *m_scroll = nullptr; // none in still pictures
     QWidget *m_shown = nullptr;
+    QString m_spoken; // what the page last said, or would have
     // The actions of each page, kept in view below the page.
     QHash<QWidget *, QWidget *> m_actionsOf;
     // The heading of each page, which gives way in a short window.

@@ -5,6 +5,7 @@
 #include "stores/Sweep.h"
 #include "views/daily/LookbackRow.h"
 #include "views/daily/SweepFlow.h"
+#include "views/ink/Announcer.h"
 
 #include <QAbstractScrollArea>
 #include <QLayout>
@@ -135,6 +136,30 @@ TEST_F(SweepViewTest, AWalkWithThreeQuietTasksKeepsAndSetsDownInTheTaskFile)
             EXPECT_EQ(task->abandonedAt, now) << i;
         }
     }
+}
+
+// The keyboard stays on a page's first button as the pages change: a
+// screen reader is told each page after a press, and each task the review
+// brings up under the same two choices; the first page is read where the
+// keyboard lands on it.
+TEST_F(SweepViewTest, EachPageAndEachTaskAfterAPressIsSaid)
+{
+    addQuietTasks(2);
+    build();
+    Announcer *said = Announcer::of(view.get());
+    EXPECT_EQ(said->text(), QString()) << "the opening is read where the keyboard lands";
+    click(QStringLiteral("sweep.begin"));
+    EXPECT_EQ(said->text(), QStringLiteral("かえりみ"));
+    click(QStringLiteral("sweep.lookbackNext"));
+    for (int i = 0; i < 2; ++i) {
+        const QStringList lines = said->text().split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.value(0), text(QStringLiteral("sweep.question"))) << i;
+        EXPECT_EQ(lines.value(1), quiet.at(i).title) << i;
+        EXPECT_EQ(lines.value(3), QStringLiteral("%1 / 2").arg(i + 1)) << i;
+        click(QStringLiteral("sweep.keep"));
+    }
+    EXPECT_EQ(step(), Step::tidying());
+    EXPECT_EQ(said->text(), text(QStringLiteral("sweep.tidying.title")));
 }
 
 TEST_F(SweepViewTest, StoppingLeavesTheDayUnsweptAndTheAnswersApplied)
