@@ -195,7 +195,19 @@ private:
 
     QStringList promptLines(int width) const
     {
-        return LineBreaker::lines(m_prompt, font(), width - 2 * kInset, LineBreaker::Breaks::phrases);
+        // Asked for again and again at one width while a screen is laid
+        // out: the lines of the last width asked are kept, for the font
+        // they were set in.
+        if (width != m_linesWidth || font() != m_linesFont) {
+            // On one line where it fits, as it mostly does: no breaking.
+            const double room = width - 2 * kInset;
+            m_lines = QFontMetricsF(font()).horizontalAdvance(m_prompt) <= room
+                          ? QStringList{m_prompt}
+                          : LineBreaker::lines(m_prompt, font(), room, LineBreaker::Breaks::phrases);
+            m_linesWidth = width;
+            m_linesFont = font();
+        }
+        return m_lines;
     }
 
     // The height of one line of the edit, its text's margins left out.
@@ -278,6 +290,9 @@ private:
     }
 
     QString m_prompt;
+    mutable QStringList m_lines; // the prompt's lines at m_linesWidth in m_linesFont
+    mutable int m_linesWidth = -1;
+    mutable QFont m_linesFont;
     PlainLineEdit *m_edit = nullptr;
     TextBlock *m_still = nullptr;
     bool m_composing = false;
