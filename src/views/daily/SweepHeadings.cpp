@@ -36,6 +36,10 @@ SweepHeadings::SweepHeadings(int current, QWidget *parent)
         m_labels << label;
     }
     row->addStretch(1);
+    // Their texts and font never change: how narrow each may stand is
+    // found once.
+    for (TextBlock *label : std::as_const(m_labels))
+        m_widest << SweepFit::narrowest(label->text(), m_font, 2);
     fitTo(0);
 }
 
@@ -49,18 +53,15 @@ void SweepHeadings::fitTo(int width)
     // Each heading at least as wide as it needs to take two lines, broken
     // between its words; where the three cannot stand so side by side, all
     // three are drawn smaller.
-    QList<double> widest;
-    for (TextBlock *label : std::as_const(m_labels))
-        widest << SweepFit::narrowest(label->text(), m_font, 2);
     const QMargins margins = contentsMargins() + layout()->contentsMargins();
     const double room = width - margins.left() - margins.right();
     // (Not laid out yet, or with no room at all: as they are.)
-    const double fit = SweepFit::rowShare(widest, kSpacing, room * 0.97);
+    const double fit = SweepFit::rowShare(m_widest, kSpacing, room * 0.97);
     const double share = width > 0 && fit > 0 ? fit : 1.0;
     QFont shown = m_font;
     shown.setPointSizeF(m_font.pointSizeF() * share);
     for (int i = 0; i < m_labels.size(); ++i) {
         m_labels[i]->setFont(shown);
-        m_labels[i]->setMinimumWidth(int(std::ceil(widest[i] * share)) + 1);
+        m_labels[i]->setMinimumWidth(int(std::ceil(m_widest[i] * share)) + 1);
     }
 }

@@ -29,4 +29,5 @@ private:
     int m_current;
     QFont m_font;
     QList<TextBlock *> m_labels;
+    QList<double> m_widest; // each label's narrowest width on two lines
 };

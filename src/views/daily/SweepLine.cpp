@@ -16,7 +16,6 @@ SweepLine::SweepLine(const QString &text, const QFont &font, Tone tone, int side
 
 void SweepLine::fitTo(int width, double share)
 {
-    m_share = share;
     QFont shown = m_font;
     shown.setPointSizeF(m_font.pointSizeF() * share);
     const double room = width - contentsMargins().left() - contentsMargins().right();

@@ -19,7 +19,6 @@ public:
 
     // Sets the font it takes in a page `width` wide, at `share` of its size.
     void fitTo(int width, double share);
-    double share() const { return m_share; }
     // Drawn smaller, down to two thirds, where it would take more lines.
     void setMostLines(int lines) { m_mostLines = lines; }
 
@@ -28,6 +27,5 @@ private:
     double widestLine(const QFont &font, double width) const;
 
     QFont m_font;
-    double m_share = 1.0;
     int m_mostLines = 0;
 };

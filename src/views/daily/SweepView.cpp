@@ -118,7 +118,6 @@ SweepView::SweepView(SweepModel &sweep, const ViewContext &context, QWidget *par
     // page gives way and scrolls, while its actions and the stop button
     // stay in view below it.
     auto *body = new ScrollPage;
-    m_body = body;
     body->setObjectName(QStringLiteral("sweep.body"));
     auto *pages = new QVBoxLayout(body);
     pages->setContentsMargins(0, 0, 0, 0);

@@ -69,7 +69,6 @@ private:
     SweepSuggestionPage *m_resting = nullptr;
     SweepGuidePage *m_standing = nullptr;
     InkButton *m_stop = nullptr;
-    QWidget *m_body = nullptr;
     QScrollArea *m_scroll = nullptr; // none in still pictures
     QWidget *m_shown = nullptr;
     QString m_spoken; // what the page last said, or would have

@@ -76,12 +76,30 @@ QString firstText(QAccessibleInterface *iface, int depth = 0)
     return {};
 }
 
+// A frame of its own to a reader (a popover, a sheet): a dialog, the
+// active frame while it holds the keyboard (ActiveFrame).
+class FrameInterface : public QAccessibleWidget
+{
+public:
+    explicit FrameInterface(QWidget *frame)
+        : QAccessibleWidget(frame, QAccessible::Dialog)
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.active = ActiveFrame::isActive(widget());
+        return s;
+    }
+};
+
 // A popover: a dialog among the application's windows, named by its title.
-class PopoverInterface : public QAccessibleWidget
+class PopoverInterface : public FrameInterface
 {
 public:
     explicit PopoverInterface(QWidget *popover)
-        : QAccessibleWidget(popover, QAccessible::Dialog)
+        : FrameInterface(popover)
     {
     }
 
@@ -94,14 +112,6 @@ public:
         return QAccessibleWidget::text(t);
     }
 
-    // The active frame while it holds the keyboard (ActiveFrame).
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.active = ActiveFrame::isActive(widget());
-        return s;
-    }
-
     QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
 };
 
@@ -111,19 +121,12 @@ public:
 // window names the window before it and reads the sheet as part of the
 // window's page. It is the active frame while it is the top one up over
 // its window.
-class SheetInterface : public QAccessibleWidget
+class SheetInterface : public FrameInterface
 {
 public:
     explicit SheetInterface(QWidget *sheet)
-        : QAccessibleWidget(sheet, QAccessible::Dialog)
+        : FrameInterface(sheet)
     {
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.active = ActiveFrame::isActive(widget());
-        return s;
     }
 
     QAccessibleInterface *parent() const override

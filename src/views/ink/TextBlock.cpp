@@ -278,8 +278,10 @@ void TextBlock::setHeldHeight(int height)
     if (height == m_heldHeight)
         return;
     m_heldHeight = height;
-    m_laidOutHeight = -1;
-    if (m_maxLines == 0)
+    // Laid out already: its least height follows, as for a new text.
+    if (m_laidOutHeight >= 0)
+        fitHeight();
+    else if (m_maxLines == 0)
         setMinimumHeight(heightForWidth(width()));
     updateGeometry();
 }

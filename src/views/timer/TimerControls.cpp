@@ -201,8 +201,13 @@ void TimerControls::holdEncoreLine(int width)
 {
     // Held at the height the fit kept for it, the line takes no more nor
     // less whichever way it reads: the rows around it stand still.
+    m_encoreLine->setHeldHeight(encoreLineHeight(width));
+}
+
+int TimerControls::encoreLineHeight(int width) const
+{
     const int lines = width - 48;
-    m_encoreLine->setHeldHeight(std::max(heightIn(m_encoreLineTwins[0], lines), heightIn(m_encoreLineTwins[1], lines)));
+    return std::max(heightIn(m_encoreLineTwins[0], lines), heightIn(m_encoreLineTwins[1], lines));
 }
 
 void TimerControls::showRows(bool help, bool encoreLine)
@@ -224,9 +229,8 @@ void TimerControls::measureEncore(std::vector<RunningFit::Row> &rows, int width)
 {
     // Its line measured as it reads either way, so that it stands where it
     // stood when the choice turns.
-    const int lines = width - 48;
     rows[atEncore] = {innerHeight(m_encoreButtonRow, width), kGaps[atEncore], RunningFit::Kind::keep,
                       RunningFit::Place::column, true};
-    rows[atEncoreLine] = {std::max(heightIn(m_encoreLineTwins[0], lines), heightIn(m_encoreLineTwins[1], lines)),
-                          kGaps[atEncoreLine], RunningFit::Kind::note, RunningFit::Place::column, true};
+    rows[atEncoreLine] = {encoreLineHeight(width), kGaps[atEncoreLine], RunningFit::Kind::note,
+                          RunningFit::Place::column, true};
 }

@@ -53,6 +53,9 @@ public:
     // and mark done), and the offer's rows of a walk's, at `width`.
     void measureSit(std::vector<RunningFit::Row> &rows, int width) const;
     void measureEncore(std::vector<RunningFit::Row> &rows, int width) const;
+    // The line under the offer at `width` (the column's), as tall as it
+    // reads either way.
+    int encoreLineHeight(int width) const;
 
     QWidget *controls() const { return m_controls; }
     QWidget *helpRow() const { return m_helpRow; }

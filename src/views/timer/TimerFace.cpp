@@ -17,10 +17,11 @@
 
 namespace {
 
-// The heights a painted face (the incense, the walking figure) may take.
-RunningFit::Face paintedFace(int smallest = FaceSize::kSmallestHeight)
+// The heights a painted face (the incense, the walking figure) may take:
+// smaller where the text is larger, so that its rows keep their room.
+RunningFit::Face paintedFace()
 {
-    return {FaceSize::kHeight, FaceSize::kLeastHeight, smallest};
+    return {FaceSize::kHeight, FaceSize::kLeastHeight, FaceSize::smallestAt(Kiv::scale())};
 }
 
 QFont largeClockFont()
@@ -200,15 +201,14 @@ void TimerFace::applyLayout(const RunningFit::Layout &layout, int clockGap)
 
 RunningFit::Face TimerFace::sitFace(bool ring) const
 {
-    // The sitting's face gives way further where the text is larger.
-    return ring ? ringFace() : paintedFace(FaceSize::smallestAt(Kiv::scale()));
+    return ring ? ringFace() : paintedFace();
 }
 
 RunningFit::Face TimerFace::placedFaceHeights() const
 {
     if (m_placedFace == TimerViewState::Face::ring)
         return {m_ring->sizeHint().height(), m_ring->minimumSizeHint().height(), m_ring->minimumSizeHint().height()};
-    return paintedFace(FaceSize::smallestAt(Kiv::scale()));
+    return paintedFace();
 }
 
 int TimerFace::sitClockHeight() const

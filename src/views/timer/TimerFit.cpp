@@ -1,7 +1,6 @@
 #include "views/timer/TimerFit.h"
 
 #include "core/Kiv.h"
-
 #include "views/timer/CompletionView.h"
 #include "views/timer/RunningColumn.h"
 #include "views/timer/TimerControls.h"
@@ -153,10 +152,14 @@ void TimerFit::placeCompletion()
     const int offset = completion->pos().y() - centred; // from the gap above it to its top
     const QRect actions = completion->actionsArea();
     const bool markShown = completion->markShown();
-    for (const bool mark : {true, false}) {
+    // Its height and its ways on as they stand with the circle or without.
+    auto withMark = [&](bool mark) {
         const int change = (int(mark) - int(markShown)) * completion->markRoom();
         clear.height = height + change;
         clear.actions = actions.isEmpty() ? QRect() : actions.translated(0, offset + change);
+    };
+    for (const bool mark : {true, false}) {
+        withMark(mark);
         if (const std::optional<int> top = clearTop(clear)) {
             s.body->setMinimumHeight(0);
             completion->setMarkShown(mark);
@@ -169,9 +172,7 @@ void TimerFit::placeCompletion()
     // the controls' place there, else below that place; the screen scrolls
     // to it.
     completion->setMarkShown(false);
-    clear.height = height - (markShown ? completion->markRoom() : 0);
-    clear.actions =
-        actions.isEmpty() ? QRect() : actions.translated(0, offset - (markShown ? completion->markRoom() : 0));
+    withMark(false);
     const QRect atTop = clear.actions.translated(0, RunningFit::kOuterGap);
     const bool topClear =
         atTop.isEmpty() || atTop.bottom() + clear.edge < clear.pauseTop || atTop.top() > clear.pauseBottom + clear.edge;
