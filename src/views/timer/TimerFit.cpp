@@ -35,7 +35,7 @@ void TimerFit::fit()
     // The room without a scroll bar, and what the column holds at its full
     // width; where even the last level does not fit, the scroll bar's
     // width is taken from it and the column measured again.
-    const QSize view = s.scroll->maximumViewportSize();
+    const QSize view = viewWithoutBar();
     const int chrome = s.header->sizeHint().height() + s.foot->sizeHint().height();
     const int room = view.height() - chrome;
     // The sitting places the controls for every look of the run; a window
@@ -74,7 +74,8 @@ void TimerFit::fit()
     };
     lay(view.width());
     if (layout.scrolls)
-        lay(view.width() - s.scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, s.scroll));
+        lay(view.width() - barWidth());
+    showBar(layout.scrolls);
     if (column != m_measured || sit != m_measuredSit || room != m_room || level != m_level || look != m_levelLook) {
         m_measured = column;
         m_measuredSit = sit;
@@ -110,7 +111,7 @@ void TimerFit::placeCompletion()
         m_room = -1;
         s.body->setMinimumHeight(0);
     }
-    const QSize view = s.scroll->maximumViewportSize();
+    const QSize view = viewWithoutBar();
     const int room = view.height() - s.header->sizeHint().height() - s.foot->sizeHint().height();
     CompletionView *completion = s.completion;
     const bool shown = completion->isVisibleTo(s.screen);
@@ -128,6 +129,7 @@ void TimerFit::placeCompletion()
         settle();
     };
     if (!shown) {
+        showBar(false);
         placeAt(RunningFit::kOuterGap);
         return;
     }
@@ -139,6 +141,7 @@ void TimerFit::placeCompletion()
     // stands tells where its ways on stand with the circle and without.
     const int height = heightOf();
     const int centred = std::max(RunningFit::kOuterGap, (room - height) / 2);
+    showBar(false);
     placeAt(centred);
     // The controls as the column last stood (hidden, it keeps its place).
     const QWidget *controls = s.column->controls()->controls();
@@ -173,6 +176,7 @@ void TimerFit::placeCompletion()
     // to it.
     completion->setMarkShown(false);
     withMark(false);
+    showBar(true);
     const QRect atTop = clear.actions.translated(0, RunningFit::kOuterGap);
     const bool topClear =
         atTop.isEmpty() || atTop.bottom() + clear.edge < clear.pauseTop || atTop.top() > clear.pauseBottom + clear.edge;
@@ -180,7 +184,7 @@ void TimerFit::placeCompletion()
     placeAt(top);
     // Measured as it stands once the scroll bar takes its width (taller,
     // where its lines wrap sooner), so that it never runs into the foot.
-    const int narrower = view.width() - s.scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, s.scroll);
+    const int narrower = view.width() - barWidth();
     const int scrolled = completion->hasHeightForWidth() ? completion->heightForWidth(narrower) : clear.height;
     s.body->setMinimumHeight(s.header->sizeHint().height() + top + std::max(clear.height, scrolled)
                              + RunningFit::kOuterGap + s.foot->sizeHint().height());
@@ -208,6 +212,31 @@ std::optional<int> TimerFit::clearTop(const Clear &c)
             return down;
     }
     return std::nullopt;
+}
+
+QSize TimerFit::viewWithoutBar() const
+{
+    QScrollArea *scroll = m_screen.scroll;
+    QSize view = scroll->maximumViewportSize();
+    if (scroll->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        view.rwidth() += barWidth();
+    return view;
+}
+
+int TimerFit::barWidth() const
+{
+    return m_screen.scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_screen.scroll);
+}
+
+void TimerFit::showBar(bool scrolls)
+{
+    // The bar shows exactly where the fit decided that the screen scrolls,
+    // never because what stood there a moment before was taller: a bar
+    // that came by itself would take its width from the column, wrap its
+    // lines sooner and so keep itself.
+    const Qt::ScrollBarPolicy policy = scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (m_screen.scroll->verticalScrollBarPolicy() != policy)
+        m_screen.scroll->setVerticalScrollBarPolicy(policy);
 }
 
 void TimerFit::settle()

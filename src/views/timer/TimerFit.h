@@ -68,6 +68,12 @@ private:
     // controls' place: centred where they are clear, else moved up or
     // down just clear of it; none where the room has no such place.
     static std::optional<int> clearTop(const Clear &clear);
+    // The scroll area's view as it is without a scroll bar, whether one
+    // shows now or not, and the width a bar takes.
+    QSize viewWithoutBar() const;
+    int barWidth() const;
+    // Shows the scroll bar where the screen scrolls, and only there.
+    void showBar(bool scrolls);
 
     Screen m_screen;
     // The column as last laid out: what it held, in what room, at which
