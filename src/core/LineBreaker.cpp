@@ -375,6 +375,11 @@ private:
         if (m_text.at(before).isDigit()
             && (before == at - 1 ? isWide(m_text.at(at)) : m_text.at(after).isLetter() && !isWide(m_text.at(after))))
             return false;
+        // Nor is a number parted from the colon or point before it (":30",
+        // "10:30", ".5").
+        if (before == at - 1 && m_text.at(at).isDigit()
+            && (m_text.at(before) == u':' || m_text.at(before) == u'.' || m_text.at(before) == u','))
+            return false;
         return !mayNotEnd(m_text.at(before).unicode()) && !mayNotStart(m_text.at(after).unicode());
     }
 

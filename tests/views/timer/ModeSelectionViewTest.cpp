@@ -1,5 +1,6 @@
 #include "views/timer/ChoosingFixture.h"
 
+#include "support/WholePhrases.h"
 #include "views/ManualMotion.h"
 #include "views/ink/TextBlock.h"
 #include "views/timer/ModeRow.h"
@@ -103,6 +104,57 @@ TEST_F(ModeSelectionViewTest, WrappedDescriptionsMakeTheirCardsTaller)
         // A description of two lines takes the height of two.
         EXPECT_GE(cards.at(1)->height(), cards.at(1)->heightForWidth(cards.at(1)->width())) << snapshot;
     }
+}
+
+// Each card's line, with a '|' where a line may end: between phrases in
+// Japanese ("25分坐り、" and "片づけを" whole), between words in English (a
+// number with its unit, a separator with the word before it).
+const char *const kPhrased[2][6] = {
+    {"ninnun · |no |set |time — |until |you |stop", "shōza · |settle |in |briefly. |One |reply, |one |tidy-|up",
+     "ichiza · |settle |in: |sit |25 min, |then |5 min |of |kinhin",
+     "itchū · |one |stick |of |incense: |sit |50 min, |then |10 min |of |kinhin",
+     "jōjū · |follow |the |clock. |Sit |25 min |from |:00 |and |:30; |the |rest |is |kinhin.",
+     "junkō · |go |round |your |tasks |one |by |one. |When |one |is |done, |on |to |the |next"},
+    {"にんぬん ・ |時を|決めず、|やめるまで", "しょうざ ・ |短く|腰を|据える。|返信や|片づけを|ひとつ",
+     "いちざ ・ |腰を|据えて、|25分|坐って |5分の|経行", "いっちゅう ・ |線香|一本ぶん。|50分|坐って、|10分の|経行",
+     "じょうじゅう ・ |時計の|とおりに。|毎時|0分と|30分から|25分|坐り、|残りは|経行。",
+     "じゅんこう ・ |作務を|ひとつずつ|巡る。|済めば|次へ"},
+};
+
+TEST_F(ModeSelectionViewTest, ACardsLineBreaksOnlyBetweenPhrasesAtEverySize)
+{
+    QStringList faults;
+    for (const bool japanese : {false, true})
+        for (const double scale : {1.0, 1.15, 1.3, 1.5}) {
+            Lang::setForTesting(japanese);
+            Kiv::setScale(scale);
+            Shown shown(run(), context(), QSize(340, 1400));
+            const QList<ModeRow *> &cards = shown.view->cards();
+            ASSERT_EQ(cards.size(), 6);
+            // Every width of the main window from its least, with a scroll
+            // bar's width taken from it or not.
+            for (int width = 328; width <= 560; width += 2) {
+                shown.view->resize(width, 1400);
+                QCoreApplication::processEvents();
+                for (int i = 0; i < cards.size(); ++i) {
+                    const QString phrased = QString::fromUtf8(kPhrased[japanese][i]);
+                    ASSERT_EQ(cards.at(i)->card().detail, QString(phrased).remove(QLatin1Char('|')));
+                    auto *detail = cards.at(i)->findChild<TextBlock *>(QStringLiteral("timer.mode.detail"));
+                    ASSERT_NE(detail, nullptr);
+                    ASSERT_EQ(detail->text(), cards.at(i)->card().detail);
+                    const QString where = QStringLiteral("%1 at %2, text %3: ").arg(width).arg(scale).arg(japanese);
+                    const QStringList lines = detail->linesAt(detail->contentsRect().width());
+                    for (const QString &fault : WholePhrases::broken(phrased, lines))
+                        faults << where + fault;
+                    // Its lines stand whole in its card.
+                    if (detail->height() < detail->heightForWidth(detail->width()))
+                        faults << where + QStringLiteral("'%1' shorter than its lines").arg(detail->text());
+                }
+            }
+        }
+    Kiv::setScale(1.0);
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.mid(0, 20).join(u'\n').toStdString();
 }
 
 TEST_F(ModeSelectionViewTest, TheClockCardStandsApartByAScaledGap)
