@@ -391,6 +391,14 @@ void TaskChooserView::foldStepped()
     updateGeometry();
 }
 
+void TaskChooserView::setMaxHeight(double height)
+{
+    if (height == m_maxHeight)
+        return;
+    m_maxHeight = height;
+    updateGeometry();
+}
+
 double TaskChooserView::rowHeight(int i) const
 {
     const double full = fullRowHeight(i);

@@ -32,6 +32,9 @@ public:
 
     TaskChooserView(RunModel &run, const ViewContext &context, Look look, double maxHeight, QWidget *parent = nullptr);
 
+    // The most it grows to before it scrolls (already at the text scale).
+    void setMaxHeight(double height);
+
     // Lays the rows out again from the lists (the fold keeps its state).
     void setList(const TaskChooserList &list);
     // Shows the run's lists from now on, laid out again only when they

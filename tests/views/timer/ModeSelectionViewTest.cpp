@@ -222,7 +222,7 @@ TEST_F(ModeSelectionViewTest, TheRoundsCardOpensThePickerAndBeginsNothing)
     ASSERT_NE(picker, nullptr);
 
     // Cancel closes the sheet and leaves the screen as it was.
-    click(picker->findChild<QAbstractButton *>(QStringLiteral("timer.roundsPicker.cancel")));
+    click(shown.view->roundsSheet()->findChild<QAbstractButton *>(QStringLiteral("timer.roundsPicker.cancel")));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(shown.view->roundsSheet(), nullptr);
     EXPECT_EQ(begins(), 0);
@@ -233,7 +233,7 @@ TEST_F(ModeSelectionViewTest, TheRoundsCardOpensThePickerAndBeginsNothing)
     picker = shown.view->roundsPicker();
     ASSERT_NE(picker, nullptr);
     clickRow(picker->list(), picker->list()->rowOf(QStringLiteral("Draft")));
-    click(picker->findChild<QAbstractButton *>(QStringLiteral("timer.roundsPicker.confirm")));
+    click(shown.view->roundsSheet()->findChild<QAbstractButton *>(QStringLiteral("timer.roundsPicker.confirm")));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(shown.view->roundsSheet(), nullptr);
     EXPECT_EQ(begins(), 1);
@@ -287,6 +287,60 @@ TEST_F(ModeSelectionViewTest, TheRoundsSheetIsAsWideAsTheWindowAllows)
         EXPECT_EQ(sheet->mapTo(shown.view.get(), QPoint(0, 0)), QPoint((c.window - c.width) / 2, 0));
         sheet->reject();
     }
+}
+
+// In a short window at a large text the rounds sheet is taller than the
+// window leaves it: its list gives way and scrolls, while its title, its
+// explanation and its bottom bar (the summary, Cancel, Go round in this
+// order) stay in view; the sheet itself does not scroll.
+TEST_F(ModeSelectionViewTest, TheRoundsSheetKeepsItsBarInViewWhileItsListScrolls)
+{
+    for (int i = 0; i < 40; ++i)
+        task(QStringLiteral("Task %1").arg(i));
+    QStringList faults;
+    for (const bool japanese : {false, true})
+        for (const double scale : {1.0, 1.15, 1.3, 1.5, 1.6})
+            for (const QSize window : {QSize(340, 520), QSize(380, 640), QSize(380, 740)}) {
+                Lang::setForTesting(japanese);
+                Kiv::setScale(scale);
+                Shown shown(run(), context(), window);
+                click(shown.card(Mode::rounds));
+                QDialog *sheet = shown.view->roundsSheet();
+                ASSERT_NE(sheet, nullptr);
+                const QString where = QStringLiteral("%1×%2, text %3, %4: ")
+                                          .arg(window.width())
+                                          .arg(window.height())
+                                          .arg(scale)
+                                          .arg(japanese ? "Japanese" : "English");
+                // Whole in the window and in every scroll area around it.
+                auto inView = [&shown](const QWidget *w) {
+                    if (!w || !w->isVisible())
+                        return false;
+                    for (const QWidget *up = w->parentWidget(); up; up = up->parentWidget()) {
+                        auto *area = qobject_cast<const QAbstractScrollArea *>(up->parentWidget());
+                        if ((area && area->viewport() == up) || up == shown.view.get())
+                            if (!up->rect().contains(QRect(w->mapTo(up, QPoint(0, 0)), w->size())))
+                                return false;
+                    }
+                    return true;
+                };
+                for (const char *name :
+                     {"timer.roundsPicker.title", "timer.roundsPicker.explanation", "timer.roundsPicker.summary",
+                      "timer.roundsPicker.cancel", "timer.roundsPicker.confirm"})
+                    if (!inView(sheet->findChild<QWidget *>(QString::fromLatin1(name))))
+                        faults << where + QString::fromLatin1(name) + QStringLiteral(" out of view");
+                auto *page = sheet->findChild<QAbstractScrollArea *>(QStringLiteral("sheet.scroll"));
+                if (page && page->verticalScrollBar()->maximum() > 0)
+                    faults << where
+                                  + QStringLiteral("the sheet scrolls by %1").arg(page->verticalScrollBar()->maximum());
+                auto *list = sheet->findChild<QAbstractScrollArea *>(QStringLiteral("timer.roundsPicker.list"));
+                if (!list || list->verticalScrollBar()->maximum() <= 0)
+                    faults << where + QStringLiteral("the list does not scroll");
+                sheet->reject();
+                QCoreApplication::processEvents();
+            }
+    Kiv::setScale(1.0);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
 TEST_F(ModeSelectionViewTest, ShortWindowsScrollAndStillPicturesDoNot)
