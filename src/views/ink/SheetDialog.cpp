@@ -202,8 +202,9 @@ void SheetDialog::changeEvent(QEvent *event)
 
 void SheetDialog::paintEvent(QPaintEvent *)
 {
+    // Raised paper, lifted above the page behind in either appearance.
     QPainter p(this);
-    p.fillRect(rect(), Kiv::paper());
+    p.fillRect(rect(), Kiv::paperRaised());
     p.setPen(QPen(Kiv::hairline(), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));

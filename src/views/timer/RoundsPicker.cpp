@@ -172,5 +172,5 @@ void RoundsPicker::confirm()
 void RoundsPicker::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Kiv::paper());
+    painter.fillRect(rect(), Kiv::paperRaised()); // a sheet's paper
 }
