@@ -22,6 +22,7 @@
 #include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QFocusEvent>
 #include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -84,12 +85,32 @@ public:
     {
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         setViewportMargins(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this), 0, 0, 0);
-        // Where the page scrolls, the keys scroll it too: Tab comes to it.
-        connect(verticalScrollBar(), &QScrollBar::rangeChanged, this,
-                [this](int, int most) { setFocusPolicy(most > 0 ? Qt::TabFocus : Qt::NoFocus); });
+        // Where the page scrolls, the keys scroll it too: Tab comes to it,
+        // and its bar, drawn in indigo, shows that the keys are there. A
+        // ring round the whole area would run across the page's margins and
+        // through the lines its edges cut. A page with nothing to scroll
+        // hands the keyboard on.
+        setProperty("ownFocusRing", true);
+        setProperty("barShowsFocus", true);
+        connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int most) {
+            setFocusPolicy(most > 0 ? Qt::TabFocus : Qt::NoFocus);
+            if (most <= 0 && hasFocus())
+                focusNextChild();
+        });
     }
 
 protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QScrollArea::focusInEvent(event);
+        verticalScrollBar()->update();
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QScrollArea::focusOutEvent(event);
+        verticalScrollBar()->update();
+    }
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         // A page shown, or one whose text changed, asks for another height.

@@ -9,6 +9,7 @@
 
 #include <QAbstractScrollArea>
 #include <QLayout>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace {
@@ -261,6 +262,37 @@ TEST_F(SweepViewTest, TheLookBackShowsWordsAndTitlesOnlyWhenThereAreAny)
     ASSERT_NE(around, nullptr);
     EXPECT_EQ(around->objectName(), QStringLiteral("sweep.scroll"));
     EXPECT_GE(list->height(), list->layout()->totalHeightForWidth(list->width()));
+}
+
+// A page that scrolls takes the keys (Tab comes to it) and shows that it
+// has them on its scroll bar, never by a ring round the whole scroll area,
+// which would run across the page's margins and through the lines its
+// edges cut; a page with nothing left to scroll hands the keys on.
+TEST_F(SweepViewTest, AScrollingPageShowsItsFocusOnItsBarNotARingAcrossTheMargins)
+{
+    Kiv::setScale(1.5);
+    build();
+    auto *page = find<QAbstractScrollArea>(QStringLiteral("sweep.scroll"));
+    ASSERT_NE(page, nullptr);
+    // Short enough that the opening scrolls.
+    for (int height = 400; height > 200 && page->verticalScrollBar()->maximum() == 0; height -= 20) {
+        view->resize(340, height);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_GT(page->verticalScrollBar()->maximum(), 0) << "the opening scrolls";
+    view->window()->activateWindow();
+    page->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(page->hasFocus());
+    for (QWidget *frame : view->findChildren<QWidget *>(QStringLiteral("focusFrame")))
+        EXPECT_FALSE(frame->isVisible()) << "a ring round " << frame->parentWidget()->objectName().toStdString();
+    EXPECT_TRUE(page->verticalScrollBar()->isVisible());
+
+    view->resize(520, 1400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->verticalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(page->hasFocus()) << "nothing to scroll, yet it keeps the keys";
+    Kiv::setScale(1.0);
 }
 
 } // namespace
