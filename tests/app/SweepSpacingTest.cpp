@@ -1,7 +1,8 @@
 // The sweep's pages at every text size the program takes, in the main
 // window's own size, a shorter one and its least, in Japanese and English,
 // walked with the mouse from the opening to the guide over a task with a
-// long title that is past due: what a user reads or presses stands clear
+// long title that is past due, with a round since the last sweep and with
+// none: what a user reads or presses stands clear
 // of the rest by the page's gap and of the window's sides by the margin,
 // nothing spans the window, no line ends inside an English word, at the
 // sizes the settings offer the opening and a task's review stand whole in
@@ -158,76 +159,82 @@ TEST_F(SweepSpacing, EveryPageClearOfItselfAndTheSidesAtEveryTextSize)
         {"standing", nullptr, {}},
     };
     QStringList faults;
-    for (bool japanese : {true, false})
-        for (const double scale : kScales)
-            for (const QSize window : kWindows) {
-                Lang::setForTesting(japanese);
-                rig.reset();
-                rig = std::make_unique<ModelRigs::Rig>(ModelRigs::at(5, 9));
-                // A short title, then (touched a day later) a long one on
-                // the same page.
-                rig->local.add(QStringLiteral("Sort the photographs"));
-                rig->clock.setNow(ModelRigs::at(6, 9));
-                rig->local.add(QStringLiteral("Draft the spring letter to the allotment society about the shed"),
-                               ModelRigs::at(12, 9));
-                rig->days.setIntention(QStringLiteral("tidy the shelf by the window"), ModelRigs::at(16, 8));
-                rig->days.setReflection(QStringLiteral("a quiet day, two letters written"), ModelRigs::at(17, 21));
-                SessionRecord round;
-                round.id = QUuid::createUuid();
-                round.title = QStringLiteral("Letters");
-                round.start = ModelRigs::at(15, 10);
-                round.end = round.start.addSecs(50 * 60);
-                round.completed = true;
-                rig->store.append(round);
-                rig->clock.setNow(ModelRigs::at(19, 9));
-                Kiv::setScale(scale);
-                rig->settings.setTextScale(scale);
-                open();
-                main()->resize(window);
-                rig->model->setTab(RootTab::tasks);
-                rig->model->sweep().begin();
-                settle();
-                const QString where = QStringLiteral("%1 %2 %3x%4 ")
-                                          .arg(japanese ? QStringLiteral("ja") : QStringLiteral("en"))
-                                          .arg(scale)
-                                          .arg(main()->width())
-                                          .arg(main()->height());
-                for (const auto &step : walk) {
-                    const QString at = where + QString::fromLatin1(step.page) + QStringLiteral(": ");
-                    if (!sweep()) {
-                        faults << at + QStringLiteral("no sweep");
-                        break;
-                    }
-                    for (const QString &found : LayoutSpacing::findings(sweep(), rulesAt(scale)))
-                        faults << at + found;
-                    if (!japanese)
-                        for (const QString &found : brokenWords())
-                            faults << at + QStringLiteral("broken inside a word: ") + found;
-                    for (const QString &found : headingsAndSizes())
-                        faults << at + found;
-                    // (Whole in view and still as it arrives at the sizes the
-                    // settings offer.)
-                    const bool offered = scale <= kLargestOffered;
-                    const bool shown = !step.wholeInIdealOnly || window == RootView::kIdealSize;
-                    for (const char *name : step.whole)
-                        if (const QString fault = cut(name, shown && offered); !fault.isEmpty())
-                            faults << at + fault;
-                    if (step.stillInIdeal && offered && window == RootView::kIdealSize)
-                        if (auto *page = find<QAbstractScrollArea>("sweep.scroll");
-                            page && page->verticalScrollBar()->maximum() > 0)
-                            faults << at + QStringLiteral("scrolls by %1").arg(page->verticalScrollBar()->maximum());
-                    if (!step.next)
-                        break;
-                    auto *next = find<QAbstractButton>(step.next);
-                    if (!next || !inView(next)) {
-                        faults << at + QStringLiteral("cannot go on");
-                        break;
-                    }
-                    QTest::mouseClick(next, Qt::LeftButton, {}, next->rect().center());
+    // With a round since the last sweep, and with none (the look-back then
+    // says that days went by all the same).
+    for (const bool sat : {true, false})
+        for (bool japanese : {true, false})
+            for (const double scale : kScales)
+                for (const QSize window : kWindows) {
+                    Lang::setForTesting(japanese);
+                    rig.reset();
+                    rig = std::make_unique<ModelRigs::Rig>(ModelRigs::at(5, 9));
+                    // A short title, then (touched a day later) a long one on
+                    // the same page.
+                    rig->local.add(QStringLiteral("Sort the photographs"));
+                    rig->clock.setNow(ModelRigs::at(6, 9));
+                    rig->local.add(QStringLiteral("Draft the spring letter to the allotment society about the shed"),
+                                   ModelRigs::at(12, 9));
+                    rig->days.setIntention(QStringLiteral("tidy the shelf by the window"), ModelRigs::at(16, 8));
+                    rig->days.setReflection(QStringLiteral("a quiet day, two letters written"), ModelRigs::at(17, 21));
+                    SessionRecord round;
+                    round.id = QUuid::createUuid();
+                    round.title = QStringLiteral("Letters");
+                    round.start = ModelRigs::at(15, 10);
+                    round.end = round.start.addSecs(50 * 60);
+                    round.completed = true;
+                    if (sat)
+                        rig->store.append(round);
+                    rig->clock.setNow(ModelRigs::at(19, 9));
+                    Kiv::setScale(scale);
+                    rig->settings.setTextScale(scale);
+                    open();
+                    main()->resize(window);
+                    rig->model->setTab(RootTab::tasks);
+                    rig->model->sweep().begin();
                     settle();
+                    const QString where = QStringLiteral("%1%2 %3 %4x%5 ")
+                                              .arg(sat ? QString() : QStringLiteral("no rounds, "))
+                                              .arg(japanese ? QStringLiteral("ja") : QStringLiteral("en"))
+                                              .arg(scale)
+                                              .arg(main()->width())
+                                              .arg(main()->height());
+                    for (const auto &step : walk) {
+                        const QString at = where + QString::fromLatin1(step.page) + QStringLiteral(": ");
+                        if (!sweep()) {
+                            faults << at + QStringLiteral("no sweep");
+                            break;
+                        }
+                        for (const QString &found : LayoutSpacing::findings(sweep(), rulesAt(scale)))
+                            faults << at + found;
+                        if (!japanese)
+                            for (const QString &found : brokenWords())
+                                faults << at + QStringLiteral("broken inside a word: ") + found;
+                        for (const QString &found : headingsAndSizes())
+                            faults << at + found;
+                        // (Whole in view and still as it arrives at the sizes the
+                        // settings offer.)
+                        const bool offered = scale <= kLargestOffered;
+                        const bool shown = !step.wholeInIdealOnly || window == RootView::kIdealSize;
+                        for (const char *name : step.whole)
+                            if (const QString fault = cut(name, shown && offered); !fault.isEmpty())
+                                faults << at + fault;
+                        if (step.stillInIdeal && offered && window == RootView::kIdealSize)
+                            if (auto *page = find<QAbstractScrollArea>("sweep.scroll");
+                                page && page->verticalScrollBar()->maximum() > 0)
+                                faults
+                                    << at + QStringLiteral("scrolls by %1").arg(page->verticalScrollBar()->maximum());
+                        if (!step.next)
+                            break;
+                        auto *next = find<QAbstractButton>(step.next);
+                        if (!next || !inView(next)) {
+                            faults << at + QStringLiteral("cannot go on");
+                            break;
+                        }
+                        QTest::mouseClick(next, Qt::LeftButton, {}, next->rect().center());
+                        settle();
+                    }
+                    app.reset();
                 }
-                app.reset();
-            }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
 }
 
