@@ -39,6 +39,13 @@ struct SweepViewTest : SweepFixture
             EXPECT_TRUE(b->focusPolicy() & Qt::TabFocus) << b->objectName().toStdString();
         }
     }
+    // The page asks for its height again once its text is laid out: a
+    // resize is done when those asks are answered too.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
     DayNoteStore storedDays() const { return DayNoteStore(rig->dirs.dataDir()); }
 };
 
@@ -267,32 +274,59 @@ TEST_F(SweepViewTest, TheLookBackShowsWordsAndTitlesOnlyWhenThereAreAny)
 // A page that scrolls takes the keys (Tab comes to it) and shows that it
 // has them on its scroll bar, never by a ring round the whole scroll area,
 // which would run across the page's margins and through the lines its
-// edges cut; a page with nothing left to scroll hands the keys on.
+// edges cut; a page with nothing left to scroll hands the keys on. Walked
+// at every text size, from narrow short windows to wide tall ones.
 TEST_F(SweepViewTest, AScrollingPageShowsItsFocusOnItsBarNotARingAcrossTheMargins)
 {
-    Kiv::setScale(1.5);
+    addQuietTasks(3);
     build();
-    auto *page = find<QAbstractScrollArea>(QStringLiteral("sweep.scroll"));
-    ASSERT_NE(page, nullptr);
-    // Short enough that the opening scrolls.
-    for (int height = 400; height > 200 && page->verticalScrollBar()->maximum() == 0; height -= 20) {
-        view->resize(340, height);
-        QCoreApplication::processEvents();
-    }
-    ASSERT_GT(page->verticalScrollBar()->maximum(), 0) << "the opening scrolls";
-    view->window()->activateWindow();
-    page->setFocus(Qt::TabFocusReason);
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(page->hasFocus());
-    for (QWidget *frame : view->findChildren<QWidget *>(QStringLiteral("focusFrame")))
-        EXPECT_FALSE(frame->isVisible()) << "a ring round " << frame->parentWidget()->objectName().toStdString();
-    EXPECT_TRUE(page->verticalScrollBar()->isVisible());
+    int scrolled = 0;
+    const auto walk = [&](const char *shown) {
+        for (const double scale : {1.0, 1.15, 1.3, 1.5}) {
+            // A screen made at this text size, on the step the sweep is at.
+            Kiv::setScale(scale);
+            view = std::make_unique<SweepView>(model->sweep(), ViewContext{});
+            view->show();
+            view->activateWindow();
+            auto *page = find<QAbstractScrollArea>(QStringLiteral("sweep.scroll"));
+            ASSERT_NE(page, nullptr);
+            for (const int width : {340, 380, 520}) {
+                for (int height = 240; height <= 900; height += 20) {
+                    const std::string at = std::string(shown) + " at " + std::to_string(scale) + ", "
+                                           + std::to_string(width) + "x" + std::to_string(height);
+                    view->resize(width, height);
+                    settle();
+                    if (page->verticalScrollBar()->maximum() == 0) {
+                        EXPECT_FALSE(page->focusPolicy() & Qt::TabFocus) << at << ": Tab stops on a still page";
+                        continue;
+                    }
+                    ++scrolled;
+                    page->setFocus(Qt::TabFocusReason);
+                    QCoreApplication::processEvents();
+                    ASSERT_TRUE(page->hasFocus()) << at;
+                    for (QWidget *frame : view->findChildren<QWidget *>(QStringLiteral("focusFrame")))
+                        EXPECT_FALSE(frame->isVisible())
+                            << at << ": a ring round " << frame->parentWidget()->objectName().toStdString();
+                    EXPECT_TRUE(page->verticalScrollBar()->isVisible()) << at;
 
-    view->resize(520, 1400);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(page->verticalScrollBar()->maximum(), 0);
-    EXPECT_FALSE(page->hasFocus()) << "nothing to scroll, yet it keeps the keys";
-    Kiv::setScale(1.0);
+                    // Made tall enough that nothing scrolls, in one step.
+                    view->resize(width, 1600);
+                    settle();
+                    EXPECT_EQ(page->verticalScrollBar()->maximum(), 0) << at;
+                    EXPECT_FALSE(page->hasFocus()) << at << ": nothing to scroll, yet it keeps the keys";
+                }
+            }
+        }
+        Kiv::setScale(1.0);
+    };
+    walk("the opening");
+    const int opening = scrolled;
+    view->resize(520, 760);
+    click(QStringLiteral("sweep.begin"));
+    ASSERT_EQ(step(), Step::looking());
+    walk("the look-back");
+    EXPECT_GT(opening, 0) << "no size walked made the opening scroll";
+    EXPECT_GT(scrolled, opening) << "no size walked made the look-back scroll";
 }
 
 } // namespace
