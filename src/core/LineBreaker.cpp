@@ -103,15 +103,16 @@ bool isParticle(QChar c)
     }
 }
 
-// The polite prefix that belongs to the word after it (ご意見, お茶).
+// The polite prefix that belongs to the word after it (ご意見, お茶): an
+// お or ご before a kanji, whatever ends the phrase before it (a particle,
+// or the ending of a word that describes it, as in 好きな／お茶 and
+// 新しい／ご本).
 bool isPrefix(const QString &text, qsizetype at)
 {
     const QChar c = text.at(at);
     if (c != u'お' && c != u'ご')
         return false;
-    if (at + 1 >= text.size() || scriptOf(text.at(at + 1)) != Script::kanji)
-        return false;
-    return at == 0 || scriptOf(text.at(at - 1)) != Script::hiragana || isParticle(text.at(at - 1));
+    return at + 1 < text.size() && scriptOf(text.at(at + 1)) == Script::kanji;
 }
 
 // Whether `at` lies between two phrases. Where either side is not a
