@@ -7,7 +7,7 @@ namespace TitleCut {
 QString fitted(const QString &before, const QString &title, const QString &after, const QFontMetricsF &metrics,
                double width)
 {
-    const QString whole = before + title + after;
+    QString whole = before + title + after;
     // (Half a pixel of slack, as the button measures its own text.)
     auto fits = [&metrics, width](const QString &text) { return metrics.horizontalAdvance(text) <= width + 0.5; };
     if (fits(whole))
@@ -21,7 +21,7 @@ QString fitted(const QString &before, const QString &title, const QString &after
     double room = width - metrics.horizontalAdvance(before + after);
     for (;;) {
         const QString cut = metrics.elidedText(title, Qt::ElideRight, room);
-        const QString shown = before + (cut.isEmpty() ? ellipsis : cut) + after;
+        QString shown = before + (cut.isEmpty() ? ellipsis : cut) + after;
         if (fits(shown) || cut.isEmpty() || cut == ellipsis)
             return shown;
         room -= 1;
