@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QTimeZone>
+#include <libical/ical.h>
+
+// The pieces calendar files are read and edited with: walking components and
+// properties, and the times they hold with their zones, turned into local
+// date-times and back.
+namespace IcalValues {
+
+QString text(const char *s);
+
+// ---- components and properties --------------------------------------------
+
+// The children of a component, collected before anything else walks them:
+// libical keeps one iterator per component, and reading a property of a
+// child (or of the component itself) inside a walk resets it.
+QList<icalcomponent *> children(icalcomponent *comp, icalcomponent_kind kind);
+// The properties of one kind, collected first for the same reason.
+QList<icalproperty *> properties(icalcomponent *comp, icalproperty_kind kind);
+icalproperty *first(icalcomponent *comp, icalproperty_kind kind);
+void removeAll(icalcomponent *comp, icalproperty_kind kind);
+// An event or a to-do.
+bool isItem(icalcomponent *comp);
+QString uidOf(icalcomponent *comp);
+QString textOf(icalcomponent *comp, icalproperty_kind kind);
+// Sets a text property where it differs; an empty text removes it.
+void setText(icalcomponent *comp, icalproperty_kind kind, const QString &value);
+bool isCancelledComponent(icalcomponent *comp);
+
+// ---- time zones ---------------------------------------------------------
+
+// Where a stored time of day lives.
+struct Zone
+{
+    enum Kind { Floating, Utc, Ical, Qt } kind = Floating;
+    icaltimezone *ical = nullptr;
+    QTimeZone qt;
+    QByteArray tzid;
+};
+// The zone of a time value. A time without TZID lives in `unnamed` (the
+// local wall clock, or for the dates of a series the zone of its start); a
+// named zone is the file's own definition, else the system's zone of that
+// name, else (an unknown name) the local wall clock, never UTC.
+Zone zoneOf(icalcomponent *cal, icalproperty *prop, const icaltimetype &t, const Zone &unnamed = {});
+// The zone new times are written in: the system zone by its name, or UTC
+// when the system has no named zone.
+Zone localZone();
+
+// ---- times ----------------------------------------------------------------
+
+icaltimetype makeTime(const QDate &date, const QTime &time, bool isDate);
+QDateTime toLocal(const icaltimetype &t, const Zone &zone);
+icaltimetype fromLocal(const QDateTime &local, const Zone &zone, bool isDate);
+// The value of a time property (DTSTART, DTEND, DUE, RECURRENCE-ID, EXDATE,
+// CREATED, COMPLETED); the null time for any other.
+icaltimetype timeValue(icalproperty *p);
+bool usable(const icaltimetype &t);
+
+// A stored time: its raw value, its zone and the local date-time it means.
+struct Stamp
+{
+    bool valid = false;
+    bool isDate = false;
+    Zone zone;
+    QDateTime local;
+};
+Stamp stampFrom(icalcomponent *cal, icalproperty *p, const icaltimetype &t, const Zone &unnamed);
+Stamp stampOf(icalcomponent *cal, icalproperty *p, const Zone &unnamed = {});
+Stamp stampOf(icalcomponent *cal, icalcomponent *comp, icalproperty_kind kind, const Zone &unnamed = {});
+// Wall-clock seconds (see RecurrenceRule) of a local date-time in a zone, and back.
+qint64 wallIn(const QDateTime &local, const Zone &zone, bool isDate);
+QDateTime localOfWall(qint64 wall, const Zone &zone, bool isDate);
+bool sameInstant(const QDateTime &a, bool aIsDate, const QDateTime &b, bool bIsDate);
+
+// Writes a time property (DTSTART, DTEND, DUE, RECURRENCE-ID, a new EXDATE)
+// in the given zone, keeping the property's other parameters; a zone the
+// calendar does not define yet is defined in it.
+icalproperty *setTime(icalcomponent *cal, icalcomponent *comp, icalproperty_kind kind, const QDateTime &local,
+                      bool isDate, const Zone &zone, bool append = false);
+void setUtcStamp(icalcomponent *comp, icalproperty_kind kind, const QDateTime &when);
+// Stamps a component as changed now (DTSTAMP and LAST-MODIFIED).
+void touch(icalcomponent *comp, const QDateTime &now);
+
+} // namespace IcalValues
