@@ -68,6 +68,10 @@ public:
     // Whether the file held several calendars, joined here into one; such a
     // file is only read, never written back.
     virtual bool isJoined() const = 0;
+    // Whether the item can be written back with all it holds: not where
+    // part of it could not be read (a value libical cannot parse), which
+    // writing it again would lose.
+    virtual bool canWriteBack(const QString &uid) const = 0;
 
     virtual bool isRecurring(const QString &uid) const = 0;
 

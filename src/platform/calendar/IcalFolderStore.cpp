@@ -928,6 +928,12 @@ bool IcalFolderStore::editItem(const Item &item, const Apply &apply, QString *er
         setError(error, QStringLiteral("cannot read %1").arg(item.path));
         return false;
     }
+    if (!doc->canWriteBack(item.uid)) {
+        setError(error, QStringLiteral("%1 holds a value that cannot be read, which writing it again would lose; it is "
+                                       "only read")
+                            .arg(QFileInfo(item.path).fileName()));
+        return false;
+    }
     apply(*doc, item.uid, Clock::current().now());
     return write(item.path, *doc, error);
 }

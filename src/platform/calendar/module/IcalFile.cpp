@@ -265,6 +265,41 @@ Reminder reminderOf(icalcomponent *cal, icalcomponent *m, const QString &uid)
     return r;
 }
 
+// Whether libical dropped something of the component (or of one inside it)
+// as it read it: a value it could not parse. Writing it again would lose
+// that. A property without a value carries nothing and does not count.
+bool lostIn(icalcomponent *comp)
+{
+    for (icalproperty *p : properties(comp, ICAL_XLICERROR_PROPERTY)) {
+        const char *what = icalproperty_get_xlicerror(p);
+        if (!what || !QByteArray(what).startsWith("No value for"))
+            return true;
+    }
+    const QList<icalcomponent *> inner = children(comp, ICAL_ANY_COMPONENT);
+    return std::any_of(inner.begin(), inner.end(), lostIn);
+}
+
+// The items of a calendar that lost something in reading, by UID; true when
+// the calendar itself did, or a zone definition, so that no item of it can
+// be written back whole.
+bool lostInReading(icalcomponent *cal, QSet<QString> &items)
+{
+    bool file = false;
+    for (icalproperty *p : properties(cal, ICAL_XLICERROR_PROPERTY)) {
+        const char *what = icalproperty_get_xlicerror(p);
+        file = file || !what || !QByteArray(what).startsWith("No value for");
+    }
+    for (icalcomponent *c : children(cal, ICAL_ANY_COMPONENT)) {
+        if (!lostIn(c))
+            continue;
+        if (isItem(c))
+            items.insert(uidOf(c));
+        else
+            file = true;
+    }
+    return file;
+}
+
 } // namespace
 
 // ---- document -----------------------------------------------------------------
@@ -368,6 +403,8 @@ std::unique_ptr<IcalFile> IcalFile::parse(const QByteArray &bytes, Form form)
         icalcomponent_add_component(wrapper, root);
         root = wrapper;
     }
+    QSet<QString> lossy;
+    const bool lossyFile = lostInReading(root, lossy);
     icalcomponent_strip_errors(root);
     if (!icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT)
         && !icalcomponent_get_first_component(root, ICAL_VTODO_COMPONENT)) {
@@ -375,6 +412,8 @@ std::unique_ptr<IcalFile> IcalFile::parse(const QByteArray &bytes, Form form)
         return nullptr;
     }
     auto doc = std::make_unique<IcalFile>(root, joined);
+    doc->m_lossy = std::move(lossy);
+    doc->m_lossyFile = lossyFile;
     if (form == Form::Index)
         doc->letEventsGo();
     if (form != Form::Whole)
@@ -774,6 +813,11 @@ bool IcalFile::removeOccurrence(const QString &uid, const QDateTime &occurrenceD
     touch(m, now);
     reindex();
     return true;
+}
+
+bool IcalFile::canWriteBack(const QString &uid) const
+{
+    return !m_lossyFile && !m_lossy.contains(uid);
 }
 
 void IcalFile::removeItem(const QString &uid)
