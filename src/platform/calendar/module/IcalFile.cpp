@@ -761,6 +761,7 @@ void IcalFile::applyEvent(const QString &uid, const CalendarEvent &event, const 
         }
     }
 
+    Revision revision(target);
     setText(target, ICAL_SUMMARY_PROPERTY, event.title);
     setText(target, ICAL_DESCRIPTION_PROPERTY, event.notes);
 
@@ -795,7 +796,7 @@ void IcalFile::applyEvent(const QString &uid, const CalendarEvent &event, const 
             icalcomponent_add_property(target,
                                        icalproperty_new_transp(free ? ICAL_TRANSP_TRANSPARENT : ICAL_TRANSP_OPAQUE));
     }
-    touch(target, now);
+    revision.finish(now);
     reindex();
 }
 
@@ -808,9 +809,10 @@ bool IcalFile::removeOccurrence(const QString &uid, const QDateTime &occurrenceD
         icalcomponent_remove_component(m_cal, o);
         icalcomponent_free(o);
     }
+    Revision revision(m);
     const Stamp start = stampOf(m_cal, m, ICAL_DTSTART_PROPERTY);
     setTime(m_cal, m, ICAL_EXDATE_PROPERTY, occurrenceDate, start.isDate, start.zone, true);
-    touch(m, now);
+    revision.finish(now);
     reindex();
     return true;
 }
@@ -863,6 +865,7 @@ void IcalFile::applyReminder(const QString &uid, const Reminder &reminder, const
     if (!m || kindOf(uid) != Kind::Todo)
         return;
     const std::optional<Reminder> old = this->reminder(uid);
+    Revision revision(m);
     setText(m, ICAL_SUMMARY_PROPERTY, reminder.title);
     setText(m, ICAL_DESCRIPTION_PROPERTY, reminder.notes);
 
@@ -894,6 +897,6 @@ void IcalFile::applyReminder(const QString &uid, const Reminder &reminder, const
         removeAll(m, ICAL_COMPLETED_PROPERTY);
         removeAll(m, ICAL_PERCENTCOMPLETE_PROPERTY);
     }
-    touch(m, now);
+    revision.finish(now);
     reindex();
 }

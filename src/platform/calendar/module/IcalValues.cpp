@@ -360,4 +360,50 @@ bool sameInstant(const QDateTime &a, bool aIsDate, const QDateTime &b, bool bIsD
     return a == b;
 }
 
+Revision::Revision(icalcomponent *comp)
+    : m_comp(comp)
+    , m_significant(significant(comp))
+    , m_whole(whole(comp))
+{
+}
+
+QByteArray Revision::significant(icalcomponent *comp)
+{
+    static const icalproperty_kind kinds[] = {
+        ICAL_DTSTART_PROPERTY, ICAL_DTEND_PROPERTY,  ICAL_DURATION_PROPERTY, ICAL_DUE_PROPERTY,    ICAL_RRULE_PROPERTY,
+        ICAL_RDATE_PROPERTY,   ICAL_EXDATE_PROPERTY, ICAL_EXRULE_PROPERTY,   ICAL_STATUS_PROPERTY,
+    };
+    QByteArray out;
+    for (icalproperty_kind kind : kinds)
+        for (icalproperty *p : properties(comp, kind)) {
+            char *raw = icalproperty_as_ical_string_r(p);
+            out += raw;
+            free(raw);
+        }
+    return out;
+}
+
+QByteArray Revision::whole(icalcomponent *comp)
+{
+    char *raw = icalcomponent_as_ical_string_r(comp);
+    QByteArray out(raw);
+    free(raw);
+    return out;
+}
+
+void Revision::finish(const QDateTime &now)
+{
+    if (whole(m_comp) == m_whole)
+        return;
+    if (significant(m_comp) != m_significant) {
+        icalproperty *sequence = first(m_comp, ICAL_SEQUENCE_PROPERTY);
+        const int next = sequence ? icalproperty_get_sequence(sequence) + 1 : 1;
+        if (sequence)
+            icalproperty_set_sequence(sequence, next);
+        else
+            icalcomponent_add_property(m_comp, icalproperty_new_sequence(next));
+    }
+    touch(m_comp, now);
+}
+
 } // namespace IcalValues

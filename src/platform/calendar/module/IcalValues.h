@@ -86,4 +86,25 @@ void setUtcStamp(icalcomponent *comp, icalproperty_kind kind, const QDateTime &w
 // Stamps a component as changed now (DTSTAMP and LAST-MODIFIED).
 void touch(icalcomponent *comp, const QDateTime &now);
 
+// One change of a component, from its making to finish(): what it was
+// before is kept, so that finish() stamps only a real change, and raises
+// SEQUENCE where the change is one of when or whether the item happens (the
+// significant changes of RFC 5546: its times, repetition and status).
+class Revision
+{
+public:
+    explicit Revision(icalcomponent *comp);
+    // Stamps the component (DTSTAMP, LAST-MODIFIED) where it changed, and
+    // raises its SEQUENCE where a significant property did.
+    void finish(const QDateTime &now);
+
+private:
+    static QByteArray significant(icalcomponent *comp);
+    static QByteArray whole(icalcomponent *comp);
+
+    icalcomponent *m_comp;
+    QByteArray m_significant;
+    QByteArray m_whole;
+};
+
 } // namespace IcalValues
