@@ -211,7 +211,12 @@ private:
     std::optional<Item> itemForWrite(const QString &id, CollectionKind kind, QString *error);
     std::optional<QString> createItem(const QString &collectionId, CollectionKind kind, const Apply &apply,
                                       QString *error);
+    // A fresh parse of an item's file to edit, where the item may be changed.
+    std::unique_ptr<IcalDocument> freshForEdit(const Item &item, QString *error);
     bool editItem(const Item &item, const Apply &apply, QString *error);
+    // Completes the current occurrence of a repeating to-do: the rest of the
+    // series goes to a new file beside it (see IcalDocument::completeOccurrence).
+    bool completeOccurrence(const Item &item, const Reminder &reminder, QString *error);
     bool writableCollection(const QString &id, CollectionKind kind, CalendarInfo *info, QString *error);
     QString newItemPath(const QString &folder, QString *uid) const;
     struct Loaded

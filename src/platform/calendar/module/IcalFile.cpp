@@ -3,6 +3,7 @@
 #include "platform/calendar/module/IcalKeeping.h"
 #include "platform/calendar/module/IcalValues.h"
 #include "platform/calendar/module/RecurrenceRule.h"
+#include "platform/calendar/module/TodoSeries.h"
 
 #include <QHash>
 #include <QSet>
@@ -120,21 +121,6 @@ struct Series
     }
 };
 
-// The end of a rule in the wall clock of its series: UNTIL written as a
-// date ends that day; a UTC time is moved into the series' zone.
-qint64 untilWall(const icaltimetype &until, const Stamp &start)
-{
-    if (icaltime_is_null_time(until) || !QDate(until.year, until.month, until.day).isValid())
-        return RecurrenceRule::kNoEnd;
-    const QDate date(until.year, until.month, until.day);
-    if (until.is_date)
-        return RecurrenceRule::wall(date, start.isDate ? QTime(0, 0) : QTime(23, 59, 59));
-    if (icaltime_is_utc(until))
-        return wallIn(QDateTime(date, QTime(until.hour, until.minute, until.second), QTimeZone::utc()), start.zone,
-                      start.isDate);
-    return RecurrenceRule::wall(date, start.isDate ? QTime(0, 0) : QTime(until.hour, until.minute, until.second));
-}
-
 // The occurrence a component gives by itself: a single event, or an
 // override (which, without a start of its own, keeps the time it replaces
 // and the length of its series).
@@ -199,12 +185,8 @@ Series seriesOf(icalcomponent *cal, icalcomponent *master, const QList<icalcompo
         if (!raw || seenRules.contains(QByteArray(raw)))
             continue;
         seenRules.insert(QByteArray(raw));
-        const icalrecurrencetype parsed = icalproperty_get_rrule(p);
-        std::optional<RecurrenceRule> rule = RecurrenceRule::fromIcal(parsed);
+        std::optional<RecurrenceRule> rule = ruleOf(p, s.start);
         if (!rule)
-            continue;
-        rule->until = untilWall(parsed.until, s.start);
-        if (!rule->isUsable(s.start.isDate))
             continue;
         qint64 steps = 0;
         s.rules.append(rule->counted(startWall, s.start.isDate,
@@ -468,7 +450,7 @@ std::unique_ptr<IcalFile> IcalFile::create(Kind kind, const QString &uid, const 
     IcalKeeping::setUp();
     icalcomponent *cal = icalcomponent_new_vcalendar();
     icalcomponent_add_property(cal, icalproperty_new_version("2.0"));
-    icalcomponent_add_property(cal, icalproperty_new_prodid("-//Quillmere//Quillmere//EN"));
+    icalcomponent_add_property(cal, icalproperty_new_prodid(kProductId));
     icalcomponent *item = icalcomponent_new(componentKind(kind));
     icalcomponent_add_property(item, icalproperty_new_uid(uid.toUtf8().constData()));
     setUtcStamp(item, ICAL_CREATED_PROPERTY, now);
@@ -886,11 +868,7 @@ void IcalFile::applyReminder(const QString &uid, const Reminder &reminder, const
 
     const bool wasCompleted = old && old->completed;
     if (reminder.completed && !wasCompleted) {
-        removeAll(m, ICAL_STATUS_PROPERTY);
-        icalcomponent_add_property(m, icalproperty_new_status(ICAL_STATUS_COMPLETED));
-        setUtcStamp(m, ICAL_COMPLETED_PROPERTY, reminder.completedAt.isValid() ? reminder.completedAt : now);
-        removeAll(m, ICAL_PERCENTCOMPLETE_PROPERTY);
-        icalcomponent_add_property(m, icalproperty_new_percentcomplete(100));
+        markCompleted(m, reminder.completedAt.isValid() ? reminder.completedAt : now);
     } else if (!reminder.completed && wasCompleted) {
         removeAll(m, ICAL_STATUS_PROPERTY);
         icalcomponent_add_property(m, icalproperty_new_status(ICAL_STATUS_NEEDSACTION));
@@ -899,4 +877,18 @@ void IcalFile::applyReminder(const QString &uid, const Reminder &reminder, const
     }
     revision.finish(now);
     reindex();
+}
+
+std::unique_ptr<IcalDocument> IcalFile::completeOccurrence(const QString &uid, const QString &nextUid,
+                                                           const QDateTime &completedAt, const QDateTime &now)
+{
+    icalcomponent *m = master(uid);
+    if (!canEdit() || !m || kindOf(uid) != Kind::Todo || icalcomponent_isa(m) != ICAL_VTODO_COMPONENT)
+        return nullptr;
+    std::optional<Reminder> old = reminder(uid);
+    if (old && old->completed)
+        return nullptr;
+    icalcomponent *rest = TodoSeries::complete(m_cal, m, nextUid, completedAt, now);
+    reindex();
+    return rest ? std::make_unique<IcalFile>(rest, false) : nullptr;
 }

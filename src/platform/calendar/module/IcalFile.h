@@ -40,6 +40,8 @@ public:
     std::optional<Reminder> reminder(const QString &uid) const override;
     bool isCancelled(const QString &uid) const override;
     void applyReminder(const QString &uid, const Reminder &reminder, const QDateTime &now) override;
+    std::unique_ptr<IcalDocument> completeOccurrence(const QString &uid, const QString &nextUid,
+                                                     const QDateTime &completedAt, const QDateTime &now) override;
 
 private:
     struct Index;

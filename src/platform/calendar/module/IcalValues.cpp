@@ -360,6 +360,44 @@ bool sameInstant(const QDateTime &a, bool aIsDate, const QDateTime &b, bool bIsD
     return a == b;
 }
 
+qint64 untilWall(const icaltimetype &until, const Stamp &start)
+{
+    if (icaltime_is_null_time(until) || !QDate(until.year, until.month, until.day).isValid())
+        return RecurrenceRule::kNoEnd;
+    const QDate date(until.year, until.month, until.day);
+    if (until.is_date)
+        return RecurrenceRule::wall(date, start.isDate ? QTime(0, 0) : QTime(23, 59, 59));
+    if (icaltime_is_utc(until))
+        return wallIn(QDateTime(date, QTime(until.hour, until.minute, until.second), QTimeZone::utc()), start.zone,
+                      start.isDate);
+    return RecurrenceRule::wall(date, start.isDate ? QTime(0, 0) : QTime(until.hour, until.minute, until.second));
+}
+
+std::optional<RecurrenceRule> ruleOf(icalproperty *rrule, const Stamp &start)
+{
+    const icalrecurrencetype parsed = icalproperty_get_rrule(rrule);
+    std::optional<RecurrenceRule> rule = RecurrenceRule::fromIcal(parsed);
+    if (!rule)
+        return std::nullopt;
+    rule->until = untilWall(parsed.until, start);
+    if (!rule->isUsable(start.isDate))
+        return std::nullopt;
+    return rule;
+}
+
+void markCompleted(icalcomponent *todo, const QDateTime &at)
+{
+    if (icalproperty *status = first(todo, ICAL_STATUS_PROPERTY))
+        icalproperty_set_status(status, ICAL_STATUS_COMPLETED);
+    else
+        icalcomponent_add_property(todo, icalproperty_new_status(ICAL_STATUS_COMPLETED));
+    setUtcStamp(todo, ICAL_COMPLETED_PROPERTY, at);
+    if (icalproperty *percent = first(todo, ICAL_PERCENTCOMPLETE_PROPERTY))
+        icalproperty_set_percentcomplete(percent, 100);
+    else
+        icalcomponent_add_property(todo, icalproperty_new_percentcomplete(100));
+}
+
 Revision::Revision(icalcomponent *comp)
     : m_comp(comp)
     , m_significant(significant(comp))

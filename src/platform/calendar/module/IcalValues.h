@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/calendar/module/RecurrenceRule.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QTimeZone>
+#include <optional>
 #include <libical/ical.h>
 
 // The pieces calendar files are read and edited with: walking components and
@@ -77,12 +80,25 @@ qint64 wallIn(const QDateTime &local, const Zone &zone, bool isDate);
 QDateTime localOfWall(qint64 wall, const Zone &zone, bool isDate);
 bool sameInstant(const QDateTime &a, bool aIsDate, const QDateTime &b, bool bIsDate);
 
+// The end of a rule in the wall clock of its series: UNTIL written as a
+// date ends that day; a UTC time is moved into the series' zone.
+qint64 untilWall(const icaltimetype &until, const Stamp &start);
+// The rule of an RRULE line for a series that starts at `start`, its end in
+// the series' wall clock; nothing for a rule that cannot be expanded.
+std::optional<RecurrenceRule> ruleOf(icalproperty *rrule, const Stamp &start);
+
 // Writes a time property (DTSTART, DTEND, DUE, RECURRENCE-ID, a new EXDATE)
 // in the given zone, keeping the property's other parameters; a zone the
 // calendar does not define yet is defined in it.
 icalproperty *setTime(icalcomponent *cal, icalcomponent *comp, icalproperty_kind kind, const QDateTime &local,
                       bool isDate, const Zone &zone, bool append = false);
 void setUtcStamp(icalcomponent *comp, icalproperty_kind kind, const QDateTime &when);
+// Marks a to-do done at `at`: STATUS, COMPLETED and PERCENT-COMPLETE.
+void markCompleted(icalcomponent *todo, const QDateTime &at);
+
+// The product that writes the files the program makes.
+inline constexpr const char *kProductId = "-//Quillmere//Quillmere//EN";
+
 // Stamps a component as changed now (DTSTAMP and LAST-MODIFIED).
 void touch(icalcomponent *comp, const QDateTime &now);
 
