@@ -24,7 +24,15 @@ namespace {
 std::atomic<qint64> filesRead{0};
 std::atomic<qint64> itemBytes{0};
 
-const QString kDefaultName = QStringLiteral("Quillmere");
+// The names of the calendar and the list the program makes in the default
+// account. They differ, because programs that read calendars and lists alike
+// (todoman) know a collection by its name. An earlier build named both
+// "Quillmere": the list it made is named again (see nameEarlierList()).
+const QString kCalendarName = QStringLiteral("Quillmere");
+const QString kListName = QStringLiteral("Quillmere tasks");
+const QString kEarlierListName = QStringLiteral("Quillmere");
+const QString kCalendarFolder = QStringLiteral("calendar");
+const QString kListFolder = QStringLiteral("reminders");
 const QString kItemSuffix = QStringLiteral(".ics");
 constexpr qint64 kDayMs = 24 * 60 * 60 * 1000;
 // A file system stamps times by a coarse clock: a change made within this
@@ -264,13 +272,13 @@ bool IcalFolderStore::requestAccess(QString *error)
     QDir dir(account);
     if (!dir.exists() || sortedSubfolders(account).isEmpty()) {
         // A new default account: one calendar and one list.
-        const QString calendar = account + QStringLiteral("/calendar");
-        const QString list = account + QStringLiteral("/reminders");
+        const QString calendar = account + QLatin1Char('/') + kCalendarFolder;
+        const QString list = account + QLatin1Char('/') + kListFolder;
         QString writeError;
         if (!QDir().mkpath(calendar) || !QDir().mkpath(list)
-            || !DataFile::writeAtomically(calendar + QStringLiteral("/displayname"), kDefaultName.toUtf8(), false,
+            || !DataFile::writeAtomically(calendar + QStringLiteral("/displayname"), kCalendarName.toUtf8(), false,
                                           &writeError)
-            || !DataFile::writeAtomically(list + QStringLiteral("/displayname"), kDefaultName.toUtf8(), false,
+            || !DataFile::writeAtomically(list + QStringLiteral("/displayname"), kListName.toUtf8(), false,
                                           &writeError)) {
             setError(error,
                      QStringLiteral("cannot set up the calendar folder %1 %2").arg(account, writeError).trimmed());
@@ -284,6 +292,26 @@ bool IcalFolderStore::requestAccess(QString *error)
         return false;
     }
     return true;
+}
+
+void IcalFolderStore::nameEarlierList()
+{
+    if (m_earlierListNamed)
+        return;
+    m_earlierListNamed = true;
+    const QString account = cleanPath(defaultAccountFolder());
+    const QStringList listed = accountFolders();
+    if (std::none_of(listed.begin(), listed.end(), [&](const QString &a) { return cleanPath(a) == account; }))
+        return;
+    // Only the list the earlier build made, by what it wrote: its folder in
+    // the default account, named exactly so. A list the user named is theirs.
+    const QString name = account + QLatin1Char('/') + kListFolder + QStringLiteral("/displayname");
+    const Bounded read = readAtMost(name, kEarlierListName.size() + 1);
+    if (!read.ok || read.bytes != kEarlierListName.toUtf8())
+        return;
+    QString error;
+    if (!DataFile::writeAtomically(name, kListName.toUtf8(), false, &error))
+        qWarning("cannot name the list %s: %s", qPrintable(name), qPrintable(error));
 }
 
 // ---- collections --------------------------------------------------------------
@@ -652,6 +680,7 @@ QList<CalendarInfo> IcalFolderStore::allCollections()
         startLoading();
     if (m_loading && m_writing == 0)
         return out;
+    nameEarlierList();
     for (const QString &accountFolder : accountFolders()) {
         const QFileInfo accountInfo(accountFolder);
         if (!accountInfo.isDir() || !accountInfo.isReadable())

@@ -191,6 +191,9 @@ private:
     };
 
     bool hasAccess() const;
+    // Names the list an earlier build made in the default account, which it
+    // named as its calendar, by a name of its own; once a store.
+    void nameEarlierList();
     QList<CalendarInfo> allCollections();
     QStringList itemFiles(const QString &folder) const;
     std::shared_ptr<const IcalDocument> document(const QString &path);
@@ -255,4 +258,5 @@ private:
     bool m_loading = false;
     bool m_deferred = false; // loadWhenFirstAsked(): the first question starts the reading
     int m_writing = 0;       // writes under way: they read the files even while loading
+    bool m_earlierListNamed = false;
 };
