@@ -2,6 +2,7 @@
 
 #include "platform/files/AppPaths.h"
 #include "platform/files/DataFile.h"
+#include "platform/calendar/DefaultAccount.h"
 #include "platform/calendar/IcalDocument.h"
 #include "platform/files/Preferences.h"
 #include "platform/threads/Background.h"
@@ -24,15 +25,6 @@ namespace {
 std::atomic<qint64> filesRead{0};
 std::atomic<qint64> itemBytes{0};
 
-// The names of the calendar and the list the program makes in the default
-// account. They differ, because programs that read calendars and lists alike
-// (todoman) know a collection by its name. An earlier build named both
-// "Quillmere": the list it made is named again (see nameEarlierList()).
-const QString kCalendarName = QStringLiteral("Quillmere");
-const QString kListName = QStringLiteral("Quillmere tasks");
-const QString kEarlierListName = QStringLiteral("Quillmere");
-const QString kCalendarFolder = QStringLiteral("calendar");
-const QString kListFolder = QStringLiteral("reminders");
 const QString kItemSuffix = QStringLiteral(".ics");
 constexpr qint64 kDayMs = 24 * 60 * 60 * 1000;
 // A file system stamps times by a coarse clock: a change made within this
@@ -269,22 +261,9 @@ bool IcalFolderStore::requestAccess(QString *error)
     if (hasAccess())
         return true;
     const QString account = defaultAccountFolder();
-    QDir dir(account);
-    if (!dir.exists() || sortedSubfolders(account).isEmpty()) {
-        // A new default account: one calendar and one list.
-        const QString calendar = account + QLatin1Char('/') + kCalendarFolder;
-        const QString list = account + QLatin1Char('/') + kListFolder;
-        QString writeError;
-        if (!QDir().mkpath(calendar) || !QDir().mkpath(list)
-            || !DataFile::writeAtomically(calendar + QStringLiteral("/displayname"), kCalendarName.toUtf8(), false,
-                                          &writeError)
-            || !DataFile::writeAtomically(list + QStringLiteral("/displayname"), kListName.toUtf8(), false,
-                                          &writeError)) {
-            setError(error,
-                     QStringLiteral("cannot set up the calendar folder %1 %2").arg(account, writeError).trimmed());
-            return false;
-        }
-    }
+    // A new default account: one calendar and one list.
+    if ((!QDir(account).exists() || sortedSubfolders(account).isEmpty()) && !DefaultAccount::make(account, error))
+        return false;
     if (!addAccountFolder(account, error))
         return false;
     if (!hasAccess()) {
@@ -303,15 +282,7 @@ void IcalFolderStore::nameEarlierList()
     const QStringList listed = accountFolders();
     if (std::none_of(listed.begin(), listed.end(), [&](const QString &a) { return cleanPath(a) == account; }))
         return;
-    // Only the list the earlier build made, by what it wrote: its folder in
-    // the default account, named exactly so. A list the user named is theirs.
-    const QString name = account + QLatin1Char('/') + kListFolder + QStringLiteral("/displayname");
-    const Bounded read = readAtMost(name, kEarlierListName.size() + 1);
-    if (!read.ok || read.bytes != kEarlierListName.toUtf8())
-        return;
-    QString error;
-    if (!DataFile::writeAtomically(name, kListName.toUtf8(), false, &error))
-        qWarning("cannot name the list %s: %s", qPrintable(name), qPrintable(error));
+    DefaultAccount::nameEarlierList(account);
 }
 
 // ---- collections --------------------------------------------------------------
