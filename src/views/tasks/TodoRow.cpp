@@ -91,6 +91,10 @@ TodoRow::TodoRow(const ViewContext &context, TaskListModel &list, QWidget *paren
     nameBlock->addWidget(m_field);
     m_subtitle = TextBlock::label(QString(), Kiv::font(12), {Kiv::Colour::inkFaint});
     m_subtitle->setObjectName(QStringLiteral("tasks.row.subtitle"));
+    // It opens with the list's own name, which may be long: where the line
+    // is too narrow, that is cut, and the due and the placed day stay.
+    LayoutRole::setMayElide(m_subtitle);
+    m_subtitle->setCutsAtStart(true);
     m_subtitle->setAttribute(Qt::WA_TransparentForMouseEvents);
     nameBlock->addWidget(m_subtitle);
     nameBlock->addStretch(1);
