@@ -44,32 +44,11 @@ TEST(IcalKeeping, AnEditKeepsWhatLibicalWouldDropOrAlter)
         "X-TEXT:kept\\, whole",
         "END:X-CAL-NOTE",
     };
-    const QByteArray text = file({"BEGIN:VCALENDAR",
-                                  "VERSION:2.0",
-                                  "PRODID:-//Elsewhere//EN",
-                                  "BEGIN:X-CAL-NOTE",
-                                  "X-TEXT:kept\\, whole",
-                                  "END:X-CAL-NOTE",
-                                  "BEGIN:VTODO",
-                                  "UID:bins",
-                                  "DTSTAMP:20250301T080000Z",
-                                  "SUMMARY:Bins",
-                                  kept[0],
-                                  kept[1],
-                                  kept[2],
-                                  kept[3],
-                                  kept[4],
-                                  "BEGIN:VLOCATION",
-                                  "UID:loc-1",
-                                  "NAME:Yard\\, back",
-                                  "END:VLOCATION",
-                                  "BEGIN:VALARM",
-                                  "ACTION:DISPLAY",
-                                  "DESCRIPTION:Bins",
-                                  "TRIGGER:-PT15M",
-                                  "END:VALARM",
-                                  "END:VTODO",
-                                  "END:VCALENDAR"});
+    // The calendar's own component first, then the to-do with the rest.
+    const QByteArray text =
+        file(QList<QByteArray>{"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Elsewhere//EN"} + kept.mid(14)
+             + QList<QByteArray>{"BEGIN:VTODO", "UID:bins", "DTSTAMP:20250301T080000Z", "SUMMARY:Bins"} + kept.first(14)
+             + QList<QByteArray>{"END:VTODO", "END:VCALENDAR"});
     const std::unique_ptr<IcalDocument> doc = IcalDocument::parse(text);
     ASSERT_TRUE(doc);
     ASSERT_TRUE(doc->canWriteBack(QStringLiteral("bins")));
