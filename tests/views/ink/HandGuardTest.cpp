@@ -1,0 +1,436 @@
+// A press or a key acts on what the user saw. Any control, with no call of
+// its own: one that came, moved or changed what it does under a still
+// pointer takes no press there for a second; a press after the pointer
+// moved is taken at once; Space and Return wait the same on a control the
+// program put under the keyboard. Events come through the window as the
+// desktop hands them over, on the program's clock.
+#include "platform/fakes/FakeClock.h"
+#include "support/Hand.h"
+#include "views/ViewTest.h"
+#include "support/RealInput.h"
+#include "views/ink/HandGuard.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+
+struct Guarded : ViewTest
+{
+    FakeClock clock;
+    QWidget window;
+    std::unique_ptr<Hand> hand;
+
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        Clock::setCurrent(&clock);
+        HandGuard::install();
+        hand = std::make_unique<Hand>([this](int ms) {
+            clock.advance(ms);
+            QCoreApplication::processEvents();
+        });
+    }
+    void TearDown() override
+    {
+        while (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        hand.reset();
+        Clock::setCurrent(nullptr);
+        ViewTest::TearDown();
+    }
+    void showWindow(QSize size)
+    {
+        window.resize(size);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    QPushButton *button(const char *text, QRect place, QWidget *parent = nullptr)
+    {
+        auto *b = new QPushButton(QString::fromLatin1(text), parent ? parent : &window);
+        b->setObjectName(QString::fromLatin1(text));
+        b->setGeometry(place);
+        return b;
+    }
+};
+
+// How the control under the pointer comes to be another after the first
+// control is pressed.
+enum class Comes {
+    appearing,   // shown in its place ("Let go", then the mode cards)
+    slidingIn,   // moved up from below (the next row, one gone)
+    relabelled,  // the same button now does another thing (Pause, Resume)
+    uncovered,   // a popup over it closes (a pick in a popover)
+    sheetCloses, // a panel in the window over it hides (a sheet's Cancel)
+    menuOpens,   // a menu opens with an entry under the pointer
+};
+
+struct ComesCase
+{
+    Comes comes;
+    const char *name;
+};
+
+// The first control, what takes its place once it is pressed, and
+// another control away from both.
+struct ChangeUnderThePointer : Guarded
+{
+    QPushButton *first = nullptr;
+    QPushButton *second = nullptr;
+    QPushButton *other = nullptr;
+    std::unique_ptr<QWidget> popup;
+    std::unique_ptr<QMenu> menu;
+    int firsts = 0;
+    int seconds = 0; // presses on what took the first one's place
+
+    void build(Comes comes)
+    {
+        const QRect place(40, 40, 200, 60);
+        other = button("other", QRect(40, 200, 200, 60));
+        switch (comes) {
+        case Comes::appearing:
+            first = button("Let go", place);
+            second = button("Quick", place);
+            second->hide();
+            QObject::connect(first, &QPushButton::clicked, second, [this] {
+                first->hide();
+                second->show();
+            });
+            break;
+        case Comes::slidingIn:
+            first = button("Row one", place);
+            second = button("Row two", place.translated(0, 70));
+            QObject::connect(first, &QPushButton::clicked, second, [this] {
+                first->hide();
+                second->move(first->pos());
+            });
+            break;
+        case Comes::relabelled:
+            first = button("Pause", place);
+            second = first;
+            QObject::connect(first, &QPushButton::clicked, first, [this] { first->setText(QStringLiteral("Resume")); });
+            break;
+        case Comes::uncovered:
+        case Comes::sheetCloses: {
+            second = button("Slot", place.adjusted(-20, -20, 20, 20));
+            const bool ownWindow = comes == Comes::uncovered;
+            if (ownWindow)
+                popup = std::make_unique<QWidget>(nullptr, Qt::Popup | Qt::FramelessWindowHint);
+            QWidget *cover = ownWindow ? popup.get() : new QWidget(&window);
+            first = button("Cancel", QRect(QPoint(0, 0), place.size()), cover);
+            QObject::connect(first, &QPushButton::clicked, cover, &QWidget::hide);
+            cover->setGeometry(ownWindow ? QRect(window.mapToGlobal(place.topLeft()), place.size()) : place);
+            cover->raise();
+            break;
+        }
+        case Comes::menuOpens:
+            first = button("More", place);
+            second = first;
+            menu = std::make_unique<QMenu>();
+            menu->addAction(QStringLiteral("Delete"));
+            QObject::connect(first, &QPushButton::clicked, first, [this] {
+                // The menu's first entry stands under the pointer.
+                menu->ensurePolished();
+                menu->adjustSize();
+                const QRect entry = menu->actionGeometry(menu->actions().constFirst());
+                menu->popup(hand->place() - entry.center());
+            });
+            QObject::connect(menu.get(), &QMenu::triggered, first, [this] { ++seconds; });
+            break;
+        }
+        showWindow({300, 300});
+        if (popup) {
+            popup->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(popup.get()));
+        }
+        QObject::connect(first, &QPushButton::clicked, first, [this] { ++firsts; });
+        if (!menu)
+            QObject::connect(second, &QPushButton::clicked, second, [this] { ++seconds; });
+        hand->moveTo(window.mapToGlobal(QPoint(5, 5)));
+        // Aimed at the first control, clicked: the change comes.
+        hand->clickAt(Hand::middle(first));
+        ASSERT_EQ(firsts, 1);
+        seconds = 0;
+        if (comes == Comes::menuOpens) {
+            ASSERT_TRUE(menu->isVisible());
+        }
+    }
+};
+
+struct StillPointerTest : ChangeUnderThePointer, ::testing::WithParamInterface<std::tuple<ComesCase, int>>
+{
+};
+
+TEST_P(StillPointerTest, ASecondPressThereActsOnNothingUntilASecondHasPassed)
+{
+    const auto [comes, gap] = GetParam();
+    build(comes.comes);
+    // The first click's release came 50 ms after its press.
+    hand->wait(gap - 50);
+    const QWidget *focus = QApplication::focusWidget();
+    hand->click();
+    EXPECT_EQ(seconds, 0) << "a press " << gap << " ms later acted on what came under the still pointer";
+    EXPECT_FALSE(second->isDown());
+    EXPECT_EQ(QApplication::focusWidget(), focus) << "the held press moved the keyboard";
+    // A second after the change it is the user's.
+    hand->wait(1100 - gap);
+    hand->click();
+    EXPECT_EQ(seconds, 1);
+}
+
+const ComesCase kComes[] = {
+    {Comes::appearing, "Appearing"},   {Comes::slidingIn, "SlidingIn"},     {Comes::relabelled, "Relabelled"},
+    {Comes::uncovered, "PopupCloses"}, {Comes::sheetCloses, "SheetCloses"}, {Comes::menuOpens, "MenuOpens"},
+};
+
+std::string nameOf(const ComesCase &comes, int gap)
+{
+    return std::string(comes.name) + "After" + std::to_string(gap) + "ms";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, StillPointerTest,
+                         ::testing::Combine(::testing::ValuesIn(kComes), ::testing::Values(150, 300, 500, 700, 900)),
+                         [](const auto &info) { return nameOf(std::get<0>(info.param), std::get<1>(info.param)); });
+
+struct AimedAnewTest : ChangeUnderThePointer, ::testing::WithParamInterface<std::tuple<ComesCase, int>>
+{
+};
+
+TEST_P(AimedAnewTest, APressAfterThePointerMovedToAnotherControlIsTakenAtOnce)
+{
+    const auto [comes, gap] = GetParam();
+    build(comes.comes);
+    if (menu) // the menu holds the pointer: a press outside closes it first
+        menu->close();
+    QSignalSpy others(other, &QPushButton::clicked);
+    hand->wait(40);
+    hand->moveTo(Hand::middle(other), gap - 90);
+    hand->click();
+    EXPECT_EQ(others.size(), 1) << "a press aimed anew " << gap << " ms later was held back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, AimedAnewTest,
+                         ::testing::Combine(::testing::ValuesIn(kComes), ::testing::Values(200, 300)),
+                         [](const auto &info) { return nameOf(std::get<0>(info.param), std::get<1>(info.param)); });
+
+// What did not change for the user is no change: a control built again
+// the same, its neighbour relabelled, the control itself moved a little
+// still under the pointer, the pointer strayed by a still hand's pixels
+// over an unchanged control. A double click on it is two presses.
+TEST_F(Guarded, AControlThatStillDoesWhatTheUserSawTakesEveryPress)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(QPushButton *&, QPushButton *)> change;
+    };
+    const Case cases[] = {
+        {"nothing", [](QPushButton *&, QPushButton *) {}},
+        {"its neighbour relabelled",
+         [](QPushButton *&, QPushButton *other) { other->setText(QStringLiteral("Later")); }},
+        {"moved by a few pixels", [](QPushButton *&b, QPushButton *) { b->move(b->pos() + QPoint(0, 4)); }},
+        {"built again the same",
+         [](QPushButton *&b, QPushButton *) {
+             auto *again = new QPushButton(b->text(), b->parentWidget());
+             again->setObjectName(b->objectName());
+             again->setGeometry(b->geometry());
+             again->show();
+             b->hide();
+             b->deleteLater();
+             b = again;
+         }},
+    };
+    showWindow({300, 300});
+    QPushButton *other = button("Soon", QRect(40, 200, 200, 60));
+    other->show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QPushButton *b = button("Note", QRect(40, 40, 200, 60));
+        b->show();
+        hand->clickAt(Hand::middle(b));
+        c.change(b, other);
+        QSignalSpy presses(b, &QPushButton::clicked);
+        hand->wait(100);
+        hand->moveTo(hand->place() + QPoint(2, 1), 16); // a still hand strays
+        hand->click();
+        EXPECT_EQ(presses.size(), 1) << "a press on what the user saw was held back";
+        delete b;
+        hand->moveTo(window.mapToGlobal(QPoint(5, 5)));
+        hand->wait(2000);
+    }
+}
+
+// A row that shows its button as the pointer comes over it: the button
+// came in answer to the user's move, and takes the click that follows.
+TEST_F(Guarded, AControlShownInAnswerToThePointersMoveTakesTheClick)
+{
+    struct Row : QWidget
+    {
+        QPushButton *more = new QPushButton(QStringLiteral("More"), this);
+        Row(QWidget *parent)
+            : QWidget(parent)
+        {
+            more->setGeometry(0, 0, 200, 60);
+            more->hide();
+        }
+        void enterEvent(QEnterEvent *) override { more->show(); }
+    };
+    auto *row = new Row(&window);
+    row->setGeometry(40, 40, 200, 60);
+    showWindow({300, 300});
+    hand->moveTo(window.mapToGlobal(QPoint(5, 5)));
+    QSignalSpy presses(row->more, &QPushButton::clicked);
+    hand->moveTo(Hand::middle(row));
+    ASSERT_TRUE(row->more->isVisible());
+    hand->wait(100);
+    hand->click();
+    EXPECT_EQ(presses.size(), 1) << "the click on what the hover showed was held back";
+}
+
+// The wheel scrolls the page under the pointer as the user watches: the
+// row that came under it takes a press at once.
+TEST_F(Guarded, ARowTheWheelBroughtUnderThePointerTakesAPressAtOnce)
+{
+    auto *page = new QScrollArea(&window);
+    page->setGeometry(0, 0, 300, 300);
+    auto *rows = new QWidget;
+    auto *column = new QVBoxLayout(rows);
+    QList<QPushButton *> all;
+    for (int i = 0; i < 20; ++i) {
+        all << new QPushButton(QStringLiteral("Row %1").arg(i), rows);
+        all.last()->setMinimumHeight(40);
+        column->addWidget(all.last());
+    }
+    page->setWidget(rows);
+    showWindow({300, 300});
+    hand->moveTo(Hand::middle(all[1]));
+    QWidget *before = QApplication::widgetAt(hand->place());
+    RealInput::wheelAt(&window, hand->place(), -2);
+    hand->wait(150);
+    auto *under = qobject_cast<QPushButton *>(QApplication::widgetAt(hand->place()));
+    ASSERT_TRUE(under);
+    ASSERT_NE(under, before) << "the page did not scroll";
+    QSignalSpy presses(under, &QPushButton::clicked);
+    hand->click();
+    EXPECT_EQ(presses.size(), 1);
+}
+
+// The keyboard: Space and Return on a control the program put under it,
+// or that came to do something else under it, wait a second; the user's
+// own Tab, a text field and a control that kept its meaning take them.
+struct KeysTest : Guarded
+{
+    QPushButton *before = nullptr;
+    QPushButton *moved = nullptr;
+    QLineEdit *field = nullptr;
+
+    void SetUp() override
+    {
+        Guarded::SetUp();
+        before = button("Tap to begin now", QRect(10, 10, 180, 40));
+        moved = button("Pause", QRect(10, 60, 180, 40));
+        field = new QLineEdit(&window);
+        field->setGeometry(10, 110, 180, 30);
+        showWindow({200, 160});
+    }
+    void key(Qt::Key key = Qt::Key_Space) { RealInput::key(key); }
+    void waitMs(int ms)
+    {
+        clock.advance(ms);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(KeysTest, SpaceOnAControlTheProgramMovedTheKeyboardToWaitsASecond)
+{
+    QSignalSpy presses(moved, &QPushButton::clicked);
+    for (const int after : {150, 300, 500, 700, 900}) {
+        SCOPED_TRACE(testing::Message() << after << " ms after the move");
+        before->setFocus(Qt::TabFocusReason);
+        waitMs(2000);
+        moved->setFocus(Qt::OtherFocusReason);
+        waitMs(after);
+        key(Qt::Key_Space);
+        key(Qt::Key_Return);
+        EXPECT_EQ(presses.size(), 0);
+        EXPECT_FALSE(moved->isDown());
+    }
+    waitMs(1000);
+    key(Qt::Key_Space);
+    EXPECT_EQ(presses.size(), 1) << "a second after the move";
+}
+
+TEST_F(KeysTest, TheUsersOwnMoveAndATextFieldTakeTheKeyAtOnce)
+{
+    QSignalSpy presses(moved, &QPushButton::clicked);
+    moved->setFocus(Qt::OtherFocusReason);
+    waitMs(100);
+    key(Qt::Key_Tab);
+    key(Qt::Key_Backtab);
+    ASSERT_TRUE(moved->hasFocus());
+    key(Qt::Key_Space);
+    EXPECT_EQ(presses.size(), 1) << "Space after the user's own Tab";
+
+    QSignalSpy returns(field, &QLineEdit::returnPressed);
+    field->setFocus(Qt::OtherFocusReason);
+    key(Qt::Key_Return);
+    EXPECT_EQ(returns.size(), 1) << "a text field the program focused took no Return";
+}
+
+TEST_F(KeysTest, AFocusedControlThatComesToDoSomethingElseWaitsAndOneThatKeptItsMeaningDoesNot)
+{
+    int pauses = 0;
+    QObject::connect(moved, &QPushButton::clicked, moved, [this, &pauses] {
+        ++pauses;
+        moved->setText(moved->text() == QLatin1String("Pause") ? QStringLiteral("Resume") : QStringLiteral("Pause"));
+    });
+    moved->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    ASSERT_EQ(pauses, 1);
+    waitMs(300);
+    key(Qt::Key_Space);
+    EXPECT_EQ(pauses, 1) << "Space on Resume, 0.3 s after Pause became it";
+    waitMs(800);
+    key(Qt::Key_Space);
+    EXPECT_EQ(pauses, 2);
+
+    // Around it the screen changes (a phase ends): it still does the same.
+    waitMs(2000);
+    before->setText(QStringLiteral("Walk"));
+    before->move(before->pos() + QPoint(0, 2));
+    waitMs(150);
+    key(Qt::Key_Space);
+    EXPECT_EQ(pauses, 3);
+}
+
+// A key a screen reader's bridge hands back to the window (posted,
+// unmarked) is the user's all the same: held the same.
+TEST_F(KeysTest, AKeyAReadersBridgeHandsBackIsHeldTheSame)
+{
+    QSignalSpy presses(moved, &QPushButton::clicked);
+    const auto bridgeHandsBack = [this] {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(window.windowHandle(),
+                                        new QKeyEvent(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
+        QCoreApplication::processEvents();
+    };
+    waitMs(5000);
+    moved->setFocus(Qt::OtherFocusReason);
+    waitMs(100);
+    bridgeHandsBack();
+    EXPECT_EQ(presses.size(), 0);
+    waitMs(1000);
+    bridgeHandsBack();
+    EXPECT_EQ(presses.size(), 1);
+}
+
+} // namespace
