@@ -1,6 +1,7 @@
 #include "views/ink/ControlMeaning.h"
 
 #include "views/ink/Pressable.h"
+#include "views/ink/Reveal.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -62,7 +63,10 @@ Stood at(const QWidget *top, const QPoint &global)
             return stood(menu);
         return {qHashMulti(std::size_t(Kind::entry), menu->objectName(), entry->objectName(), entry->text()), menu};
     }
-    const QWidget *deepest = top->childAt(local);
+    // A panel opening there brings what it opens onto.
+    const QWidget *deepest = Reveal::comingAt(top, global);
+    if (!deepest)
+        deepest = top->childAt(local);
     return stood(controlOf(deepest ? deepest : top));
 }
 

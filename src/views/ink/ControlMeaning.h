@@ -24,7 +24,8 @@ struct Stood
 };
 
 // What a press at `global` meets in `top`: a window, or the open popup,
-// which takes every press (one outside it closes it).
+// which takes every press (one outside it closes it). Where a panel is
+// opening (Reveal), what it opens onto.
 Stood at(const QWidget *top, const QPoint &global);
 // What Space or Return meets on `focus`.
 Stood of(const QWidget *focus);

@@ -96,7 +96,10 @@ qint64 HandGuard::changeAt() const
 void HandGuard::changed()
 {
     const qint64 at = now();
+    // What the page does in answer to the user's aim is part of the aim.
+    const bool answers = m_answering;
     if (m_lookWaits) {
+        m_batchAnswers = m_batchAnswers && answers;
         // A look waits for the work under way; a change well after the one
         // it waits for (the clock moved on meanwhile) is timed anew.
         if (at - m_changeAt > kOneWorkMs)
@@ -105,6 +108,7 @@ void HandGuard::changed()
     }
     m_lookWaits = true;
     m_changeAt = at;
+    m_batchAnswers = answers;
     QCoreApplication::postEvent(this, new QEvent(kLook));
 }
 
@@ -116,7 +120,7 @@ void HandGuard::customEvent(QEvent *event)
         m_settledPosted = false;
         if (m_lookWaits)
             look();
-        m_settling = false;
+        m_answering = false;
     }
 }
 
@@ -139,7 +143,7 @@ void HandGuard::look()
     if (m_pointer.place()) {
         const QPoint place = m_pointer.place()->toPoint();
         const ControlMeaning::Stood there = ControlMeaning::at(topAt(place), place);
-        if (m_settling)
+        if (std::exchange(m_batchAnswers, false))
             m_pointer.aim(*m_pointer.place(), there.thing);
         else
             m_pointer.see(there.thing, at);
@@ -160,7 +164,9 @@ void HandGuard::aimAt(const QPointF &global, bool answered)
     // What the page does in answer to the move (a control it shows on
     // hover) or to the wheel (a page that scrolls) is what the user aimed
     // at, until the work the move set off is done.
-    m_settling = answered;
+    m_answering = answered;
+    // The changes a waiting look is for came before the aim, which saw them.
+    m_batchAnswers = answered;
     if (answered && !m_settledPosted) {
         m_settledPosted = true;
         QCoreApplication::postEvent(this, new QEvent(kSettled));
@@ -197,7 +203,7 @@ bool HandGuard::pointerEvent(QWindow *window, QEvent *event)
         // not.
         if (m_lookWaits)
             look();
-        m_settling = false;
+        m_answering = false;
         const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
         if (m_pointer.aims(global, stray)) {
             aimAt(global, false);

@@ -19,19 +19,20 @@ class QWindow;
 //   double-click distance), or a turn of the wheel, aims it anew; what
 //   stands under it then, once the page has answered (a control shown on
 //   hover, a page scrolled), is what the user saw (ControlMeaning: the
-//   control a press meets there and what it does). When the screen
-//   changes while the pointer stays still (a widget shows, hides, moves or
-//   is resized, a window opens or closes, the control under the pointer
-//   repaints with another text, name or subject), what stands there is
-//   looked at again; another thing there is a change, timed on the
-//   program's clock. A press with the pointer still is held back, with its
-//   release, for a moment after such a change, and always when it is the
-//   second half of a double click whose first half brought the change
-//   (GuardMoment::holdsPress). A press aimed anew is taken at once.
+//   control a press meets there and what it does; in a panel that is
+//   opening, what it opens onto). When the screen changes while the
+//   pointer stays still (a widget shows, hides, moves or is resized, a
+//   window opens or closes, the control under the pointer repaints with
+//   another text, name or subject), what stands there is looked at again;
+//   another thing there is a change, timed on the program's clock. A press
+//   with the pointer still is held back, with its release, for a second
+//   after such a change, and always when it is the second half of a double
+//   click whose first half brought the change (GuardMoment::holdsPress). A
+//   press aimed anew is taken at once.
 // - The keyboard: the focus the user moves (Tab, the arrows, Escape, a
 //   click on a control) is what they chose; a focus the program moves, or
 //   a focused control that comes to do something else, is a change. Space
-//   and Return on it are held back for a moment (GuardMoment::holdsKey),
+//   and Return on it are held back for a second (GuardMoment::holdsKey),
 //   with their releases; other keys, and keys in a text field, pass.
 //   Keys a screen reader's bridge hands back count as the user's
 //   (UserKey).
@@ -84,8 +85,10 @@ private:
     qint64 m_changeAt = 0;
     // The page is answering the user's aim (a move, a turn of the wheel):
     // what stands under the pointer once it is done is what the user saw.
-    bool m_settling = false;
+    bool m_answering = false;
     bool m_settledPosted = false;
+    // Every change the waiting look is for answered the aim.
+    bool m_batchAnswers = false;
     // The last press was held back (its double click and release go too).
     bool m_pressHeld = false;
     QPointer<QWindow> m_releaseHeld;

@@ -8,7 +8,10 @@
 #include "support/Hand.h"
 #include "views/ViewTest.h"
 #include "support/RealInput.h"
+#include "views/ManualMotion.h"
+#include "views/ink/Animation.h"
 #include "views/ink/HandGuard.h"
+#include "views/ink/Reveal.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -19,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -294,6 +298,88 @@ TEST_F(Guarded, AControlShownInAnswerToThePointersMoveTakesTheClick)
     hand->wait(100);
     hand->click();
     EXPECT_EQ(presses.size(), 1) << "the click on what the hover showed was held back";
+}
+
+// Motion: a panel that opens as the hand comes to it (Pause shows Let go)
+// brings what the user aimed into; a row that slides under the pointer
+// after a click there does not.
+struct HandAndMotionTest : Guarded
+{
+    std::unique_ptr<ManualMotion> motion;
+
+    void SetUp() override
+    {
+        Guarded::SetUp();
+        motion = std::make_unique<ManualMotion>();
+        hand = std::make_unique<Hand>([this](int ms) {
+            clock.advance(ms);
+            ManualMotion::advance(ms);
+            QCoreApplication::processEvents();
+        });
+    }
+    void TearDown() override
+    {
+        hand.reset();
+        motion.reset();
+        Guarded::TearDown();
+    }
+};
+
+TEST_F(HandAndMotionTest, AControlAPanelOpeningBringsUnderTheHandAsItComesTakesTheClick)
+{
+    auto *column = new QVBoxLayout(&window);
+    QPushButton *pause = button("Pause", QRect());
+    pause->setMinimumHeight(60);
+    auto *panel = new QWidget;
+    auto *inPanel = new QVBoxLayout(panel);
+    auto *letGo = new QPushButton(QStringLiteral("Let go"), panel);
+    letGo->setMinimumHeight(60);
+    inPanel->addWidget(letGo);
+    auto *box = new Reveal(panel, &window);
+    box->setMotion(250, Motion::easeInOut());
+    box->setShownNow(false);
+    column->addWidget(pause);
+    column->addWidget(box);
+    column->addStretch(1);
+    QObject::connect(pause, &QPushButton::clicked, box, [box] { box->setShown(true); });
+    showWindow({300, 300});
+    const QPoint there = pause->mapToGlobal(QPoint(pause->width() / 2, pause->height() + 40));
+    QSignalSpy letGoes(letGo, &QPushButton::clicked);
+    hand->moveTo(window.mapToGlobal(QPoint(5, 5)));
+    hand->clickAt(Hand::middle(pause));
+    ASSERT_TRUE(ManualMotion::moving());
+    // The hand is where Let go comes before the panel has opened there.
+    hand->moveTo(there, 48);
+    ASSERT_TRUE(ManualMotion::moving());
+    hand->wait(300 - 50 - 48);
+    ASSERT_FALSE(ManualMotion::moving());
+    ASSERT_TRUE(letGo->rect().contains(letGo->mapFromGlobal(there)));
+    hand->click();
+    EXPECT_EQ(letGoes.size(), 1) << "Let go, aimed 0.3 s after Pause as it opened, was held back";
+}
+
+TEST_F(HandAndMotionTest, ARowThatSlidesUnderTheStillPointerAfterAClickThereWaits)
+{
+    QPushButton *first = button("Row one", QRect(40, 40, 200, 60));
+    QPushButton *second = button("Row two", QRect(40, 110, 200, 60));
+    Animation slide;
+    QObject::connect(&slide, &Animation::stepped, second,
+                     [&slide, second] { second->move(40, int(std::lround(slide.value()))); });
+    QObject::connect(first, &QPushButton::clicked, second, [&slide, first, second] {
+        first->hide();
+        slide.start(second, 110, 40, 250, Motion::easeInOut());
+    });
+    showWindow({300, 300});
+    QSignalSpy seconds(second, &QPushButton::clicked);
+    hand->moveTo(window.mapToGlobal(QPoint(5, 5)));
+    hand->clickAt(Hand::middle(first));
+    hand->wait(300 - 50);
+    ASSERT_EQ(second->pos(), QPoint(40, 40));
+    hand->click();
+    EXPECT_EQ(seconds.size(), 0) << "the row that slid under the still pointer took the press";
+    hand->wait(1000);
+    hand->click();
+    EXPECT_EQ(seconds.size(), 1);
 }
 
 // The wheel scrolls the page under the pointer as the user watches: the
