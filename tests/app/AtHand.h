@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -59,6 +60,32 @@ struct AtHand : ShownApp
         rig->model->run().take(task);
         engine().begin(mode, false, {});
         settle();
+    }
+    // Clicks each of these controls in turn, a hand's click with a pause
+    // after it, and gives the control of that name then shown (none: one
+    // of them is not shown).
+    QWidget *through(std::initializer_list<const char *> clicks, const char *control)
+    {
+        for (const char *name : clicks) {
+            QWidget *button = shown(name);
+            if (!button)
+                return nullptr;
+            hand->clickAt(Hand::middle(button));
+            pause(2000);
+        }
+        return shown(control);
+    }
+    // The sweep, asking about one quiet task after another; gives the
+    // control of that name on its page.
+    QWidget *sweep(const char *control)
+    {
+        for (const char *title : {"Draft the spring letter", "Sort the photographs", "Oil the hinges"})
+            rig->local.add(QString::fromLatin1(title));
+        rig->clock.setNow(ModelRigs::at(19, 9));
+        rig->model->setTab(RootTab::tasks);
+        rig->model->sweep().begin();
+        settle();
+        return through({"sweep.begin", "sweep.lookbackNext"}, control);
     }
     // The widget of that name in view, in the open popup or the main window
     // (scrolled to, as the user would, where it stands below the fold).

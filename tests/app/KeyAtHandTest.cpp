@@ -25,24 +25,6 @@ struct KeyScene
     std::function<void(AtHand &)> byItself;
 };
 
-QWidget *sweep(AtHand &t, const char *control)
-{
-    for (const char *title : {"Draft the spring letter", "Sort the photographs", "Oil the hinges"})
-        t.rig->local.add(QString::fromLatin1(title));
-    t.rig->clock.setNow(ModelRigs::at(19, 9));
-    t.rig->model->setTab(RootTab::tasks);
-    t.rig->model->sweep().begin();
-    t.settle();
-    for (const char *next : {"sweep.begin", "sweep.lookbackNext"}) {
-        QWidget *button = t.shown(next);
-        if (!button)
-            return nullptr;
-        static_cast<QAbstractButton *>(button)->click();
-        t.pause(2000);
-    }
-    return t.shown(control);
-}
-
 // Let go puts the keyboard in the title field, where Space types: it is
 // held only where it would press something.
 const KeyScene kLetGo = {"LetGo",
@@ -76,8 +58,8 @@ const KeyScene kScenes[] = {
          return t.shown("timer.nextButton");
      },
      Qt::Key_Return, nullptr},
-    {"SweepSetDown", [](AtHand &t) { return sweep(t, "sweep.setDown"); }, Qt::Key_Space, nullptr},
-    {"SweepKeep", [](AtHand &t) { return sweep(t, "sweep.keep"); }, Qt::Key_Return, nullptr},
+    {"SweepSetDown", [](AtHand &t) { return t.sweep("sweep.setDown"); }, Qt::Key_Space, nullptr},
+    {"SweepKeep", [](AtHand &t) { return t.sweep("sweep.keep"); }, Qt::Key_Return, nullptr},
     {"PlaceHereCancel",
      [](AtHand &t) {
          t.rig->model->setTab(RootTab::day);

@@ -39,12 +39,7 @@ QWidget *placeHere(AtHand &t, const char *control)
 {
     t.rig->model->setTab(RootTab::day);
     t.settle();
-    QWidget *opening = t.shown("day.opening");
-    if (!opening)
-        return nullptr;
-    t.hand->clickAt(Hand::middle(opening));
-    t.pause(2000);
-    return t.shown(control);
+    return t.through({"day.opening"}, control);
 }
 
 // A plan without a time, whose sheet sets one.
@@ -57,12 +52,7 @@ QWidget *planTime(AtHand &t, const char *control)
     t.rig->plans().placePlan(plan, t.rig->clock.now());
     t.rig->model->setTab(RootTab::day);
     t.settle();
-    QWidget *setTime = t.shown("day.untimedPlan.setTime");
-    if (!setTime)
-        return nullptr;
-    t.hand->clickAt(Hand::middle(setTime));
-    t.pause(2000);
-    return t.shown(control);
+    return t.through({"day.untimedPlan.setTime"}, control);
 }
 
 // A round done today, whose sheet asks whether to take it off the day.
@@ -73,46 +63,20 @@ QWidget *deed(AtHand &t, const char *control)
     t.engine().stop();
     t.rig->model->setTab(RootTab::day);
     t.settle();
-    QWidget *item = t.shown("day.deed");
-    if (!item)
-        return nullptr;
-    t.hand->clickAt(Hand::middle(item));
-    t.pause(2000);
-    return t.shown(control);
+    return t.through({"day.deed"}, control);
 }
 
 QWidget *roundsPicker(AtHand &t, const char *control)
 {
     t.rig->addTask(QStringLiteral("Porch"));
     t.settle();
-    t.hand->clickAt(Hand::middle(t.shown("timer.mode.rounds")));
-    t.pause(2000);
     // One task to go round, chosen in the list.
-    auto *list = static_cast<TaskChooserView *>(t.shown("timer.roundsPicker.list"));
+    auto *list = static_cast<TaskChooserView *>(t.through({"timer.mode.rounds"}, "timer.roundsPicker.list"));
     if (!list)
         return nullptr;
     const QRect row = list->visualRect(list->model()->index(list->rowOf(QStringLiteral("Porch")), 0));
     t.hand->clickAt(list->viewport()->mapToGlobal(row.center()));
     t.pause(2000);
-    return t.shown(control);
-}
-
-// The sweep, asking about one quiet task after another.
-QWidget *sweep(AtHand &t, const char *control)
-{
-    for (const char *title : {"Draft the spring letter", "Sort the photographs", "Oil the hinges"})
-        t.rig->local.add(QString::fromLatin1(title));
-    t.rig->clock.setNow(ModelRigs::at(19, 9));
-    t.rig->model->setTab(RootTab::tasks);
-    t.rig->model->sweep().begin();
-    t.settle();
-    for (const char *next : {"sweep.begin", "sweep.lookbackNext"}) {
-        QWidget *button = t.shown(next);
-        if (!button)
-            return nullptr;
-        t.hand->clickAt(Hand::middle(button));
-        t.pause(2000);
-    }
     return t.shown(control);
 }
 
@@ -159,8 +123,8 @@ const Scene kScenes[] = {
          return t.shown("day.plan.begin");
      },
      nullptr, kModes},
-    {"SweepSetDown", [](AtHand &t) { return sweep(t, "sweep.setDown"); }, nullptr, {QStringLiteral("sweep.keep")}},
-    {"SweepKeep", [](AtHand &t) { return sweep(t, "sweep.keep"); }, nullptr, {QStringLiteral("sweep.setDown")}},
+    {"SweepSetDown", [](AtHand &t) { return t.sweep("sweep.setDown"); }, nullptr, {QStringLiteral("sweep.keep")}},
+    {"SweepKeep", [](AtHand &t) { return t.sweep("sweep.keep"); }, nullptr, {QStringLiteral("sweep.setDown")}},
     {"PlaceHereCancel", [](AtHand &t) { return placeHere(t, "place.cancel"); }, nullptr, kOpenings},
     {"PlaceHereOk",
      [](AtHand &t) {
