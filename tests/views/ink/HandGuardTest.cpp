@@ -1,71 +1,21 @@
-// A press or a key acts on what the user saw. Any control, with no call of
-// its own: one that came, moved or changed what it does under a still
-// pointer takes no press there for a second; a press after the pointer
-// moved is taken at once; Space and Return wait the same on a control the
-// program put under the keyboard. Events come through the window as the
-// desktop hands them over, on the program's clock.
-#include "platform/fakes/FakeClock.h"
-#include "support/Hand.h"
-#include "views/ViewTest.h"
+// A press acts on what the user saw. Any control, with no call of its own:
+// one that came, moved or changed what it does under a still pointer takes
+// no press there for a second; a press after the pointer moved is taken at
+// once. Events come through the window as the desktop hands them over, on
+// the program's clock.
+#include "Guarded.h"
 #include "support/RealInput.h"
 #include "views/ManualMotion.h"
 #include "views/ink/Animation.h"
-#include "views/ink/HandGuard.h"
 #include "views/ink/Reveal.h"
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
-#include <QTest>
 #include <QVBoxLayout>
 #include <cmath>
-#include <memory>
 
 namespace {
-
-struct Guarded : ViewTest
-{
-    FakeClock clock;
-    QWidget window;
-    std::unique_ptr<Hand> hand;
-
-    void SetUp() override
-    {
-        ViewTest::SetUp();
-        Clock::setCurrent(&clock);
-        HandGuard::install();
-        hand = std::make_unique<Hand>([this](int ms) {
-            clock.advance(ms);
-            QCoreApplication::processEvents();
-        });
-    }
-    void TearDown() override
-    {
-        while (QWidget *popup = QApplication::activePopupWidget())
-            popup->close();
-        hand.reset();
-        Clock::setCurrent(nullptr);
-        ViewTest::TearDown();
-    }
-    void showWindow(QSize size)
-    {
-        window.resize(size);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
-    QPushButton *button(const char *text, QRect place, QWidget *parent = nullptr)
-    {
-        auto *b = new QPushButton(QString::fromLatin1(text), parent ? parent : &window);
-        b->setObjectName(QString::fromLatin1(text));
-        b->setGeometry(place);
-        return b;
-    }
-};
 
 // How the control under the pointer comes to be another after the first
 // control is pressed.
@@ -407,115 +357,6 @@ TEST_F(Guarded, ARowTheWheelBroughtUnderThePointerTakesAPressAtOnce)
     ASSERT_NE(under, before) << "the page did not scroll";
     QSignalSpy presses(under, &QPushButton::clicked);
     hand->click();
-    EXPECT_EQ(presses.size(), 1);
-}
-
-// The keyboard: Space and Return on a control the program put under it,
-// or that came to do something else under it, wait a second; the user's
-// own Tab, a text field and a control that kept its meaning take them.
-struct KeysTest : Guarded
-{
-    QPushButton *before = nullptr;
-    QPushButton *moved = nullptr;
-    QLineEdit *field = nullptr;
-
-    void SetUp() override
-    {
-        Guarded::SetUp();
-        before = button("Tap to begin now", QRect(10, 10, 180, 40));
-        moved = button("Pause", QRect(10, 60, 180, 40));
-        field = new QLineEdit(&window);
-        field->setGeometry(10, 110, 180, 30);
-        showWindow({200, 160});
-    }
-    void key(Qt::Key key = Qt::Key_Space) { RealInput::key(key); }
-    void waitMs(int ms)
-    {
-        clock.advance(ms);
-        QCoreApplication::processEvents();
-    }
-};
-
-TEST_F(KeysTest, SpaceOnAControlTheProgramMovedTheKeyboardToWaitsASecond)
-{
-    QSignalSpy presses(moved, &QPushButton::clicked);
-    for (const int after : {150, 300, 500, 700, 900}) {
-        SCOPED_TRACE(testing::Message() << after << " ms after the move");
-        before->setFocus(Qt::TabFocusReason);
-        waitMs(2000);
-        moved->setFocus(Qt::OtherFocusReason);
-        waitMs(after);
-        key(Qt::Key_Space);
-        key(Qt::Key_Return);
-        EXPECT_EQ(presses.size(), 0);
-        EXPECT_FALSE(moved->isDown());
-    }
-    waitMs(1000);
-    key(Qt::Key_Space);
-    EXPECT_EQ(presses.size(), 1) << "a second after the move";
-}
-
-TEST_F(KeysTest, TheUsersOwnMoveAndATextFieldTakeTheKeyAtOnce)
-{
-    QSignalSpy presses(moved, &QPushButton::clicked);
-    moved->setFocus(Qt::OtherFocusReason);
-    waitMs(100);
-    key(Qt::Key_Tab);
-    key(Qt::Key_Backtab);
-    ASSERT_TRUE(moved->hasFocus());
-    key(Qt::Key_Space);
-    EXPECT_EQ(presses.size(), 1) << "Space after the user's own Tab";
-
-    QSignalSpy returns(field, &QLineEdit::returnPressed);
-    field->setFocus(Qt::OtherFocusReason);
-    key(Qt::Key_Return);
-    EXPECT_EQ(returns.size(), 1) << "a text field the program focused took no Return";
-}
-
-TEST_F(KeysTest, AFocusedControlThatComesToDoSomethingElseWaitsAndOneThatKeptItsMeaningDoesNot)
-{
-    int pauses = 0;
-    QObject::connect(moved, &QPushButton::clicked, moved, [this, &pauses] {
-        ++pauses;
-        moved->setText(moved->text() == QLatin1String("Pause") ? QStringLiteral("Resume") : QStringLiteral("Pause"));
-    });
-    moved->setFocus(Qt::TabFocusReason);
-    key(Qt::Key_Space);
-    ASSERT_EQ(pauses, 1);
-    waitMs(300);
-    key(Qt::Key_Space);
-    EXPECT_EQ(pauses, 1) << "Space on Resume, 0.3 s after Pause became it";
-    waitMs(800);
-    key(Qt::Key_Space);
-    EXPECT_EQ(pauses, 2);
-
-    // Around it the screen changes (a phase ends): it still does the same.
-    waitMs(2000);
-    before->setText(QStringLiteral("Walk"));
-    before->move(before->pos() + QPoint(0, 2));
-    waitMs(150);
-    key(Qt::Key_Space);
-    EXPECT_EQ(pauses, 3);
-}
-
-// A key a screen reader's bridge hands back to the window (posted,
-// unmarked) is the user's all the same: held the same.
-TEST_F(KeysTest, AKeyAReadersBridgeHandsBackIsHeldTheSame)
-{
-    QSignalSpy presses(moved, &QPushButton::clicked);
-    const auto bridgeHandsBack = [this] {
-        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-            QCoreApplication::postEvent(window.windowHandle(),
-                                        new QKeyEvent(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
-        QCoreApplication::processEvents();
-    };
-    waitMs(5000);
-    moved->setFocus(Qt::OtherFocusReason);
-    waitMs(100);
-    bridgeHandsBack();
-    EXPECT_EQ(presses.size(), 0);
-    waitMs(1000);
-    bridgeHandsBack();
     EXPECT_EQ(presses.size(), 1);
 }
 
