@@ -16,9 +16,8 @@
 #include "model/RunModel.h"
 #include "platform/desktop/PlacementWay.h"
 #include "platform/desktop/WindowActivation.h"
-#include "views/ink/ClickGuard.h"
 #include "views/ink/FocusRing.h"
-#include "views/ink/KeyGuard.h"
+#include "views/ink/HandGuard.h"
 #include "views/ink/WheelGuard.h"
 #include "views/settings/SettingsView.h"
 
@@ -47,10 +46,9 @@ QuillmereApp::QuillmereApp(AppModel &model, const ViewContext &context, KeepAbov
     // The wheel scrolls pages; values change only under the focus. Focus
     // rings show while the user works with the keyboard.
     WheelGuard::install();
-    // A click does not press a control that the click before it brought
-    // up, nor a key one the program just put the keyboard on.
-    ClickGuard::install();
-    KeyGuard::install();
+    // A press or a key acts on what the user saw, not on what came under
+    // the still pointer or the keyboard a moment before.
+    HandGuard::install();
     FocusRing::watch();
     m_commands = new CommandActions(
         model.run(), *context.settings, [] { QApplication::quit(); }, keepAbove, this);

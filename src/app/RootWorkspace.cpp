@@ -15,7 +15,6 @@
 #include "platform/desktop/KeepAbove.h"
 #include "views/ink/AfterFirstPaint.h"
 #include "views/ink/KivBackground.h"
-#include "views/ink/KeyGuard.h"
 #include "views/ink/ReadingOrder.h"
 
 #include <QEvent>
@@ -145,7 +144,7 @@ void RootWorkspace::refreshPage()
     m_pageArea->addWidget(m_page);
     m_page->show();
     if (hadFocus)
-        KeyGuard::focusInto(m_page);
+        ReadingOrder::focusInto(m_page);
     // The overlays stay above the page.
     m_commands->raise();
     m_pin->raise();

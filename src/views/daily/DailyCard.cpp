@@ -1,5 +1,4 @@
 #include "views/daily/DailyCard.h"
-#include "views/ink/ClickGuard.h"
 #include "views/ink/MenuPlace.h"
 
 #include "core/L.h"
@@ -96,8 +95,6 @@ DailyCard::DailyCard(PracticeShelfModel &practices, const ViewContext &context, 
     , m_practices(practices)
     , m_context(context)
 {
-    // The card after it slides into its place when it goes.
-    ClickGuard::guard(this);
     setObjectName(QStringLiteral("daily.card"));
     setAttribute(Qt::WA_Hover);
     auto *column = new QVBoxLayout(this);
@@ -308,7 +305,6 @@ void DailyCard::addMoves(QMenu *menu, PracticeShelfModel &practices, const Pract
 QMenu *DailyCard::buildMenu(QWidget *parent)
 {
     auto *menu = new QMenu(parent);
-    ClickGuard::guardCover(menu); // it closes over what it was opened on
     menu->setObjectName(QStringLiteral("daily.card.menu"));
     QAction *begin = menu->addAction(L("これで始める"));
     begin->setObjectName(QStringLiteral("daily.begin"));

@@ -1,7 +1,6 @@
 #include "views/ink/Popover.h"
 
 #include "views/ink/ActiveFrame.h"
-#include "views/ink/ClickGuard.h"
 #include "views/ink/PopoverFit.h"
 #include "views/ink/PopupPanel.h"
 #include "views/ink/ReadingOrder.h"
@@ -18,8 +17,6 @@ Popover::Popover(QWidget *anchor)
     : QFrame(anchor, Qt::Popup | Qt::FramelessWindowHint)
     , m_anchor(anchor)
 {
-    // It closes over the window that opened it.
-    ClickGuard::guardCover(this);
     // A sheet of paper with rounded corners and the cards' soft shadow
     // where the desktop composes windows; cut to its outline where not.
     PopupPanel::prepare(this);

@@ -5,7 +5,6 @@
 #include "model/TaskListModel.h"
 #include "model/TaskRowModel.h"
 #include "views/ink/Announcer.h"
-#include "views/ink/ClickGuard.h"
 #include "views/ink/MenuPlace.h"
 #include "views/ink/InkAccessible.h"
 #include "views/ink/InkButton.h"
@@ -47,8 +46,6 @@ TodoRow::TodoRow(const ViewContext &context, TaskListModel &list, QWidget *paren
     , m_model(list.makeRow(this))
     , m_pickedDate(Clock::current().now())
 {
-    // The row below slides into its place when it closes.
-    ClickGuard::guard(this);
     connect(&m_justMark, &Animation::stepped, this, [this] { update(); });
     setObjectName(QStringLiteral("tasks.row"));
     setAttribute(Qt::WA_Hover);
