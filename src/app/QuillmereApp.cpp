@@ -340,7 +340,7 @@ void QuillmereApp::placeBesideMain(PaperWindow *window)
     const QRect available = screen->availableGeometry();
     const QSize room = roomOn(screen);
     giveWay(window, room);
-    QSize size = window->size().expandedTo(window->minimumSizeHint()).boundedTo(room);
+    QSize size = wantedSize(window).boundedTo(room);
     // Where the compositor places windows, the size is all (its own way of
     // placing them, where it has one, places the window once on screen).
     if (!placesWindows() || (m_placementWay && m_placementWay->isAvailable())) {
@@ -358,16 +358,31 @@ void QuillmereApp::placeBesideMain(PaperWindow *window)
             opening.others.append(other->frameGeometry());
     opening.available = available;
     opening.wanted = size + around;
-    // A little narrower where that lets it stand beside the main window.
-    opening.leastWidth = window->minimumSize() == window->maximumSize()
-                             ? opening.wanted.width()
-                             : std::max(window->minimumSizeHint().width(), window->minimumWidth()) + around.width();
+    // Narrower where that lets it stand beside the main window, or in a
+    // free strip rather than over another window.
+    opening.leastWidth = leastWidth(window) + around.width();
     opening.titleBar = frame.top();
     setFrame(window, WindowPlacement::open(opening), frame);
     // Fitted again once the desktop has framed it, should its frame be
     // other than reckoned.
     if (!m_fitPending.contains(window))
         m_fitPending.append(window);
+}
+
+QSize QuillmereApp::wantedSize(const PaperWindow *window) const
+{
+    // The settings' frame is fixed, though a placement may have narrowed it
+    // when it last opened; the others keep the size the user gave them.
+    if (window == m_settings)
+        return {SettingsView::kWidth, SettingsView::kHeight};
+    return window->size().expandedTo(window->minimumSizeHint());
+}
+
+int QuillmereApp::leastWidth(const PaperWindow *window)
+{
+    // What the page's rows need, wrapped.
+    const QWidget *page = window->content();
+    return std::max(page->minimumSizeHint().width(), page->minimumWidth());
 }
 
 void QuillmereApp::placeThroughDesktop(PaperWindow *window)
@@ -415,9 +430,7 @@ void QuillmereApp::placeAmong(PaperWindow *window, const DesktopFrames &frames)
         if (other.title != title && other.title != kTitle && !other.minimized)
             opening.others.append(other.frame);
     opening.wanted = frame.size().boundedTo(frames.area.size());
-    opening.leastWidth = window->minimumSize() == window->maximumSize()
-                             ? opening.wanted.width()
-                             : std::max(window->minimumSizeHint().width(), window->minimumWidth()) + around.width();
+    opening.leastWidth = leastWidth(window) + around.width();
     opening.titleBar = inner.top() - frame.top();
     const QRect there = WindowPlacement::open(opening);
     if (there != frame)
