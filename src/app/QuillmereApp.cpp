@@ -17,6 +17,7 @@
 #include "platform/desktop/PlacementWay.h"
 #include "platform/desktop/WindowActivation.h"
 #include "views/ink/ClickGuard.h"
+#include "views/ink/FocusReturn.h"
 #include "views/ink/FocusRing.h"
 #include "views/ink/KeyGuard.h"
 #include "views/ink/WheelGuard.h"
@@ -51,6 +52,8 @@ QuillmereApp::QuillmereApp(AppModel &model, const ViewContext &context, KeepAbov
     // up, nor a key one the program just put the keyboard on.
     ClickGuard::install();
     KeyGuard::install();
+    // Sheets, popovers and menus give the keyboard back to what opened them.
+    FocusReturn::install();
     FocusRing::watch();
     m_commands = new CommandActions(
         model.run(), *context.settings, [] { QApplication::quit(); }, keepAbove, this);

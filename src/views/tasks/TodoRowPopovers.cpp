@@ -1,6 +1,7 @@
 #include "views/tasks/TodoRowPopovers.h"
 
 #include "platform/time/Clock.h"
+#include "views/ink/FocusReturn.h"
 #include "views/tasks/DuePopover.h"
 #include "views/tasks/NotePopover.h"
 #include "views/tasks/PlacePopover.h"
@@ -71,6 +72,7 @@ void TodoRowPopovers::openActions(const TaskRowModel::Shown &shown, bool aside)
         m_actions->setObjectName(QStringLiteral("tasks.row.actionsPopover"));
         m_panel = new TodoActionPanel(m_context, m_model);
         connect(m_panel, &TodoActionPanel::done, this, &TodoRowPopovers::closeActions);
+        connect(m_panel, &TodoActionPanel::pickerAsked, this, &TodoRowPopovers::handOver);
         m_actions->setContent(m_panel);
     }
     m_panel->refresh(shown);
@@ -131,4 +133,36 @@ void TodoRowPopovers::open(TaskRowModel::Part part, const TaskRowModel::Shown &s
         openNote();
         break;
     }
+}
+
+void TodoRowPopovers::handOver(TaskRowModel::Part part)
+{
+    const FocusReturn chip = FocusReturn::opener(m_actions);
+    const TaskRowModel::Shown shown = m_model.shown();
+    closeActions();
+    Popover *picker = nullptr;
+    if (part == TaskRowModel::Part::due) {
+        openDueDate(shown);
+        picker = m_datePicker;
+    } else {
+        openPlaces();
+        picker = m_placePicker;
+    }
+    if (!picker)
+        return;
+    connect(picker, &Popover::dismissed, this, [this, picker = QPointer<Popover>(picker), chip] {
+        const auto *due = qobject_cast<DuePopover *>(picker.data());
+        if (!picker || picker->closedByPressOutside() || (due && due->decided()))
+            return;
+        // Once the picker's closing is over.
+        QMetaObject::invokeMethod(
+            this,
+            [this, chip] {
+                if (!m_row->isVisible() || showsAny())
+                    return;
+                openActions(m_model.shown(), false);
+                chip.giveBack();
+            },
+            Qt::QueuedConnection);
+    });
 }

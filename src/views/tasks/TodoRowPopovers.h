@@ -51,6 +51,11 @@ public:
     void refresh(const TaskRowModel::Shown &shown);
 
 private:
+    // The panel handed over to a month picker: the picker closed without a
+    // choice (Escape, its own closing) gives the panel back, with the
+    // keyboard on the chip that asked for it.
+    void handOver(TaskRowModel::Part part);
+
     TodoRow *m_row;
     ViewContext m_context;
     TaskRowModel &m_model;
