@@ -473,11 +473,18 @@ TEST_F(RootViewTest, WithoutAWayThePinIsUnavailableAndSaysWhy)
         ASSERT_NE(pin, nullptr);
         EXPECT_FALSE(pin->isEnabled());
         EXPECT_EQ(pin->toolTip(), why);
-        EXPECT_TRUE(pin->isPinned()) << "the preference shows as it is";
+        // It shows, and says, what the window is: not kept on top, though
+        // the wish is kept for a desktop that can.
+        EXPECT_FALSE(pin->isPinned());
+        EXPECT_EQ(pin->tilt(), 30);
+        EXPECT_EQ(pin->accessibleName(),
+                  japanese ? QStringLiteral("手前に留める") : QStringLiteral("Pin to the front"));
+        EXPECT_EQ(pin->accessibleDescription(), why);
         QAction *command = app.commands()->action(QStringLiteral("commands.alwaysOnTop"));
         ASSERT_NE(command, nullptr);
         EXPECT_FALSE(command->isEnabled());
         EXPECT_EQ(command->toolTip(), why);
+        EXPECT_EQ(command->text(), L(QStringLiteral("常に最前面に表示")));
 
         QTest::mouseClick(pin, Qt::LeftButton, {}, pin->rect().center());
         QTest::keyClick(app.mainWindow(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
