@@ -401,9 +401,16 @@ void QuillmereApp::placeThroughDesktop(PaperWindow *window)
         }
         return;
     }
+    // The window placed first; the others in sight, so that the desktop's
+    // windows are known by the program's they are.
+    QList<QWindow *> inSight{handle};
+    for (const QWidget *other : {static_cast<QWidget *>(m_main), static_cast<QWidget *>(m_history.data()),
+                                 static_cast<QWidget *>(m_glossary.data()), static_cast<QWidget *>(m_settings.data())})
+        if (other && other != window && other->isVisible() && other->windowHandle())
+            inSight << other->windowHandle();
     QPointer<QuillmereApp> self(this);
     QPointer<PaperWindow> placed(window);
-    m_placementWay->ask(window->windowTitle(), [self, placed](const DesktopFrames &frames) {
+    m_placementWay->ask(inSight, [self, placed](const DesktopFrames &frames) {
         if (self && placed && placed->isVisible())
             self->placeAmong(placed, frames);
     });
@@ -411,12 +418,13 @@ void QuillmereApp::placeThroughDesktop(PaperWindow *window)
 
 void QuillmereApp::placeAmong(PaperWindow *window, const DesktopFrames &frames)
 {
-    const QString title = window->windowTitle();
-    const auto named = [&frames](const QString &name) {
+    // The desktop's windows are known by the program's windows they are.
+    const auto of = [&frames](const QWidget *w) {
+        const QWindow *handle = w ? w->windowHandle() : nullptr;
         return std::find_if(frames.windows.begin(), frames.windows.end(),
-                            [&name](const DesktopWindow &w) { return w.title == name; });
+                            [handle](const DesktopWindow &d) { return handle && d.window == handle; });
     };
-    const auto placed = named(title);
+    const auto placed = of(window);
     if (placed == frames.windows.end() || !frames.area.isValid())
         return;
     const QRect &frame = placed->frame;
@@ -424,20 +432,20 @@ void QuillmereApp::placeAmong(PaperWindow *window, const DesktopFrames &frames)
     const QSize around = frame.size() - inner.size();
     WindowPlacement::Opening opening;
     opening.available = frames.area;
-    const auto main = named(kTitle);
+    const auto main = of(m_main);
     opening.mainInSight = main != frames.windows.end() && !main->minimized;
     // A main window closed stands where it would open.
     opening.main = main != frames.windows.end() ? main->frame
                                                 : WindowPlacement::centred(RootView::kIdealSize + around, frames.area);
-    for (const DesktopWindow &other : frames.windows)
-        if (other.title != title && other.title != kTitle && !other.minimized)
-            opening.others.append(other.frame);
+    for (auto other = frames.windows.begin(); other != frames.windows.end(); ++other)
+        if (other != placed && other != main && !other->minimized)
+            opening.others.append(other->frame);
     opening.wanted = frame.size().boundedTo(frames.area.size());
     opening.leastWidth = leastWidth(window) + around.width();
     opening.titleBar = inner.top() - frame.top();
     const QRect there = WindowPlacement::open(opening);
     if (there != frame)
-        m_placementWay->place(title, there);
+        m_placementWay->place(window->windowHandle(), there);
 }
 
 void QuillmereApp::openSettings()
