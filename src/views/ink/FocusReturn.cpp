@@ -121,9 +121,8 @@ private:
         const auto found = frames.constFind(menu);
         if (found == frames.constEnd())
             return;
-        const FocusReturn opener = *found;
         const QPointer<QWidget> before = focusBeforeMenu.value(menu);
-        QTimer::singleShot(0, this, [opener, before] {
+        QTimer::singleShot(0, this, [opener = *found, before] {
             if (QApplication::activePopupWidget())
                 return;
             QWidget *now = QApplication::focusWidget();
