@@ -156,7 +156,7 @@ TEST_F(FocusReturnTest, ClosingAFrameGivesTheKeyboardBackToWhatOpenedIt)
          },
          escape, "tasks.due.calendar|暦から日を選ぶ"},
         {"the task's context menu, Escape", RootTab::tasks,
-         [&] { rightClick(shown(QStringLiteral("tasks.row.name"))); }, escape, gate},
+         [&] { rightClick(taskNamed(QStringLiteral("Mend the gate"))); }, escape, gate},
         {"the practice's panel, Escape", RootTab::daily, press("daily.card.title"), escape, "daily.card.title|Sit"},
         {"the practice's days from its panel, Escape: the panel again", RootTab::daily,
          [&] {
