@@ -15,6 +15,7 @@
 #include "platform/desktop/KeepAbove.h"
 #include "views/ink/AfterFirstPaint.h"
 #include "views/ink/KivBackground.h"
+#include "views/ink/FocusReturn.h"
 #include "views/ink/ReadingOrder.h"
 
 #include <QEvent>
@@ -109,8 +110,10 @@ void RootWorkspace::refreshPage()
         return;
     m_kind = kind;
     // The focus in the page that goes waits here, and goes on into the new
-    // page (not to whatever widget follows the old one).
-    const bool hadFocus = ReadingOrder::holdsFocus(m_page);
+    // page (not to whatever widget follows the old one). So does a keyboard
+    // in a panel or menu opened from that page, or one the user's press
+    // there left elsewhere: what the page began ("Begin with this") takes it.
+    const bool hadFocus = ReadingOrder::holdsFocus(m_page) || FocusReturn::lastInputIn(m_page);
     if (hadFocus)
         setFocus(Qt::OtherFocusReason);
     if (m_page) {

@@ -197,6 +197,19 @@ TEST_F(ReaderOnTimerAndTasksTest, PopoversAreDialogsNamedByTheirTitleWithTheKeyb
         RealInput::key(Qt::Key_Escape);
         settle();
         EXPECT_FALSE(dialogNamed(QString::fromUtf8(c.title))) << "still listed once closed";
+        // A picker the panel handed over to gives the panel back: the
+        // panel is the active frame again, the window once it closes too.
+        if (QWidget *back = QApplication::activePopupWidget()) {
+            EXPECT_TRUE(c.name == std::string("due day (month grid)")) << "a frame stayed open";
+            QAccessibleInterface *panel = dialogNamed(QStringLiteral("Letters"));
+            ASSERT_TRUE(panel);
+            EXPECT_EQ(panel->object(), back);
+            EXPECT_TRUE(panel->state().active);
+            EXPECT_EQ(focusName(), QStringLiteral("tasks.due.calendar"));
+            reader->clear();
+            RealInput::key(Qt::Key_Escape);
+            settle();
+        }
         EXPECT_TRUE(window->state().active);
         EXPECT_GE(firstActiveChange(main()), 0) << "the window was not told it is active again";
         while (QWidget *open = QApplication::activePopupWidget())

@@ -8,6 +8,7 @@
 #include "views/daily/TodayMark.h"
 #include "views/ink/PaperSheet.h"
 #include "views/ink/PlainLineEdit.h"
+#include "views/ink/FocusReturn.h"
 #include "views/ink/Popover.h"
 #include "views/ink/TextBlock.h"
 #include "views/tasks/PlaceCalendar.h"
@@ -222,12 +223,33 @@ void DailyCard::openPanel()
         popover->close();
         startRename();
     });
+    // The month picker takes the panel's place; closed, it gives it back,
+    // with the keyboard on its calendar chip.
     connect(content, &DailyCardPanel::calendar, this, [this, popover] {
+        const FocusReturn chip = FocusReturn::opener(popover);
+        const QString chipName = chip.control() ? chip.control()->objectName() : QString();
         popover->close();
         openPlaces();
+        if (!m_places)
+            return;
+        connect(m_places, &Popover::dismissed, this, [this, places = m_places, chipName] {
+            if (places && !places->closedByPressOutside())
+                QMetaObject::invokeMethod(
+                    this, [this, chipName] { reopenPanelAt(chipName); }, Qt::QueuedConnection);
+        });
     });
     m_panel = popover;
     popover->open(Qt::BottomEdge);
+}
+
+void DailyCard::reopenPanelAt(const QString &control)
+{
+    if (m_panel || m_editing || !isVisible())
+        return;
+    openPanel();
+    if (m_panel)
+        if (auto *chip = m_panel->findChild<QWidget *>(control); chip && chip->isVisible())
+            chip->setFocus(Qt::OtherFocusReason);
 }
 
 void DailyCard::openPlaces()
