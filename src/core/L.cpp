@@ -101,6 +101,16 @@ QString monthDay(int month, int day)
     return QStringLiteral("%1/%2").arg(month).arg(day);
 }
 
+QString dateTimeShown(const QDateTime &date)
+{
+    const QDateTime local = date.toLocalTime();
+    const QDate day = local.date();
+    const QString time = local.time().toString(QStringLiteral("H:mm"));
+    if (Lang::isJapanese())
+        return QStringLiteral("%1年%2 %3").arg(day.year()).arg(monthDay(day.month(), day.day()), time);
+    return QStringLiteral("%1, %2 %3").arg(monthDay(day.month(), day.day())).arg(day.year()).arg(time);
+}
+
 QString stampShown(const QString &text)
 {
     if (Lang::isJapanese())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <concepts>
@@ -71,6 +72,10 @@ QString L(const QString &key, const Args &...args)
 
 // Month and day in the interface language: 3月5日, or Mar 5.
 QString monthDay(int month, int day);
+
+// A moment as the interface writes a date with its time, in the device's
+// time zone: 2026年12月13日 23:25, or Dec 13, 2026 23:25.
+QString dateTimeShown(const QDateTime &date);
 
 // A text opening with a Japanese month-day stamp ("10月4日 10:06"), with the
 // stamp shown in the interface language ("Oct 4 10:06").

@@ -73,6 +73,8 @@ public:
     // Writes the whole content, then emits changedLocally (unless applying
     // remote).
     void save();
+    // Returns once every write asked for has reached the disk or failed.
+    void waitForWrites() { }
 
     // Whether the content in memory holds changes that are not on disk: the
     // last write failed (or was held back). A write that succeeds clears it.

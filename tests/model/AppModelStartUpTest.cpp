@@ -74,12 +74,13 @@ TEST_F(AppModelStartUp, FilesKeptAsideAreToldLineByLineUntilDismissed)
     };
     const Case cases[] = {
         {"Japanese", true,
-         QStringLiteral(
-             "sessions.json の 1 件を読めませんでした（UUIDとして読めません: not-a-uuid）。そのまま残してあり、"
-             "ほかはすべて読みました。"),
+         QStringLiteral("sessions.json の 1 "
+                        "件を読めませんでした（「id」が「not-a-uuid」で、UUIDではありません）。そのまま残してあり、"
+                        "ほかはすべて読みました。"),
          QStringLiteral("preferences.json を読めませんでした。preferences.json.unreadable-")},
         {"English", false,
-         QStringLiteral("sessions.json holds entries that couldn’t be read: 1 (not a UUID: not-a-uuid). They are kept "
+         QStringLiteral("sessions.json holds entries that couldn’t be read: 1 (“id” is “not-a-uuid”, where an "
+                        "identifier (UUID) was wanted). They are kept "
                         "as they were, and everything else was read."),
          QStringLiteral("Couldn’t read preferences.json. It was kept as preferences.json.unreadable-")},
     };
