@@ -165,6 +165,7 @@ TEST_F(UnsavedChangesTest, ARoundTheDiskRefusedIsWrittenAtTheNextChanceAndItsNot
 
         readOnly.reset();
         c.nextChance(*rig);
+        SerialWrites::waitForAll();
         EXPECT_FALSE(rig->collaborators->unsaved().waiting());
         EXPECT_EQ(SessionStore(data()).allRecords(), rig->store.allRecords());
         EXPECT_FALSE(rig->store.allRecords().isEmpty());
@@ -575,6 +576,7 @@ TEST_F(TakingBackTest, ACopyPutInThePlaceOfTheOneReadIsNotRemoved)
               0);
     readOnly.reset();
     rig->clock.advance(UnsavedChanges::kRetryMs);
+    SerialWrites::waitForAll();
     EXPECT_FALSE(rig->collaborators->unsaved().waiting());
     EXPECT_EQ(SessionStore(data()).allRecords(), QList<SessionRecord>{kept});
     EXPECT_EQ(contents(copyOf(SessionStore::fileName)), other);
@@ -869,6 +871,7 @@ TEST_F(TakingBackTest, AnOverlayOfTheDataFolderAsTheFolderOfCopiesLosesNothing)
     rig->model.reset();
     writeHistory({onDisk});
     rig->local.add(QStringLiteral("Letters")); // the tasks the start holds
+    SerialWrites::waitForAll();
     const QMap<QString, QByteArray> before = filesIn(data());
     ASSERT_EQ(before.size(), 2);
     struct Case
@@ -878,12 +881,19 @@ TEST_F(TakingBackTest, AnOverlayOfTheDataFolderAsTheFolderOfCopiesLosesNothing)
         bool dataAbove;
         QStringList told;
     };
+    // The overlay shows the data files as copies: nothing new comes of
+    // them, and since they cannot be told apart from the data files they
+    // stay, told once (not again through the other overlay).
+    const auto remains = [this](const QString &name) {
+        return QStringLiteral("Everything in ") + name + QStringLiteral(" in ") + unsaved()
+               + QStringLiteral(" is already in the data folder, but the copy couldn’t be removed and is still there "
+                                "(it can’t be told apart from the data folder’s own file).");
+    };
     const Case cases[] = {
         {"the data folder as the upper layer",
          "upper",
          true,
-         {QStringLiteral("The folder for what couldn’t be saved, ") + unsaved()
-          + QStringLiteral(", can’t be used (it overlaps the data folder). Nothing in it was touched.")}},
+         {remains(SessionStore::fileName), remains(LocalTaskStore::fileName)}},
         {"the data folder as the lower layer", "lower", false, {}},
     };
     for (const Case &c : cases) {
