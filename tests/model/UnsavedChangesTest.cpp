@@ -3,6 +3,9 @@
 // aside when the program ends with them still waiting, and come back at the
 // next start without overwriting newer data or losing either side.
 #include "ModelRig.h"
+#include "platform/files/OwnFolder.h"
+
+#include <QMutex>
 #include "model/HistoryModel.h"
 #include "model/RunModel.h"
 #include "model/UnsavedChanges.h"
@@ -919,6 +922,68 @@ TEST_F(TakingBackTest, AnOverlayOfTheDataFolderAsTheFolderOfCopiesLosesNothing)
 // A data file gone by the time its copy is looked at (whatever took it)
 // is written again from what the store holds, and only then the copy goes:
 // neither the history nor the tasks end up only in memory.
+// The program killed at each step of a take-back that renames or removes a
+// file (the copy moved under a passing name, then removed): what the disk
+// holds at that instant (each step is one system call, so a kill leaves the
+// disk as it stands there) is kept at the step, and a start from each such
+// disk shows the whole history, with no file of the data folder left under
+// another name, and the copy gone once taken back.
+TEST_F(TakingBackTest, AKillAtEveryStepThatRenamesAFileHidesNoHistory)
+{
+    const SessionRecord onDisk = round(8, QStringLiteral("On disk"));
+    const SessionRecord kept = round(10, QStringLiteral("Kept"));
+    rig->model.reset();
+    writeHistory({onDisk});
+    write(copyOf(SessionStore::fileName), arrayOf({onDisk, kept}));
+    // The disk at each step: every file of the two folders.
+    const auto disk = [this] {
+        QMap<QString, QByteArray> out;
+        for (const QString &folder : {data(), unsaved()})
+            for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+                out.insert(folder + QLatin1Char('/') + name, FilesOnDisk::contents(folder + QLatin1Char('/') + name));
+        return out;
+    };
+    QList<std::pair<QString, QMap<QString, QByteArray>>> atSteps;
+    QMutex steps; // the steps are taken on a worker
+    OwnFolder::setStepHook([&](const char *step) {
+        const QMutexLocker lock(&steps);
+        atSteps.append({QString::fromLatin1(step), disk()});
+    });
+    restart();
+    ASSERT_TRUE(spinUntil([&] { return !QFile::exists(copyOf(SessionStore::fileName)); }, 10000));
+    rig->model->endForQuit();
+    OwnFolder::setStepHook({});
+    rig->model.reset();
+    ASSERT_GE(atSteps.size(), 4) << "a rename and a removal, each before and after";
+
+    for (const auto &[step, files] : atSteps) {
+        SCOPED_TRACE(step.toStdString());
+        for (const QString &folder : {data(), unsaved()})
+            for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+                QFile::remove(folder + QLatin1Char('/') + name);
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            write(it.key(), it.value());
+        SessionStore &sessions = restart();
+        EXPECT_TRUE(sessions.allRecords().contains(onDisk));
+        EXPECT_TRUE(spinUntil([&] { return sessions.allRecords().contains(kept); }, 10000));
+        EXPECT_TRUE(spinUntil([&] { return !QFile::exists(copyOf(SessionStore::fileName)); }, 10000));
+        rig->model->endForQuit();
+        rig->model.reset();
+        EXPECT_EQ(SessionStore(data()).allRecords().size(), 2);
+        EXPECT_EQ(QDir(data()).entryList({QStringLiteral("*.removing-*")}, QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_EQ(QDir(unsaved()).entryList({QStringLiteral("*.removing-*")}, QDir::Files | QDir::Hidden),
+                  QStringList());
+    }
+
+    // An earlier build killed while the data file itself had another name:
+    // the next start gives it back, and shows the whole history.
+    ASSERT_EQ(::rename(QFile::encodeName(data() + QStringLiteral("/sessions.json")).constData(),
+                       QFile::encodeName(data() + QStringLiteral("/sessions.json.removing-Ab12Cd")).constData()),
+              0);
+    EXPECT_EQ(restart().allRecords().size(), 2);
+    EXPECT_FALSE(QFile::exists(data() + QStringLiteral("/sessions.json.removing-Ab12Cd")));
+}
+
 TEST_F(TakingBackTest, ADataFileGoneAtTheTakeBackIsWrittenAgainFromMemory)
 {
     const SessionRecord onDisk = round(8, QStringLiteral("On disk"));

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
@@ -305,6 +306,18 @@ bool shownApart(int fd, const QStringList &apart)
     });
 }
 
+std::function<void(const char *)> &stepHook()
+{
+    static std::function<void(const char *)> hook;
+    return hook;
+}
+
+void step(const char *name)
+{
+    if (stepHook())
+        stepHook()(name);
+}
+
 // A plain name in the folder: no way out of it.
 bool isPlainName(const QByteArray &name)
 {
@@ -516,8 +529,15 @@ bool OwnFolder::holds(const QString &name) const
     return m_fd >= 0 && isPlainName(native) && ::fstatat(m_fd, native.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+void OwnFolder::setStepHook(std::function<void(const char *)> hook)
+{
+    stepHook() = std::move(hook);
+}
+
 bool OwnFolder::renameNoReplace(const QByteArray &from, const QByteArray &to) const
 {
+    step("before a rename");
+    const auto after = qScopeGuard([] { step("after a rename"); });
     if (::renameat2(m_fd, from.constData(), m_fd, to.constData(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
@@ -596,8 +616,11 @@ OwnFolder::Removal OwnFolder::removeIfSame(const QString &name, const FileId &id
             renameNoReplace(going, native);
             return Removal::mustStay;
         }
-        if (::unlinkat(m_fd, going.constData(), 0) == 0)
+        step("before a removal");
+        if (::unlinkat(m_fd, going.constData(), 0) == 0) {
+            step("after a removal");
             return Removal::removed;
+        }
         const int code = errno;
         renameNoReplace(going, native);
         return fail(code);

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // A folder the program keeps files of its own in, apart from the user's data
 // (the copies of changes the data folder refused), read and tidied without
@@ -154,6 +155,11 @@ public:
     // and is no file of the folder's own (a link, a pipe, a file with other
     // names) is set aside first.
     bool writeAtomically(const QString &name, const QByteArray &bytes, QString *error = nullptr) const;
+
+    // For tests: called with a step's name just before and just after each
+    // step that renames or removes a file, on the thread that takes it (a
+    // test ends the process there, as a kill would).
+    static void setStepHook(std::function<void(const char *step)> hook);
 
 private:
     enum class Move { done, changed, taken, failed };
