@@ -68,6 +68,8 @@ public:
     // What the user is told about the unread records, and about the unread
     // parts of records that did read (unreadWithin); empty when none.
     QString unreadNote() const;
+    // Those records and parts, all of them.
+    QList<UnreadRecord> allUnread() const { return m_unread + unreadWithin(); }
 
     // Writes the whole content (on a worker), and emits changedLocally
     // (unless applying remote).

@@ -1,6 +1,7 @@
 #include "platform/desktop/SingleInstance.h"
 
 #include "support/ScopedDirs.h"
+#include "support/ScopedTmpfs.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -390,5 +391,23 @@ TEST_F(SingleInstanceTest, AFolderThatCannotBeMadeStillLetsTheProgramRun)
     blocker.close();
     SingleInstance instance(blocker.fileName() + QStringLiteral("/Quillmere"));
     EXPECT_TRUE(instance.start());
+    EXPECT_FALSE(instance.lastError().isEmpty());
+}
+
+// A data folder where no file can be made (no inodes left, or read-only):
+// the lock cannot be had, nobody else answers, and the copy runs at once,
+// saying why, instead of asking again and again.
+TEST_F(SingleInstanceTest, AFolderWhereNoFileCanBeMadeRunsAtOnceAndSaysSo)
+{
+    const QString folder = dirs.root() + QStringLiteral("/full");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const ScopedTmpfs full(folder, 64 * 1024, /*readOnly=*/true);
+    if (!full.mounted())
+        GTEST_SKIP() << full.why().toStdString();
+    SingleInstance instance(folder);
+    QElapsedTimer took;
+    took.start();
+    EXPECT_TRUE(instance.start());
+    EXPECT_LT(took.elapsed(), 1000);
     EXPECT_FALSE(instance.lastError().isEmpty());
 }
