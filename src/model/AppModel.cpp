@@ -623,7 +623,7 @@ QStringList AppModel::waitingLines() const
 
 bool AppModel::writeWhatWaits()
 {
-    return m_parts.unsaved().retry();
+    return m_parts.unsaved().retryAndWait();
 }
 
 bool AppModel::showsSanshinFooter() const

@@ -116,8 +116,12 @@ bool UnsavedChanges::retryOnceMore()
     finishTakingBack();
     m_ending = true;
     m_timer->stop();
-    // Every write under way, and every one this asks for, ends before the
-    // program does.
+    return retryAndWait();
+}
+
+bool UnsavedChanges::retryAndWait()
+{
+    // Every write under way, and every one this asks for, ends first.
     for (StoreBase *store : stores()) {
         store->waitForWrites();
         store->retrySave();
