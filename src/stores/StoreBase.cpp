@@ -16,7 +16,10 @@ StoreBase::StoreBase(const QString &folder, const QString &fileName, QObject *pa
     if (!AppPaths::ensureDir(dir))
         setLastError(L("データのフォルダ {0} を作れません。変更はこのあいだ保存されません。", dir));
     // A step killed while the file had another name gives it back; a save
-    // killed mid-write may have left its temporary file behind.
+    // killed mid-write may have left its temporary file behind. Another
+    // store of this program writing the file first ends its writes: the
+    // temporary file of a write under way is no leftover.
+    SerialWrites::waitForAll();
     DataFile::takeBackPassingName(m_path);
     DataFile::removeLeftovers(m_path);
     m_writes = new SerialWrites(m_path, this);

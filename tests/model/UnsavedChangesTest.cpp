@@ -1123,6 +1123,9 @@ TEST_F(TakingBackTest, ACopyBesideAHistoryWithAnUnreadRoundIsRemovedOnceAllOfItI
         rig->model.reset();
         write(QDir(data()).filePath(SessionStore::fileName), BadRecords::historyText({onDisk}, odd));
         write(copyOf(SessionStore::fileName), c.copy);
+        // Each start here meets the unread round as if for the first time:
+        // it is told once per set of unread records.
+        rig->settings.setUnreadTold(std::nullopt);
 
         restart();
         const bool brings = c.after.size() > 1;

@@ -691,12 +691,14 @@ bool OwnFolder::writeAtomically(const QString &name, const QByteArray &bytes, QS
     if (m_fd < 0 || !isPlainName(native))
         return fail(EBADF);
     // What holds the name and is no file of this folder's own (a link, a
-    // pipe, a file with names elsewhere) is moved aside, not replaced.
+    // pipe, a file with names elsewhere) is moved aside, not replaced; in a
+    // folder not shown apart it may be a data file by another route, which
+    // is never moved: the copy is not written then.
     struct stat st
     {
     };
     if (::fstatat(m_fd, native.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && (!S_ISREG(st.st_mode) || st.st_nlink != 1)
-        && setAside(name).isEmpty())
+        && (!m_apart || setAside(name).isEmpty()))
         return fail(EEXIST);
 
     QByteArray temporary;

@@ -153,7 +153,8 @@ public:
     // Writes bytes as the file called name, whole, synced to disk before it
     // takes the name; false and error when it could not. What holds the name
     // and is no file of the folder's own (a link, a pipe, a file with other
-    // names) is set aside first.
+    // names) is set aside first, in a folder shown apart (isApart); in any
+    // other it stays, and the copy is not written.
     bool writeAtomically(const QString &name, const QByteArray &bytes, QString *error = nullptr) const;
 
     // For tests: called with a step's name just before and just after each
