@@ -42,7 +42,9 @@ public:
     static std::optional<QRect> placed(QSize size, QSize area, int footerTop, int highest,
                                        const QList<QRect> &controls = {});
     static constexpr int kFromBottom = 44;
-    static constexpr int kFromControl = 4;
+    static constexpr int kFromControl = 10;
+    // Below the pill in room of its own, above the footer's lines.
+    static constexpr int kInRoom = 6;
     static constexpr int kAboveFooter = 1;
 
 signals:

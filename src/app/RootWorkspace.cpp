@@ -277,17 +277,16 @@ void RootWorkspace::placeNotice()
         m_roomLines = 0;
         const int yields = m_page ? std::max(0, m_page->height() - leastHeight(m_page)) : 0;
         QSize pill = roomFor.pill;
-        for (int lines = NoticePill::kMostLines; lines > 1 && pill.height() + NoticePill::kAboveFooter > yields;
-             --lines) {
+        for (int lines = NoticePill::kMostLines; lines > 1 && pill.height() + NoticePill::kInRoom > yields; --lines) {
             m_roomLines = lines - 1;
             m_notice->setMostLines(m_roomLines);
             pill = m_notice->sizeFor(widest);
         }
-        setRoom(pill.height() + NoticePill::kAboveFooter);
+        setRoom(pill.height() + NoticePill::kInRoom);
     }
     if (m_notice->isVisibleTo(this) && m_noticeRoom->sizeHint().height() > 0) {
         const QSize pill = m_notice->sizeFor(widest);
-        const int bottom = m_footer->geometry().top() - NoticePill::kAboveFooter;
+        const int bottom = m_footer->geometry().top() - NoticePill::kInRoom;
         m_notice->setGeometry((width() - pill.width()) / 2, bottom - pill.height(), pill.width(), pill.height());
     }
     m_placingNotice = false;
