@@ -66,6 +66,13 @@ struct Rig
     SessionStore store{dirs.dataDir()};
     DayNoteStore days{dirs.dataDir()};
     LocalTaskStore local{dirs.dataDir()};
+    // Stores write on a worker: what the files hold once the writes are done.
+    void waitForWrites()
+    {
+        store.waitForWrites();
+        days.waitForWrites();
+        local.waitForWrites();
+    }
     FakeCalendarStore calendars;
     std::unique_ptr<TaskHub> hub;
     std::unique_ptr<CalendarService> calendarService;

@@ -908,7 +908,12 @@ TEST_F(TakingBackTest, AnOverlayOfTheDataFolderAsTheFolderOfCopiesLosesNothing)
             if (!overlay.mounted())
                 GTEST_SKIP() << overlay.why().toStdString();
             SessionStore &sessions = restart();
-            EXPECT_EQ(toldAtStart(c.told.size()), c.told);
+            // The stores' copies are judged side by side: told in either order.
+            QStringList told = toldAtStart(c.told.size());
+            QStringList want = c.told;
+            told.sort();
+            want.sort();
+            EXPECT_EQ(told, want);
             EXPECT_EQ(sessions.allRecords(), QList<SessionRecord>{onDisk});
             rig->model.reset();
             EXPECT_EQ(filesIn(data()), before);
