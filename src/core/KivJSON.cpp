@@ -245,7 +245,7 @@ namespace {
 // the UTF-8 of what they stand for.
 QByteArray keyOf(const char *from, qsizetype length)
 {
-    const QByteArray raw = QByteArray::fromRawData(from, length);
+    QByteArray raw(from, length);
     if (!raw.contains('\\'))
         return raw;
     const QJsonDocument one = QJsonDocument::fromJson("[\"" + raw + "\"]");

@@ -3,6 +3,7 @@
 #include "core/AppSettings.h"
 
 #include <QLocale>
+#include <QTime>
 #include <QRegularExpression>
 #include <array>
 #include <cmath>
@@ -101,14 +102,22 @@ QString monthDay(int month, int day)
     return QStringLiteral("%1/%2").arg(month).arg(day);
 }
 
+QString withTimeOfDay(const QString &day, const QTime &time)
+{
+    if (Lang::isJapanese())
+        return day + QLatin1Char(' ') + time.toString(QStringLiteral("H:mm"));
+    return day + QStringLiteral(", ")
+           + QLocale(QLocale::English, QLocale::UnitedStates).toString(time, QStringLiteral("h:mm AP"));
+}
+
 QString dateTimeShown(const QDateTime &date)
 {
     const QDateTime local = date.toLocalTime();
     const QDate day = local.date();
-    const QString time = local.time().toString(QStringLiteral("H:mm"));
     if (Lang::isJapanese())
-        return QStringLiteral("%1年%2 %3").arg(day.year()).arg(monthDay(day.month(), day.day()), time);
-    return QStringLiteral("%1, %2 %3").arg(monthDay(day.month(), day.day())).arg(day.year()).arg(time);
+        return withTimeOfDay(QStringLiteral("%1年%2").arg(day.year()).arg(monthDay(day.month(), day.day())),
+                             local.time());
+    return withTimeOfDay(QStringLiteral("%1, %2").arg(monthDay(day.month(), day.day())).arg(day.year()), local.time());
 }
 
 QString stampShown(const QString &text)

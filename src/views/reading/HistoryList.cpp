@@ -1,5 +1,4 @@
 #include "views/reading/HistoryList.h"
-#include "views/ink/ClickGuard.h"
 #include "views/ink/MenuPlace.h"
 
 #include "core/L.h"
@@ -224,7 +223,6 @@ void HistoryList::openMenu(int row, const QPoint &globalPos)
     if (!record)
         return;
     auto *menu = new QMenu(this);
-    ClickGuard::guardCover(menu); // it closes over what it was opened on
     menu->setObjectName(QStringLiteral("history.rowMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QAction *remove = menu->addAction(HistoryModel::removeActionText());
