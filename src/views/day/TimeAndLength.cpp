@@ -1,5 +1,6 @@
 #include "views/day/TimeAndLength.h"
 
+#include "core/SpokenText.h"
 #include "core/L.h"
 #include "views/day/DayStyle.h"
 #include "views/day/MinuteField.h"
@@ -156,8 +157,9 @@ void TimeAndLength::refresh()
     m_summary->setText(summary);
     // The two times describe themselves by the summary, so that a reader
     // says the whole span as an arrow moves either of them (a reader is
-    // told each new description of the control it is at).
+    // told each new description of the control it is at), in words.
+    const QString said = spokenForm(summary);
     for (MinuteField *field : {m_startField, m_endField})
-        if (field->accessibleDescription() != summary)
-            field->setAccessibleDescription(summary);
+        if (field->accessibleDescription() != said)
+            field->setAccessibleDescription(said);
 }

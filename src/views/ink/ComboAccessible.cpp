@@ -1,5 +1,6 @@
 #include "views/ink/ComboAccessible.h"
 
+#include "core/SpokenText.h"
 #include "platform/access/AtSpiSupplement.h"
 #include "views/ink/InkAccessible.h"
 
@@ -37,7 +38,7 @@ public:
     {
         if (t != QAccessible::Name || !isValid())
             return {};
-        return m_combo->itemText(m_row);
+        return spokenForm(m_combo->itemText(m_row));
     }
     void setText(QAccessible::Text, const QString &) override { }
     QRect rect() const override { return {}; }
@@ -152,12 +153,12 @@ QString ComboAccessible::text(QAccessible::Text t) const
     switch (t) {
     case QAccessible::Name: {
         const QString chosen = combo()->currentText();
-        return chosen.isEmpty() ? widget()->accessibleName() : chosen;
+        return spokenForm(chosen.isEmpty() ? widget()->accessibleName() : chosen);
     }
     case QAccessible::Value:
-        return combo()->currentText();
+        return spokenForm(combo()->currentText());
     default:
-        return QAccessibleWidget::text(t);
+        return InkAccessible::said(t, QAccessibleWidget::text(t));
     }
 }
 

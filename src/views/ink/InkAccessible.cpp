@@ -1,5 +1,6 @@
 #include "views/ink/InkAccessible.h"
 
+#include "core/SpokenText.h"
 #include "views/ink/Announcer.h"
 #include "views/ink/ComboAccessible.h"
 #include "views/ink/InkButton.h"
@@ -40,18 +41,18 @@ public:
     {
         const QWidget *w = widget();
         if (!w->accessibleName().isEmpty())
-            return w->accessibleName();
+            return spokenForm(w->accessibleName());
         if (const auto *block = qobject_cast<const TextBlock *>(w))
-            return block->text();
+            return spokenForm(block->text());
         // A widget that keeps its text in a "text" property (the clock).
-        return w->property("text").toString();
+        return spokenForm(w->property("text").toString());
     }
 
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name)
             return wholeText();
-        return QAccessibleWidget::text(t);
+        return InkAccessible::said(t, QAccessibleWidget::text(t));
     }
     using ReadOnlyText::text;
 
@@ -101,12 +102,12 @@ public:
     {
         if (t == QAccessible::Name) {
             const QString name = widget()->accessibleName();
-            return name.isEmpty() ? button()->text() : name;
+            return spokenForm(name.isEmpty() ? button()->text() : name);
         }
         if (t == QAccessible::Description)
             if (const std::optional<QString> live = LiveDescription::of(widget()))
-                return *live;
-        return QAccessibleWidget::text(t);
+                return spokenForm(*live);
+        return InkAccessible::said(t, QAccessibleWidget::text(t));
     }
 
     // A button is one element: the texts painted or laid in it make its
@@ -171,6 +172,19 @@ public:
     }
 };
 
+// Any other widget given a role (a group of choices, a notification, a
+// page), named and described as a reader says it.
+class RoleAccessible : public QAccessibleWidget
+{
+public:
+    RoleAccessible(QWidget *widget, QAccessible::Role role)
+        : QAccessibleWidget(widget, role)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override { return InkAccessible::said(t, QAccessibleWidget::text(t)); }
+};
+
 QAccessibleInterface *inkFactory(const QString &className, QObject *object)
 {
     if (!object || !object->isWidgetType())
@@ -193,7 +207,7 @@ QAccessibleInterface *inkFactory(const QString &className, QObject *object)
     // Any other role given to a plain widget: a group of choices, a
     // notification.
     if (given)
-        return new QAccessibleWidget(widget, *given);
+        return new RoleAccessible(widget, *given);
     return nullptr;
 }
 
@@ -304,6 +318,11 @@ void InkAccessible::tellFocused(QWidget *control, const QString &text)
     if (!QAccessible::isActive() || !control->hasFocus() || text.isEmpty() || readerHearsNewDescriptions())
         return;
     Announcer::of(control)->announce(text);
+}
+
+QString InkAccessible::said(QAccessible::Text which, const QString &text)
+{
+    return which == QAccessible::Name || which == QAccessible::Description ? spokenForm(text) : text;
 }
 
 bool InkAccessible::readerHearsNewDescriptions()

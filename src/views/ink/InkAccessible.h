@@ -70,6 +70,10 @@ public:
     // where AtSpiSupplement tells the new name in its place, nothing more is
     // said.
     static void tellFocused(QWidget *control, const QString &text);
+    // A name or description as a reader says it (spokenForm): what every
+    // interface here answers for those two, so no control is heard in a
+    // script the interface's language cannot read. Other texts as they are.
+    static QString said(QAccessible::Text which, const QString &text);
     // Whether a reader is told the new name or description of the control
     // it is at, and says it (AtSpiSupplement stands beside Qt's bridge).
     static bool readerHearsNewDescriptions();
