@@ -14,6 +14,7 @@
 #include "views/daily/SweepReviewPage.h"
 #include "views/daily/SweepSuggestionPage.h"
 #include "views/ink/Announcer.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/KivBackground.h"
 #include "views/ink/ScrollPage.h"
@@ -149,6 +150,9 @@ SweepView::SweepView(SweepModel &sweep, const ViewContext &context, QWidget *par
     m_headingOf = {{m_opening, m_opening->heading()}, {m_looking, m_looking->heading()},
                    {m_asking, m_asking->heading()},   {m_tidying, m_tidying->heading()},
                    {m_resting, m_resting->heading()}, {m_standing, m_standing->heading()}};
+    // Each page's heading heads it for a reader, who can move to it.
+    for (SweepLine *heading : std::as_const(m_headingOf))
+        InkAccessible::setHeading(heading, 1);
     column->addSpacing(kTop);
     column->addStretch(1);
     if (context.snapshot) {
@@ -251,13 +255,17 @@ void SweepView::refresh()
 void SweepView::sayPage(bool first)
 {
     // A page that comes after a press (or the next task under the same
-    // choices) is said: the keyboard stays on the page's first button, and
-    // a screen reader would otherwise say only that button. The first page
-    // is read where the keyboard lands on it.
-    const QString spoken = !m_shown                     ? QString()
-                           : m_shown == m_asking        ? m_asking->spoken()
-                           : m_headingOf.value(m_shown) ? m_headingOf.value(m_shown)->text()
-                                                        : QString();
+    // choices) is said whole, as it shows: its step, heading, question,
+    // suggestion and notes, then its choices. The keyboard goes on to the
+    // page's first button, and a screen reader would otherwise say only
+    // that button. The first page is read where the keyboard lands on it.
+    QString spoken;
+    if (m_shown) {
+        QStringList lines = InkAccessible::textsIn(m_shown);
+        if (const QStringList choices = InkAccessible::controlsIn(m_actionsOf.value(m_shown)); !choices.isEmpty())
+            lines << choices.join(QStringLiteral(", "));
+        spoken = lines.join(QLatin1Char('\n'));
+    }
     if (spoken != m_spoken && !first && !spoken.isEmpty())
         Announcer::of(this)->announce(spoken);
     m_spoken = spoken;
@@ -317,11 +325,13 @@ void SweepView::anotherSuggestion()
 {
     ++m_suggestionOffset;
     const QDateTime now = Clock::current().now();
-    if (m_shown == m_tidying)
-        m_tidying->refresh(now, m_suggestionOffset, true);
-    else if (m_shown == m_resting)
-        m_resting->refresh(now, m_suggestionOffset, true);
+    SweepSuggestionPage *page = m_shown == m_tidying ? m_tidying : m_shown == m_resting ? m_resting : nullptr;
+    if (!page)
+        return;
+    page->refresh(now, m_suggestionOffset, true);
     fitPage();
+    // The keyboard stays on the button: the new suggestion is said.
+    Announcer::of(this)->announce(page->shown());
 }
 
 void SweepView::nextFromSuggestion()

@@ -15,6 +15,7 @@
 
 #include <QAccessibleWidget>
 #include <QVariant>
+#include <functional>
 
 namespace {
 
@@ -139,7 +140,9 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
-        if (button()->isCheckable()) {
+        // A button given the check box's role is one before it can be
+        // checked too (a task's "Mark done", checked once done).
+        if (button()->isCheckable() || givenRole(object()) == QAccessible::CheckBox) {
             s.checkable = true;
             s.checked = button()->isChecked();
         }
@@ -318,6 +321,72 @@ void InkAccessible::tellFocused(QWidget *control, const QString &text)
     if (!QAccessible::isActive() || !control->hasFocus() || text.isEmpty() || readerHearsNewDescriptions())
         return;
     Announcer::of(control)->announce(text);
+}
+
+namespace {
+
+// The shown interfaces under one, in tree order, each with its role.
+void shownBelow(QAccessibleInterface *iface, const std::function<bool(QAccessibleInterface *)> &take, int depth)
+{
+    if (!iface || depth > 40)
+        return;
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface *child = iface->child(i);
+        if (!child || child->state().invisible)
+            continue;
+        if (take(child))
+            shownBelow(child, take, depth + 1);
+    }
+}
+
+bool isControl(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QStringList InkAccessible::textsIn(QWidget *part)
+{
+    QStringList texts;
+    shownBelow(
+        QAccessible::queryAccessibleInterface(part),
+        [&texts](QAccessibleInterface *i) {
+            const QAccessible::Role role = i->role();
+            if (role == QAccessible::StaticText || role == QAccessible::Heading) {
+                if (const QString text = i->text(QAccessible::Name).trimmed(); !text.isEmpty())
+                    texts << text;
+                return false;
+            }
+            return !isControl(role);
+        },
+        0);
+    return texts;
+}
+
+QStringList InkAccessible::controlsIn(QWidget *part)
+{
+    QStringList names;
+    shownBelow(
+        QAccessible::queryAccessibleInterface(part),
+        [&names](QAccessibleInterface *i) {
+            if (!isControl(i->role()))
+                return true;
+            if (const QString name = i->text(QAccessible::Name).trimmed(); !name.isEmpty())
+                names << name;
+            return false;
+        },
+        0);
+    return names;
 }
 
 QString InkAccessible::said(QAccessible::Text which, const QString &text)

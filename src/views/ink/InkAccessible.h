@@ -70,6 +70,12 @@ public:
     // where AtSpiSupplement tells the new name in its place, nothing more is
     // said.
     static void tellFocused(QWidget *control, const QString &text);
+    // What a reader finds in a part of a page, as its tree presents it:
+    // the texts and headings shown in it, in reading order, and the names
+    // of the controls in it (its choices). A page that comes up in place of
+    // another under the same keyboard says these (the sweep's pages).
+    static QStringList textsIn(QWidget *part);
+    static QStringList controlsIn(QWidget *part);
     // A name or description as a reader says it (spokenForm): what every
     // interface here answers for those two, so no control is heard in a
     // script the interface's language cannot read. Other texts as they are.

@@ -8,6 +8,7 @@
 #include "views/ink/Announcer.h"
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QLayout>
 #include <algorithm>
 
@@ -139,27 +140,63 @@ TEST_F(SweepViewTest, AWalkWithThreeQuietTasksKeepsAndSetsDownInTheTaskFile)
 }
 
 // The keyboard stays on a page's first button as the pages change: a
-// screen reader is told each page after a press, and each task the review
-// brings up under the same two choices; the first page is read where the
-// keyboard lands on it.
-TEST_F(SweepViewTest, EachPageAndEachTaskAfterAPressIsSaid)
+// screen reader is told each page after a press whole, as it shows it
+// (its step, heading, question, suggestion and notes, then its choices),
+// each task the review brings up under the same two choices, and each
+// suggestion "See another suggestion" brings under the same button. The
+// first page is read where the keyboard lands on it; each page's title is
+// a heading.
+TEST_F(SweepViewTest, EachPageAfterAPressIsSaidWholeWithItsChoices)
 {
     addQuietTasks(2);
     build();
     Announcer *said = Announcer::of(view.get());
     EXPECT_EQ(said->text(), QString()) << "the opening is read where the keyboard lands";
-    click(QStringLiteral("sweep.begin"));
-    EXPECT_EQ(said->text(), QStringLiteral("かえりみ"));
-    click(QStringLiteral("sweep.lookbackNext"));
-    for (int i = 0; i < 2; ++i) {
-        const QStringList lines = said->text().split(QLatin1Char('\n'));
-        EXPECT_EQ(lines.value(0), text(QStringLiteral("sweep.question"))) << i;
-        EXPECT_EQ(lines.value(1), quiet.at(i).title) << i;
-        EXPECT_EQ(lines.value(3), QStringLiteral("%1 / 2").arg(i + 1)) << i;
-        click(QStringLiteral("sweep.keep"));
+    struct Press
+    {
+        QString press;
+        // What is said, in this order: the texts of these widgets (or the
+        // text itself, where no widget is so named).
+        QStringList parts;
+    };
+    auto partOf = [this](const QString &part) { return view->findChild<QWidget *>(part) ? text(part) : part; };
+    const QList<Press> presses = {
+        {QStringLiteral("sweep.begin"), {QStringLiteral("かえりみ"), text(QStringLiteral("sweep.lookbackNext"))}},
+        {QStringLiteral("sweep.lookbackNext"),
+         {QStringLiteral("sweep.question"), quiet.at(0).title, QStringLiteral("sweep.reason"), QStringLiteral("1 / 2"),
+          text(QStringLiteral("sweep.keep")), text(QStringLiteral("sweep.setDown"))}},
+        {QStringLiteral("sweep.keep"),
+         {QStringLiteral("sweep.question"), quiet.at(1).title, QStringLiteral("2 / 2"),
+          text(QStringLiteral("sweep.keep"))}},
+        {QStringLiteral("sweep.keep"),
+         {QStringLiteral("sweep.tidying.title"), QStringLiteral("sweep.tidying.suggestion"),
+          text(QStringLiteral("sweep.tidying.another")), text(QStringLiteral("sweep.tidying.next"))}},
+        {QStringLiteral("sweep.tidying.another"), {QStringLiteral("sweep.tidying.suggestion")}},
+        {QStringLiteral("sweep.tidying.next"),
+         {QStringLiteral("sweep.resting.title"), QStringLiteral("sweep.resting.suggestion"),
+          text(QStringLiteral("sweep.resting.another"))}},
+        {QStringLiteral("sweep.resting.another"), {QStringLiteral("sweep.resting.suggestion")}},
+        {QStringLiteral("sweep.resting.next"), {QStringLiteral("しるべ"), text(QStringLiteral("sweep.ok"))}},
+    };
+    for (const Press &press : presses) {
+        SCOPED_TRACE(press.press.toStdString());
+        const QString before = said->text();
+        click(press.press);
+        const QString heard = said->text();
+        EXPECT_NE(heard, before) << "nothing new was said";
+        qsizetype at = 0;
+        for (const QString &part : press.parts) {
+            const QString expected = partOf(part);
+            const qsizetype found = heard.indexOf(expected, at);
+            EXPECT_GE(found, at) << expected.toStdString() << " not said (in its place) in: " << heard.toStdString();
+            at = std::max(at, found);
+        }
     }
-    EXPECT_EQ(step(), Step::tidying());
-    EXPECT_EQ(said->text(), text(QStringLiteral("sweep.tidying.title")));
+    // Each page's title heads it.
+    for (const char *title : {"sweep.tidying.title", "sweep.resting.title"}) {
+        QWidget *heading = find(QString::fromLatin1(title));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(heading)->role(), QAccessible::Heading) << title;
+    }
 }
 
 TEST_F(SweepViewTest, StoppingLeavesTheDayUnsweptAndTheAnswersApplied)
