@@ -3,6 +3,7 @@
 #include "core/Kiv.h"
 #include "core/L.h"
 #include "model/RunModel.h"
+#include "views/ink/Announcer.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 #include "views/ink/HairlineRule.h"
@@ -58,6 +59,9 @@ RoundsPicker::RoundsPicker(RunModel &run, const ViewContext &context, QWidget *p
     connect(m_list, &TaskChooserView::chosen, this, [this](const TodoItem &item) {
         m_choice.toggle(item.title);
         refreshChoice();
+        // The row's check is heard on the row; the count and length that
+        // changed with it below are said.
+        Announcer::of(this)->announce(m_choice.summary());
     });
 
     // A taller sheet keeps the bottom bar at its foot.

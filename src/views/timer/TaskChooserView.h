@@ -76,10 +76,19 @@ private:
     friend class Delegate;
 
     void rebuild();
+    // Whether two rows are the same row of the lists (the same section,
+    // task or fold), whatever they show.
+    static bool sameRow(const TaskChooserList::Row &a, const TaskChooserList::Row &b);
+    // Gives the model's row i what m_rows holds for it.
+    void fillRow(int i);
     void refreshFromRun();
     void activate(const QModelIndex &index);
+    // Tells a reader the row the keyboard is on.
+    void tellCurrentRow();
     double rowHeight(int row) const;
     double fullRowHeight(int row) const;
+    // A rounds row whose title is in the order.
+    bool isChosen(const TaskChooserList::Row &row) const;
     bool isUndated(int row) const { return row >= m_undatedFirst && row < m_undatedFirst + m_undatedCount; }
     void foldStepped();
     double contentHeight() const;
