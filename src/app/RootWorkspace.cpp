@@ -14,6 +14,7 @@
 #include "model/SweepModel.h"
 #include "platform/desktop/KeepAbove.h"
 #include "views/ink/AfterFirstPaint.h"
+#include "views/ink/Announcer.h"
 #include "views/ink/KivBackground.h"
 #include "views/ink/KeyGuard.h"
 #include "views/ink/ReadingOrder.h"
@@ -157,6 +158,10 @@ void RootWorkspace::refreshNotice()
 {
     const std::optional<AppModel::NoticeBanner> notice = m_model.noticeBanner();
     if (notice) {
+        // A new notice is said once, as it comes: it shows away from the
+        // keyboard, which stays where it was.
+        if (!m_notice->isVisibleTo(this) || m_notice->text() != notice->text)
+            Announcer::of(this)->announce(notice->text);
         m_notice->setText(notice->text);
         m_notice->setDismissable(notice->dismissable);
     }

@@ -340,7 +340,9 @@ TEST_F(ReaderOnTimerAndTasksTest, ChangesAreSaidOnceEach)
              RealInput::key(Qt::Key_Return);
          },
          {QStringLiteral("Added “Water the moss”.")}},
-        {"the new task's panel opens aside", [&] { pause(600); }, {}},
+        // Aside, away from the keyboard: a reader is told it is there, by
+        // its task and what it offers.
+        {"the new task's panel opens aside", [&] { pause(600); }, {QStringLiteral("Water the moss\nPlace on a day")}},
         {"a task marked done",
          [&] { press(row(QStringLiteral("Garden"))->findChild<QWidget *>(QStringLiteral("tasks.row.complete"))); },
          {QStringLiteral("Marked “Garden” as done.")}},
@@ -350,7 +352,11 @@ TEST_F(ReaderOnTimerAndTasksTest, ChangesAreSaidOnceEach)
         said.clear();
         step.act();
         settle();
-        EXPECT_EQ(said, step.said);
+        // Each sentence as expected, or begun so (a panel said with all it
+        // offers).
+        ASSERT_EQ(said.size(), step.said.size()) << said.join(u'|').toStdString();
+        for (qsizetype i = 0; i < said.size(); ++i)
+            EXPECT_TRUE(said.at(i).startsWith(step.said.at(i))) << said.at(i).toStdString();
     }
 }
 
