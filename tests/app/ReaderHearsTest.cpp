@@ -7,13 +7,19 @@
 #include "core/PomodoroEngine.h"
 #include "model/RunModel.h"
 #include "sources/TaskHub.h"
+#include "stores/DayNoteStore.h"
 #include "stores/LocalTaskStore.h"
 #include "support/ReaderEvents.h"
 #include "support/RealInput.h"
 #include "views/ink/Announcer.h"
+#include "views/ink/Popover.h"
+#include "views/settings/PickerRow.h"
 #include "views/tasks/ClosedArchive.h"
+#include "views/tasks/TodoRow.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
+#include <QComboBox>
 
 namespace {
 
@@ -149,6 +155,93 @@ TEST_F(ReaderHearsTest, TheFinishedFoldSaysItsStateAndItsRowsByTheirTasks)
     key(back, Qt::Key_Space);
     EXPECT_EQ(said, QStringList{QStringLiteral("Brought back “Sweep the porch”.")});
     EXPECT_FALSE(rig->local.task(porch.id)->completedAt) << "the store did not take it back";
+}
+
+// Every picker opens with the keyboard on an item a reader hears, never on
+// the paper around its items: the placement calendar on today, the due
+// day's on the day picked, a drop-down's open list on its entry. The two
+// calendar chips of a task's panel say which they pick for.
+TEST_F(ReaderHearsTest, EveryPickerOpensOnAnItemAReaderHears)
+{
+    rig->local.add(QStringLiteral("Letters"));
+    open();
+    rig->model->setTab(RootTab::tasks);
+    settle();
+    TodoRow *letters = main()->findChild<TodoRow *>(QStringLiteral("tasks.row"));
+    ASSERT_TRUE(letters);
+    struct Picker
+    {
+        const char *chip;  // in the task's panel
+        const char *named; // what the chip is called
+        std::function<Popover *()> popover;
+        bool checks; // its days are check boxes
+    };
+    const QList<Picker> pickers = {
+        {"tasks.place.calendar", "Place on a day: Pick a day from the calendar",
+         [letters] { return letters->placePopover(); }, true},
+        {"tasks.due.calendar", "Due: Pick a day from the calendar", [letters] { return letters->datePopover(); },
+         false},
+    };
+    for (const Picker &p : pickers) {
+        SCOPED_TRACE(p.chip);
+        key(letters->findChild<QWidget *>(QStringLiteral("tasks.row.name")), Qt::Key_Return);
+        QWidget *chip = QApplication::activePopupWidget()
+                            ? QApplication::activePopupWidget()->findChild<QWidget *>(QString::fromLatin1(p.chip))
+                            : nullptr;
+        ASSERT_TRUE(chip);
+        EXPECT_EQ(ax(chip)->text(QAccessible::Name), QString::fromUtf8(p.named));
+        EXPECT_TRUE(ax(chip)->text(QAccessible::Description).isEmpty()) << "the tool tip said after the name again";
+        reader->clear();
+        key(chip, Qt::Key_Space);
+        Popover *popover = p.popover();
+        ASSERT_TRUE(popover && popover->isVisible());
+        QWidget *day = QApplication::focusWidget();
+        ASSERT_TRUE(day && popover->isAncestorOf(day));
+        EXPECT_EQ(ax(day)->text(QAccessible::Name), QStringLiteral("Mar 5")) << "the keyboard is not on today";
+        EXPECT_EQ(ax(day)->role(), p.checks ? QAccessible::CheckBox : QAccessible::Button);
+        EXPECT_FALSE(reader->of(day, QAccessible::Focus).isEmpty()) << "a reader was not told the day";
+        RealInput::key(Qt::Key_Return);
+        settle();
+        EXPECT_FALSE(popover->isVisible()) << "Return did not close it";
+        while (QWidget *open = QApplication::activePopupWidget())
+            open->close();
+        settle();
+    }
+    EXPECT_TRUE(rig->days.note(rig->clock.now()).plans.isEmpty()) << "Return on a day placed it";
+
+    // A drop-down's list opened with Alt+Down tells its entry; the entry
+    // chosen there with Return is not told again as a changed selection.
+    app->openSettings();
+    settle();
+    QWidget *settings = app->window(QStringLiteral("settings"));
+    ASSERT_TRUE(settings);
+    activate(settings);
+    auto *face = settings->findChild<PickerRow *>(QStringLiteral("settings.appearance.face"));
+    ASSERT_TRUE(face);
+    QComboBox *combo = face->combo();
+    reader->clear();
+    key(combo, Qt::Key_Down);
+    settle();
+    const QString chosen = combo->currentText();
+    reader->clear();
+    RealInput::key(Qt::Key_Down, Qt::AltModifier);
+    settle();
+    ASSERT_TRUE(combo->view()->isVisible());
+    QStringList told;
+    for (const ReaderEvents::Event &e : reader->of(combo->view(), QAccessible::Focus))
+        if (e.child >= 0)
+            told << ax(combo->view())->child(e.child)->text(QAccessible::Name);
+    // (Qt tells the list's entry too, before its window holds the keyboard,
+    // where a reader takes it for no window's.)
+    ASSERT_FALSE(told.isEmpty()) << "the entry the list opened on was not told";
+    EXPECT_EQ(told.last(), chosen);
+    reader->clear();
+    RealInput::key(Qt::Key_Up);
+    RealInput::key(Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(combo->view()->isVisible());
+    EXPECT_NE(combo->currentText(), chosen);
+    EXPECT_TRUE(reader->of(combo, QAccessible::ValueChanged).isEmpty()) << "the entry was told a third time";
 }
 
 } // namespace

@@ -105,9 +105,14 @@ public:
             const QString name = widget()->accessibleName();
             return spokenForm(name.isEmpty() ? button()->text() : name);
         }
-        if (t == QAccessible::Description)
+        if (t == QAccessible::Description) {
             if (const std::optional<QString> live = LiveDescription::of(widget()))
                 return spokenForm(*live);
+            // A tool tip that only repeats the name (an icon's) is not said
+            // after it again.
+            const QString description = InkAccessible::said(t, QAccessibleWidget::text(t));
+            return text(QAccessible::Name).contains(description) ? QString() : description;
+        }
         return InkAccessible::said(t, QAccessibleWidget::text(t));
     }
 

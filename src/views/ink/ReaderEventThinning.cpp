@@ -1,6 +1,7 @@
 #include "views/ink/ReaderEventThinning.h"
 
 #include "platform/access/AtSpiSupplement.h"
+#include "views/ink/ComboAccessible.h"
 #include "views/ink/InkAccessible.h"
 
 #include <QAbstractItemView>
@@ -175,6 +176,15 @@ bool changesWhatIsRead(QAccessible::Event type)
 // changed selection, and a reader told of a changed selection moves its own
 // focus to the entry chosen and says it, wherever the user is. Only the
 // new name is told.
+// A drop-down whose entry was chosen in its open list: the reader heard
+// the entry there and hears it again with the drop-down as the keyboard
+// comes back; the changed selection would say it a third time.
+bool chosenInItsList(QWidget *widget, QAccessible::Event type)
+{
+    return type == QAccessible::ValueChanged && qobject_cast<QComboBox *>(widget)
+           && widget->property(ComboAccessible::kChosenInList).toBool();
+}
+
 bool changedAwayFromTheUser(QWidget *widget, QAccessible::Event type)
 {
     if (type != QAccessible::ValueChanged)
@@ -224,7 +234,7 @@ void thin(QAccessibleEvent *event)
         noteShown(widget, false);
         return;
     }
-    if (toldAlready(widget, event))
+    if (toldAlready(widget, event) || chosenInItsList(widget, type))
         return;
     if (changedAwayFromTheUser(widget, type)) {
         QAccessibleEvent renamed(widget, QAccessible::NameChanged);
