@@ -13,13 +13,16 @@
 #include "support/RealInput.h"
 #include "views/ink/Announcer.h"
 #include "views/ink/Popover.h"
+#include "views/ink/TextBlock.h"
 #include "views/settings/PickerRow.h"
 #include "views/tasks/ClosedArchive.h"
 #include "views/tasks/TodoRow.h"
+#include "views/day/DayView.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
+#include <QMenu>
 
 namespace {
 
@@ -242,6 +245,112 @@ TEST_F(ReaderHearsTest, EveryPickerOpensOnAnItemAReaderHears)
     EXPECT_FALSE(combo->view()->isVisible());
     EXPECT_NE(combo->currentText(), chosen);
     EXPECT_TRUE(reader->of(combo, QAccessible::ValueChanged).isEmpty()) << "the entry was told a third time";
+}
+
+// Each change the user makes by key is said once, and what the keys
+// come to says what it is: a practice added is said as the keyboard comes
+// back to the add button; a tab chosen with a click is described once; a
+// round in History opens its menu on Return, on its first entry, and the
+// row the keys stand on is ringed however the list took the keyboard; the
+// first open slot of the day Tab comes to tells what the slots do, the
+// arrows then only the times.
+TEST_F(ReaderHearsTest, EachChangeByKeyIsSaidOnceAndWhatTheKeysReachSaysWhatItIs)
+{
+    rig->store.append(ModelRigs::finishedRound(QStringLiteral("Letters"), rig->clock.now().addSecs(-3600)));
+    open();
+    listen();
+
+    // A practice added with Return in its composer.
+    rig->model->setTab(RootTab::daily);
+    settle();
+    key(find("daily.add"), Qt::Key_Space);
+    QWidget *field = QApplication::focusWidget();
+    ASSERT_TRUE(field);
+    said.clear();
+    RealInput::type(QStringLiteral("Stretch"), 0, [this](int ms) { pause(ms); });
+    RealInput::key(Qt::Key_Return);
+    settle();
+    EXPECT_EQ(said, QStringList{QStringLiteral("Added “Stretch”.")});
+    EXPECT_EQ(QApplication::focusWidget(), find("daily.add"));
+
+    // A control given a new description as the keyboard comes to it (a
+    // tab chosen with a click describes itself anew) is read as it stands
+    // once the focus is told: the new description is not told again after
+    // it; one given later is told.
+    QWidget *add = find("daily.add");
+    add->clearFocus();
+    settle();
+    reader->clear();
+    add->setFocus(Qt::TabFocusReason);
+    add->setAccessibleDescription(QStringLiteral("Now and then"));
+    settle();
+    EXPECT_TRUE(reader->of(add, QAccessible::DescriptionChanged).isEmpty())
+        << "told again after the focus that reads it";
+    add->setAccessibleDescription(QStringLiteral("Daily"));
+    settle();
+    EXPECT_EQ(reader->of(add, QAccessible::DescriptionChanged).size(), 1);
+    add->setAccessibleDescription(QString());
+    rig->model->setTab(RootTab::tasks);
+    settle();
+
+    // History: the keys on a round, ringed; Return opens its menu on its
+    // first entry.
+    app->openWindow(QStringLiteral("history"));
+    settle();
+    QWidget *history = app->window(QStringLiteral("history"));
+    ASSERT_TRUE(history);
+    activate(history);
+    auto *list = history->findChild<QAbstractItemView *>(QStringLiteral("history.list"));
+    ASSERT_TRUE(list);
+    RealInput::key(Qt::Key_Tab); // the user works by keys
+    list->setFocus(Qt::OtherFocusReason);
+    settle();
+    for (int i = 0;
+         i < 3
+         && !ax(list)->child(list->currentIndex().row())->text(QAccessible::Name).startsWith(QStringLiteral("Letters"));
+         ++i)
+        key(list, Qt::Key_Down);
+    ASSERT_TRUE(
+        ax(list)->child(list->currentIndex().row())->text(QAccessible::Name).startsWith(QStringLiteral("Letters")));
+    const QRect row = list->visualRect(list->currentIndex());
+    const QImage ringed = list->viewport()->grab(row).toImage();
+    list->clearFocus();
+    settle();
+    EXPECT_NE(list->viewport()->grab(row).toImage(), ringed) << "the keyboard's row shows no ring";
+    list->setFocus(Qt::OtherFocusReason);
+    settle();
+    reader->clear();
+    key(list, Qt::Key_Return);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu) << "Return opened no menu";
+    ASSERT_TRUE(menu->activeAction());
+    EXPECT_EQ(menu->activeAction()->text(), QStringLiteral("Remove this record"));
+    EXPECT_FALSE(reader->of(menu, QAccessible::Focus).isEmpty()) << "a reader was not told where the keys are";
+    menu->close();
+    settle();
+
+    // The day's open slots.
+    activate(main());
+    rig->model->setTab(RootTab::day);
+    settle();
+    auto *day = main()->findChild<DayView *>();
+    ASSERT_TRUE(day);
+    QWidget *slot = nullptr;
+    for (QWidget *w : day->findChildren<QWidget *>())
+        if (w->objectName().startsWith(QLatin1String("day.opening")) && w->isVisible()
+            && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+            slot = w;
+    ASSERT_TRUE(slot) << "no open slot Tab comes to";
+    slot->setFocus(Qt::TabFocusReason);
+    settle();
+    auto *hint = find<TextBlock>("day.placingHint");
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(ax(slot)->text(QAccessible::Description), hint->text());
+    key(slot, Qt::Key_Down);
+    QWidget *next = QApplication::focusWidget();
+    ASSERT_TRUE(next && next != slot);
+    EXPECT_TRUE(next->objectName().startsWith(QLatin1String("day.opening")));
+    EXPECT_TRUE(ax(next)->text(QAccessible::Description).isEmpty()) << "each arrow said the hint again";
 }
 
 } // namespace

@@ -64,6 +64,7 @@ DayTimeline::DayTimeline(const DayPageModel &page, bool snapshot, QWidget *paren
         new TextBlock(L(QStringLiteral("空いているところを押すと置けます。過ぎたところには、行ったことも書けます")),
                       Kiv::font(10), Tone{Kiv::Colour::inkGhost}, this);
     hint->setObjectName(QStringLiteral("day.placingHint"));
+    m_hint = hint;
     hint->setBreaksByPhrase(true);
     column->addSpacing(3);
     column->addWidget(hint);
@@ -213,6 +214,15 @@ bool DayTimeline::eventFilter(QObject *watched, QEvent *event)
     if (!button || !button->property("dayOpeningWatched").toBool())
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::FocusIn) {
+        // A slot the keyboard comes to from elsewhere says what the open
+        // slots do, the page's hint; the arrows then go from slot to slot
+        // by their times alone.
+        const QString description = m_arrowing ? QString() : m_hint->text();
+        if (m_described && m_described != button)
+            m_described->setAccessibleDescription(QString());
+        if (button->accessibleDescription() != description)
+            button->setAccessibleDescription(description);
+        m_described = button;
         m_stopChosen = true;
         if (button != m_stop) {
             m_stop = button;
@@ -248,7 +258,9 @@ bool DayTimeline::eventFilter(QObject *watched, QEvent *event)
             m_stop = next;
             m_stopChosen = true;
             settleOpeningStop();
+            m_arrowing = true;
             next->setFocus(Qt::TabFocusReason);
+            m_arrowing = false;
             for (QWidget *w = next->parentWidget(); w; w = w->parentWidget())
                 if (auto *area = qobject_cast<QScrollArea *>(w)) {
                     area->ensureWidgetVisible(next);

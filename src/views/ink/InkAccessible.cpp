@@ -13,6 +13,7 @@
 #include "views/ink/TextBlock.h"
 #include "platform/access/AtSpiSupplement.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QVariant>
 #include <functional>
@@ -392,6 +393,22 @@ QStringList InkAccessible::controlsIn(QWidget *part)
         },
         0);
     return names;
+}
+
+void InkAccessible::tellCurrentItem(QAbstractItemView *view)
+{
+    if (!QAccessible::isActive())
+        return;
+    QMetaObject::invokeMethod(
+        view,
+        [view] {
+            if (!view->hasFocus() || !view->currentIndex().isValid())
+                return;
+            QAccessibleEvent focus(view, QAccessible::Focus);
+            focus.setChild(view->currentIndex().row());
+            QAccessible::updateAccessibility(&focus);
+        },
+        Qt::QueuedConnection);
 }
 
 QString InkAccessible::said(QAccessible::Text which, const QString &text)

@@ -3,6 +3,7 @@
 #include <QAccessible>
 
 class QAbstractButton;
+class QAbstractItemView;
 class QWidget;
 
 // What assistive technology (a screen reader over AT-SPI) is told about the
@@ -76,6 +77,11 @@ public:
     // another under the same keyboard says these (the sweep's pages).
     static QStringList textsIn(QWidget *part);
     static QStringList controlsIn(QWidget *part);
+    // Tells a reader the item the keyboard is on in a list that has just
+    // taken the focus, once the list's own focus has been told (Qt tells
+    // the list alone, after its focus-in event): a reader hears the row,
+    // not "List with 5 items".
+    static void tellCurrentItem(QAbstractItemView *view);
     // A name or description as a reader says it (spokenForm): what every
     // interface here answers for those two, so no control is heard in a
     // script the interface's language cannot read. Other texts as they are.

@@ -176,6 +176,30 @@ bool changesWhatIsRead(QAccessible::Event type)
 // changed selection, and a reader told of a changed selection moves its own
 // focus to the entry chosen and says it, wherever the user is. Only the
 // new name is told.
+// The controls the keyboard came to in this turn of the event loop: a
+// reader reads each as it stands when the focus is told, after the turn,
+// so a new name or description it is given in the same turn (a tab chosen
+// with a click, which describes itself anew) would be said a second time.
+QSet<const QWidget *> &focusedThisTurn()
+{
+    static QSet<const QWidget *> set;
+    return set;
+}
+
+void noteFocused(const QWidget *widget)
+{
+    if (focusedThisTurn().isEmpty())
+        QMetaObject::invokeMethod(
+            qApp, [] { focusedThisTurn().clear(); }, Qt::QueuedConnection);
+    focusedThisTurn().insert(widget);
+}
+
+bool renamedAsItIsFocused(const QWidget *widget, QAccessible::Event type)
+{
+    return (type == QAccessible::NameChanged || type == QAccessible::DescriptionChanged)
+           && focusedThisTurn().contains(widget);
+}
+
 // A drop-down whose entry was chosen in its open list: the reader heard
 // the entry there and hears it again with the drop-down as the keyboard
 // comes back; the changed selection would say it a third time.
@@ -234,7 +258,9 @@ void thin(QAccessibleEvent *event)
         noteShown(widget, false);
         return;
     }
-    if (toldAlready(widget, event) || chosenInItsList(widget, type))
+    if (type == QAccessible::Focus)
+        noteFocused(widget);
+    if (toldAlready(widget, event) || chosenInItsList(widget, type) || renamedAsItIsFocused(widget, type))
         return;
     if (changedAwayFromTheUser(widget, type)) {
         QAccessibleEvent renamed(widget, QAccessible::NameChanged);

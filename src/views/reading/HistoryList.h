@@ -30,8 +30,10 @@ public:
     // The height every row together takes.
     int contentHeight() const;
     // The context menu of the record at this row, opened at `globalPos`
-    // (shown without waiting; its action removes the record).
-    void openMenu(int row, const QPoint &globalPos);
+    // (shown without waiting; its action removes the record). Opened from
+    // the keyboard (`byKeys`), its first entry is taken at once, so a
+    // reader hears where the keys stand in it.
+    void openMenu(int row, const QPoint &globalPos, bool byKeys = false);
 
     // Rows painted since the last call (tests: only rows in view are built).
     int takePaintedRows();
@@ -47,6 +49,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void initViewItemOption(QStyleOptionViewItem *option) const override;
 
 private:
     void setHover(int row);
@@ -59,4 +64,6 @@ private:
     HistoryDelegate *m_delegate;
     bool m_still;
     int m_pointerRow = -1;
+    // The keyboard's row shows its ring while the user works by keys.
+    bool m_keyboardFocus = false;
 };

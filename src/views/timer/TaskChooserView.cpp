@@ -6,6 +6,7 @@
 #include "platform/time/Clock.h"
 #include "views/ink/Announcer.h"
 #include "views/ink/FocusRing.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/Motion.h"
 #include "views/ink/UndatedFold.h"
 
@@ -436,17 +437,7 @@ void TaskChooserView::focusInEvent(QFocusEvent *event)
                 selectionModel()->setCurrentIndex(m_model->index(i, 0), QItemSelectionModel::NoUpdate);
                 break;
             }
-    if (QAccessible::isActive())
-        QMetaObject::invokeMethod(this, &TaskChooserView::tellCurrentRow, Qt::QueuedConnection);
-}
-
-void TaskChooserView::tellCurrentRow()
-{
-    if (!hasFocus() || !currentIndex().isValid())
-        return;
-    QAccessibleEvent focus(this, QAccessible::Focus);
-    focus.setChild(currentIndex().row());
-    QAccessible::updateAccessibility(&focus);
+    InkAccessible::tellCurrentItem(this);
 }
 
 void TaskChooserView::mousePressEvent(QMouseEvent *event)

@@ -83,8 +83,6 @@ private:
     void fillRow(int i);
     void refreshFromRun();
     void activate(const QModelIndex &index);
-    // Tells a reader the row the keyboard is on.
-    void tellCurrentRow();
     double rowHeight(int row) const;
     double fullRowHeight(int row) const;
     // A rounds row whose title is in the order.
