@@ -102,6 +102,7 @@ TEST_F(TimeAndLengthTest, AnArrowOnATimeTellsTheSummaryAsItsDescription)
         SCOPED_TRACE(c.field);
         auto *field = find<MinuteField>(QString::fromLatin1(c.field));
         field->setFocus();
+        QCoreApplication::processEvents(); // a key comes after the focus, not in its turn
         reader.clear();
         QTest::keyClick(field, c.key);
         EXPECT_EQ(find<TextBlock>(QStringLiteral("summary"))->text(), c.summary);
