@@ -231,7 +231,7 @@ void SweepView::refresh()
     if (page == m_shown) {
         nameScroll();
         fitPage();
-        sayPage(false);
+        sayPage();
         return;
     }
     // Show the new page before hiding the old, so the keyboard focus is
@@ -245,20 +245,19 @@ void SweepView::refresh()
         m_shown->hide();
         m_actionsOf.value(m_shown)->hide();
     }
-    const bool first = !m_shown;
     m_shown = page;
     nameScroll();
     fitPage();
-    sayPage(first);
+    sayPage();
 }
 
-void SweepView::sayPage(bool first)
+void SweepView::sayPage()
 {
-    // A page that comes after a press (or the next task under the same
-    // choices) is said whole, as it shows: its step, heading, question,
-    // suggestion and notes, then its choices. The keyboard goes on to the
-    // page's first button, and a screen reader would otherwise say only
-    // that button. The first page is read where the keyboard lands on it.
+    // Each page that comes (the first as the sweep begins, each after a
+    // press, the next task under the same choices) is said whole, as it
+    // shows: its step, heading, question, suggestion and notes, then its
+    // choices. The keyboard goes on to the page's first button, and a
+    // screen reader would otherwise say only that button.
     QString spoken;
     if (m_shown) {
         QStringList lines = InkAccessible::textsIn(m_shown);
@@ -266,7 +265,7 @@ void SweepView::sayPage(bool first)
             lines << choices.join(QStringLiteral(", "));
         spoken = lines.join(QLatin1Char('\n'));
     }
-    if (spoken != m_spoken && !first && !spoken.isEmpty())
+    if (spoken != m_spoken && !spoken.isEmpty())
         Announcer::of(this)->announce(spoken);
     m_spoken = spoken;
 }
@@ -361,9 +360,12 @@ void SweepView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // Each time the screen comes on (not when the window is restored), the
-    // guide starts from the one last set.
-    if (!event->spontaneous())
+    // guide starts from the one last set, and its page is said once laid
+    // out (it is read as it shows).
+    if (!event->spontaneous()) {
         loadGuide();
+        QMetaObject::invokeMethod(this, &SweepView::sayPage, Qt::QueuedConnection);
+    }
 }
 
 void SweepView::resizeEvent(QResizeEvent *event)

@@ -143,15 +143,14 @@ TEST_F(SweepViewTest, AWalkWithThreeQuietTasksKeepsAndSetsDownInTheTaskFile)
 // screen reader is told each page after a press whole, as it shows it
 // (its step, heading, question, suggestion and notes, then its choices),
 // each task the review brings up under the same two choices, and each
-// suggestion "See another suggestion" brings under the same button. The
-// first page is read where the keyboard lands on it; each page's title is
-// a heading.
+// suggestion "See another suggestion" brings under the same button; the
+// first page is said as the sweep begins; each page's title is a heading.
 TEST_F(SweepViewTest, EachPageAfterAPressIsSaidWholeWithItsChoices)
 {
     addQuietTasks(2);
     build();
     Announcer *said = Announcer::of(view.get());
-    EXPECT_EQ(said->text(), QString()) << "the opening is read where the keyboard lands";
+    EXPECT_TRUE(said->text().startsWith(text(QStringLiteral("sweep.word")))) << "the opening page as the sweep begins";
     struct Press
     {
         QString press;
