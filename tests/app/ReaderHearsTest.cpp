@@ -353,4 +353,50 @@ TEST_F(ReaderHearsTest, EachChangeByKeyIsSaidOnceAndWhatTheKeysReachSaysWhatItIs
     EXPECT_TRUE(ax(next)->text(QAccessible::Description).isEmpty()) << "each arrow said the hint again";
 }
 
+// A round removed from History by keys leaves the keyboard on a round that
+// is still there, and a reader is told that round once the row is gone
+// (it heard only "List with 2 items", on no row).
+TEST_F(ReaderHearsTest, ARoundRemovedByKeysLeavesTheKeysOnARoundAReaderHears)
+{
+    rig->store.append(ModelRigs::finishedRound(QStringLiteral("Letters"), rig->clock.now().addSecs(-3600)));
+    rig->store.append(ModelRigs::finishedRound(QStringLiteral("Accounts"), rig->clock.now().addSecs(-7200)));
+    open();
+    app->openWindow(QStringLiteral("history"));
+    settle();
+    QWidget *history = app->window(QStringLiteral("history"));
+    ASSERT_TRUE(history);
+    activate(history);
+    auto *list = history->findChild<QAbstractItemView *>(QStringLiteral("history.list"));
+    ASSERT_TRUE(list);
+    RealInput::key(Qt::Key_Tab);
+    list->setFocus(Qt::OtherFocusReason);
+    settle();
+    const auto currentName = [&] {
+        return list->currentIndex().isValid() ? ax(list)->child(list->currentIndex().row())->text(QAccessible::Name)
+                                              : QString();
+    };
+    for (int i = 0; i < 3 && !currentName().startsWith(QStringLiteral("Letters")); ++i)
+        key(list, Qt::Key_Down);
+    ASSERT_TRUE(currentName().startsWith(QStringLiteral("Letters")));
+    list->clearFocus();
+    settle();
+    list->setFocus(Qt::OtherFocusReason);
+    settle();
+    key(list, Qt::Key_Return);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu) << "Return opened no menu";
+    pause(400);
+    reader->clear();
+    RealInput::key(Qt::Key_Return);
+    settle();
+    pause(50);
+    settle();
+
+    EXPECT_TRUE(list->hasFocus());
+    EXPECT_TRUE(currentName().startsWith(QStringLiteral("Accounts"))) << currentName().toStdString();
+    const QList<ReaderEvents::Event> told = reader->of(list, QAccessible::Focus);
+    ASSERT_FALSE(told.isEmpty()) << "a reader heard no row after the removal";
+    EXPECT_EQ(told.last().child, list->currentIndex().row()) << "the last row told is not the keyboard's";
+}
+
 } // namespace

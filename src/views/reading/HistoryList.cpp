@@ -11,6 +11,7 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <algorithm>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -55,6 +56,36 @@ HistoryList::HistoryList(HistoryModel *rows, HistoryPageModel *page, bool still,
     connect(rows, &QAbstractItemModel::rowsInserted, this, forgetPointer);
     connect(rows, &QAbstractItemModel::rowsRemoved, this, forgetPointer);
     connect(rows, &QAbstractItemModel::modelReset, this, forgetPointer);
+    // A row removed under the keyboard (a round removed by keys) leaves it
+    // on the round that took its place, or the one before, and a reader
+    // hears that round, not the list alone.
+    auto remember = [this] { m_rowBefore = hasFocus() && currentIndex().isValid() ? currentIndex().row() : -1; };
+    connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this, remember);
+    connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, remember);
+    auto standAgain = [this] {
+        if (m_rowBefore >= 0 && hasFocus()) {
+            standOnRound(m_rowBefore);
+            InkAccessible::tellCurrentItem(this);
+        }
+        m_rowBefore = -1;
+    };
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, standAgain);
+    connect(rows, &QAbstractItemModel::modelReset, this, standAgain);
+}
+
+void HistoryList::standOnRound(int near)
+{
+    const int count = model()->rowCount();
+    for (int row = std::min(near, count - 1); row < count; ++row)
+        if (m_rows->record(row)) {
+            setCurrentIndex(model()->index(row, 0));
+            return;
+        }
+    for (int row = std::min(near, count) - 1; row >= 0; --row)
+        if (m_rows->record(row)) {
+            setCurrentIndex(model()->index(row, 0));
+            return;
+        }
 }
 
 int HistoryList::hoverRow() const
@@ -158,11 +189,7 @@ void HistoryList::focusInEvent(QFocusEvent *event)
     QListView::focusInEvent(event);
     // The keyboard stands on a row: the first round where none was current.
     if (!currentIndex().isValid() && event->reason() != Qt::MouseFocusReason)
-        for (int row = 0; row < model()->rowCount(); ++row)
-            if (m_rows->record(row)) {
-                setCurrentIndex(model()->index(row, 0));
-                break;
-            }
+        standOnRound(0);
     InkAccessible::tellCurrentItem(this);
 }
 

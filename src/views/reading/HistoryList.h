@@ -58,6 +58,8 @@ private:
     // The header pinned at the top: its row and rectangle, or -1.
     int pinnedHeader(QRect *rect) const;
     void exportRow(int row);
+    // Makes the first round at or after `near` current, else the last before.
+    void standOnRound(int near);
 
     HistoryModel *m_rows;
     HistoryPageModel *m_page;
@@ -66,4 +68,5 @@ private:
     int m_pointerRow = -1;
     // The keyboard's row shows its ring while the user works by keys.
     bool m_keyboardFocus = false;
+    int m_rowBefore = -1; // the keyboard's row as rows are removed
 };
