@@ -4,11 +4,14 @@
 #include "core/L.h"
 #include "views/day/DayStyle.h"
 #include "views/day/MinuteField.h"
+#include "views/ink/Announcer.h"
 #include "views/ink/FlowLayout.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/RadioGroup.h"
 #include "views/ink/TextBlock.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -130,6 +133,15 @@ void TimeAndLength::apply(const std::function<void(TimeAndLengthRules &)> &step)
 {
     step(m_rules);
     refresh();
+    // A nudge or a length pressed where the keyboard is keeps its name while
+    // the times move: the new span is said, once. (The two times tell it as
+    // their description where an arrow moved them.)
+    QWidget *focus = QApplication::focusWidget();
+    const bool button = focus
+                        && (focus == m_startBack || focus == m_startForward || focus == m_endBack
+                            || focus == m_endForward || m_chips.contains(qobject_cast<InkButton *>(focus)));
+    if (button && QAccessible::isActive())
+        Announcer::of(this)->announce(spokenForm(m_rules.summary()));
     emit changed();
 }
 
