@@ -131,16 +131,18 @@ void TimeAndLength::set(int start, int minutes, int limit)
 
 void TimeAndLength::apply(const std::function<void(TimeAndLengthRules &)> &step)
 {
+    const QString before = m_rules.summary();
     step(m_rules);
     refresh();
     // A nudge or a length pressed where the keyboard is keeps its name while
     // the times move: the new span is said, once. (The two times tell it as
-    // their description where an arrow moved them.)
+    // their description where an arrow moved them.) A press that moves
+    // nothing says nothing.
     QWidget *focus = QApplication::focusWidget();
     const bool button = focus
                         && (focus == m_startBack || focus == m_startForward || focus == m_endBack
                             || focus == m_endForward || m_chips.contains(qobject_cast<InkButton *>(focus)));
-    if (button && QAccessible::isActive())
+    if (button && m_rules.summary() != before && QAccessible::isActive())
         Announcer::of(this)->announce(spokenForm(m_rules.summary()));
     emit changed();
 }

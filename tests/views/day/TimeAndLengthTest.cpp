@@ -103,6 +103,7 @@ TEST_F(TimeAndLengthTest, ANudgeOrALengthPressedByKeysSaysTheNewSpanOnce)
         {"endForward", QStringLiteral("10:00 to 10:45, 45 min")},
         {"endBack", QStringLiteral("10:00 to 10:30, 30 min")},
         {"chip60", QStringLiteral("10:00 to 11:00, 1 hr")},
+        {"chip60", QString()}, // chosen already: nothing moved, nothing said
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.button);
@@ -112,7 +113,7 @@ TEST_F(TimeAndLengthTest, ANudgeOrALengthPressedByKeysSaysTheNewSpanOnce)
         said.clear();
         QTest::keyClick(button, Qt::Key_Space);
         QCoreApplication::processEvents();
-        EXPECT_EQ(said, QStringList{c.spoken});
+        EXPECT_EQ(said, c.spoken.isEmpty() ? QStringList() : QStringList{c.spoken});
     }
 }
 
