@@ -399,4 +399,26 @@ TEST_F(ReaderHearsTest, ARoundRemovedByKeysLeavesTheKeysOnARoundAReaderHears)
     EXPECT_EQ(told.last().child, list->currentIndex().row()) << "the last row told is not the keyboard's";
 }
 
+// The sweep begun by keys from its invitation opens with the keyboard on
+// its Begin: the invitation that had the keyboard is gone with the list,
+// and the keys were left on nothing (Tab went to the window's menu).
+TEST_F(ReaderHearsTest, TheSweepBegunByKeysOpensWithTheKeysOnBegin)
+{
+    rig->local.add(QStringLiteral("Draft the spring letter"));
+    rig->clock.setNow(ModelRigs::at(19, 9));
+    rig->settings.setTextScale(1.6); // the sweep's page scrolls: Tab comes to its scroller too
+    open();
+    rig->model->setTab(RootTab::tasks);
+    settle();
+    QWidget *invitation = find("tasks.sweepInvitation");
+    ASSERT_TRUE(invitation && invitation->isVisible());
+    pause(400);
+    key(invitation, Qt::Key_Space);
+    pause(100);
+    settle();
+    ASSERT_TRUE(rig->model->sweep().sweeping().has_value()) << "Space began no sweep";
+    QWidget *focus = QApplication::focusWidget();
+    EXPECT_EQ(focus, find("sweep.begin")) << (focus ? focus->objectName().toStdString() : "nothing");
+}
+
 } // namespace
