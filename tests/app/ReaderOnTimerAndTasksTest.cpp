@@ -203,7 +203,8 @@ TEST_F(ReaderOnTimerAndTasksTest, PopoversAreDialogsNamedByTheirTitleWithTheKeyb
 
 // The picker's rows offer the action their click does: a reader's action
 // takes the task for the round and closes the picker, as Return does; either
-// way the keyboard is back on the list button that opened it.
+// way the keyboard is back on the list button that opened it, and the task
+// chosen is said (it was chosen silently).
 TEST_F(ReaderOnTimerAndTasksTest, ThePickersRowsDoWhatTheirClickDoes)
 {
     openWithTasks();
@@ -241,9 +242,12 @@ TEST_F(ReaderOnTimerAndTasksTest, ThePickersRowsDoWhatTheirClickDoes)
         press(button);
         auto *list = find<TaskChooserView>("timer.taskPicker.list", QApplication::activePopupWidget());
         ASSERT_TRUE(list);
+        said.clear();
         c.choose(list, std::max(0, list->rowOf(QString::fromUtf8(c.title))));
         settle();
         settle();
+        // The task chosen is said once, as the keyboard comes back.
+        EXPECT_EQ(said, QStringList{QString::fromUtf8(c.title)});
         EXPECT_FALSE(QApplication::activePopupWidget()) << "the picker stayed open";
         EXPECT_EQ(rig->collaborators->engine().taskTitle(), QString::fromUtf8(c.title));
         ASSERT_TRUE(rig->collaborators->taskHub().selected());
