@@ -154,6 +154,10 @@ TEST_F(ReaderHearsTest, TheFinishedFoldSaysItsStateAndItsRowsByTheirTasks)
     QWidget *back = find("tasks.closedRow.revive");
     ASSERT_TRUE(back && back->isVisible());
     EXPECT_EQ(ax(back)->text(QAccessible::Name), QStringLiteral("Bring back: Sweep the porch"));
+    // A reader finds the button among its line's children: one that is not
+    // there is a lost object to it, and Tab onto it was silent.
+    ASSERT_TRUE(ax(back)->parent());
+    EXPECT_GE(ax(back)->parent()->indexOfChild(ax(back)), 0) << "the button is not a child of its line";
     said.clear();
     key(back, Qt::Key_Space);
     EXPECT_EQ(said, QStringList{QStringLiteral("Brought back “Sweep the porch”.")});

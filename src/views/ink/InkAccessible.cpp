@@ -28,6 +28,31 @@ std::optional<QAccessible::Role> givenRole(const QObject *object)
     return QAccessible::Role(role.toInt());
 }
 
+// The controls laid inside a widget read as one element (a button, a line
+// of text): the shown children the keyboard can reach. Only they stand as
+// its children; its texts are read in it.
+QList<QWidget *> controlsInside(const QWidget *widget)
+{
+    QList<QWidget *> found;
+    for (QObject *child : widget->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (w && !w->isWindow() && !w->isHidden() && w->focusPolicy() != Qt::NoFocus)
+            found << w;
+    }
+    return found;
+}
+
+int indexIn(const QWidget *widget, const QAccessibleInterface *child)
+{
+    return child ? int(controlsInside(widget).indexOf(qobject_cast<QWidget *>(child->object()))) : -1;
+}
+
+QAccessibleInterface *controlAt(const QWidget *widget, int index)
+{
+    const QList<QWidget *> found = controlsInside(widget);
+    return index < 0 || index >= found.size() ? nullptr : QAccessible::queryAccessibleInterface(found.at(index));
+}
+
 // A painted text: static text or a heading, named by its text.
 class TextAccessible : public QAccessibleWidget, public ReadOnlyText
 {
@@ -59,10 +84,12 @@ public:
     using ReadOnlyText::text;
 
     // A text is one element: what it is laid out of (a list item's bullet
-    // and line) is read in it, not again beside it.
-    int childCount() const override { return 0; }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    // and line) is read in it, not again beside it. A control laid in it (a
+    // line's button) stands as its child: a reader finds it where the
+    // keyboard goes, and says it.
+    int childCount() const override { return int(controlsInside(widget()).size()); }
+    QAccessibleInterface *child(int index) const override { return controlAt(widget(), index); }
+    int indexOfChild(const QAccessibleInterface *child) const override { return indexIn(widget(), child); }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
 
     QAccessible::State state() const override
@@ -120,28 +147,9 @@ public:
     // A button is one element: the texts painted or laid in it make its
     // name and description; only controls inside it (a field, another
     // button) stand as its children.
-    QList<QWidget *> controls() const
-    {
-        QList<QWidget *> found;
-        for (QObject *child : widget()->children()) {
-            auto *w = qobject_cast<QWidget *>(child);
-            if (w && !w->isWindow() && !w->isHidden() && w->focusPolicy() != Qt::NoFocus)
-                found << w;
-        }
-        return found;
-    }
-    int childCount() const override { return int(controls().size()); }
-    QAccessibleInterface *child(int index) const override
-    {
-        const QList<QWidget *> found = controls();
-        if (index < 0 || index >= found.size())
-            return nullptr;
-        return QAccessible::queryAccessibleInterface(found.at(index));
-    }
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        return child ? int(controls().indexOf(qobject_cast<QWidget *>(child->object()))) : -1;
-    }
+    int childCount() const override { return int(controlsInside(widget()).size()); }
+    QAccessibleInterface *child(int index) const override { return controlAt(widget(), index); }
+    int indexOfChild(const QAccessibleInterface *child) const override { return indexIn(widget(), child); }
 
     QAccessible::State state() const override
     {
