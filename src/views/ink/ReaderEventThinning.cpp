@@ -194,6 +194,36 @@ void noteFocused(const QWidget *widget)
     focusedThisTurn().insert(widget);
 }
 
+// The field taking the keyboard, from its focus-in until its focus is told:
+// a field moves its caret and selection as it takes the keyboard (Tab
+// selects its text), before Qt tells the focus, and a reader told the caret
+// first takes the field for the focus then without saying it. The reader
+// reads the caret with the field as its focus is told.
+QPointer<QWidget> g_takingFocus;
+
+class FocusInWatch : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+            g_takingFocus = static_cast<QWidget *>(watched);
+            QMetaObject::invokeMethod(
+                qApp, [] { g_takingFocus = nullptr; }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+bool caretBeforeItsFocus(const QWidget *widget, QAccessible::Event type)
+{
+    if (type == QAccessible::Focus && widget == g_takingFocus)
+        g_takingFocus = nullptr;
+    return (type == QAccessible::TextCaretMoved || type == QAccessible::TextSelectionChanged)
+           && widget == g_takingFocus;
+}
+
 bool renamedAsItIsFocused(const QWidget *widget, QAccessible::Event type)
 {
     return (type == QAccessible::NameChanged || type == QAccessible::DescriptionChanged)
@@ -260,6 +290,8 @@ void thin(QAccessibleEvent *event)
     }
     if (type == QAccessible::Focus)
         noteFocused(widget);
+    if (caretBeforeItsFocus(widget, type))
+        return;
     if (toldAlready(widget, event) || chosenInItsList(widget, type) || renamedAsItIsFocused(widget, type))
         return;
     if (changedAwayFromTheUser(widget, type)) {
@@ -279,6 +311,7 @@ void ReaderEventThinning::install()
         return;
     installed = true;
     QAccessible::installUpdateHandler(thin);
+    qApp->installEventFilter(new FocusInWatch(qApp));
 }
 
 void ReaderEventThinning::setListener(QAccessible::UpdateHandler listener)
