@@ -112,7 +112,7 @@ public:
             const QString given = widget()->accessibleName();
             return given.isEmpty() ? firstText(const_cast<PopoverInterface *>(this)) : spokenForm(given);
         }
-        return InkAccessible::said(t, QAccessibleWidget::text(t));
+        return FrameInterface::text(t);
     }
 
     QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
