@@ -1,5 +1,4 @@
 #include "app/AmbiencePicker.h"
-#include "views/ink/ClickGuard.h"
 #include "views/ink/MenuPlace.h"
 
 #include "app/AmbienceMenu.h"
@@ -51,7 +50,6 @@ void AmbiencePicker::openMenu()
         return;
     if (!m_menu) {
         m_menu = new QMenu(this);
-        ClickGuard::guardCover(m_menu); // it closes over what it was opened on
         m_menu->setObjectName(QStringLiteral("ambience.menu"));
     }
     MenuFill::fill(m_menu, AmbienceMenu::entries(m_run, *m_context.settings));

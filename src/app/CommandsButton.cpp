@@ -1,5 +1,4 @@
 #include "app/CommandsButton.h"
-#include "views/ink/ClickGuard.h"
 #include "views/ink/MenuPlace.h"
 
 #include "core/L.h"
@@ -39,7 +38,6 @@ void CommandsButton::openMenu(bool fromKeyboard)
 {
     if (!m_menu) {
         m_menu = new QMenu(this);
-        ClickGuard::guardCover(m_menu); // it closes over what it was opened on
         m_menu->setObjectName(QStringLiteral("root.commandsMenu"));
         m_menu->setAccessibleName(L("メニュー"));
         // A command the desktop cannot carry out says why over its title.

@@ -28,26 +28,33 @@ PinButton::PinButton(AppSettings &settings, KeepAbove *keepAbove, QWidget *paren
     LayoutRole::setOverlay(this);
     connect(this, &QAbstractButton::clicked, this, [this] { m_settings.setAlwaysOnTop(!m_settings.alwaysOnTop()); });
     connect(&m_settings, &AppSettings::alwaysOnTopChanged, this, [this] { refresh(true); });
-    m_pinned = !m_settings.alwaysOnTop(); // so that the first refresh sets everything
+    m_pinned = !(m_settings.alwaysOnTop() && canPin()); // so that the first refresh sets everything
     refresh(false);
     if (m_keepAbove)
-        connect(m_keepAbove, &KeepAbove::availabilityChanged, this, &PinButton::refreshAvailability);
+        connect(m_keepAbove, &KeepAbove::availabilityChanged, this, [this] { refresh(true); });
 }
 
-void PinButton::refreshAvailability()
+bool PinButton::canPin() const
 {
-    const bool available = !m_keepAbove || m_keepAbove->isAvailable();
-    setEnabled(available);
-    setToolTip(available ? (m_pinned ? L("最前面の固定を外す") : L("常に最前面に表示"))
-                         : TimerCommands::cannotKeepOnTop());
-    setAccessibleDescription(available ? QString() : TimerCommands::cannotKeepOnTop());
+    return !m_keepAbove || m_keepAbove->isAvailable();
 }
 
 void PinButton::refresh(bool animated)
 {
-    const bool pinned = m_settings.alwaysOnTop();
-    if (pinned == m_pinned)
-        return;
+    const bool available = canPin();
+    // Pinned where the window is kept on top: the wish alone, where the
+    // desktop cannot keep it so, shows nothing the window is.
+    const bool pinned = m_settings.alwaysOnTop() && available;
+    if (pinned != m_pinned)
+        showPinned(pinned, animated);
+    setEnabled(available);
+    setToolTip(available ? (pinned ? L("最前面の固定を外す") : L("常に最前面に表示"))
+                         : TimerCommands::cannotKeepOnTop());
+    setAccessibleDescription(available ? QString() : TimerCommands::cannotKeepOnTop());
+}
+
+void PinButton::showPinned(bool pinned, bool animated)
+{
     m_pinned = pinned;
     // The colours of the old look dissolve into the new over 0.15 s while
     // the pin stands up or leans.
@@ -79,7 +86,6 @@ void PinButton::refresh(bool animated)
         m_tilt.setValue(lean);
     if (fades)
         m_fade->play(kMs, Motion::easeOut());
-    refreshAvailability();
     update();
 }
 

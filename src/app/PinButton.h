@@ -12,8 +12,9 @@ class KeepAbove;
 // raised-paper disc with a faint vermilion ring; unpinned it leans 30° in
 // soft ink, and the disc with a hairline ring shows only under the pointer.
 // Only the round disc takes clicks. Where the desktop cannot keep a window
-// on top, the pin is unavailable and its tooltip says why; the preference
-// stays as it is.
+// on top, the pin is unavailable and its tooltip says why; it shows (and
+// its name says) what the window is, not kept on top, and the preference
+// stays as it is for a desktop that can.
 class PinButton : public InkButton
 {
     Q_OBJECT
@@ -32,8 +33,9 @@ protected:
 
 private:
     void refresh(bool animated);
-
-    void refreshAvailability();
+    // The look and name of the pin standing up or leaning.
+    void showPinned(bool pinned, bool animated);
+    bool canPin() const;
 
     AppSettings &m_settings;
     KeepAbove *m_keepAbove;

@@ -16,9 +16,9 @@
 #include "model/RunModel.h"
 #include "platform/desktop/PlacementWay.h"
 #include "platform/desktop/WindowActivation.h"
-#include "views/ink/ClickGuard.h"
+#include "views/ink/FocusReturn.h"
 #include "views/ink/FocusRing.h"
-#include "views/ink/KeyGuard.h"
+#include "views/ink/HandGuard.h"
 #include "views/ink/WheelGuard.h"
 #include "views/settings/SettingsView.h"
 
@@ -47,10 +47,11 @@ QuillmereApp::QuillmereApp(AppModel &model, const ViewContext &context, KeepAbov
     // The wheel scrolls pages; values change only under the focus. Focus
     // rings show while the user works with the keyboard.
     WheelGuard::install();
-    // A click does not press a control that the click before it brought
-    // up, nor a key one the program just put the keyboard on.
-    ClickGuard::install();
-    KeyGuard::install();
+    // A press or a key acts on what the user saw, not on what came under
+    // the still pointer or the keyboard a moment before.
+    HandGuard::install();
+    // Sheets, popovers and menus give the keyboard back to what opened them.
+    FocusReturn::install();
     FocusRing::watch();
     m_commands = new CommandActions(
         model.run(), *context.settings, [] { QApplication::quit(); }, keepAbove, this);
@@ -264,164 +265,6 @@ void QuillmereApp::askForAttention()
 {
     if (m_main->isVisible())
         WindowActivation::askForAttention(m_main->windowHandle());
-}
-
-void QuillmereApp::keepOnScreen(QWidget *window)
-{
-    // A page at a larger text scale may ask for a larger window than it
-    // had: grown towards the screen's edge, it is moved back within it.
-    QScreen *screen = window->screen();
-    if (!screen)
-        return;
-    const QRect frame = window->frameGeometry();
-    const QPoint at = WindowPlacement::within(frame.topLeft(), frame.size(), screen->availableGeometry());
-    if (at != frame.topLeft())
-        window->move(at);
-}
-
-void QuillmereApp::fitFramed(QWidget *window)
-{
-    QScreen *screen = window->screen();
-    if (!screen || !placesWindows())
-        return;
-    const QRect frame = window->frameGeometry();
-    const QRect fitted = WindowPlacement::fitted(frame, screen->availableGeometry());
-    if (fitted == frame)
-        return;
-    const QRect inner = window->geometry();
-    setFrame(window, fitted,
-             QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                      frame.bottom() - inner.bottom()));
-}
-
-void QuillmereApp::setFrame(QWidget *window, const QRect &frame, const QMargins &decorations)
-{
-    // The window's own rectangle within the frame: unlike move(), whose
-    // point is the frame's or the window's depending on whether the
-    // window has been framed yet, this is the same on every platform.
-    const QRect inner = frame.marginsRemoved(decorations);
-    if (inner.size() != window->size() && window->minimumSize() == window->maximumSize())
-        window->setFixedSize(inner.size());
-    window->setGeometry(inner);
-}
-
-QSize QuillmereApp::roomOn(const QScreen *screen) const
-{
-    const QMargins frame = decorations();
-    const QSize around(frame.left() + frame.right(), frame.top() + frame.bottom());
-    return (screen->availableGeometry().size() - around).expandedTo(QSize(1, 1));
-}
-
-void QuillmereApp::giveWay(PaperWindow *window, const QSize &room)
-{
-    // A page that asks for more than the screen has room for (the glossary's
-    // least height at the largest text on a laptop's screen) gives way to
-    // it and scrolls, rather than put the window's edge and its resize
-    // corner out of reach.
-    QWidget *page = window->content();
-    const QSize least = page->minimumSize();
-    if (least.boundedTo(room) == least)
-        return;
-    page->setMinimumSize(least.boundedTo(room));
-    if (QLayout *layout = window->layout())
-        layout->activate();
-}
-
-void QuillmereApp::placeBesideMain(PaperWindow *window)
-{
-    QScreen *screen = m_main->isVisible() ? m_main->screen() : window->screen();
-    if (!screen)
-        return;
-    // The frame the window will have: its size and the main window's
-    // decorations (the same window manager draws both).
-    const QMargins frame = decorations();
-    const QSize around(frame.left() + frame.right(), frame.top() + frame.bottom());
-    // No larger than the screen has room for (the page scrolls).
-    const QRect available = screen->availableGeometry();
-    const QSize room = roomOn(screen);
-    giveWay(window, room);
-    QSize size = window->size().expandedTo(window->minimumSizeHint()).boundedTo(room);
-    // Where the compositor places windows, the size is all (its own way of
-    // placing them, where it has one, places the window once on screen).
-    if (!placesWindows() || (m_placementWay && m_placementWay->isAvailable())) {
-        if (window->minimumSize() == window->maximumSize())
-            window->setFixedSize(size);
-        else
-            window->resize(size);
-        return;
-    }
-    WindowPlacement::Opening opening;
-    opening.main = m_main->isVisible() ? m_main->frameGeometry() : m_main->geometry().marginsAdded(frame);
-    opening.mainInSight = m_main->isVisible() && !m_main->isMinimized();
-    for (const QPointer<PaperWindow> &other : {m_history, m_glossary, m_settings})
-        if (other && other != window && other->isVisible() && !other->isMinimized())
-            opening.others.append(other->frameGeometry());
-    opening.available = available;
-    opening.wanted = size + around;
-    // A little narrower where that lets it stand beside the main window.
-    opening.leastWidth = window->minimumSize() == window->maximumSize()
-                             ? opening.wanted.width()
-                             : std::max(window->minimumSizeHint().width(), window->minimumWidth()) + around.width();
-    opening.titleBar = frame.top();
-    setFrame(window, WindowPlacement::open(opening), frame);
-    // Fitted again once the desktop has framed it, should its frame be
-    // other than reckoned.
-    if (!m_fitPending.contains(window))
-        m_fitPending.append(window);
-}
-
-void QuillmereApp::placeThroughDesktop(PaperWindow *window)
-{
-    if (!m_placementWay || !m_placementWay->isAvailable())
-        return;
-    QWindow *handle = window->windowHandle();
-    // The desktop knows a window once it has drawn its first picture.
-    if (handle && !handle->isExposed()) {
-        if (!m_exposurePending.contains(window)) {
-            m_exposurePending.append(window);
-            handle->installEventFilter(this);
-        }
-        return;
-    }
-    QPointer<QuillmereApp> self(this);
-    QPointer<PaperWindow> placed(window);
-    m_placementWay->ask(window->windowTitle(), [self, placed](const DesktopFrames &frames) {
-        if (self && placed && placed->isVisible())
-            self->placeAmong(placed, frames);
-    });
-}
-
-void QuillmereApp::placeAmong(PaperWindow *window, const DesktopFrames &frames)
-{
-    const QString title = window->windowTitle();
-    const auto named = [&frames](const QString &name) {
-        return std::find_if(frames.windows.begin(), frames.windows.end(),
-                            [&name](const DesktopWindow &w) { return w.title == name; });
-    };
-    const auto placed = named(title);
-    if (placed == frames.windows.end() || !frames.area.isValid())
-        return;
-    const QRect &frame = placed->frame;
-    const QRect &inner = placed->inner.isValid() ? placed->inner : frame;
-    const QSize around = frame.size() - inner.size();
-    WindowPlacement::Opening opening;
-    opening.available = frames.area;
-    const auto main = named(kTitle);
-    opening.mainInSight = main != frames.windows.end() && !main->minimized;
-    // A main window closed stands where it would open.
-    opening.main = main != frames.windows.end() ? main->frame
-                                                : WindowPlacement::centred(RootView::kIdealSize + around, frames.area);
-    for (const DesktopWindow &other : frames.windows)
-        if (other.title != title && other.title != kTitle && !other.minimized)
-            opening.others.append(other.frame);
-    opening.wanted = frame.size().boundedTo(frames.area.size());
-    opening.leastWidth = window->minimumSize() == window->maximumSize()
-                             ? opening.wanted.width()
-                             : std::max(window->minimumSizeHint().width(), window->minimumWidth()) + around.width();
-    opening.titleBar = inner.top() - frame.top();
-    const QRect there = WindowPlacement::open(opening);
-    if (there != frame)
-        m_placementWay->place(title, there);
 }
 
 void QuillmereApp::openSettings()

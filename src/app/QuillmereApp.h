@@ -93,6 +93,10 @@ private:
     void rescaleWindows();
     // Moves a window about to open beside the main window (WindowPlacement).
     void placeBesideMain(PaperWindow *window);
+    // The size a window opens at, before any room narrows it.
+    QSize wantedSize(const PaperWindow *window) const;
+    // The narrowest a window's page may be (its rows wrapped).
+    static int leastWidth(const PaperWindow *window);
     // Asks the desktop's way where the windows stand once the window is on
     // screen, then places it beside the main window through the way.
     void placeThroughDesktop(PaperWindow *window);

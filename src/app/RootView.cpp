@@ -4,7 +4,6 @@
 #include "app/RootWorkspace.h"
 #include "core/AppSettings.h"
 #include "core/Kiv.h"
-#include "views/ink/KeyGuard.h"
 #include "views/ink/ReadingOrder.h"
 #include "views/reading/IntroView.h"
 
@@ -69,7 +68,7 @@ void RootView::rebuild()
     content->show();
     updateGeometry();
     if (hadFocus)
-        KeyGuard::focusInto(content);
+        ReadingOrder::focusInto(content);
 }
 
 IntroView *RootView::intro() const

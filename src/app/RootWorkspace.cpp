@@ -16,7 +16,7 @@
 #include "views/ink/AfterFirstPaint.h"
 #include "views/ink/Announcer.h"
 #include "views/ink/KivBackground.h"
-#include "views/ink/KeyGuard.h"
+#include "views/ink/FocusReturn.h"
 #include "views/ink/ReadingOrder.h"
 
 #include <QEvent>
@@ -111,8 +111,10 @@ void RootWorkspace::refreshPage()
         return;
     m_kind = kind;
     // The focus in the page that goes waits here, and goes on into the new
-    // page (not to whatever widget follows the old one).
-    const bool hadFocus = ReadingOrder::holdsFocus(m_page);
+    // page (not to whatever widget follows the old one). So does a keyboard
+    // in a panel or menu opened from that page, or one the user's press
+    // there left elsewhere: what the page began ("Begin with this") takes it.
+    const bool hadFocus = ReadingOrder::holdsFocus(m_page) || FocusReturn::lastInputIn(m_page);
     if (hadFocus)
         setFocus(Qt::OtherFocusReason);
     if (m_page) {
@@ -146,7 +148,7 @@ void RootWorkspace::refreshPage()
     m_pageArea->addWidget(m_page);
     m_page->show();
     if (hadFocus)
-        KeyGuard::focusInto(m_page);
+        ReadingOrder::focusInto(m_page);
     // The overlays stay above the page.
     m_commands->raise();
     m_pin->raise();

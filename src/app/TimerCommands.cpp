@@ -42,12 +42,13 @@ QList<MenuEntry> entries(RunModel &run, AppSettings &settings, bool canKeepOnTop
     }
     out << MenuEntry::divider();
 
+    // Where the desktop has no way, the preference stays as it is, and the
+    // entry says what the window is: not kept on top.
     MenuEntry onTop = MenuEntry::action(QStringLiteral("commands.alwaysOnTop"),
-                                        settings.alwaysOnTop() ? L(QStringLiteral("最前面の固定を外す"))
-                                                               : L(QStringLiteral("常に最前面に表示")),
+                                        settings.alwaysOnTop() && canKeepOnTop ? L(QStringLiteral("最前面の固定を外す"))
+                                                                               : L(QStringLiteral("常に最前面に表示")),
                                         [&settings] { settings.setAlwaysOnTop(!settings.alwaysOnTop()); });
     onTop.shortcut = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T);
-    // Where the desktop has no way, the preference stays as it is.
     onTop.enabled = canKeepOnTop;
     if (!canKeepOnTop)
         onTop.toolTip = cannotKeepOnTop();

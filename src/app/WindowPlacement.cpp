@@ -51,77 +51,82 @@ int besideWidth(const QRect &main, int wanted, int least, const QRect &available
     return wanted > room && least <= room ? room : wanted;
 }
 
-QRect open(const Opening &opening)
+namespace {
+
+// The stretches across the area that none of `obstacles` takes in the band
+// of rows [top, top + height), as their first and last columns.
+QList<std::pair<int, int>> freeSpans(const QRect &available, int top, int height, const QList<QRect> &obstacles)
+{
+    const QRect band(available.left(), top, available.width(), height);
+    QList<std::pair<int, int>> taken;
+    for (const QRect &obstacle : obstacles)
+        if (obstacle.intersects(band))
+            taken.append({obstacle.left(), obstacle.right()});
+    std::sort(taken.begin(), taken.end());
+    QList<std::pair<int, int>> spans;
+    int x = available.left();
+    for (const auto &[left, right] : taken) {
+        if (left > x)
+            spans.append({x, left - 1});
+        x = std::max(x, right + 1);
+    }
+    if (x <= available.right())
+        spans.append({x, available.right()});
+    return spans;
+}
+
+// The widest frame of `height`, `wanted` wide at the most and `least` at
+// the least, that covers none of `obstacles`, nearest `first`; a gap from
+// the obstacles beside it where the room allows. A free frame slid up until
+// it meets an obstacle or the area's top stands in one of the bands tried,
+// so none wider is missed.
+std::optional<QRect> widestFree(const QRect &available, QSize wanted, int least, const QList<QRect> &obstacles,
+                                QPoint first)
+{
+    const int height = wanted.height();
+    QList<int> rows{available.top(), available.bottom() + 1 - height, first.y()};
+    for (const QRect &obstacle : obstacles)
+        for (const int gap : {0, kGap})
+            rows << obstacle.bottom() + 1 + gap << obstacle.top() - gap - height << obstacle.top();
+    std::optional<QRect> best;
+    auto better = [&first, &best](const QRect &frame) {
+        if (!best)
+            return true;
+        if (frame.width() != best->width())
+            return frame.width() > best->width();
+        return (frame.topLeft() - first).manhattanLength() < (best->topLeft() - first).manhattanLength();
+    };
+    for (const int row : rows) {
+        if (row < available.top() || row + height > available.bottom() + 1)
+            continue;
+        for (const auto &[left, right] : freeSpans(available, row, height, obstacles)) {
+            const int room = right - left + 1;
+            if (room < least)
+                continue;
+            const int width = std::min(room, wanted.width());
+            const int gapLeft = left > available.left() ? std::min(kGap, room - width) : 0;
+            const int gapRight = right < available.right() ? std::min(kGap, room - width - gapLeft) : 0;
+            const int x = std::clamp(first.x(), left + gapLeft, right + 1 - gapRight - width);
+            const QRect frame(x, row, width, height);
+            if (better(frame))
+                best = frame;
+        }
+    }
+    return best;
+}
+
+// Where a frame of `size` overlaps others, when it has to: where every title
+// bar it covers keeps a grip's width in reach (where no place does, where
+// the least of them keeps most), its corner a title bar's height and a gap
+// below or above each window it covers and a step aside, nearest the first
+// place beside the main window; clear of the main window first where a
+// place is. Stepped down from the first and from each title bar (and along
+// `row`), and at every column across.
+QRect overlapping(const Opening &opening, const QSize &size, const QList<QRect> &inSight, std::optional<int> row)
 {
     const QRect &main = opening.main;
     const QRect &available = opening.available;
-    const QSize wanted = opening.wanted.boundedTo(available.size());
-    const int least =
-        opening.leastWidth > 0 && opening.leastWidth < wanted.width() ? opening.leastWidth : wanted.width();
-    QSize size = wanted;
-    size.setWidth(besideWidth(main, wanted.width(), least, available));
-
-    QList<QRect> inSight = opening.others;
-    if (opening.mainInSight)
-        inSight.prepend(main);
-    auto isFree = [&](QPoint at) {
-        const QRect frame(at, size);
-        return available.contains(frame) && std::none_of(inSight.begin(), inSight.end(), [&frame](const QRect &other) {
-                   return other.intersects(frame);
-               });
-    };
-
-    // Beside the main window (where it stands or stood), then at its other
-    // side, each side narrowing the window to its own room where it can be
-    // (a side a few pixels short of the window's frame takes it narrowed).
-    const bool right = rightFirst(main, size, available);
-    const QPoint first = atSide(right, main, size, available);
-    for (const bool side : {right, !right}) {
-        const int room = roomAt(side, main, available);
-        const QSize there(wanted.width() > room && least <= room ? room : wanted.width(), size.height());
-        const QRect frame(atSide(side, main, there, available), there);
-        if (available.contains(frame) && std::none_of(inSight.begin(), inSight.end(), [&frame](const QRect &other) {
-                return other.intersects(frame);
-            }))
-            return frame;
-    }
-    // Then beside each of the others, top edges level.
-    QList<QPoint> places;
-    for (const QRect &other : opening.others) {
-        places << within(QPoint(other.right() + 1 + kGap, other.top()), size, available)
-               << within(QPoint(other.left() - kGap - size.width(), other.top()), size, available);
-    }
-    for (const QPoint at : places)
-        if (isFree(at))
-            return QRect(at, size);
-
-    // Else the free place nearest the first. A free frame slid up and then
-    // left until it meets an edge stands at one of these corners, so none
-    // is missed.
-    QList<int> xs{available.left(), available.right() + 1 - size.width()};
-    QList<int> ys{available.top(), available.bottom() + 1 - size.height(), main.top()};
-    for (const QRect &other : inSight) {
-        for (int gap : {0, kGap}) {
-            xs << other.right() + 1 + gap << other.left() - gap - size.width();
-            ys << other.bottom() + 1 + gap << other.top() - gap - size.height();
-        }
-        ys << other.top();
-    }
-    std::optional<QPoint> nearest;
-    for (int x : xs)
-        for (int y : ys) {
-            const QPoint at(x, y);
-            if (isFree(at) && (!nearest || (at - first).manhattanLength() < (*nearest - first).manhattanLength()))
-                nearest = at;
-        }
-    if (nearest)
-        return QRect(*nearest, size);
-
-    // No free place: where every title bar it covers keeps a grip's width
-    // in reach (where no place does, where the least of them keeps most),
-    // its corner a title bar's height and a gap below or above each window
-    // it covers and a step aside, nearest the first. Stepped down from the
-    // first and from each title bar, and at every column across.
+    const QPoint first = beside(main, size, available);
     auto reach = [&](const QRect &frame) {
         int least = kTitleReach;
         for (const QRect &other : inSight) {
@@ -143,24 +148,34 @@ QRect open(const Opening &opening)
         return least;
     };
     QList<int> rows{available.top(), available.bottom() + 1 - size.height()};
+    if (row)
+        rows << *row;
     for (int y = first.y(); y + size.height() <= available.bottom() + 1; y += down)
         rows << y;
     for (int y = first.y() - down; y >= available.top(); y -= down)
         rows << y;
     for (const QRect &other : inSight)
         rows << other.top() + opening.titleBar << other.top() + down << other.top() - size.height();
-    // Clear of the main window first where a place is: a pinned main window
-    // would stand over the window and hide it.
+    // Where the room is too short for a title bar's height between them:
+    // as much of the covered title bars as it leaves.
+    auto below = [&](const QRect &frame) {
+        int least = down;
+        for (const QRect &other : inSight)
+            if (other.intersects(frame))
+                least = std::min(least, std::abs(frame.top() - other.top()));
+        return least;
+    };
+    // A pinned main window would stand over the window and hide it.
     auto clearOfMain = [&](const QRect &frame) { return !opening.mainInSight || !main.intersects(frame); };
     QRect best(first, size);
     auto rank = [&](const QRect &frame) {
-        return std::tuple(clearOfMain(frame), reach(frame), offset(frame),
+        return std::tuple(clearOfMain(frame), reach(frame), offset(frame), below(frame),
                           -(frame.topLeft() - first).manhattanLength());
     };
     auto bestRank = rank(best);
-    for (const int row : rows)
+    for (const int y : rows)
         for (int x = available.left(); x + size.width() <= available.right() + 1; ++x) {
-            const QRect frame(within(QPoint(x, row), size, available), size);
+            const QRect frame(within(QPoint(x, y), size, available), size);
             const auto frameRank = rank(frame);
             if (frameRank > bestRank) {
                 best = frame;
@@ -168,6 +183,65 @@ QRect open(const Opening &opening)
             }
         }
     return best;
+}
+
+} // namespace
+
+QRect open(const Opening &opening)
+{
+    const QRect &main = opening.main;
+    const QRect &available = opening.available;
+    const QSize wanted = opening.wanted.boundedTo(available.size());
+    const int least =
+        opening.leastWidth > 0 && opening.leastWidth < wanted.width() ? opening.leastWidth : wanted.width();
+    QSize size = wanted;
+    size.setWidth(besideWidth(main, wanted.width(), least, available));
+
+    // What it keeps clear of while it can: the others, and the main window
+    // where it stands or stood (closed or minimised, it comes back there).
+    QList<QRect> clearOf = opening.others;
+    clearOf.prepend(main);
+    auto isFree = [&](const QRect &frame) {
+        return available.contains(frame) && std::none_of(clearOf.begin(), clearOf.end(), [&frame](const QRect &other) {
+                   return other.intersects(frame);
+               });
+    };
+
+    // Beside the main window, then at its other side, each side narrowing
+    // the window to its own room where it can be (a side a few pixels short
+    // of the window's frame takes it narrowed).
+    const bool right = rightFirst(main, size, available);
+    const QPoint first = atSide(right, main, size, available);
+    for (const bool side : {right, !right}) {
+        const int room = roomAt(side, main, available);
+        const QSize there(wanted.width() > room && least <= room ? room : wanted.width(), size.height());
+        const QRect frame(atSide(side, main, there, available), there);
+        if (isFree(frame))
+            return frame;
+    }
+    // Then beside each of the others, top edges level.
+    for (const QRect &other : opening.others)
+        for (const QPoint at : {within(QPoint(other.right() + 1 + kGap, other.top()), size, available),
+                                within(QPoint(other.left() - kGap - size.width(), other.top()), size, available)})
+            if (isFree(QRect(at, size)))
+                return QRect(at, size);
+    // Else the widest free place, as wide as wanted where one is, nearest
+    // the first: a free strip narrows the window as far as it can go before
+    // it covers anything. The place of a main window out of sight is given
+    // up only where nothing else is free.
+    if (const auto free = widestFree(available, wanted, least, clearOf, first))
+        return *free;
+    QList<QRect> inSight = opening.others;
+    if (opening.mainInSight)
+        inSight.prepend(main);
+    else if (const auto free = widestFree(available, wanted, least, inSight, first))
+        return *free;
+    // No free place: over the others, never over the main window where a
+    // strip clear of it is left, narrowed to that strip.
+    if (opening.mainInSight)
+        if (const auto strip = widestFree(available, wanted, least, {main}, first))
+            return overlapping(opening, strip->size(), inSight, strip->top());
+    return overlapping(opening, size, inSight, std::nullopt);
 }
 
 QPoint within(QPoint at, const QSize &window, const QRect &available)

@@ -18,15 +18,20 @@
 // where it can be. They keep clear of one another and of the main window
 // while it is in sight: where that side is taken, at the main window's
 // other side, then beside another of them, then at the free place nearest
-// the first; the same where the main window stands closed or minimised (it
-// is no obstacle then). Only where no free place is left do they overlap:
-// clear of the main window where any place is (pinned, it would stand over
-// them), at the place nearest the first (where neither side has room, over
-// the main window against the area's edge on the side with more room, the
-// left on a tie, away from its pin and footer buttons) where every title
-// bar they cover keeps a grip's width in reach and their corners stand a
-// title bar's height and a gap above or below the others', and a step
-// aside. No window reaches past the area.
+// the first, then in the widest free strip left, narrowed to it as far as
+// the window's least width allows; the same where the main window stands
+// closed or minimised (it is no obstacle then). Only where no free place
+// is left at the least width do they overlap, and then never over the main
+// window while a place clear of it is left (pinned, it would stand over
+// them; it is what the user works in): over another of them, narrowed to
+// the widest strip clear of the main window as far as need be. Where no
+// such place is left either, at the place nearest the first (where neither
+// side has room, over the main window against the area's edge on the side
+// with more room, the left on a tie, away from its pin and footer buttons).
+// Where they overlap, every title bar they cover keeps a grip's width in
+// reach and their corners stand a title bar's height and a gap above or
+// below the others', and a step aside, as far as the room allows. No
+// window reaches past the area.
 namespace WindowPlacement {
 
 constexpr int kGap = 12;

@@ -3,6 +3,7 @@
 #include "core/AppSettings.h"
 
 #include <QLocale>
+#include <QTime>
 #include <QRegularExpression>
 #include <array>
 #include <cmath>
@@ -99,6 +100,14 @@ QString monthDay(int month, int day)
     if (month >= 1 && month <= 12)
         return QStringLiteral("%1 %2").arg(QString::fromLatin1(months[month - 1])).arg(day);
     return QStringLiteral("%1/%2").arg(month).arg(day);
+}
+
+QString withTimeOfDay(const QString &day, const QTime &time)
+{
+    if (Lang::isJapanese())
+        return day + QLatin1Char(' ') + time.toString(QStringLiteral("H:mm"));
+    return day + QStringLiteral(", ")
+           + QLocale(QLocale::English, QLocale::UnitedStates).toString(time, QStringLiteral("h:mm AP"));
 }
 
 QString stampShown(const QString &text)

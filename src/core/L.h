@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+
+class QTime;
 #include <concepts>
 #include <optional>
 #include <type_traits>
@@ -71,6 +73,9 @@ QString L(const QString &key, const Args &...args)
 
 // Month and day in the interface language: 3月5日, or Mar 5.
 QString monthDay(int month, int day);
+// A day's text with a time of day after it, in the interface language:
+// 3月5日 10:00, or Mar 5, 10:00 AM.
+QString withTimeOfDay(const QString &day, const QTime &time);
 
 // A text opening with a Japanese month-day stamp ("10月4日 10:06"), with the
 // stamp shown in the interface language ("Oct 4 10:06").

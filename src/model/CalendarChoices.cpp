@@ -24,11 +24,13 @@ Access access(CalendarAccess status)
 
 namespace {
 
-void appendCalendars(QList<Option> &options, const QList<CalendarService::CalendarGroup> &writable)
+void appendCalendars(QList<Option> &options, const QList<CalendarService::CalendarGroup> &writable,
+                     const QString &except = QString())
 {
     for (const CalendarService::CalendarGroup &group : writable)
         for (const CalendarInfo &calendar : group.calendars)
-            options << Option{calendar.id, L("{0}（{1}）", calendar.title, group.source)};
+            if (except.isEmpty() || calendar.id != except)
+                options << Option{calendar.id, L("{0}（{1}）", calendar.title, group.source)};
 }
 
 } // namespace
@@ -41,12 +43,12 @@ QList<Option> planOptions(const QList<CalendarService::CalendarGroup> &writable)
 }
 
 QList<Option> recordOptions(const QList<CalendarService::CalendarGroup> &writable,
-                            const std::optional<QString> &defaultTitle)
+                            const std::optional<CalendarInfo> &defaultCalendar)
 {
-    QList<Option> options{
-        {kNoRecord, L("書き出さない")},
-        {kDefaultCalendar, defaultTitle ? L("既定のカレンダー（{0}）", *defaultTitle) : L("既定のカレンダー")}};
-    appendCalendars(options, writable);
+    QList<Option> options{{kNoRecord, L("書き出さない")},
+                          {kDefaultCalendar, defaultCalendar ? L("既定のカレンダー（{0}）", defaultCalendar->title)
+                                                             : L("既定のカレンダー")}};
+    appendCalendars(options, writable, defaultCalendar ? defaultCalendar->id : QString());
     return options;
 }
 
@@ -60,11 +62,12 @@ void choosePlan(AppSettings &settings, const QString &tag)
     settings.setPlanCalendarIdentifier(tag.isEmpty() ? std::nullopt : std::optional<QString>(tag));
 }
 
-QString recordSelection(const AppSettings &settings)
+QString recordSelection(const AppSettings &settings, const std::optional<CalendarInfo> &defaultCalendar)
 {
     if (!settings.calendarEnabled())
         return kNoRecord;
-    return settings.calendarIdentifier().value_or(QString());
+    const QString chosen = settings.calendarIdentifier().value_or(QString());
+    return defaultCalendar && chosen == defaultCalendar->id ? kDefaultCalendar : chosen;
 }
 
 void chooseRecord(AppSettings &settings, const QString &tag)
@@ -88,13 +91,11 @@ std::optional<QString> refusedFolder(const CalendarService &calendars)
     return std::nullopt;
 }
 
-std::optional<QString> defaultTitle(const CalendarService &calendars)
+std::optional<CalendarInfo> defaultCalendar(const CalendarService &calendars)
 {
     if (calendars.authorization() != CalendarAccess::FullAccess || !calendars.store())
         return std::nullopt;
-    if (const std::optional<CalendarInfo> calendar = calendars.store()->defaultCalendarForNewEvents())
-        return calendar->title;
-    return std::nullopt;
+    return calendars.store()->defaultCalendarForNewEvents();
 }
 
 QStringList allIdentifiers(const QList<CalendarService::CalendarGroup> &groups)
@@ -120,8 +121,9 @@ QString writeBackNote(const AppSettings &settings, const CalendarService &calend
                 if (calendar.id == *chosen)
                     return L("坐った記録は「{0}」へ書きます。", calendar.title);
     }
-    if (const std::optional<QString> title = defaultTitle(calendars))
-        return L("坐った記録は、既定の「{0}」へ書きます。ふだん見ている暦と違うなら、上で選び直してください。", *title);
+    if (const std::optional<CalendarInfo> calendar = defaultCalendar(calendars))
+        return L("坐った記録は、既定の「{0}」へ書きます。ふだん見ている暦と違うなら、上で選び直してください。",
+                 calendar->title);
     return L("坐った記録は、既定のカレンダーへ書きます。");
 }
 

@@ -34,24 +34,27 @@ inline const QString kDefaultCalendar = QString();
 
 // "Don't write" (""), then every writable calendar as "title (source)".
 QList<Option> planOptions(const QList<CalendarService::CalendarGroup> &writable);
-// "Don't write" ("-"), the default calendar (""), named when its title is
-// known, then every writable calendar as "title (source)".
+// "Don't write" ("-"), the default calendar (""), named when it is known,
+// then every other writable calendar as "title (source)": each calendar is
+// offered once.
 QList<Option> recordOptions(const QList<CalendarService::CalendarGroup> &writable,
-                            const std::optional<QString> &defaultTitle);
+                            const std::optional<CalendarInfo> &defaultCalendar);
 
 // The selections as the settings hold them, and what choosing an option
 // stores.
 QString planSelection(const AppSettings &settings);
 void choosePlan(AppSettings &settings, const QString &tag);
-QString recordSelection(const AppSettings &settings);
+// The default calendar chosen by its identifier is shown as the default,
+// the one option it has.
+QString recordSelection(const AppSettings &settings, const std::optional<CalendarInfo> &defaultCalendar);
 void chooseRecord(AppSettings &settings, const QString &tag);
 
 // The account folder to show in the file manager when access is refused:
 // the first that exists.
 std::optional<QString> refusedFolder(const CalendarService &calendars);
 
-// The title of the calendar new events go to by default, with full access.
-std::optional<QString> defaultTitle(const CalendarService &calendars);
+// The calendar new events go to by default, with full access.
+std::optional<CalendarInfo> defaultCalendar(const CalendarService &calendars);
 
 // The identifiers of every calendar, group by group.
 QStringList allIdentifiers(const QList<CalendarService::CalendarGroup> &groups);

@@ -25,8 +25,9 @@ CalendarRows CalendarRows::of(const AppSettings &settings, const CalendarService
     const QList<CalendarService::CalendarGroup> writable = calendars.writableCalendarsBySource();
     rows.planOptions = CalendarChoices::planOptions(writable);
     rows.planSelection = CalendarChoices::planSelection(settings);
-    rows.recordOptions = CalendarChoices::recordOptions(writable, CalendarChoices::defaultTitle(calendars));
-    rows.recordSelection = CalendarChoices::recordSelection(settings);
+    const std::optional<CalendarInfo> defaultCalendar = CalendarChoices::defaultCalendar(calendars);
+    rows.recordOptions = CalendarChoices::recordOptions(writable, defaultCalendar);
+    rows.recordSelection = CalendarChoices::recordSelection(settings, defaultCalendar);
 
     rows.writing = settings.calendarEnabled();
     if (rows.writing)

@@ -1,13 +1,10 @@
 #include "model/PlaceDay.h"
 
 #include "core/L.h"
+#include "sources/LocalTaskSource.h"
 #include "stores/DayMath.h"
 
 namespace PlaceDay {
-
-namespace {
-constexpr qint64 kNineOClock = 32400;
-}
 
 QDateTime day(int offset, const QDateTime &now)
 {
@@ -17,7 +14,7 @@ QDateTime day(int offset, const QDateTime &now)
 QDateTime of(const QDateTime &date)
 {
     // Seconds after the start of the day, not the wall-clock hour.
-    return DayMath::startOfDay(date).addSecs(kNineOClock);
+    return DayMath::startOfDay(date).addSecs(LocalTaskSource::kDueDaySeconds);
 }
 
 QString shortDate(const QDateTime &date)

@@ -10,13 +10,21 @@ bool isLocal(const TaskRef &ref)
     return ref.source == QStringLiteral("local");
 }
 
+QString dueText(const TodoItem &item)
+{
+    if (!item.due)
+        return QString();
+    const QString day = PlaceDay::monthDay(*item.due);
+    return item.dueHasTime ? withTimeOfDay(day, item.due->toLocalTime().time()) : day;
+}
+
 QString subtitle(const TodoItem &item, const QList<QDateTime> &placedDays, const QDateTime &now)
 {
     QStringList parts;
     if (!item.listName.isEmpty())
         parts << item.listName;
     if (item.due)
-        parts << L(QStringLiteral("{0}まで"), PlaceDay::monthDay(*item.due));
+        parts << L(QStringLiteral("{0}まで"), dueText(item));
     if (!placedDays.isEmpty())
         parts << L(QStringLiteral("{0}に置いた"), PlaceDay::dayLabel(placedDays.first(), now));
     return parts.join(QStringLiteral(" ・ "));
@@ -29,7 +37,7 @@ QString readOut(const TodoItem &item, const QList<QDateTime> &placedDays, const 
         lines << (item.listName.isEmpty() ? L(QStringLiteral("リマインダーから"))
                                           : L(QStringLiteral("リマインダー「{0}」から"), item.listName));
     if (item.due)
-        lines << L(QStringLiteral("{0}まで"), PlaceDay::monthDay(*item.due));
+        lines << L(QStringLiteral("{0}まで"), dueText(item));
     if (!placedDays.isEmpty())
         lines << L(QStringLiteral("{0}に置いた"), PlaceDay::dayLabel(placedDays.first(), now));
     lines << helpText(item);

@@ -17,6 +17,9 @@ class LocalTaskSource : public TaskSource
     Q_OBJECT
 public:
     static inline const QString kSourceID = QStringLiteral("local");
+    // A due day the program sets is kept at this many seconds into the day
+    // (09:00): it stands for the day, not a time.
+    static constexpr qint64 kDueDaySeconds = 9 * 3600;
 
     // The store is not owned and must outlive the source.
     explicit LocalTaskSource(LocalTaskStore &store, QObject *parent = nullptr);
@@ -28,7 +31,9 @@ public:
     // The practices of the shelf, in the store's order.
     QList<TodoItem> dailyItems() const;
 
-    // The row of a local task.
+    // The row of a local task. Its due is a day, unless it was copied from
+    // another source's to-do due at a time of its own (neither at the start
+    // of the day nor at the time a due day is kept at).
     static TodoItem row(const LocalTask &task);
     // The id of a local task's reference: nothing for another source's
     // reference or an id that is not a UUID.

@@ -142,6 +142,10 @@ struct AccessibleScreensTest : ShownApp
     static void tabTo(QWidget *widget)
     {
         activate(widget->window());
+        // The user's Tab comes to it (where the program put the keyboard
+        // as a page opened, it comes by again).
+        if (widget->hasFocus())
+            widget->clearFocus();
         widget->setFocus(Qt::TabFocusReason);
         settle();
     }
@@ -287,6 +291,8 @@ TEST_F(AccessibleScreensTest, FoldsSayWhetherTheyAreOpenAndOpeningOneReadsWhatIt
         EXPECT_TRUE(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
         tabTo(fold.button);
         for (const bool open : {true, false}) {
+            // The user hears the fold open before closing it.
+            pause(1000);
             reader.clear();
             RealInput::key(Qt::Key_Space);
             settle();
@@ -576,6 +582,8 @@ TEST_F(AccessibleScreensTest, AChangeUnderTheFocusIsSaidOnce)
             ASSERT_TRUE(control);
             if (!control->hasFocus())
                 tabTo(control);
+            // The user hears the last change before pressing again.
+            pause(1000);
             RealInput::key(key);
             settle();
         };

@@ -79,7 +79,11 @@ TEST_F(FocusMovesTest, ARunBegunFromTheKeyboardShowsWhereTheFocusWent)
     ASSERT_EQ(rig->engine().mode(), Mode::quick);
     EXPECT_EQ(focused().toStdString(), "timer.primaryButton");
     EXPECT_TRUE(ringShows());
-    // Space there pauses, as the user now expects.
+    // The program put the keyboard there: a Space that follows at once was
+    // on its way; one a moment later pauses, as the user now expects.
+    RealInput::key(Qt::Key_Space);
+    EXPECT_EQ(rig->engine().state(), RunState::running);
+    pause(1000);
     RealInput::key(Qt::Key_Space);
     EXPECT_EQ(rig->engine().state(), RunState::paused);
 
@@ -166,6 +170,11 @@ TEST_F(FocusMovesTest, BeginWithThisLeavesTheKeyboardOnTheTitleItTookAndSaysSo)
         QWidget *begin = QApplication::focusWidget();
         ASSERT_TRUE(begin);
         ASSERT_EQ(begin->objectName().toStdString(), c.begin);
+        // A Space at once is the one that opened the panel, pressed twice.
+        RealInput::key(Qt::Key_Space);
+        settle();
+        EXPECT_EQ(rig->model->tab(), c.tab) << "a Space right after the panel opened began its task";
+        pause(1000);
         RealInput::key(Qt::Key_Space);
         settle();
         RealInput::key(Qt::Key_Space);

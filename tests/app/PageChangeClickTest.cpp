@@ -52,6 +52,8 @@ TEST_F(PageChangeClickTest, EachPageOfTheTimerTabTakesTheFirstClick)
 
     // The round's end gives way to the completion, whose buttons take one
     // click each; again begins the same mode, and the pause takes one too.
+    // (Pause became Resume under the still pointer: the user takes it in.)
+    pause(1000);
     click("timer.primaryButton");
     rig->finishPhase();
     rig->finishPhase();

@@ -102,6 +102,9 @@ TEST_F(QuitGuardTest, TheLastWindowClosedAsksWithTheWindowBackAndQuitsOnceTheRou
         QuitAlert *alert = waitForAlert();
         ASSERT_NE(alert, nullptr) << "no question before quitting";
         EXPECT_TRUE(shell->mainWindow()->isVisible()) << "the question comes with the window back";
+        // The user reads the question before answering (a Return at once
+        // was on its way before it came).
+        rig.clock.advance(1000);
         QTest::keyClick(alert->keepRunningButton(), Qt::Key_Return);
         QTest::qWait(50);
         keptRunning = !end.hasFinished() && shell->mainWindow()->isVisible();

@@ -82,6 +82,10 @@ struct ReaderOnTimerAndTasksTest : ShownApp
     static void press(QWidget *control, Qt::Key key = Qt::Key_Space)
     {
         ASSERT_TRUE(control);
+        // The user's Tab comes to it (where the program put the keyboard as
+        // a page opened, it comes by again).
+        if (control->hasFocus())
+            control->clearFocus();
         control->setFocus(Qt::TabFocusReason);
         RealInput::key(key);
         settle();
@@ -193,6 +197,19 @@ TEST_F(ReaderOnTimerAndTasksTest, PopoversAreDialogsNamedByTheirTitleWithTheKeyb
         RealInput::key(Qt::Key_Escape);
         settle();
         EXPECT_FALSE(dialogNamed(QString::fromUtf8(c.title))) << "still listed once closed";
+        // A picker the panel handed over to gives the panel back: the
+        // panel is the active frame again, the window once it closes too.
+        if (QWidget *back = QApplication::activePopupWidget()) {
+            EXPECT_TRUE(c.name == std::string("due day (month grid)")) << "a frame stayed open";
+            QAccessibleInterface *panel = dialogNamed(QStringLiteral("Letters"));
+            ASSERT_TRUE(panel);
+            EXPECT_EQ(panel->object(), back);
+            EXPECT_TRUE(panel->state().active);
+            EXPECT_EQ(focusName(), QStringLiteral("tasks.due.calendar"));
+            reader->clear();
+            RealInput::key(Qt::Key_Escape);
+            settle();
+        }
         EXPECT_TRUE(window->state().active);
         EXPECT_GE(firstActiveChange(main()), 0) << "the window was not told it is active again";
         while (QWidget *open = QApplication::activePopupWidget())
@@ -226,13 +243,14 @@ TEST_F(ReaderOnTimerAndTasksTest, ThePickersRowsDoWhatTheirClickDoes)
              actions->doAction(actions->actionNames().first());
          }},
         {"Return on the row, behind the fold the reader's action opened", "Taxes",
-         [](TaskChooserView *list, int row) {
+         [this](TaskChooserView *list, int row) {
              QAccessibleInterface *fold = QAccessible::queryAccessibleInterface(list)->child(list->foldRow());
              ASSERT_TRUE(fold && fold->actionInterface());
              fold->actionInterface()->doAction(fold->actionInterface()->actionNames().first());
              ASSERT_TRUE(list->showsUndated());
              row = list->rowOf(QStringLiteral("Taxes"));
              list->setCurrentIndex(list->model()->index(row, 0));
+             pause(1000); // the reader says the row the keyboard is on
              RealInput::key(Qt::Key_Return);
          }},
     };
@@ -332,7 +350,12 @@ TEST_F(ReaderOnTimerAndTasksTest, ChangesAreSaidOnceEach)
          },
          {}},
         {"pause", [&] { press(find("timer.primaryButton")); }, {QStringLiteral("Paused")}},
-        {"resume", [&] { RealInput::key(Qt::Key_Space); }, {QStringLiteral("Resumed")}},
+        {"resume",
+         [&] {
+             pause(1000); // "Paused" heard
+             RealInput::key(Qt::Key_Space);
+         },
+         {QStringLiteral("Resumed")}},
         {"a task added",
          [&] {
              rig->collaborators->engine().stop();
@@ -477,6 +500,7 @@ TEST_F(ReaderOnTimerAndTasksTest, TheKeyboardLandsOnTheNextSensibleControlAfterE
          [&] {
              press(nameOf(QStringLiteral("Garden")), Qt::Key_Return);
              ASSERT_EQ(focusName(), QStringLiteral("tasks.row.panel.begin"));
+             pause(1000); // the reader says where the keyboard went
              RealInput::key(Qt::Key_Return);
              settle();
          },
@@ -491,6 +515,7 @@ TEST_F(ReaderOnTimerAndTasksTest, TheKeyboardLandsOnTheNextSensibleControlAfterE
              auto *list = find<TaskChooserView>("timer.taskPicker.list", QApplication::activePopupWidget());
              ASSERT_TRUE(list);
              list->setCurrentIndex(list->model()->index(list->rowOf(QStringLiteral("Letters")), 0));
+             pause(1000);
              RealInput::key(Qt::Key_Return);
              settle();
          },

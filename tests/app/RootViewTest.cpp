@@ -473,11 +473,18 @@ TEST_F(RootViewTest, WithoutAWayThePinIsUnavailableAndSaysWhy)
         ASSERT_NE(pin, nullptr);
         EXPECT_FALSE(pin->isEnabled());
         EXPECT_EQ(pin->toolTip(), why);
-        EXPECT_TRUE(pin->isPinned()) << "the preference shows as it is";
+        // It shows, and says, what the window is: not kept on top, though
+        // the wish is kept for a desktop that can.
+        EXPECT_FALSE(pin->isPinned());
+        EXPECT_EQ(pin->tilt(), 30);
+        EXPECT_EQ(pin->accessibleName(),
+                  japanese ? QStringLiteral("手前に留める") : QStringLiteral("Pin to the front"));
+        EXPECT_EQ(pin->accessibleDescription(), why);
         QAction *command = app.commands()->action(QStringLiteral("commands.alwaysOnTop"));
         ASSERT_NE(command, nullptr);
         EXPECT_FALSE(command->isEnabled());
         EXPECT_EQ(command->toolTip(), why);
+        EXPECT_EQ(command->text(), L(QStringLiteral("常に最前面に表示")));
 
         QTest::mouseClick(pin, Qt::LeftButton, {}, pin->rect().center());
         QTest::keyClick(app.mainWindow(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
@@ -768,35 +775,46 @@ TEST_F(RootViewTest, TheOtherWindowsAreTheirOwnAndOpenBesideTheMainWindow)
 }
 
 // A desktop that places every window itself and tells where through its
-// own way (KWin's scripting): it keeps the frames it has put the program's
-// windows at, answers what it is asked from them, and moves a window where
-// it is told to.
+// own way (KWin's scripting): it puts each window where it puts windows of
+// its title, keeps the frames it has put them at, answers what it is asked
+// from them (which window is which by the program's windows), and moves a
+// window where it is told to.
 class StandInDesktop : public PlacementWay
 {
 public:
+    static constexpr int kTitleBar = 37;
     QRect area;
+    // Where it puts a window of the title when it first comes.
+    QHash<QString, QRect> puts;
     QList<DesktopWindow> windows;
-    QStringList asked;
-    QList<std::pair<QString, QRect>> placed;
+    QList<QWindow *> asked;
+    QList<std::pair<QWindow *, QRect>> placed;
 
     bool isAvailable() const override { return true; }
-    void ask(const QString &title, std::function<void(const DesktopFrames &)> done) override
+    void ask(const QList<QWindow *> &inSight, std::function<void(const DesktopFrames &)> done) override
     {
-        asked << title;
+        asked << inSight.value(0);
+        for (QWindow *window : inSight)
+            if (std::none_of(windows.begin(), windows.end(),
+                             [window](const DesktopWindow &w) { return w.window == window; })) {
+                const QRect frame = puts.value(window->title());
+                windows << DesktopWindow{
+                    window->title(), window, frame, frame.adjusted(0, kTitleBar, 0, 0), area, false};
+            }
         DesktopFrames frames;
         frames.windows = windows;
         frames.area = area;
         // Later, as over the bus.
         QTimer::singleShot(0, this, [done = std::move(done), frames] { done(frames); });
     }
-    void place(const QString &title, const QRect &frame) override
+    void place(QWindow *window, const QRect &frame) override
     {
-        placed.append({title, frame});
-        for (DesktopWindow &window : windows)
-            if (window.title == title) {
-                window.inner.translate(frame.topLeft() - window.frame.topLeft());
-                window.inner.setSize(window.inner.size() + frame.size() - window.frame.size());
-                window.frame = frame;
+        placed.append({window, frame});
+        for (DesktopWindow &w : windows)
+            if (w.window == window) {
+                w.inner.translate(frame.topLeft() - w.frame.topLeft());
+                w.inner.setSize(w.inner.size() + frame.size() - w.frame.size());
+                w.frame = frame;
             }
     }
 };
@@ -815,13 +833,9 @@ TEST_F(RootViewTest, WhereTheDesktopPlacesWindowsTheyAreMovedBesideTheMainWindow
     app.setPlacementWay(&kwin);
     app.openWindow(QStringLiteral("timer"));
     settle();
-    constexpr int kTitleBar = 37;
-    auto framed = [](const QString &title, const QRect &frame) {
-        return DesktopWindow{title, frame, frame.adjusted(0, kTitleBar, 0, 0), false};
-    };
     const QRect timer(610, 125, 380, 777);
     kwin.area = QRect(0, 0, 1600, 1000);
-    kwin.windows = {framed(QStringLiteral("Quillmere"), timer)};
+    kwin.puts.insert(QStringLiteral("Quillmere"), timer);
 
     struct Step
     {
@@ -836,11 +850,12 @@ TEST_F(RootViewTest, WhereTheDesktopPlacesWindowsTheyAreMovedBesideTheMainWindow
     QList<QRect> before{timer};
     for (const Step &step : steps) {
         SCOPED_TRACE(step.id);
-        kwin.windows << framed(step.title, step.where);
+        kwin.puts.insert(step.title, step.where);
         app.openWindow(QString::fromLatin1(step.id));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !kwin.placed.isEmpty() && kwin.placed.last().first == step.title; }))
+        QWindow *handle = app.window(QString::fromLatin1(step.id))->windowHandle();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !kwin.placed.isEmpty() && kwin.placed.last().first == handle; }))
             << "not placed";
-        EXPECT_EQ(kwin.asked.last(), step.title) << "asked once it is on screen";
+        EXPECT_EQ(kwin.asked.last(), handle) << "asked once it is on screen";
         const QRect frame = kwin.placed.last().second;
         EXPECT_TRUE(kwin.area.contains(frame)) << frame.x() << "," << frame.y();
         EXPECT_EQ(frame.size(), step.where.size()) << "room enough for it whole";

@@ -15,7 +15,6 @@
 #include "model/RunModel.h"
 #include "support/LayoutCheck.h"
 #include "support/RealInput.h"
-#include "views/ink/GuardMoment.h"
 #include "views/ink/InkButton.h"
 #include "views/timer/CompleteTaskButton.h"
 #include "views/timer/PutDownButton.h"
@@ -300,9 +299,9 @@ TEST_P(TimerTabParts, ASittingShowsAllItsPartsAtTheSizesUsersMeet)
 // From the keyboard: after each action the keyboard is on the control a
 // user presses next, the main button, so that Space again pauses (or
 // begins) what the action made instead of ending, undoing or turning back
-// something more;
-// also where the control it was on goes by itself (the offer at the walk's
-// end), where a Space already on its way does nothing for a moment.
+// something more; also where the control it was on goes by itself (the
+// offer at the walk's end). The program put it there: a Space that follows
+// at once (a key pressed twice, or on its way) does nothing for a second.
 TEST_F(RunningScreen, AfterEachActionTheKeyboardIsOnTheMainButton)
 {
     openWith(1.0, FocusVisual::incense);
@@ -372,14 +371,12 @@ TEST_F(RunningScreen, AfterEachActionTheKeyboardIsOnTheMainButton)
         const QWidget *focus = QApplication::focusWidget();
         EXPECT_EQ(focus, primary()) << (focus ? focus->objectName().toStdString() : "nothing") << " has the keyboard";
         const int step = engine().stepIndex();
-        if (c.byItself) {
-            // A Space on its way when the change came was meant for the
-            // control that went: the main button takes the next one.
-            RealInput::key(Qt::Key_Space);
-            settle();
-            EXPECT_EQ(engine().state(), RunState::running) << "a Space meant for what went pressed the main button";
-            pause(GuardMoment::afterFocusMove(QGuiApplication::styleHints()->mouseDoubleClickInterval()));
-        }
+        const RunState before = engine().state();
+        pause(300);
+        RealInput::key(Qt::Key_Space);
+        settle();
+        EXPECT_EQ(engine().state(), before) << "a Space meant for what went pressed the main button";
+        pause(1000);
         RealInput::key(Qt::Key_Space);
         settle();
         EXPECT_EQ(engine().stepIndex(), step) << "a second Space moved the run on";

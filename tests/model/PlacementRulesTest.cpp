@@ -5,6 +5,9 @@
 #include "model/PlaceDay.h"
 #include "model/PlaceMonth.h"
 #include "model/TodoRowText.h"
+#include "sources/LocalTaskSource.h"
+#include "sources/RemindersTaskSource.h"
+#include "stores/LocalTask.h"
 
 namespace {
 
@@ -156,6 +159,61 @@ TEST_F(PlacementRules, SubtitleNamesListDueDayAndFirstPlacedDay)
     EXPECT_EQ(TodoRowText::subtitle(reminder, {}, now), "Home ・ Due Mar 14");
     local.due.reset();
     EXPECT_EQ(TodoRowText::subtitle(local, {at(3, 6, 0)}, now), "Placed: Tomorrow");
+}
+
+// A due time of its own (a to-do due at 10:00) is written with its time, in
+// the row and in what a reader hears; a due day, and a day the program keeps
+// at its own hour, stay a day. The rows are made as the sources make them.
+TEST_F(PlacementRules, ADueAtATimeOfItsOwnShowsTheTime)
+{
+    const QDateTime now = at(3, 5, 10);
+    const auto reminder = [](const QDateTime &due, bool isDate) {
+        Reminder r;
+        r.id = QStringLiteral("r1");
+        r.listId = QStringLiteral("/lists/home");
+        r.listTitle = QStringLiteral("Home");
+        r.title = QStringLiteral("Bins");
+        r.due = due;
+        r.dueIsDate = isDate;
+        return *RemindersTaskSource::row(r);
+    };
+    const auto copied = [](const QDateTime &due, bool fromElsewhere) {
+        LocalTask task = LocalTask::create(QStringLiteral("Bins"), due);
+        if (fromElsewhere)
+            task.origin = TaskRef{QStringLiteral("reminders"), QStringLiteral("r1"), std::nullopt};
+        return LocalTaskSource::row(task);
+    };
+    struct Case
+    {
+        const char *what;
+        TodoItem item;
+        const char *japanese;
+        const char *english;
+    };
+    const Case cases[] = {
+        {"a reminder due at 10:00", reminder(at(3, 14, 10), false), "Home ・ 3月14日 10:00まで",
+         "Home ・ Due Mar 14, 10:00 AM"},
+        {"a reminder due at 17:30", reminder(at(3, 14, 17, 30), false), "Home ・ 3月14日 17:30まで",
+         "Home ・ Due Mar 14, 5:30 PM"},
+        {"a reminder due on a day", reminder(at(3, 14, 0), true), "Home ・ 3月14日まで", "Home ・ Due Mar 14"},
+        {"a reminder copied into the list, due at 10:00", copied(at(3, 14, 10), true), "3月14日 10:00まで",
+         "Due Mar 14, 10:00 AM"},
+        {"a reminder copied into the list, due on a day", copied(at(3, 14, 0), true), "3月14日まで", "Due Mar 14"},
+        {"a copied task given a day here", copied(PlaceDay::of(at(3, 14, 0)), true), "3月14日まで", "Due Mar 14"},
+        {"a task of the list, due on a day", copied(PlaceDay::of(at(3, 14, 0)), false), "3月14日まで", "Due Mar 14"},
+        {"a task of the list at another hour (an older file)", copied(at(3, 14, 10), false), "3月14日まで",
+         "Due Mar 14"},
+    };
+    for (const bool japanese : {true, false}) {
+        Lang::setForTesting(japanese);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            const QString expected = QString::fromUtf8(japanese ? c.japanese : c.english);
+            EXPECT_EQ(TodoRowText::subtitle(c.item, {}, now), expected);
+            EXPECT_TRUE(TodoRowText::readOut(c.item, {}, now).contains(expected.section(QStringLiteral(" ・ "), -1)))
+                << TodoRowText::readOut(c.item, {}, now).toStdString();
+        }
+    }
 }
 
 // A reader hears in words what the facts line shows, where the task came

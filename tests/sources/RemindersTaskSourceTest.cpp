@@ -197,7 +197,7 @@ TEST_F(ReminderFolders, AccessFollowsTheAccountFoldersAndRequestSetsUpTheDefault
     EXPECT_EQ(source.lastError(), QString());
     const QList<CalendarInfo> lists = calendars->calendars(CollectionKind::Reminders);
     ASSERT_EQ(lists.size(), 1);
-    EXPECT_EQ(lists[0].title, "Quillmere");
+    EXPECT_EQ(lists[0].title, "Quillmere tasks");
 }
 
 namespace {

@@ -1,5 +1,6 @@
-// Widget tests run with the program's own style and accessibility, as the
-// program does.
+// Widget tests run with the program's own style and accessibility, and its
+// frames giving the keyboard back to what opened them, as the program does.
+#include "views/ink/FocusReturn.h"
 #include "views/ink/InkAccessible.h"
 #include "views/ink/InkStyle.h"
 
@@ -13,6 +14,7 @@ struct StyleEnvironment : ::testing::Environment
     {
         InkStyle::install();
         InkAccessible::install();
+        FocusReturn::install();
     }
 };
 

@@ -206,9 +206,12 @@ public:
     virtual std::optional<Reminder> reminder(const QString &id) = 0;
     // Writes a reminder. An empty id makes a new one in listId; otherwise the
     // stored reminder is edited in place (title, notes, due date, completion;
-    // every other property is kept). Returns the identifier or nothing.
+    // every other property is kept). Completing a repeating reminder
+    // completes the occurrence it stands at, and the series goes on at its
+    // next occurrence as a new reminder (with an id of its own). Returns the
+    // identifier or nothing.
     virtual std::optional<QString> saveReminder(const Reminder &reminder, QString *error = nullptr) = 0;
-    // Marks a reminder completed now.
+    // Marks a reminder completed now (of a repeating one, its occurrence).
     bool completeReminder(const QString &id, QString *error = nullptr);
 
     // The items in the calendars and lists that could not be read, each

@@ -68,6 +68,10 @@ public:
     // Whether the file held several calendars, joined here into one; such a
     // file is only read, never written back.
     virtual bool isJoined() const = 0;
+    // Whether the item can be written back with all it holds: not where
+    // part of it could not be read (a value libical cannot parse), which
+    // writing it again would lose.
+    virtual bool canWriteBack(const QString &uid) const = 0;
 
     virtual bool isRecurring(const QString &uid) const = 0;
 
@@ -112,6 +116,14 @@ public:
     virtual bool isCancelled(const QString &uid) const = 0;
     // Writes title, notes, due date and completion where they differ.
     virtual void applyReminder(const QString &uid, const Reminder &reminder, const QDateTime &now) = 0;
+    // Completes the current occurrence of a to-do. Of a repeating to-do
+    // with a later occurrence, the item becomes that one occurrence, done,
+    // and the rest of the series is returned as a new document under
+    // `nextUid`, to be written beside it; the last occurrence (or a to-do
+    // that does not repeat) completes the item as it is, and nothing is
+    // returned. See TodoSeries.
+    virtual std::unique_ptr<IcalDocument> completeOccurrence(const QString &uid, const QString &nextUid,
+                                                             const QDateTime &completedAt, const QDateTime &now) = 0;
 
     // Longest repetition rules: at most this many RRULEs of one item count,
     // and one reading of an item walks its rules for at most this many steps

@@ -2,6 +2,7 @@
 
 #include "platform/files/AppPaths.h"
 #include "platform/files/DataFile.h"
+#include "platform/calendar/DefaultAccount.h"
 #include "platform/calendar/IcalDocument.h"
 #include "platform/files/Preferences.h"
 #include "platform/threads/Background.h"
@@ -24,7 +25,6 @@ namespace {
 std::atomic<qint64> filesRead{0};
 std::atomic<qint64> itemBytes{0};
 
-const QString kDefaultName = QStringLiteral("Quillmere");
 const QString kItemSuffix = QStringLiteral(".ics");
 constexpr qint64 kDayMs = 24 * 60 * 60 * 1000;
 // A file system stamps times by a coarse clock: a change made within this
@@ -261,22 +261,9 @@ bool IcalFolderStore::requestAccess(QString *error)
     if (hasAccess())
         return true;
     const QString account = defaultAccountFolder();
-    QDir dir(account);
-    if (!dir.exists() || sortedSubfolders(account).isEmpty()) {
-        // A new default account: one calendar and one list.
-        const QString calendar = account + QStringLiteral("/calendar");
-        const QString list = account + QStringLiteral("/reminders");
-        QString writeError;
-        if (!QDir().mkpath(calendar) || !QDir().mkpath(list)
-            || !DataFile::writeAtomically(calendar + QStringLiteral("/displayname"), kDefaultName.toUtf8(), false,
-                                          &writeError)
-            || !DataFile::writeAtomically(list + QStringLiteral("/displayname"), kDefaultName.toUtf8(), false,
-                                          &writeError)) {
-            setError(error,
-                     QStringLiteral("cannot set up the calendar folder %1 %2").arg(account, writeError).trimmed());
-            return false;
-        }
-    }
+    // A new default account: one calendar and one list.
+    if ((!QDir(account).exists() || sortedSubfolders(account).isEmpty()) && !DefaultAccount::make(account, error))
+        return false;
     if (!addAccountFolder(account, error))
         return false;
     if (!hasAccess()) {
@@ -284,6 +271,18 @@ bool IcalFolderStore::requestAccess(QString *error)
         return false;
     }
     return true;
+}
+
+void IcalFolderStore::nameEarlierList()
+{
+    if (m_earlierListNamed)
+        return;
+    m_earlierListNamed = true;
+    const QString account = cleanPath(defaultAccountFolder());
+    const QStringList listed = accountFolders();
+    if (std::none_of(listed.begin(), listed.end(), [&](const QString &a) { return cleanPath(a) == account; }))
+        return;
+    DefaultAccount::nameEarlierList(account);
 }
 
 // ---- collections --------------------------------------------------------------
@@ -652,6 +651,7 @@ QList<CalendarInfo> IcalFolderStore::allCollections()
         startLoading();
     if (m_loading && m_writing == 0)
         return out;
+    nameEarlierList();
     for (const QString &accountFolder : accountFolders()) {
         const QFileInfo accountInfo(accountFolder);
         if (!accountInfo.isDir() || !accountInfo.isReadable())
@@ -911,25 +911,68 @@ std::optional<QString> IcalFolderStore::createItem(const QString &collectionId, 
     return uid;
 }
 
-bool IcalFolderStore::editItem(const Item &item, const Apply &apply, QString *error)
+std::unique_ptr<IcalDocument> IcalFolderStore::freshForEdit(const Item &item, QString *error)
 {
     if (!item.collection.writable) {
         setError(error, QStringLiteral("%1 cannot be written").arg(item.collection.title));
-        return false;
+        return nullptr;
     }
     if (!item.editable) {
         setError(error, QStringLiteral("%1 holds this item together with others and is only read")
                             .arg(QFileInfo(item.path).fileName()));
-        return false;
+        return nullptr;
     }
     // Edit a fresh parse, so a failed write leaves nothing half-changed here.
-    const std::unique_ptr<IcalDocument> doc = readAfresh(item.path);
+    std::unique_ptr<IcalDocument> doc = readAfresh(item.path);
     if (!doc) {
         setError(error, QStringLiteral("cannot read %1").arg(item.path));
-        return false;
+        return nullptr;
     }
+    if (!doc->canWriteBack(item.uid)) {
+        setError(error, QStringLiteral("%1 holds a value that cannot be read, which writing it again would lose; it is "
+                                       "only read")
+                            .arg(QFileInfo(item.path).fileName()));
+        return nullptr;
+    }
+    return doc;
+}
+
+bool IcalFolderStore::editItem(const Item &item, const Apply &apply, QString *error)
+{
+    const std::unique_ptr<IcalDocument> doc = freshForEdit(item, error);
+    if (!doc)
+        return false;
     apply(*doc, item.uid, Clock::current().now());
     return write(item.path, *doc, error);
+}
+
+bool IcalFolderStore::completeOccurrence(const Item &item, const Reminder &reminder, QString *error)
+{
+    const std::unique_ptr<IcalDocument> doc = freshForEdit(item, error);
+    if (!doc)
+        return false;
+    const QDateTime now = Clock::current().now();
+    Reminder open = reminder;
+    open.completed = false;
+    open.completedAt = QDateTime();
+    doc->applyReminder(item.uid, open, now);
+    QString nextUid;
+    const QString nextPath = newItemPath(item.collection.id, &nextUid);
+    const std::unique_ptr<IcalDocument> rest =
+        doc->completeOccurrence(item.uid, nextUid, reminder.completedAt.isValid() ? reminder.completedAt : now, now);
+    // The rest of the series is on disk before the occurrence is closed: a
+    // failure between the two leaves the occurrence open beside it, never
+    // the series gone.
+    if (rest && !write(nextPath, *rest, error))
+        return false;
+    if (!write(item.path, *doc, error)) {
+        if (rest) {
+            forget(nextPath);
+            QFile::remove(nextPath);
+        }
+        return false;
+    }
+    return true;
 }
 
 std::optional<IcalFolderStore::Item> IcalFolderStore::itemForWrite(const QString &id, CollectionKind kind,
@@ -1058,7 +1101,15 @@ std::optional<QString> IcalFolderStore::saveReminder(const Reminder &reminder, Q
         return createItem(reminder.listId, CollectionKind::Reminders, apply, error);
     }
     const std::optional<Item> item = itemForWrite(reminder.id, CollectionKind::Reminders, error);
-    if (!item || !editItem(*item, apply, error))
+    if (!item)
+        return std::nullopt;
+    // Completing a repeating to-do closes its current occurrence and keeps
+    // the series going.
+    const std::optional<Reminder> stored = item->doc->reminder(reminder.id);
+    const bool completes = reminder.completed && stored && !stored->completed;
+    if (completes && item->doc->isRecurring(reminder.id))
+        return completeOccurrence(*item, reminder, error) ? std::optional(reminder.id) : std::nullopt;
+    if (!editItem(*item, apply, error))
         return std::nullopt;
     return reminder.id;
 }

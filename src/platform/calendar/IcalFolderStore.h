@@ -191,6 +191,9 @@ private:
     };
 
     bool hasAccess() const;
+    // Names the list an earlier build made in the default account, which it
+    // named as its calendar, by a name of its own; once a store.
+    void nameEarlierList();
     QList<CalendarInfo> allCollections();
     QStringList itemFiles(const QString &folder) const;
     std::shared_ptr<const IcalDocument> document(const QString &path);
@@ -211,7 +214,12 @@ private:
     std::optional<Item> itemForWrite(const QString &id, CollectionKind kind, QString *error);
     std::optional<QString> createItem(const QString &collectionId, CollectionKind kind, const Apply &apply,
                                       QString *error);
+    // A fresh parse of an item's file to edit, where the item may be changed.
+    std::unique_ptr<IcalDocument> freshForEdit(const Item &item, QString *error);
     bool editItem(const Item &item, const Apply &apply, QString *error);
+    // Completes the current occurrence of a repeating to-do: the rest of the
+    // series goes to a new file beside it (see IcalDocument::completeOccurrence).
+    bool completeOccurrence(const Item &item, const Reminder &reminder, QString *error);
     bool writableCollection(const QString &id, CollectionKind kind, CalendarInfo *info, QString *error);
     QString newItemPath(const QString &folder, QString *uid) const;
     struct Loaded
@@ -250,4 +258,5 @@ private:
     bool m_loading = false;
     bool m_deferred = false; // loadWhenFirstAsked(): the first question starts the reading
     int m_writing = 0;       // writes under way: they read the files even while loading
+    bool m_earlierListNamed = false;
 };

@@ -1,65 +1,65 @@
 #include "platform/desktop/KWinActivation.h"
 
 #include "platform/desktop/KWinScript.h"
-
+#include "platform/desktop/KWinWindows.h"
 #include "platform/desktop/WindowActivation.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QPointer>
 #include <QWindow>
 
-KWinActivation::KWinActivation(QObject *parent)
+KWinActivation::KWinActivation(KWinWindows *windows, QObject *parent)
     : QObject(parent)
-    , m_kwin(new KWinScript(this))
-{
-}
-
-KWinActivation::KWinActivation(const QDBusConnection &bus, const QString &folder, QObject *parent)
-    : QObject(parent)
-    , m_kwin(new KWinScript(bus, folder, this))
+    , m_windows(windows)
 {
 }
 
 KWinActivation::~KWinActivation() = default;
 
-QString KWinActivation::script(qint64 pid, const QString &title)
+QString KWinActivation::script(qint64 pid, const QString &id)
 {
     // Plasma 6 calls the active window activeWindow, Plasma 5 activeClient.
-    return KWinScript::forEachWindow(pid, title,
-                                     QStringLiteral("        w.minimized = false;\n"
-                                                    "        if (workspace.windowList)\n"
-                                                    "            workspace.activeWindow = w;\n"
-                                                    "        else\n"
-                                                    "            workspace.activeClient = w;\n"));
+    return KWinWindows::forWindow(pid, id,
+                                  QStringLiteral("        w.minimized = false;\n"
+                                                 "        if (workspace.windowList)\n"
+                                                 "            workspace.activeWindow = w;\n"
+                                                 "        else\n"
+                                                 "            workspace.activeClient = w;\n"));
 }
 
-QString KWinActivation::attentionScript(qint64 pid, const QString &title)
+QString KWinActivation::attentionScript(qint64 pid, const QString &id)
 {
-    return KWinScript::forEachWindow(pid, title, QStringLiteral("        w.demandsAttention = true;\n"));
+    return KWinWindows::forWindow(pid, id, QStringLiteral("        w.demandsAttention = true;\n"));
+}
+
+bool KWinActivation::run(QWindow *window, const QString &purpose, QString (*script)(qint64, const QString &))
+{
+    if (!window || !m_windows->isAvailable())
+        return false;
+    QPointer<KWinWindows> windows(m_windows);
+    m_windows->withId(window, [windows, purpose, script](const QString &id) {
+        if (windows)
+            windows->kwin()->run(purpose, script(QCoreApplication::applicationPid(), id));
+    });
+    return true;
 }
 
 bool KWinActivation::askForAttention(QWindow *window)
 {
-    if (!window || !m_kwin->isAvailable())
-        return false;
-    m_kwin->run(QStringLiteral("attention"), attentionScript(QCoreApplication::applicationPid(), window->title()));
-    return true;
+    return run(window, QStringLiteral("attention"), &KWinActivation::attentionScript);
 }
 
 bool KWinActivation::bringForward(QWindow *window)
 {
-    if (!window || !m_kwin->isAvailable())
-        return false;
-    m_kwin->run(QStringLiteral("bring-forward"), script(QCoreApplication::applicationPid(), window->title()));
-    return true;
+    return run(window, QStringLiteral("bring-forward"), &KWinActivation::script);
 }
 
 void KWinActivation::installForThisDesktop(QObject *parent)
 {
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")) || !KWinScript::isKWinSession())
+    KWinWindows *windows = KWinWindows::forThisDesktop();
+    if (!windows)
         return;
-    QPointer<KWinActivation> kwin = new KWinActivation(parent);
+    QPointer<KWinActivation> kwin = new KWinActivation(windows, parent);
     WindowActivation::setWithoutToken([kwin](QWindow *window) { return kwin && kwin->bringForward(window); });
     WindowActivation::setAttentionWay([kwin](QWindow *window) { return kwin && kwin->askForAttention(window); });
 }

@@ -1,37 +1,24 @@
 #include "platform/desktop/KWinKeepAbove.h"
 
 #include "platform/desktop/KWinScript.h"
+#include "platform/desktop/KWinWindows.h"
 
 #include <QCoreApplication>
-#include <QEvent>
+#include <QPointer>
 #include <QWindow>
 
-KWinKeepAbove::KWinKeepAbove(QObject *parent)
-    : KWinKeepAbove(new KWinScript, parent)
-{
-}
-
-KWinKeepAbove::KWinKeepAbove(const QDBusConnection &bus, const QString &folder, QObject *parent)
-    : KWinKeepAbove(new KWinScript(bus, folder), parent)
-{
-}
-
-KWinKeepAbove::KWinKeepAbove(KWinScript *kwin, QObject *parent)
+KWinKeepAbove::KWinKeepAbove(KWinWindows *windows, QObject *parent)
     : KeepAbove(parent)
-    , m_kwin(kwin)
+    , m_windows(windows)
 {
-    m_kwin->setParent(this);
-    connect(m_kwin, &KWinScript::lost, this, [this] {
-        m_waiting.clear();
-        emit availabilityChanged();
-    });
+    connect(m_windows, &KWinWindows::lost, this, &KeepAbove::availabilityChanged);
 }
 
 KWinKeepAbove::~KWinKeepAbove() = default;
 
 bool KWinKeepAbove::isAvailable() const
 {
-    return m_kwin->isAvailable();
+    return m_windows->isAvailable();
 }
 
 bool KWinKeepAbove::isKWinSession()
@@ -39,45 +26,38 @@ bool KWinKeepAbove::isKWinSession()
     return KWinScript::isKWinSession();
 }
 
-QString KWinKeepAbove::script(qint64 pid, const QString &title, bool above)
+QString KWinKeepAbove::script(qint64 pid, const QString &id, bool above)
 {
-    return KWinScript::forEachWindow(pid, title,
-                                     above ? QStringLiteral("        w.keepAbove = true;\n")
-                                           : QStringLiteral("        w.keepAbove = false;\n"));
+    return KWinWindows::forWindow(pid, id,
+                                  above ? QStringLiteral("        w.keepAbove = true;\n")
+                                        : QStringLiteral("        w.keepAbove = false;\n"));
 }
 
-void KWinKeepAbove::applyBeforeShowing(QWindow *window, bool above)
+void KWinKeepAbove::applyBeforeShowing(QWindow *window, bool)
 {
-    m_waiting.insert(window, above);
+    // KWin knows the window once it is on screen; its id comes then.
+    send(window);
 }
 
-void KWinKeepAbove::applyShown(QWindow *window, bool above)
+void KWinKeepAbove::applyShown(QWindow *window, bool)
 {
-    if (!window->isExposed()) {
-        m_waiting.insert(window, above);
+    send(window);
+}
+
+void KWinKeepAbove::send(QWindow *window)
+{
+    // What is wished when KWin knows the window, not when it was asked.
+    if (m_sending.contains(window))
         return;
-    }
-    m_waiting.remove(window);
-    send(window->title(), above);
-}
-
-bool KWinKeepAbove::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Expose && watched->isWindowType()) {
-        auto *window = static_cast<QWindow *>(watched);
-        const auto found = m_waiting.constFind(window);
-        if (found != m_waiting.constEnd() && window->isExposed()) {
-            const bool above = *found;
-            m_waiting.erase(found);
-            send(window->title(), above);
-        }
-    } else if (event->type() == QEvent::Hide && watched->isWindowType()) {
-        m_waiting.remove(static_cast<QWindow *>(watched));
-    }
-    return KeepAbove::eventFilter(watched, event);
-}
-
-void KWinKeepAbove::send(const QString &title, bool above)
-{
-    m_kwin->run(QStringLiteral("keep-above"), script(QCoreApplication::applicationPid(), title, above));
+    m_sending.insert(window);
+    QPointer<KWinKeepAbove> self(this);
+    QPointer<QWindow> target(window);
+    m_windows->withId(window, [self, target, window](const QString &id) {
+        if (!self)
+            return;
+        self->m_sending.remove(window);
+        if (target)
+            self->m_windows->kwin()->run(QStringLiteral("keep-above"),
+                                         script(QCoreApplication::applicationPid(), id, self->isAbove(target)));
+    });
 }

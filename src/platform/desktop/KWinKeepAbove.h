@@ -4,14 +4,16 @@
 
 #include <QDBusConnection>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
-class KWinScript;
+class KWinWindows;
 
 // Keeping a window above under KDE Plasma on Wayland. The Wayland protocols
 // give a client no request for it; KWin runs a script that sets the window's
-// keepAbove (KWinScript). The script names the window by this process and
-// the window's title.
+// keepAbove, finding it by this process and KWin's id for it (KWinWindows),
+// so that a second copy of the program, its window's caption marked " <2>"
+// by KWin, keeps its own window above too.
 //
 // The way is taken to be there in a KDE session; when KWin does not answer,
 // isAvailable() turns false (and availabilityChanged() is emitted).
@@ -19,9 +21,8 @@ class KWinKeepAbove : public KeepAbove
 {
     Q_OBJECT
 public:
-    explicit KWinKeepAbove(QObject *parent = nullptr);
-    // Over another bus (tests), with the script file in `folder`.
-    KWinKeepAbove(const QDBusConnection &bus, const QString &folder, QObject *parent = nullptr);
+    // Over the program's windows as KWin knows them (owned elsewhere).
+    explicit KWinKeepAbove(KWinWindows *windows, QObject *parent = nullptr);
     ~KWinKeepAbove() override;
 
     bool isAvailable() const override;
@@ -29,21 +30,19 @@ public:
     // Whether the desktop session is KDE's (XDG_CURRENT_DESKTOP).
     static bool isKWinSession();
 
-    // The script: in KWin's windows of process `pid` titled `title`, sets
-    // keepAbove to `above`.
-    static QString script(qint64 pid, const QString &title, bool above);
+    // The script: the window of process `pid` with KWin's id `id` kept
+    // above, or let go.
+    static QString script(qint64 pid, const QString &id, bool above);
 
 protected:
     void applyBeforeShowing(QWindow *window, bool above) override;
     void applyShown(QWindow *window, bool above) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    KWinKeepAbove(KWinScript *kwin, QObject *parent);
-    void send(const QString &title, bool above);
+    void send(QWindow *window);
 
-    KWinScript *m_kwin;
-    // Windows shown but not yet on screen: KWin knows a window once it has
-    // drawn its first picture.
-    QHash<QWindow *, bool> m_waiting;
+    KWinWindows *m_windows;
+    // Windows whose wish goes to KWin once it has told their ids: one
+    // script each, with the wish of that moment.
+    QSet<QWindow *> m_sending;
 };

@@ -44,19 +44,6 @@ QString KWinScript::quoted(const QString &text)
     return QString::fromUtf8(json.mid(1, json.size() - 2));
 }
 
-QString KWinScript::forEachWindow(qint64 pid, const QString &title, const QString &body)
-{
-    return QStringLiteral("var windows = workspace.windowList ? workspace.windowList() : workspace.clientList();\n"
-                          "for (var i = 0; i < windows.length; ++i) {\n"
-                          "    var w = windows[i];\n"
-                          "    if (w.pid == %1 && w.caption == %2) {\n"
-                          "%3"
-                          "    }\n"
-                          "}\n")
-        .arg(pid)
-        .arg(quoted(title), body);
-}
-
 void KWinScript::run(const QString &purpose, const QString &script)
 {
     if (!m_available)

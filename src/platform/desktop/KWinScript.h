@@ -32,10 +32,6 @@ public:
     // (e.g. "keep-above"). Does nothing once KWin has not answered.
     void run(const QString &purpose, const QString &script);
 
-    // The windows of process `pid` titled `title`, as KWin's scripts list
-    // them (Plasma 6 by windowList(), 5 by clientList()), each as `w` in
-    // `body`.
-    static QString forEachWindow(qint64 pid, const QString &title, const QString &body);
     // A JavaScript string literal of the text.
     static QString quoted(const QString &text);
 

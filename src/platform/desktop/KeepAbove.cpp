@@ -1,6 +1,7 @@
 #include "platform/desktop/KeepAbove.h"
 
 #include "platform/desktop/KWinKeepAbove.h"
+#include "platform/desktop/KWinWindows.h"
 #include "platform/desktop/X11KeepAbove.h"
 #include "platform/desktop/XConnection.h"
 #include "platform/desktop/XcbWindowStates.h"
@@ -53,7 +54,7 @@ KeepAbove *KeepAbove::forThisDesktop(QObject *parent)
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("xcb"))
         return new X11KeepAbove(std::make_unique<XcbWindowStates>(XConnection::current()), parent);
-    if (platform.startsWith(QLatin1String("wayland")) && KWinKeepAbove::isKWinSession())
-        return new KWinKeepAbove(parent);
+    if (KWinWindows *windows = KWinWindows::forThisDesktop())
+        return new KWinKeepAbove(windows, parent);
     return new KeepAbove(parent);
 }

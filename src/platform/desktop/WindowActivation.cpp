@@ -71,43 +71,100 @@ void requestWithToken(QWindow *window, const QString &token)
         qunsetenv(WindowActivation::kTokenVariable);
 }
 
-void askForToken(QWindow *window, std::function<void(const QString &)> done)
+void askForToken(QWindow *window, bool withInput, std::function<void(const QString &)> done)
 {
     if (g_testing.token)
-        g_testing.token(window, std::move(done));
+        g_testing.token(window, withInput, std::move(done));
     else
-        XdgActivationClient::requestFor(window, std::move(done));
+        XdgActivationClient::requestFor(window, withInput, std::move(done));
+}
+
+// The top-level window a window stands for, as the compositor sees it: a
+// menu's or a tool tip's surface stands for the window it opened from.
+QWindow *topLevelOf(QWindow *window)
+{
+    while (window && (window->type() == Qt::Popup || window->type() == Qt::ToolTip) && window->transientParent())
+        window = window->transientParent();
+    return window;
+}
+
+// The program's window the user last pressed a button or a key in.
+class Touched : public QObject
+{
+public:
+    static Touched *watch()
+    {
+        static QPointer<Touched> installed;
+        if (!installed && qApp) {
+            installed = new Touched(qApp);
+            qApp->installEventFilter(installed);
+        }
+        return installed;
+    }
+    QPointer<QWindow> last;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched->isWindowType() && event->spontaneous()
+            && (type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::TouchBegin))
+            last = topLevelOf(static_cast<QWindow *>(watched));
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+};
+
+// A window the compositor can hold active: shown and not minimised (a
+// minimised window is active to no compositor, though Qt may still name it
+// where nothing else took the keyboard).
+bool inSight(const QWindow *window)
+{
+    return window && window->isVisible() && !(window->windowStates() & Qt::WindowMinimized);
+}
+
+// The program's window that has the keyboard, as the compositor sees it.
+QWindow *focusedWindow()
+{
+    QWindow *focused = topLevelOf(QGuiApplication::focusWindow());
+    return inSight(focused) ? focused : nullptr;
+}
+
+// The surface the user last touched, with that input's serial: where a
+// compositor grants a token that raises. Where the user has touched none
+// still in sight, the one with the focus.
+QWindow *touchedWindow()
+{
+    const Touched *touched = Touched::watch();
+    if (touched && inSight(touched->last))
+        return touched->last;
+    return focusedWindow();
 }
 
 // What is asked where the compositor gave no token (it lacks the protocol).
 enum class NoToken { plainRequest, nothing };
+// What is done where it refused one (KWin's "not-granted-…"): never use it,
+// but the desktop's other way where it has one.
+enum class Refused { otherWay, nothing };
 
 // Asks the compositor for a token on `surface` and activates `window` with
 // it once it comes.
-void activateWithTokenFrom(QWindow *surface, QWindow *window, NoToken noToken)
+void activateWithTokenFrom(QWindow *surface, bool withInput, QWindow *window, NoToken noToken, Refused refused)
 {
-    askForToken(surface, [window = QPointer<QWindow>(window), noToken](const QString &token) {
+    askForToken(surface, withInput, [window = QPointer<QWindow>(window), noToken, refused](const QString &token) {
         if (!window || !window->isVisible())
             return;
-        if (!token.isEmpty())
+        if (XdgActivationClient::isRefused(token)) {
+            if (refused == Refused::otherWay && g_withoutToken)
+                g_withoutToken(window);
+        } else if (!token.isEmpty()) {
             requestWithToken(window, token);
-        else if (noToken == NoToken::plainRequest)
+        } else if (noToken == NoToken::plainRequest) {
             request(window);
+        }
     });
-}
-
-// The program's window that has the keyboard, as the compositor sees it: a
-// menu's or a tool tip's surface stands for the window it opened from. A
-// minimised window is active to no compositor, though Qt may still name it
-// where nothing else took the keyboard.
-QWindow *focusedWindow()
-{
-    QWindow *focused = QGuiApplication::focusWindow();
-    while (focused && (focused->type() == Qt::Popup || focused->type() == Qt::ToolTip) && focused->transientParent())
-        focused = focused->transientParent();
-    if (focused && (focused->windowStates() & Qt::WindowMinimized))
-        return nullptr;
-    return focused;
 }
 
 // Waits for the window's first exposure, then asks with the token, once.
@@ -170,6 +227,7 @@ void activate(QWindow *window, const QString &token, Showing showing)
 {
     if (!window)
         return;
+    Touched::watch();
     const bool waiting = dropWaiting(window);
     const bool notYetOnScreen = (waiting || showing == Showing::justShown) && !window->isExposed();
     if (!token.isEmpty()) {
@@ -187,15 +245,16 @@ void activate(QWindow *window, const QString &token, Showing showing)
         request(window);
         return;
     }
-    // A token asked for on the window that has the focus raises (KWin gives
-    // one that does only to the active surface).
-    if (QWindow *focused = focusedWindow()) {
-        activateWithTokenFrom(focused, window, NoToken::plainRequest);
+    // A token asked for on the surface the user last touched, with that
+    // input's serial, raises (KWin gives one that does only to the active
+    // surface); one refused is never used: the desktop's own way then.
+    if (QWindow *touched = touchedWindow()) {
+        activateWithTokenFrom(touched, true, window, NoToken::plainRequest, Refused::otherWay);
         return;
     }
     if (g_withoutToken && g_withoutToken(window))
         return;
-    activateWithTokenFrom(window, window, NoToken::plainRequest);
+    activateWithTokenFrom(window, false, window, NoToken::plainRequest, Refused::nothing);
 }
 
 void askForAttention(QWindow *window)
@@ -216,8 +275,8 @@ void askForAttention(QWindow *window)
     // On its own surface: a compositor grants no token that takes the focus
     // for a window that does not have it, and marks the window instead.
     // Without the protocol nothing is asked: Qt's own request would take
-    // the focus with the last click's serial.
-    activateWithTokenFrom(window, window, NoToken::nothing);
+    // the focus with the last click's serial. A refused token is not used.
+    activateWithTokenFrom(window, false, window, NoToken::nothing, Refused::nothing);
 }
 
 void setWithoutToken(std::function<bool(QWindow *)> way)

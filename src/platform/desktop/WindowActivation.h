@@ -21,14 +21,16 @@ class QWindow;
 // draws a minimised window never again until it is activated).
 //
 // Where no token came for a window on screen, the program asks the
-// compositor for one itself (xdg-activation on its own surface, no input
-// serial needed) and activates with it: the compositor raises the window or
-// marks it as asking for attention, by its own rules. KWin grants such a
-// token only to the surface it holds active: while one of the program's
-// windows has the focus the token is asked on that one; while none has,
-// none that raises can be had, and the desktop's own way is taken where it
-// has one (KWin's scripting, setWithoutToken()), the token on the window's
-// own surface (attention) where it has none or the way fails. On X11 no
+// compositor for one itself (xdg-activation) and activates with it: the
+// compositor raises the window or marks it as asking for attention, by its
+// own rules. It is asked on the surface the user last touched (else the
+// one with the focus), with the serial of that input: KWin grants one that
+// raises only to the surface it holds active, and answers any other with a
+// token that names the refusal ("not-granted-…"), which is never used: the
+// desktop's own way is taken then (KWin's scripting, setWithoutToken()).
+// While no window of the program is in sight to ask on, that way is taken
+// at once where the desktop has one, the token on the window's own surface
+// (attention) where it has none or the way fails. On X11 no
 // token is needed: the window manager decides, and marks the window itself
 // where it refuses; the request carries the X server's current time, never
 // that of the last event the program saw, which a window manager refuses
@@ -53,7 +55,8 @@ void askForAttention(QWindow *window);
 constexpr auto kTokenVariable = "XDG_ACTIVATION_TOKEN";
 
 // The desktop's own way of bringing a window on screen forward without a
-// token: true where it took the request. Empty: none.
+// token, or where the compositor refused one: true where it took the
+// request. Empty: none.
 void setWithoutToken(std::function<bool(QWindow *)> way);
 // The desktop's own way of asking for attention to a window on Wayland,
 // where a token could raise it (KWin grants one to any surface while no
@@ -66,9 +69,10 @@ struct Requests
 {
     std::function<void(QWindow *)> activate;  // the window's requestActivate()
     std::function<void(QWindow *)> attention; // the urgency hint (X11)
-    // A token asked for on the window's surface; the answer comes later
-    // (empty where none can be had).
-    std::function<void(QWindow *, std::function<void(const QString &)>)> token;
+    // A token asked for on the window's surface, with the serial of the
+    // user's last input where asked; the answer comes later (empty where
+    // none can be had).
+    std::function<void(QWindow *, bool withInput, std::function<void(const QString &)>)> token;
     std::optional<bool> tokenOnly;    // the desktop gives the focus only on a token (Wayland)
     std::function<void()> serverTime; // the X server's current time taken for the next request (X11)
 };

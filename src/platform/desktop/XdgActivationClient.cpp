@@ -67,13 +67,18 @@ void XdgActivationClient::listed(void *data, wl_callback *callback, uint32_t)
         self->send(pending);
 }
 
-void XdgActivationClient::requestToken(wl_surface *surface, const QString &appId, Done done)
+void XdgActivationClient::requestToken(wl_surface *surface, const QString &appId, Done done, Input input)
 {
     if (m_listing) {
-        m_waiting.push_back({surface, appId, std::move(done)});
+        m_waiting.push_back({surface, appId, std::move(done), input});
         return;
     }
-    send({surface, appId, std::move(done)});
+    send({surface, appId, std::move(done), input});
+}
+
+bool XdgActivationClient::isRefused(const QString &token)
+{
+    return token.startsWith(QLatin1String("not-granted"));
 }
 
 void XdgActivationClient::send(const Pending &pending)
@@ -86,7 +91,10 @@ void XdgActivationClient::send(const Pending &pending)
     Asked &asked = m_asked.emplace_back(Asked{this, token, pending.done});
     static const xdg_activation_token_v1_listener tokenListener = {.done = &XdgActivationClient::tokenDone};
     xdg_activation_token_v1_add_listener(token, &tokenListener, &asked);
-    // No serial: the request is the program's own, not an input event's.
+    // The serial of the user's last input, where the request answers one;
+    // else none: the request is the program's own.
+    if (pending.input.seat && pending.input.serial != 0)
+        xdg_activation_token_v1_set_serial(token, pending.input.serial, pending.input.seat);
     if (!pending.appId.isEmpty())
         xdg_activation_token_v1_set_app_id(token, pending.appId.toUtf8().constData());
     xdg_activation_token_v1_set_surface(token, pending.surface);
@@ -108,14 +116,21 @@ void XdgActivationClient::answer(Asked *asked, const QString &token)
     done(token);
 }
 
-void XdgActivationClient::requestFor(QWindow *window, Done done)
+void XdgActivationClient::requestFor(QWindow *window, bool withInput, Done done)
 {
     QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
     void *display = nullptr;
     void *surface = nullptr;
+    Input input;
     if (window && native && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         display = native->nativeResourceForIntegration(QByteArrayLiteral("wl_display"));
         surface = native->nativeResourceForWindow(QByteArrayLiteral("surface"), window);
+        if (withInput) {
+            // Qt's plugin keeps the serial of the seat's last input event.
+            input.seat = static_cast<wl_seat *>(native->nativeResourceForIntegration(QByteArrayLiteral("wl_seat")));
+            input.serial =
+                uint32_t(reinterpret_cast<quintptr>(native->nativeResourceForIntegration(QByteArrayLiteral("serial"))));
+        }
     }
     if (!display || !surface) {
         QTimer::singleShot(0, QCoreApplication::instance(), [done = std::move(done)] { done(QString()); });
@@ -125,5 +140,6 @@ void XdgActivationClient::requestFor(QWindow *window, Done done)
     // connection under it goes with the platform plugin, after every
     // object of the program).
     static auto *client = new XdgActivationClient(static_cast<wl_display *>(display));
-    client->requestToken(static_cast<wl_surface *>(surface), QGuiApplication::desktopFileName(), std::move(done));
+    client->requestToken(static_cast<wl_surface *>(surface), QGuiApplication::desktopFileName(), std::move(done),
+                         input);
 }

@@ -9,16 +9,19 @@ class QWindow;
 struct wl_callback;
 struct wl_display;
 struct wl_registry;
+struct wl_seat;
 struct wl_surface;
 struct xdg_activation_token_v1;
 struct xdg_activation_v1;
 
 // Asks a Wayland compositor for an xdg-activation token on one of the
-// program's surfaces, with no input serial: the leave to activate that the
-// program may ask for itself where no launcher, notice or tray host handed
-// one. Activated with such a token, a compositor raises the window or marks
-// it as asking for the user's attention, as its rules say (KWin grants one
-// that raises only to the surface it holds active).
+// program's surfaces, with the serial of the user's last input there where
+// there was one: the leave to activate that the program may ask for itself
+// where no launcher, notice or tray host handed one. Activated with such a
+// token, a compositor raises the window or marks it as asking for the
+// user's attention, as its rules say (KWin grants one that raises only to
+// the surface it holds active, and answers any other with a token that
+// names the refusal, "not-granted-…", which must never be used).
 //
 // Works on a connection someone else reads and dispatches (Qt's Wayland
 // plugin, on the main thread): its objects live on the display's default
@@ -30,21 +33,35 @@ class XdgActivationClient : public QObject
     Q_OBJECT
 public:
     using Done = std::function<void(const QString &token)>;
+    // The user's last input event on the seat, that a request may carry.
+    struct Input
+    {
+        uint32_t serial = 0;
+        wl_seat *seat = nullptr;
+    };
 
     explicit XdgActivationClient(wl_display *display, QObject *parent = nullptr);
     ~XdgActivationClient() override;
 
     // Asks for a token on `surface`, for the application `appId` (may be
-    // empty); `done` gets it once the compositor answers, or an empty text
-    // where it has no xdg-activation. `done` is always called later, from
-    // the event loop, never from within.
-    void requestToken(wl_surface *surface, const QString &appId, Done done);
+    // empty), carrying `input` where it has a seat; `done` gets it once the
+    // compositor answers, or an empty text where it has no xdg-activation.
+    // `done` is always called later, from the event loop, never from within.
+    void requestToken(wl_surface *surface, const QString &appId, Done done, Input input);
+    void requestToken(wl_surface *surface, const QString &appId, Done done)
+    {
+        requestToken(surface, appId, std::move(done), Input());
+    }
+
+    // Whether a token is one the compositor refused (KWin's "not-granted-…").
+    static bool isRefused(const QString &token);
 
     // The same on the surface of `window` over Qt's own Wayland connection
     // (one client, made on first use, for the program's life), for the
-    // program's desktop entry; an empty text off Wayland or for a window
-    // without a surface.
-    static void requestFor(QWindow *window, Done done);
+    // program's desktop entry, with the serial of the user's last input
+    // where `withInput` (the window is the one the user last touched); an
+    // empty text off Wayland or for a window without a surface.
+    static void requestFor(QWindow *window, bool withInput, Done done);
 
 private:
     struct Pending
@@ -52,6 +69,7 @@ private:
         wl_surface *surface;
         QString appId;
         Done done;
+        Input input;
     };
     struct Asked
     {

@@ -1,5 +1,4 @@
 #include "views/daily/DailyCard.h"
-#include "views/ink/ClickGuard.h"
 #include "views/ink/MenuPlace.h"
 
 #include "core/L.h"
@@ -9,6 +8,7 @@
 #include "views/daily/TodayMark.h"
 #include "views/ink/PaperSheet.h"
 #include "views/ink/PlainLineEdit.h"
+#include "views/ink/FocusReturn.h"
 #include "views/ink/Popover.h"
 #include "views/ink/TextBlock.h"
 #include "views/tasks/PlaceCalendar.h"
@@ -96,8 +96,6 @@ DailyCard::DailyCard(PracticeShelfModel &practices, const ViewContext &context, 
     , m_practices(practices)
     , m_context(context)
 {
-    // The card after it slides into its place when it goes.
-    ClickGuard::guard(this);
     setObjectName(QStringLiteral("daily.card"));
     setAttribute(Qt::WA_Hover);
     auto *column = new QVBoxLayout(this);
@@ -225,12 +223,33 @@ void DailyCard::openPanel()
         popover->close();
         startRename();
     });
+    // The month picker takes the panel's place; closed, it gives it back,
+    // with the keyboard on its calendar chip.
     connect(content, &DailyCardPanel::calendar, this, [this, popover] {
+        const FocusReturn chip = FocusReturn::opener(popover);
+        const QString chipName = chip.control() ? chip.control()->objectName() : QString();
         popover->close();
         openPlaces();
+        if (!m_places)
+            return;
+        connect(m_places, &Popover::dismissed, this, [this, places = m_places, chipName] {
+            if (places && !places->closedByPressOutside())
+                QMetaObject::invokeMethod(
+                    this, [this, chipName] { reopenPanelAt(chipName); }, Qt::QueuedConnection);
+        });
     });
     m_panel = popover;
     popover->open(Qt::BottomEdge);
+}
+
+void DailyCard::reopenPanelAt(const QString &control)
+{
+    if (m_panel || m_editing || !isVisible())
+        return;
+    openPanel();
+    if (m_panel)
+        if (auto *chip = m_panel->findChild<QWidget *>(control); chip && chip->isVisible())
+            chip->setFocus(Qt::OtherFocusReason);
 }
 
 void DailyCard::openPlaces()
@@ -308,7 +327,6 @@ void DailyCard::addMoves(QMenu *menu, PracticeShelfModel &practices, const Pract
 QMenu *DailyCard::buildMenu(QWidget *parent)
 {
     auto *menu = new QMenu(parent);
-    ClickGuard::guardCover(menu); // it closes over what it was opened on
     menu->setObjectName(QStringLiteral("daily.card.menu"));
     QAction *begin = menu->addAction(L("これで始める"));
     begin->setObjectName(QStringLiteral("daily.begin"));

@@ -64,6 +64,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The action panel again, with the keyboard on its control named
+    // `control` (where a picker it handed over to closed).
+    void reopenPanelAt(const QString &control);
     // Does it to this practice through the shelf's model, if there is one.
     void act(PracticeShelfModel::Act act, const QString &text = QString());
     void commitRename();

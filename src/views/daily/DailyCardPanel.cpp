@@ -1,5 +1,4 @@
 #include "views/daily/DailyCardPanel.h"
-#include "views/ink/ClickGuard.h"
 #include "views/ink/MenuPlace.h"
 
 #include "core/L.h"
@@ -80,7 +79,6 @@ DailyCardPanel::DailyCardPanel(PracticeShelfModel &practices, const ViewContext 
     more->setObjectName(QStringLiteral("daily.panel.more"));
     more->setAccessibleName(more->text());
     m_more = new QMenu(more);
-    ClickGuard::guardCover(m_more); // it closes over what it was opened on
     m_more->setObjectName(QStringLiteral("daily.panel.moreMenu"));
     DailyCard::addMoves(m_more, practices, m_card);
     connect(more, &QAbstractButton::clicked, this, [this, more] { m_more->popup(MenuPlace::under(m_more, more)); });

@@ -5,7 +5,6 @@
 #include "views/daily/SweepHeadings.h"
 #include "views/daily/SweepLine.h"
 #include "views/daily/SweepParts.h"
-#include "views/ink/ClickGuard.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 
@@ -47,19 +46,16 @@ SweepReviewPage::SweepReviewPage(QWidget *parent)
     auto *choices = new QHBoxLayout;
     choices->setSpacing(14);
     choices->addStretch(1);
-    InkButton *keep = choice(L(QStringLiteral("そのまま|払い")), {Kiv::Colour::inkSoft}, m_actions);
-    keep->setObjectName(QStringLiteral("sweep.keep"));
-    InkButton *setDown = choice(L(QStringLiteral("下ろす")), {Kiv::Colour::inkSoft}, m_actions);
-    setDown->setObjectName(QStringLiteral("sweep.setDown"));
-    choices->addWidget(keep);
-    choices->addWidget(setDown);
+    m_keep = choice(L(QStringLiteral("そのまま|払い")), {Kiv::Colour::inkSoft}, m_actions);
+    m_keep->setObjectName(QStringLiteral("sweep.keep"));
+    m_setDown = choice(L(QStringLiteral("下ろす")), {Kiv::Colour::inkSoft}, m_actions);
+    m_setDown->setObjectName(QStringLiteral("sweep.setDown"));
+    choices->addWidget(m_keep);
+    choices->addWidget(m_setDown);
     choices->addStretch(1);
     foot->addLayout(choices);
-    // The next task comes in under the same two choices: the second half
-    // of a double click meant for this one does not answer that one.
-    ClickGuard::guard(m_actions);
-    connect(keep, &QAbstractButton::clicked, this, [this] { emit answered(true); });
-    connect(setDown, &QAbstractButton::clicked, this, [this] { emit answered(false); });
+    connect(m_keep, &QAbstractButton::clicked, this, [this] { emit answered(true); });
+    connect(m_setDown, &QAbstractButton::clicked, this, [this] { emit answered(false); });
 }
 
 void SweepReviewPage::refresh(const SweepFlow::Sweeping &sweeping, const std::optional<LocalTask> &task,
@@ -69,10 +65,9 @@ void SweepReviewPage::refresh(const SweepFlow::Sweeping &sweeping, const std::op
     m_actions->setVisible(task.has_value());
     if (!task)
         return;
-    if (task->id != m_shownTask) {
-        m_shownTask = task->id;
-        ClickGuard::renew(m_actions);
-    }
+    // The two choices stand where they stood, now for this task.
+    m_keep->setSubject(task->title);
+    m_setDown->setSubject(task->title);
     m_title->setText(task->title);
     m_reason->setText(Sweep::reason(*task, now));
     m_position->setText(SweepFlow::position(sweeping));

@@ -2,7 +2,6 @@
 
 #include "views/daily/SweepFlow.h"
 
-#include <QUuid>
 #include <QWidget>
 
 class InkButton;
@@ -34,5 +33,6 @@ private:
     TextBlock *m_reason = nullptr;
     TextBlock *m_position = nullptr;
     QWidget *m_actions = nullptr;
-    QUuid m_shownTask; // the task the choices last stood for
+    InkButton *m_keep = nullptr;
+    InkButton *m_setDown = nullptr;
 };

@@ -22,6 +22,7 @@
 #include "views/ink/InkButton.h"
 #include "views/ink/LayoutRole.h"
 #include "views/ink/Popover.h"
+#include "views/ink/FocusReturn.h"
 #include "views/ink/ReadingOrder.h"
 #include "views/ink/SymbolLabel.h"
 #include "views/ink/TextBlock.h"
@@ -480,11 +481,11 @@ void DayView::showSheet(DaySheet *sheet, const std::optional<QUuid> &edited)
     if (m_sheet)
         m_sheet->close();
     m_sheet = sheet;
-    // Closed, the sheet hands the keyboard back to the page, so the arrows
-    // step the days again: the item that opened it may have been drawn
-    // anew meanwhile, and the focus would fall to the window's first stop.
-    // Looked at once the page has redrawn what the sheet changed.
-    const QPointer<QWidget> opener = window()->focusWidget();
+    // Closed, the sheet hands the keyboard back to what opened it (the
+    // free half hour, the entry), or to what was drawn in its place once
+    // the page has redrawn what the sheet changed; else to the page, so the
+    // arrows step the days again.
+    const FocusReturn opener = FocusReturn::opener(window());
     // What the sheet places on the day is new when it closes: the keyboard
     // goes on from it, in sight.
     QList<QUuid> before;
@@ -507,7 +508,7 @@ void DayView::showSheet(DaySheet *sheet, const std::optional<QUuid> &edited)
         QMetaObject::invokeMethod(
             this,
             [this, opener] {
-                if (m_scroll && (!opener || !opener->isVisible()))
+                if (!opener.giveBack() && m_scroll)
                     m_scroll->setFocus(Qt::OtherFocusReason);
             },
             Qt::QueuedConnection);

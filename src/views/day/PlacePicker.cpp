@@ -84,7 +84,6 @@ PlacePicker::PlacePicker(DayPageModel &page, bool still, DayLine::Opening gap, b
     , m_place(std::move(place))
     , m_asDeed(asDeedAtFirst)
 {
-    setWindowTitle(L(QStringLiteral("ここに置く")));
     m_mode = new SegmentedControl({L(QStringLiteral("予定")), L(QStringLiteral("したこと"))}, this);
     m_mode->setObjectName(QStringLiteral("place.mode"));
     m_mode->setAccessibleName(L(QStringLiteral("予定")) + QStringLiteral(" / ") + L(QStringLiteral("したこと")));
@@ -210,6 +209,8 @@ void PlacePicker::refresh()
     m_title->setText(m_asDeed    ? L(QStringLiteral("行ったこととして書く"))
                      : m_dayOnly ? L(QStringLiteral("この日に置く"))
                                  : L(QStringLiteral("ここに置く")));
+    // A reader names the sheet by what it says at its head.
+    setWindowTitle(m_title->text());
     m_timing->setVisible(!m_asDeed);
     const bool dayOnlyPlan = !m_asDeed && m_dayOnly;
     m_dayOnlyNote->setVisible(dayOnlyPlan);

@@ -2,7 +2,6 @@
 
 #include "core/L.h"
 #include "views/day/DayStyle.h"
-#include "views/ink/ClickGuard.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/LayoutRole.h"
 #include "views/ink/TextBlock.h"
@@ -19,8 +18,6 @@ UntimedPlanRow::UntimedPlanRow(const DayPlan &plan, std::function<void()> start,
     : QWidget(parent)
     , m_plan(plan)
 {
-    // The row below slides into its place when its plan goes.
-    ClickGuard::guard(this);
     setObjectName(QStringLiteral("day.untimedPlan"));
     // The title and the two buttons on one line where they fit; in a
     // narrow page the buttons go under the title, and one under the other

@@ -1,41 +1,29 @@
 #include "views/ink/GuardMoment.h"
 
-#include <algorithm>
-
 namespace GuardMoment {
-
-int afterClick(Stakes stakes, int doubleClickInterval)
-{
-    return stakes == Stakes::startsOrEnds ? std::max(doubleClickInterval, kSlowDoubleClickMs) : doubleClickInterval;
-}
-
-int afterFocusMove(int doubleClickInterval)
-{
-    return afterClick(Stakes::startsOrEnds, doubleClickInterval) + kStopKeyMs;
-}
 
 bool within(qint64 since, qint64 at, int moment)
 {
     return at >= since && at - since < moment;
 }
 
-bool answers(std::optional<qint64> inputAt, qint64 movedAt)
+bool moved(const QPointF &from, const QPointF &to, int stray)
 {
-    return inputAt && within(*inputAt, movedAt, kAnswerMs);
+    return (to - from).manhattanLength() > stray;
 }
 
-bool holdsKey(Stakes stakes, bool answersInput, qint64 movedAt, qint64 at, int doubleClickInterval)
+bool holdsPress(std::optional<qint64> changedAt, qint64 at, std::optional<qint64> pressBefore, int doubleClickInterval)
 {
-    if (stakes != Stakes::startsOrEnds || answersInput)
+    if (!changedAt)
         return false;
-    return within(movedAt, at, afterFocusMove(doubleClickInterval));
+    if (within(*changedAt, at, kSeeMs))
+        return true;
+    return pressBefore && *pressBefore <= *changedAt && within(*pressBefore, at, doubleClickInterval);
 }
 
-bool holdsPress(Stakes stakes, qint64 since, qint64 at, bool aimedAnew, int doubleClickInterval)
+bool holdsKey(std::optional<qint64> changedAt, qint64 at)
 {
-    if (aimedAnew && stakes == Stakes::plain)
-        return false;
-    return within(since, at, afterClick(stakes, doubleClickInterval));
+    return changedAt && within(*changedAt, at, kSeeMs);
 }
 
 } // namespace GuardMoment

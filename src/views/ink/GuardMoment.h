@@ -1,58 +1,40 @@
 #pragma once
 
+#include <QPointF>
 #include <QtGlobal>
 #include <optional>
 
-// How long a change of the screen holds back the presses and keys that were
-// meant for what stood there before it, and on which controls. The guards
-// (ClickGuard for the mouse, KeyGuard for the keyboard) ask these rules;
-// the times are milliseconds.
+// The rules of what a press or a key may act on: what the user saw. A
+// control that came, moved or changed what it does under a pointer held
+// still takes no press there until the pointer moves or a moment has
+// passed; a press after the pointer moved is the user's own, at once. The
+// same for Space and Return on a control the program put under the
+// keyboard. HandGuard watches the screen and asks these; the times are
+// milliseconds on the program's clock.
 namespace GuardMoment {
 
-// What a guarded control does when it is pressed.
-enum class Stakes {
-    // It comes and goes under the pointer (a row that slides up, a pick):
-    // only the second half of a double click is held back from it.
-    plain,
-    // It begins or ends something (a round, a phase, a run, the
-    // preparation): a slow double click, and a press aimed at the control
-    // that stood there a moment before, are held back from it too.
-    startsOrEnds,
-};
-
-// The shortest moment a control that begins or ends something holds back
-// presses: a slow double click (many users double-click buttons, some
-// slowly).
-inline constexpr int kSlowDoubleClickMs = 500;
-// A key is on its way before the eye has taken in the change: what a
-// person takes to stop a finger already moving, on top of the moment a
-// press is held back.
-inline constexpr int kStopKeyMs = 200;
-
-// How long a control that came up after a click holds back presses.
-int afterClick(Stakes stakes, int doubleClickInterval);
-// How long Space and Return do nothing on a control the program has just
-// moved the keyboard to.
-int afterFocusMove(int doubleClickInterval);
-// A move of the keyboard this soon after the user's own key or click is
-// that input's answer (Space on Stay puts the keyboard on Pause), not a
-// move the program made by itself.
-inline constexpr int kAnswerMs = 100;
+// How long a change under a still pointer, or under the keyboard, holds
+// back a press or a key: the time to see that something else stands there
+// (browsers hold the buttons of a permission prompt as long, for the same
+// reason).
+inline constexpr int kSeeMs = 1000;
 
 // Whether `at` falls less than `moment` after `since` (never before it).
 bool within(qint64 since, qint64 at, int moment);
-// Whether Space and Return are held back from a control the program moved
-// the keyboard to at `movedAt`: only one that begins or ends something,
-// only when the move was the program's own (it answers no key or click of
-// the user's), and only for the moment after.
-bool holdsKey(Stakes stakes, bool answersInput, qint64 movedAt, qint64 at, int doubleClickInterval);
-// Whether a move of the keyboard at `movedAt` answers the user's last key
-// or click, at `inputAt` (none yet: it does not).
-bool answers(std::optional<qint64> inputAt, qint64 movedAt);
-// Whether a press at `at` on a control that came up after a click at
-// `since` is held back. A press aimed anew (away from the click before it)
-// is the user's own on a plain control; on one that begins or ends
-// something it is held back all the same.
-bool holdsPress(Stakes stakes, qint64 since, qint64 at, bool aimedAnew, int doubleClickInterval);
+// Whether the pointer at `to` has left `from`: a hand held still strays by
+// a few pixels (the desktop's double-click distance, `stray`), a hand that
+// aims goes further.
+bool moved(const QPointF &from, const QPointF &to, int stray);
+// Whether a press at `at`, with the pointer still since the user last
+// aimed, is held back: what stands under it changed at `changedAt` (none:
+// it is what the user aimed at). Held for the moment after the change, and
+// always when it is the second press of a double click (the press before
+// at `pressBefore`, within the desktop's double-click interval) whose first
+// press came before the change: a double click is one act.
+bool holdsPress(std::optional<qint64> changedAt, qint64 at, std::optional<qint64> pressBefore, int doubleClickInterval);
+// Whether Space or Return at `at` is held back from the control under the
+// keyboard, which the program put there or changed at `changedAt` (none:
+// the user put the keyboard there and it still does what it did).
+bool holdsKey(std::optional<qint64> changedAt, qint64 at);
 
 } // namespace GuardMoment

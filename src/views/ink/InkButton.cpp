@@ -46,6 +46,15 @@ void InkButton::setName(const QString &name)
     setToolTip(name);
 }
 
+void InkButton::setSubject(const QString &subject)
+{
+    if (accessibleDescription() == subject)
+        return;
+    setAccessibleDescription(subject);
+    // What stands under the pointer is looked at again as it paints.
+    update();
+}
+
 QColor InkButton::foregroundNow() const
 {
     return Motion::mix(m_look.foreground.resolve(), m_look.foregroundHover.resolve(), m_hover.value());

@@ -26,6 +26,11 @@ public:
     // The accessible name and the tool tip, for a button whose label is a
     // symbol alone.
     void setName(const QString &name);
+    // What the button acts on where that is shown elsewhere on the page (the
+    // task the sweep's Keep and Set down answer): a reader says it after
+    // the name, and with another subject the button does another thing,
+    // so a press meant for the last one does not reach it (HandGuard).
+    void setSubject(const QString &subject);
 
     bool isHovering() const { return m_hovering; }
     // 0 at rest, 1 hovered, in between while fading.

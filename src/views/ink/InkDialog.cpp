@@ -1,6 +1,5 @@
 #include "views/ink/InkDialog.h"
 
-#include "views/ink/ClickGuard.h"
 #include "views/ink/ReadingOrder.h"
 
 #include <QAction>
@@ -27,8 +26,6 @@ Qt::WindowFlags dialogFlags(Qt::WindowFlags flags)
 InkDialog::InkDialog(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, dialogFlags(flags))
 {
-    // It closes over the window under it.
-    ClickGuard::guardCover(this);
     auto *close = new QAction(this);
     close->setShortcuts(QKeySequence::Close);
     close->setShortcutContext(Qt::WindowShortcut);

@@ -1,13 +1,13 @@
 #include "views/ink/Popover.h"
 
 #include "views/ink/ActiveFrame.h"
-#include "views/ink/ClickGuard.h"
 #include "views/ink/PopoverFit.h"
 #include "views/ink/PopupPanel.h"
 #include "views/ink/ReadingOrder.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -18,8 +18,6 @@ Popover::Popover(QWidget *anchor)
     : QFrame(anchor, Qt::Popup | Qt::FramelessWindowHint)
     , m_anchor(anchor)
 {
-    // It closes over the window that opened it.
-    ClickGuard::guardCover(this);
     // A sheet of paper with rounded corners and the cards' soft shadow
     // where the desktop composes windows; cut to its outline where not.
     PopupPanel::prepare(this);
@@ -63,6 +61,11 @@ void Popover::open(Qt::Edge edge, QWidget *first)
         setAside(false);
         m_switching = false;
     }
+    FocusReturn::install();
+    m_pressedOutside = false;
+    m_focusBefore = QApplication::focusWidget();
+    m_opener = FocusReturn::opener(m_anchor ? m_anchor->window() : nullptr, m_anchor);
+    FocusReturn::remember(this, m_opener);
     place(edge);
     show();
     watchAnchor(true);
@@ -86,6 +89,9 @@ void Popover::openAside(Qt::Edge edge)
     if (g_aside && g_aside != this)
         g_aside->close();
     setAside(true);
+    FocusReturn::install();
+    m_opener = FocusReturn::opener(m_anchor ? m_anchor->window() : nullptr, m_anchor);
+    FocusReturn::remember(this, m_opener);
     place(edge);
     qApp->installEventFilter(this);
     show();
@@ -160,9 +166,19 @@ bool Popover::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::KeyPress: {
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && widget && m_anchor
-            && widget->window() == m_anchor->window() && !QApplication::activePopupWidget()) {
+        if (!widget || !m_anchor || widget->window() != m_anchor->window() || QApplication::activePopupWidget())
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape) {
             close();
+            return true;
+        }
+        // Tab towards what the panel covers reaches the panel first.
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            && widget == QApplication::focusWidget()
+            && coversNextStop(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier))) {
+            open(m_edge);
             return true;
         }
         return false;
@@ -238,6 +254,14 @@ bool Popover::focusNextPrevChild(bool next)
     return ReadingOrder::focusNext(this, next);
 }
 
+void Popover::mousePressEvent(QMouseEvent *event)
+{
+    // A popup is told of a press outside it, which closes it.
+    if (!rect().contains(event->position().toPoint()))
+        m_pressedOutside = true;
+    QFrame::mousePressEvent(event);
+}
+
 void Popover::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Close)) {
@@ -249,6 +273,7 @@ void Popover::keyPressEvent(QKeyEvent *event)
 
 void Popover::hideEvent(QHideEvent *event)
 {
+    const bool hadKeyboard = !m_aside && !m_switching;
     QFrame::hideEvent(event);
     if (!m_switching)
         watchAnchor(false);
@@ -256,25 +281,30 @@ void Popover::hideEvent(QHideEvent *event)
         qApp->removeEventFilter(this);
     if (!m_switching) {
         ActiveFrame::closed(this);
-        // Once the closing is over (the popover may go with it).
-        if (!m_aside && m_anchor)
-            QTimer::singleShot(0, m_anchor, [anchor = m_anchor] { handBackFocus(anchor); });
+        // Once the closing is over (the popover may go with it): back to
+        // its opener, unless a click elsewhere took the keyboard there.
+        if (hadKeyboard)
+            QTimer::singleShot(0, qApp, [opener = m_opener, before = m_focusBefore] {
+                QWidget *now = QApplication::focusWidget();
+                if (now && now != before && now->isVisible())
+                    return;
+                opener.giveBack();
+            });
         emit dismissed();
     }
 }
 
-void Popover::handBackFocus(QWidget *anchor)
+bool Popover::coversNextStop(bool forward) const
 {
-    // The keyboard was in the popover; where nothing else took it (what was
-    // chosen may have hidden the control it came from), it goes back to the
-    // control that opened it, as a move of the program's.
-    QWidget *target = anchor;
-    while (target && target->focusProxy())
-        target = target->focusProxy();
-    if (!target || !target->isVisible() || !target->isEnabled() || target->focusPolicy() == Qt::NoFocus)
-        return;
-    if (QWidget *focus = QApplication::focusWidget(); focus && focus->isVisible())
-        return;
-    target->setFocus(Qt::OtherFocusReason);
-    ReadingOrder::scrollIntoView(target);
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !m_anchor)
+        return false;
+    const QList<QWidget *> stops = ReadingOrder::stops(m_anchor->window());
+    const qsizetype at = stops.indexOf(focus);
+    if (at < 0 || stops.size() < 2)
+        return false;
+    QWidget *next = stops[(at + (forward ? 1 : stops.size() - 1)) % stops.size()];
+    const QRect sheet = geometry().marginsRemoved(
+        QMargins(PopupPanel::room(this), PopupPanel::room(this), PopupPanel::room(this), PopupPanel::room(this)));
+    return QRect(next->mapToGlobal(QPoint(0, 0)), next->size()).intersects(sheet);
 }

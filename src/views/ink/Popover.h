@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/ink/FocusReturn.h"
+
 #include <QFrame>
 #include <QList>
 #include <QPointer>
@@ -34,16 +36,22 @@ public:
     // it follows its anchor when the anchor moves (a list re-sorted, a page
     // scrolled) and closes when the anchor is hidden or scrolled away.
     // The keyboard goes to `first`, else to the first control inside in
-    // reading order. When it closes, the keyboard goes back to the anchor
-    // unless it went somewhere in the window on its own.
+    // reading order. When it closes, the keyboard goes back to the control
+    // that opened it (FocusReturn; the anchor where none did), unless a
+    // click elsewhere took it there.
     void open(Qt::Edge edge = Qt::BottomEdge, QWidget *first = nullptr);
     // Opens in the same place without taking the keyboard: what the user
     // types still goes where it went. Its buttons take clicks; a click or
     // the wheel elsewhere, Escape in the anchor's window, another popover
     // opened this way, or the program losing the desktop's focus closes it.
-    // open() later makes it an ordinary popover.
+    // open() later makes it an ordinary popover, as does Tab where the
+    // keyboard would go on to a control under the popover (the panel comes
+    // before what it covers).
     void openAside(Qt::Edge edge = Qt::BottomEdge);
     bool isAside() const { return m_aside; }
+    // Whether its last closing came from a press outside it (the user went
+    // on elsewhere), not from Escape or its own controls.
+    bool closedByPressOutside() const { return m_pressedOutside; }
 
     // Where a window of `size` opens beside `anchor` (global coordinates)
     // within `screen` (the available area).
@@ -62,6 +70,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     bool focusNextPrevChild(bool next) override;
     void hideEvent(QHideEvent *event) override;
 
@@ -74,12 +83,18 @@ private:
     // Watches the anchor and what holds it while open.
     void watchAnchor(bool watch);
     bool isAnchorOrAbove(QObject *object) const;
-    // After it closed: the keyboard back on the anchor where it was lost.
-    static void handBackFocus(QWidget *anchor);
+    // Whether Tab from the keyboard's place in the anchor's window would go
+    // on to a control under the popover.
+    bool coversNextStop(bool forward) const;
 
     QPointer<QWidget> m_anchor;
+    // Who opened it, and where the keyboard was then (the window takes it
+    // back there by itself when the popover closes).
+    FocusReturn m_opener;
+    QPointer<QWidget> m_focusBefore;
     QWidget *m_content = nullptr;
     bool m_aside = false;
+    bool m_pressedOutside = false;
     bool m_switching = false;
     Qt::Edge m_edge = Qt::BottomEdge;
     QList<QPointer<QWidget>> m_watched;

@@ -6,6 +6,13 @@
 #include <QGraphicsOpacityEffect>
 #include <cmath>
 
+namespace {
+
+// The boxes opening now (a handful at most, most of the time none).
+QList<Reveal *> g_opening;
+
+} // namespace
+
 Reveal::Reveal(QWidget *content, QWidget *parent)
     : QWidget(parent)
     , m_content(content)
@@ -22,6 +29,26 @@ Reveal::Reveal(QWidget *content, QWidget *parent)
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     m_move.setValue(1);
+}
+
+Reveal::~Reveal()
+{
+    g_opening.removeOne(this);
+}
+
+QWidget *Reveal::comingAt(const QWidget *top, const QPoint &global)
+{
+    for (const Reveal *box : std::as_const(g_opening)) {
+        if (box->window() != top || !box->isVisible())
+            continue;
+        // The content stands laid out at its full height from the start.
+        const QPoint local = box->m_content->mapFromGlobal(global);
+        if (!box->m_content->rect().contains(local))
+            continue;
+        QWidget *there = box->m_content->childAt(local);
+        return there ? there : box->m_content;
+    }
+    return nullptr;
 }
 
 void Reveal::setMotion(int durationMs, const QEasingCurve &curve)
@@ -77,6 +104,7 @@ void Reveal::setShown(bool shown)
 
 void Reveal::setShownNow(bool shown)
 {
+    g_opening.removeOne(this);
     m_shown = shown;
     m_move.setValue(1);
     m_fadeFrom = m_fadeTo = shown ? 1 : 0;
@@ -102,6 +130,23 @@ void Reveal::startMove(double fadeTo)
 {
     m_fadeTo = fadeTo;
     m_move.start(this, 0, 1, m_durationMs, m_curve);
+    g_opening.removeOne(this);
+    if (m_shown && m_move.isRunning())
+        g_opening.append(this);
+}
+
+void Reveal::noteOpened()
+{
+    // Open once its motion is over and the box stands at its full height:
+    // the window lays it out on a later turn than the last step (and a
+    // window too short for it never gives it all).
+    if (m_move.isRunning() || !g_opening.contains(this))
+        return;
+    if (!m_shown || height() >= naturalHeight(width()))
+        g_opening.removeOne(this);
+    else
+        QMetaObject::invokeMethod(
+            this, [this] { g_opening.removeOne(this); }, Qt::QueuedConnection);
 }
 
 void Reveal::onStep()
@@ -111,8 +156,11 @@ void Reveal::onStep()
     m_effect->setEnabled(m_move.isRunning() && level < 1);
     updateGeometry();
     placeContent();
-    if (!m_move.isRunning() && !m_shown)
-        hide();
+    if (!m_move.isRunning()) {
+        noteOpened();
+        if (!m_shown)
+            hide();
+    }
     emit stepped();
 }
 
@@ -126,6 +174,7 @@ void Reveal::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeContent();
+    noteOpened();
 }
 
 bool Reveal::event(QEvent *event)

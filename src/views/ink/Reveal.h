@@ -23,6 +23,7 @@ class Reveal : public QWidget
     Q_OBJECT
 public:
     explicit Reveal(QWidget *content, QWidget *parent = nullptr);
+    ~Reveal() override;
 
     void setMotion(int durationMs, const QEasingCurve &curve);
     // Opens (grows to the content's height, fading it in) or closes (shrinks
@@ -41,6 +42,10 @@ public:
     double opacity() const;
     // The content's full height at a width.
     int naturalHeight(int width) const;
+    // The widget of an opening box's content that will stand at `global`
+    // once it is open, in the window `top` (none: no box opens there). A
+    // hand that comes to a panel as it opens aims at what it opens onto.
+    static QWidget *comingAt(const QWidget *top, const QPoint &global);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -58,6 +63,7 @@ protected:
 
 private:
     void startMove(double fadeTo);
+    void noteOpened();
     void onStep();
     void placeContent();
 

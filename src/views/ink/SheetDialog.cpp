@@ -58,7 +58,7 @@ SheetDialog::SheetDialog(QWidget *owner, int width)
     // keyboard back to nothing of what goes with it.
     connect(owner, &QObject::destroyed, this, [this] {
         m_leaving = true;
-        m_opener = nullptr;
+        m_opener = FocusReturn();
     });
     connect(owner, &QObject::destroyed, m_shade, [shade = m_shade] { delete shade; });
     m_focusWatch =
@@ -72,19 +72,17 @@ SheetDialog::~SheetDialog()
     disconnect(m_focusWatch);
     m_leaving = true;
     ActiveFrame::closed(this);
-    handBackFocus();
+    handBackFocus(FocusReturn::Way::itself);
     // The shade goes with the sheet (or is what is taking it).
     m_shade->deleteLater();
 }
 
-void SheetDialog::handBackFocus()
+void SheetDialog::handBackFocus(FocusReturn::Way way)
 {
-    if (ReadingOrder::holdsFocus(this) && m_opener && m_opener->isVisible() && m_opener->isEnabled()
-        && m_opener->window() == window())
-        // A move of the program's: the opener shows its focus ring when the
-        // user works with the keyboard (its ring went when the sheet took
-        // the keyboard).
-        m_opener->setFocus(Qt::OtherFocusReason);
+    // A move of the program's: the opener shows its focus ring when the user
+    // works with the keyboard (its ring went when the sheet took it).
+    if (ReadingOrder::holdsFocus(this))
+        m_opener.giveBack(way);
 }
 
 void SheetDialog::setWantedHeight(int height)
@@ -97,9 +95,13 @@ void SheetDialog::setWantedHeight(int height)
 void SheetDialog::setVisible(bool visible)
 {
     if (visible) {
-        QWidget *focus = QApplication::focusWidget();
-        if (focus && focus != this && !isAncestorOf(focus))
-            m_opener = focus;
+        FocusReturn::install();
+        const FocusReturn opener = FocusReturn::opener(window());
+        QWidget *control = opener.control();
+        if (control && control != this && !isAncestorOf(control)) {
+            m_opener = opener;
+            FocusReturn::remember(this, opener);
+        }
         m_leaving = false;
         m_shade->show();
         m_shade->raise();
@@ -123,9 +125,9 @@ void SheetDialog::setVisible(bool visible)
     // The window (or the sheet under this one) is the active frame again
     // before the keyboard goes back to it.
     ActiveFrame::closed(this);
-    // The keyboard goes back where it was when the sheet opened; if that
+    // The keyboard goes back to the control that opened the sheet; if that
     // is gone, the window hands it on (focusNextPrevChild).
-    handBackFocus();
+    handBackFocus(FocusReturn::Way::orStandIn);
     QDialog::setVisible(false);
     m_shade->hide();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "views/ink/FocusReturn.h"
+
 #include <QDialog>
-#include <QPointer>
 
 class QScrollArea;
 class SheetShade;
@@ -19,8 +20,10 @@ class SheetShade;
 // window's own shortcuts rest (only those inside the sheet work). Escape
 // and Ctrl+W close it (as a rejection); accept(), reject() and done() end
 // it as any dialog's, with finished(). Closed, it hands the keyboard back
-// to what held it when it opened. To a reader it is a dialog named by its
-// window title. It goes with the widget that opened it.
+// to the control that opened it (FocusReturn), or to the one drawn in its
+// place; a finished() handler may move it on to what the sheet made or
+// changed. To a reader it is a dialog named by its window title. It goes
+// with the widget that opened it.
 class SheetDialog : public QDialog
 {
     Q_OBJECT
@@ -55,13 +58,14 @@ private:
     bool ownsShortcut(const QKeyEvent *key) const;
     // The keyboard, strayed to the page behind, back inside the sheet.
     void keepFocus(QWidget *now);
-    // The keyboard, held inside, back where it was when the sheet opened.
-    void handBackFocus();
+    // The keyboard, held inside, back to the control that opened the sheet
+    // (or, while the sheet goes with its window, only to that control).
+    void handBackFocus(FocusReturn::Way way);
 
     SheetShade *m_shade = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_body = nullptr;
-    QPointer<QWidget> m_opener;
+    FocusReturn m_opener;
     QMetaObject::Connection m_focusWatch;
     QString m_named;
     int m_width = 0;

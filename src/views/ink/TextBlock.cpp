@@ -137,6 +137,13 @@ void TextBlock::setKeepsLineBreaks(bool keeps)
     update();
 }
 
+void TextBlock::setCutsAtStart(bool atStart)
+{
+    m_cutsAtStart = atStart;
+    m_setValid = false;
+    update();
+}
+
 QStringList TextBlock::linesAt(double width) const
 {
     // Asked for again and again at one width (size hints, height for width,
@@ -175,7 +182,7 @@ QStringList TextBlock::setLines(double width, bool *elided) const
             return line;
         if (elided)
             *elided = true;
-        return metrics.elidedText(line, Qt::ElideRight, width);
+        return metrics.elidedText(line, m_cutsAtStart && m_maxLines == 1 ? Qt::ElideLeft : Qt::ElideRight, width);
     };
     QStringList lines;
     if (m_text.isEmpty())

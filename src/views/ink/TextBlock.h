@@ -57,6 +57,9 @@ public:
     // line of its text on a line of its own (a notice that holds one line
     // per file); otherwise a label reads a break as a blank.
     void setKeepsLineBreaks(bool keeps);
+    // A one-line label too narrow for its text loses the text's start
+    // rather than its end: a line of facts after a name that may be long.
+    void setCutsAtStart(bool atStart);
     // At least `height` tall whatever it reads (0, the default, for as tall
     // as its lines): a line whose text turns keeps the room kept for the
     // longer of its texts, and what stands around it stays still.
@@ -90,6 +93,7 @@ private:
     int m_maxLines = 0;
     int m_heldHeight = 0;
     bool m_keepsLineBreaks = false;
+    bool m_cutsAtStart = false;
     // The lines last set, and the width and font they were set for.
     mutable QStringList m_setLines;
     mutable double m_setWidth = 0;

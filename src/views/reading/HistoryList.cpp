@@ -2,7 +2,6 @@
 
 #include "views/ink/FocusRing.h"
 #include "views/ink/InkAccessible.h"
-#include "views/ink/ClickGuard.h"
 #include "views/ink/MenuPlace.h"
 
 #include "core/L.h"
@@ -292,7 +291,6 @@ void HistoryList::openMenu(int row, const QPoint &globalPos, bool byKeys)
     if (!record)
         return;
     auto *menu = new QMenu(this);
-    ClickGuard::guardCover(menu); // it closes over what it was opened on
     menu->setObjectName(QStringLiteral("history.rowMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QAction *remove = menu->addAction(HistoryModel::removeActionText());

@@ -1,6 +1,7 @@
 #include "views/settings/SettingsStyle.h"
 
 #include "core/Kiv.h"
+#include "views/ink/FlowLayout.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/WrappingButton.h"
 #include "views/ink/TextBlock.h"
@@ -79,14 +80,12 @@ InkButton *link(const QString &label, const QString &objectName, QWidget *parent
     return b;
 }
 
-QHBoxLayout *buttonRow(const QList<QWidget *> &buttons)
+QLayout *buttonRow(const QList<QWidget *> &buttons)
 {
-    auto *row = new QHBoxLayout;
+    auto *row = new FlowLayout(10);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
     for (QWidget *b : buttons)
-        row->addWidget(b, 0, Qt::AlignVCenter);
-    row->addStretch(1);
+        row->addWidget(b);
     return row;
 }
 

@@ -5,7 +5,7 @@
 #include <QString>
 
 class InkButton;
-class QHBoxLayout;
+class QLayout;
 class QWidget;
 class TextBlock;
 
@@ -28,7 +28,8 @@ TextBlock *errorText(QWidget *parent = nullptr);                        // vermi
 InkButton *button(const QString &text, const QString &objectName, QWidget *parent = nullptr);
 InkButton *link(const QString &text, const QString &objectName, QWidget *parent = nullptr);
 
-// Buttons side by side, 10 apart, leading-aligned.
-QHBoxLayout *buttonRow(const QList<QWidget *> &buttons);
+// Buttons side by side, 10 apart, leading-aligned; where the form is
+// narrowed (a small screen), the last go on to a second line.
+QLayout *buttonRow(const QList<QWidget *> &buttons);
 
 } // namespace SettingsStyle

@@ -26,7 +26,9 @@
 
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <type_traits>
 
 namespace {
@@ -118,7 +120,11 @@ SettingsView::SettingsView(SettingsModel &model, const ViewContext &context, QWi
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_scroll->setWidget(page);
         layout->addWidget(m_scroll);
-        setFixedSize(kWidth, kHeight);
+        setFixedHeight(kHeight);
+        setMaximumWidth(kWidth);
+        const int rows = page->minimumSizeHint().width() + m_scroll->verticalScrollBar()->sizeHint().width();
+        setMinimumWidth(std::clamp(rows, kLeastWidth, kWidth));
+        resize(kWidth, kHeight);
     }
 
     // Writing finished rounds to a calendar needs calendar access.

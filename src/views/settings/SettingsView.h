@@ -36,8 +36,13 @@ public:
     };
     static QList<Entry> entries();
 
+    // The form's frame: kWidth × kHeight, whatever its content. Where the
+    // screen has no room for it beside the main window, the window may
+    // narrow it as far as its least width (kLeastWidth, or what its rows
+    // need at a larger text), where its rows wrap; it never grows.
     static constexpr int kWidth = 440;
     static constexpr int kHeight = 560;
+    static constexpr int kLeastWidth = 300;
 
     SettingsView(SettingsModel &model, const ViewContext &context, QWidget *parent = nullptr);
     ~SettingsView() override;

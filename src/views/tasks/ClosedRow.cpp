@@ -4,7 +4,6 @@
 #include "model/TaskListModel.h"
 #include "views/ink/Announcer.h"
 #include "views/ink/InkAccessible.h"
-#include "views/ink/ClickGuard.h"
 #include "views/ink/FocusRing.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/LayoutRole.h"
@@ -75,8 +74,6 @@ ClosedRow::ClosedRow(const ViewContext &context, TaskListModel &list, const Loca
     , m_list(list)
     , m_task(task)
 {
-    // The row below slides into its place when it is taken back.
-    ClickGuard::guard(this);
     setObjectName(QStringLiteral("tasks.closedRow"));
     setAttribute(Qt::WA_Hover);
     const Look look = Look::of(task);

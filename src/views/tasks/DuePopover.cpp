@@ -53,11 +53,13 @@ DuePopover::DuePopover(QWidget *anchor, TaskRowModel &model)
     layout->addLayout(buttons);
     QPointer<TaskRowModel> to(&model);
     connect(none, &InkButton::clicked, this, [this, to] {
+        m_decided = true;
         if (to)
             to->setDue(std::nullopt);
         close();
     });
     const auto pick = [this, to] {
+        m_decided = true;
         if (to)
             to->setDue(PlaceDay::of(m_picked));
         close();

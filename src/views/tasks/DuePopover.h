@@ -20,11 +20,14 @@ public:
     QDateTime picked() const { return m_picked; }
     // Opens below the anchor with the keyboard on the picked day.
     void openForTyping();
+    // Whether it closed on a choice (a day, or none), not dismissed.
+    bool decided() const { return m_decided; }
 
 signals:
     void pickedChanged(const QDateTime &day);
 
 private:
     QDateTime m_picked;
+    bool m_decided = false;
     MonthGrid *m_calendar = nullptr;
 };

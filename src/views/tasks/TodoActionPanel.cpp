@@ -127,8 +127,7 @@ TodoActionPanel::TodoActionPanel(const ViewContext &context, TaskRowModel &model
             case DueChip::Kind::earlier:
             case DueChip::Kind::later:
             case DueChip::Kind::calendar:
-                emit done();
-                m_model.ask(TaskRowModel::Part::due);
+                emit pickerAsked(TaskRowModel::Part::due);
                 break;
             }
         });
@@ -193,10 +192,8 @@ void TodoActionPanel::refresh(const TaskRowModel::Shown &shown)
     if (placement && !m_place) {
         m_place = new PlaceDayChips(*placement, L(QStringLiteral("この作務に向き合う日")));
         m_placeHolder->layout()->addWidget(m_place);
-        connect(m_place, &PlaceDayChips::calendarRequested, this, [this] {
-            emit done();
-            m_model.ask(TaskRowModel::Part::place);
-        });
+        connect(m_place, &PlaceDayChips::calendarRequested, this,
+                [this] { emit pickerAsked(TaskRowModel::Part::place); });
     } else if (placement) {
         m_place->refresh();
     }

@@ -19,7 +19,9 @@ class TextBlock;
 // the placement and due chips of a local task, and the quiet buttons (note,
 // rename, "ほかに" with its menu; "open in …" for an outside task). Every
 // button hands its work to the row's model, and each one that leads
-// elsewhere first asks for the panel to close (done()).
+// elsewhere first asks for the panel to close (done()). The calendar chips
+// hand the panel over to their month picker (pickerAsked()): a picker
+// closed without a choice gives it back.
 class TodoActionPanel : public QWidget
 {
     Q_OBJECT
@@ -31,6 +33,8 @@ public:
 
 signals:
     void done();
+    // The due day's or the placement's month picker, in the panel's place.
+    void pickerAsked(TaskRowModel::Part part);
 
 private:
     void openMore();

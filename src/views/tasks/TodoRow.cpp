@@ -4,7 +4,6 @@
 #include "model/TaskListModel.h"
 #include "model/TaskRowModel.h"
 #include "views/ink/Announcer.h"
-#include "views/ink/ClickGuard.h"
 #include "views/ink/MenuPlace.h"
 #include "views/ink/InkAccessible.h"
 #include "views/ink/InkButton.h"
@@ -16,12 +15,9 @@
 #include "views/ink/SymbolPainter.h"
 #include "views/ink/TextBlock.h"
 #include "views/tasks/CompletionCircle.h"
-#include "views/tasks/DuePopover.h"
-#include "views/tasks/NotePopover.h"
-#include "views/tasks/PlacePopover.h"
-#include "views/tasks/TodoActionPanel.h"
 #include "views/tasks/TodoNameArea.h"
 #include "views/tasks/TodoRowMenu.h"
+#include "views/tasks/TodoRowPopovers.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>
@@ -44,10 +40,7 @@ TodoRow::TodoRow(const ViewContext &context, TaskListModel &list, QWidget *paren
     : QWidget(parent)
     , m_context(context)
     , m_model(list.makeRow(this))
-    , m_pickedDate(Clock::current().now())
 {
-    // The row below slides into its place when it closes.
-    ClickGuard::guard(this);
     connect(&m_justMark, &Animation::stepped, this, [this] { update(); });
     setObjectName(QStringLiteral("tasks.row"));
     setAttribute(Qt::WA_Hover);
@@ -93,6 +86,10 @@ TodoRow::TodoRow(const ViewContext &context, TaskListModel &list, QWidget *paren
     nameBlock->addWidget(m_field);
     m_subtitle = TextBlock::label(QString(), Kiv::font(12), {Kiv::Colour::inkFaint});
     m_subtitle->setObjectName(QStringLiteral("tasks.row.subtitle"));
+    // It opens with the list's own name, which may be long: where the line
+    // is too narrow, that is cut, and the due and the placed day stay.
+    LayoutRole::setMayElide(m_subtitle);
+    m_subtitle->setCutsAtStart(true);
     m_subtitle->setAttribute(Qt::WA_TransparentForMouseEvents);
     nameBlock->addWidget(m_subtitle);
     nameBlock->addStretch(1);
@@ -139,7 +136,7 @@ TodoRow::TodoRow(const ViewContext &context, TaskListModel &list, QWidget *paren
     m_noteButton = new InkButton;
     m_noteButton->setObjectName(QStringLiteral("tasks.row.note"));
     m_noteButton->setLook(noteLook);
-    connect(m_noteButton, &InkButton::clicked, this, &TodoRow::openNote);
+    connect(m_noteButton, &InkButton::clicked, this, [this] { m_popovers->openNote(); });
     titleBlock->addWidget(m_noteButton, 0, Qt::AlignVCenter);
     m_beginButton = new InkButton(L(QStringLiteral("始める")),
                                   InkLook::plain(Kiv::font(12), {Kiv::Colour::indigo}, {Kiv::Colour::indigo}));
@@ -149,10 +146,11 @@ TodoRow::TodoRow(const ViewContext &context, TaskListModel &list, QWidget *paren
     content->addLayout(titleBlock, 1);
 
     m_drag = new TaskRowDrag(this, *m_model);
+    m_popovers = new TodoRowPopovers(this, m_context, *m_model);
 
     // The selected task, the placed days and the rename show as they change.
     connect(m_model, &TaskRowModel::changed, this, &TodoRow::refresh);
-    connect(m_model, &TaskRowModel::asked, this, &TodoRow::open);
+    connect(m_model, &TaskRowModel::asked, this, [this](TaskRowModel::Part part) { m_popovers->open(part, m_shown); });
     // Taken to the timer, whose page stands with the keyboard in it by now:
     // a reader is told what the round will be for.
     connect(m_model, &TaskRowModel::begun, this, [this](const QString &said) { Announcer::of(this)->announce(said); });
@@ -205,41 +203,44 @@ bool TodoRow::isEditing() const
 
 bool TodoRow::showsActions() const
 {
-    return m_actions && m_actions->isVisible();
+    return m_popovers->showsActions();
 }
 bool TodoRow::showsDatePicker() const
 {
-    return m_datePicker && m_datePicker->isVisible();
+    return m_popovers->showsDatePicker();
 }
 bool TodoRow::showsPlacePicker() const
 {
-    return m_placePicker && m_placePicker->isVisible();
+    return m_popovers->showsPlacePicker();
 }
 bool TodoRow::showsNote() const
 {
-    return m_note && m_note->isVisible();
+    return m_popovers->showsNote();
 }
 Popover *TodoRow::actionsPopover() const
 {
-    return showsActions() ? m_actions.data() : nullptr;
+    return m_popovers->actions();
 }
 Popover *TodoRow::datePopover() const
 {
-    return showsDatePicker() ? m_datePicker.data() : nullptr;
+    return m_popovers->datePicker();
 }
 Popover *TodoRow::placePopover() const
 {
-    return showsPlacePicker() ? m_placePicker.data() : nullptr;
+    return m_popovers->placePicker();
 }
 Popover *TodoRow::notePopover() const
 {
-    return showsNote() ? m_note.data() : nullptr;
+    return m_popovers->note();
+}
+QDateTime TodoRow::pickedDate() const
+{
+    return m_popovers->pickedDate();
 }
 
 bool TodoRow::holdsState() const
 {
-    return showsActions() || showsDatePicker() || showsPlacePicker() || showsNote() || isEditing() || m_justWritten
-           || m_justMark.isRunning();
+    return m_popovers->showsAny() || isEditing() || m_justWritten || m_justMark.isRunning();
 }
 
 void TodoRow::refresh()
@@ -298,8 +299,7 @@ void TodoRow::refresh()
     m_beginButton->setVisible(actions);
     m_completion->setRowHovered(m_hovering);
     m_drag->setEnabled(!m_context.snapshot && !done && m_shown.canMove);
-    if (m_panel)
-        m_panel->refresh(m_shown);
+    m_popovers->refresh(m_shown);
     update();
 }
 
@@ -403,77 +403,12 @@ void TodoRow::takeFocus()
 
 void TodoRow::closeActions()
 {
-    if (m_actions)
-        m_actions->close();
+    m_popovers->closeActions();
 }
 
 void TodoRow::openActions(bool aside)
 {
-    if (m_context.snapshot)
-        return;
-    if (!m_actions) {
-        m_actions = new Popover(this);
-        m_actions->setObjectName(QStringLiteral("tasks.row.actionsPopover"));
-        m_panel = new TodoActionPanel(m_context, *m_model);
-        connect(m_panel, &TodoActionPanel::done, this, &TodoRow::closeActions);
-        m_actions->setContent(m_panel);
-    }
-    m_panel->refresh(m_shown);
-    if (aside) {
-        m_actions->openAside(Qt::BottomEdge);
-        // It opens away from the keyboard, which stays in the composer:
-        // a reader is told it is there and what it offers.
-        if (m_actions->isVisible())
-            Announcer::of(this)->announce(InkAccessible::textsIn(m_panel).join(QLatin1Char('\n')));
-    } else if (!m_actions->isVisible() || m_actions->isAside())
-        m_actions->open(Qt::BottomEdge);
-}
-
-void TodoRow::openNote()
-{
-    if (m_context.snapshot)
-        return;
-    if (m_note)
-        m_note->deleteLater();
-    m_note = new NotePopover(this, *m_model);
-    m_note->openForTyping();
-}
-
-void TodoRow::openDueDate()
-{
-    if (m_context.snapshot || !m_shown.local)
-        return;
-    if (m_datePicker)
-        m_datePicker->deleteLater();
-    m_datePicker = new DuePopover(this, *m_model);
-    m_pickedDate = m_datePicker->picked();
-    connect(m_datePicker, &DuePopover::pickedChanged, this, [this](const QDateTime &day) { m_pickedDate = day; });
-    m_datePicker->openForTyping();
-}
-
-void TodoRow::openPlaces()
-{
-    if (m_context.snapshot)
-        return;
-    if (m_placePicker)
-        m_placePicker->deleteLater();
-    m_placePicker = new PlacePopover(this, m_model->placement());
-    m_placePicker->open(Qt::BottomEdge);
-}
-
-void TodoRow::open(TaskRowModel::Part part)
-{
-    switch (part) {
-    case TaskRowModel::Part::due:
-        openDueDate();
-        break;
-    case TaskRowModel::Part::place:
-        openPlaces();
-        break;
-    case TaskRowModel::Part::note:
-        openNote();
-        break;
-    }
+    m_popovers->openActions(m_shown, aside);
 }
 
 bool TodoRow::eventFilter(QObject *watched, QEvent *event)

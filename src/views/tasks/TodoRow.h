@@ -7,23 +7,19 @@
 #include "views/ink/ViewContext.h"
 
 #include <QDateTime>
-#include <QPointer>
 #include <QWidget>
 #include <optional>
 
 class CompletionCircle;
-class DuePopover;
 class InkButton;
-class NotePopover;
-class PlacePopover;
 class PlainLineEdit;
 class Popover;
 class QMenu;
 class TaskListModel;
 class TaskRowDrag;
 class TextBlock;
-class TodoActionPanel;
 class TodoNameArea;
+class TodoRowPopovers;
 
 // The card of one open task: a completion circle, the name with a line of
 // facts under it (list, due day, first placed day), a vermilion dot on the
@@ -87,7 +83,7 @@ public:
     // Whether the row holds view state a reload must not lose: an open
     // popover, a rename under way, the highlight of a task just added.
     bool holdsState() const;
-    QDateTime pickedDate() const { return m_pickedDate; }
+    QDateTime pickedDate() const;
     // The open popovers (null while closed), for tests and the pictures.
     Popover *actionsPopover() const;
     Popover *datePopover() const;
@@ -123,11 +119,6 @@ private:
     void setHovering(bool hovering);
     void complete();
     void armJustWritten();
-    // The popovers the row holds, opened by the row or at a piece's ask.
-    void open(TaskRowModel::Part part);
-    void openNote();
-    void openDueDate();
-    void openPlaces();
 
     ViewContext m_context;
     TaskRowModel *m_model;
@@ -140,7 +131,6 @@ private:
     bool m_done = false;
     bool m_closing = false;
     QDateTime m_closedAt; // when this row's closing began
-    QDateTime m_pickedDate;
 
     CompletionCircle *m_completion = nullptr;
     TodoNameArea *m_nameArea = nullptr;
@@ -152,11 +142,8 @@ private:
     InkButton *m_beginButton = nullptr;
     TaskRowDrag *m_drag = nullptr;
 
-    QPointer<Popover> m_actions;
-    TodoActionPanel *m_panel = nullptr;
-    QPointer<DuePopover> m_datePicker;
-    QPointer<PlacePopover> m_placePicker;
-    QPointer<NotePopover> m_note;
+    // The popovers the row holds, opened by the row or at a piece's ask.
+    TodoRowPopovers *m_popovers = nullptr;
     Clock::Handle m_justWrittenWait = 0;
     bool m_shownOnce = false;
 };

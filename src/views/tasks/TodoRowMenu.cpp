@@ -6,7 +6,6 @@
 #include "model/TaskRowModel.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/time/Clock.h"
-#include "views/ink/ClickGuard.h"
 
 #include <QMenu>
 
@@ -23,7 +22,6 @@ void TodoRowMenu::addLeaving(QMenu *menu, TaskRowModel &model)
 QMenu *TodoRowMenu::more(TaskRowModel &model, QWidget *parent)
 {
     auto *menu = new QMenu(parent);
-    ClickGuard::guardCover(menu); // it closes over what it was opened on
     menu->setObjectName(QStringLiteral("tasks.row.panel.moreMenu"));
     addLeaving(menu, model);
     return menu;
@@ -34,7 +32,6 @@ QMenu *TodoRowMenu::context(const ViewContext &context, TaskRowModel &model, con
 {
     TaskRowModel *m = &model;
     auto *menu = new QMenu(row);
-    ClickGuard::guardCover(menu); // it closes over what it was opened on
     menu->setObjectName(QStringLiteral("tasks.row.menu"));
     menu->addAction(L(QStringLiteral("これで始める")), m, &TaskRowModel::begin);
     const auto asking = [m](TaskRowModel::Part part) { return [m, part] { m->ask(part); }; };

@@ -2,14 +2,11 @@
 
 #include "core/L.h"
 #include "core/SpokenText.h"
-#include "views/ink/ClickGuard.h"
 #include "views/timer/PutDownButton.h"
 
 AgainButton::AgainButton(QWidget *parent)
     : InkButton(L(QStringLiteral("もう一度")), PutDownButton::quietCapsule(), parent)
 {
-    // Begins a new run.
-    ClickGuard::guard(this, GuardMoment::Stakes::startsOrEnds);
     setObjectName(QStringLiteral("timer.againButton"));
     // Shown in Japanese in both languages, said in the reader's.
     setAccessibleName(spokenText(QStringLiteral("もう一度")));

@@ -1,7 +1,6 @@
 #include "views/timer/BackButton.h"
 
 #include "core/L.h"
-#include "views/ink/ClickGuard.h"
 
 BackButton::BackButton(QWidget *parent)
     : InkButton(QString(),
@@ -9,8 +8,6 @@ BackButton::BackButton(QWidget *parent)
                               QSizeF(24, 24), SymbolWeight::light),
                 parent)
 {
-    // Leaves the run.
-    ClickGuard::guard(this, GuardMoment::Stakes::startsOrEnds);
     setObjectName(QStringLiteral("timer.backButton"));
     setToolTip(L(QStringLiteral("選び直す")));
     // In English the reset beside the clock is "Back" too: to a screen reader

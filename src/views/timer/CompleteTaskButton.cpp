@@ -1,13 +1,10 @@
 #include "views/timer/CompleteTaskButton.h"
 
 #include "core/L.h"
-#include "views/ink/ClickGuard.h"
 
 CompleteTaskButton::CompleteTaskButton(QWidget *parent)
     : InkButton(parent)
 {
-    // Ends the task, and the round with it.
-    ClickGuard::guard(this, GuardMoment::Stakes::startsOrEnds);
     setObjectName(QStringLiteral("timer.completeTaskButton"));
     InkLook look = InkLook::capsule(Kiv::tracked(Kiv::font(12, Kiv::Design::serif), 2.0, 0.24), {Kiv::Colour::moss},
                                     {Kiv::Colour::moss}, Tone::clear(), {Kiv::Colour::moss, 0.08},

@@ -1,5 +1,4 @@
 #include "views/timer/DwellButton.h"
-#include "views/ink/ClickGuard.h"
 #include "views/ink/LayoutRole.h"
 
 #include <QPainterPath>
@@ -8,8 +7,6 @@
 DwellButton::DwellButton(const QString &label, QWidget *parent)
     : InkButton(label, look(), parent)
 {
-    // Begins a round on its task.
-    ClickGuard::guard(this, GuardMoment::Stakes::startsOrEnds);
     setObjectName(QStringLiteral("timer.dwellButton"));
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     LayoutRole::setMayElide(this); // a task's title, on one line

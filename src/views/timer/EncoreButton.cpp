@@ -1,12 +1,8 @@
 #include "views/timer/EncoreButton.h"
 
-#include "views/ink/ClickGuard.h"
-
 EncoreButton::EncoreButton(QWidget *parent)
     : InkButton(parent)
 {
-    // Adds a sitting to the run, or takes it back.
-    ClickGuard::guard(this, GuardMoment::Stakes::startsOrEnds);
     setObjectName(QStringLiteral("timer.encoreButton"));
     setLook(lookFor(m_chosen));
 }

@@ -1,7 +1,6 @@
 #include "views/timer/ModeRow.h"
 
 #include "core/Kiv.h"
-#include "views/ink/ClickGuard.h"
 #include "views/ink/Motion.h"
 #include "views/ink/RhythmView.h"
 #include "views/ink/SoftShadow.h"
@@ -16,9 +15,6 @@
 ModeRow::ModeRow(const ModeCard &card, QWidget *parent)
     : InkButton(parent)
 {
-    // Begins a round in its mode; the page comes up after clicks on
-    // others ("Begin with this", Let go).
-    ClickGuard::guard(this, GuardMoment::Stakes::startsOrEnds);
     InkLook look;
     look.hoverMs = 150;
     setLook(look);

@@ -4,7 +4,6 @@
 #include "core/L.h"
 #include "model/RunModel.h"
 #include "views/ink/Announcer.h"
-#include "views/ink/ClickGuard.h"
 #include "views/ink/FocusFrame.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/LayoutRole.h"
@@ -127,9 +126,6 @@ PreparationView::PreparationView(RunModel &run, const ViewContext &context, QWid
     , m_context(context)
     , m_run(run)
 {
-    // A click anywhere begins the round; the page comes up after a click
-    // on a mode.
-    ClickGuard::guard(this, GuardMoment::Stakes::startsOrEnds);
     setObjectName(QStringLiteral("timer.preparation"));
     setFocusPolicy(Qt::StrongFocus);
     FocusFrame::attach(this);

@@ -1,12 +1,8 @@
 #include "views/timer/PrimaryButton.h"
 
-#include "views/ink/ClickGuard.h"
-
 PrimaryButton::PrimaryButton(QWidget *parent)
     : InkButton(parent)
 {
-    // Begins, pauses and resumes the round.
-    ClickGuard::guard(this, GuardMoment::Stakes::startsOrEnds);
     setObjectName(QStringLiteral("timer.primaryButton"));
     setLook(lookFor(m_tint));
 }

@@ -1,13 +1,10 @@
 #include "views/timer/PutDownButton.h"
 
 #include "core/L.h"
-#include "views/ink/ClickGuard.h"
 
 PutDownButton::PutDownButton(QWidget *parent)
     : InkButton(L(QStringLiteral("手を離す")), quietCapsule(), parent)
 {
-    // Lets the round go.
-    ClickGuard::guard(this, GuardMoment::Stakes::startsOrEnds);
     setObjectName(QStringLiteral("timer.putDownButton"));
     setToolTip(L(QStringLiteral("ここまでにして、選び直す（時間はそのぶん記録されます）")));
 }

@@ -4,7 +4,6 @@
 #include "model/RootTab.h"
 #include "views/ink/Crossfade.h"
 #include "views/ink/FocusRing.h"
-#include "views/ink/KeyGuard.h"
 #include "views/ink/LiveDescription.h"
 #include "views/ink/Motion.h"
 #include "views/ink/ReadingOrder.h"
@@ -222,8 +221,7 @@ void TimerView::refresh()
     PrimaryButton *primary = m_column->controls()->primary();
     if (focused && !focused->isVisibleTo(this) && m_column->isVisibleTo(this) && primary->isVisible()) {
         const FocusRing::Falling falling;
-        // A Space on its way to the control that went does not press it.
-        KeyGuard::moveFocus(primary);
+        primary->setFocus(Qt::OtherFocusReason);
     }
     if (std::exchange(m_phaseFadeTaken, false))
         m_screenFade->play(kPhaseMs, Motion::easeInOut());
@@ -293,9 +291,9 @@ void TimerView::showState()
     // Once everything below is in place.
     const auto handOver = qScopeGuard([this, focusInColumn, focusInCompletion] {
         if (focusInColumn)
-            KeyGuard::focusInto(m_completion);
+            ReadingOrder::focusInto(m_completion);
         else if (focusInCompletion)
-            KeyGuard::focusInto(m_column);
+            ReadingOrder::focusInto(m_column);
     });
     if (!s.showsColumn)
         return;

@@ -397,7 +397,8 @@ TEST_F(IcalStore, AccessFollowsTheAccountFolders)
     ASSERT_EQ(calendars.size(), 1);
     ASSERT_EQ(lists.size(), 1);
     EXPECT_EQ(calendars[0].title, QStringLiteral("Quillmere"));
-    EXPECT_EQ(lists[0].title, QStringLiteral("Quillmere"));
+    EXPECT_EQ(lists[0].title, QStringLiteral("Quillmere tasks"))
+        << "not the calendar's name: programs that read both tell them apart by it";
     EXPECT_EQ(store->defaultCalendarForNewEvents()->id, calendars[0].id);
     EXPECT_TRUE(store->requestAccess()) << "asking again changes nothing";
     EXPECT_EQ(store->calendars(CollectionKind::Events).size(), 1);

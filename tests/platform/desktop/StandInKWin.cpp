@@ -61,7 +61,7 @@ bool StandInKWin::unloadScript(const QString &name)
     return m_scripts.remove(name) > 0;
 }
 
-bool StandInKWin::answer(const QString &script, const QString &windows, const QString &area)
+bool StandInKWin::answer(const QString &script, const QString &windows)
 {
     static const QRegularExpression call(
         QString::fromLatin1(R"re(callDBus\("([^"]+)", "([^"]+)", "([^"]+)", "([^"]+)", .*request: (\d+))re"));
@@ -70,8 +70,7 @@ bool StandInKWin::answer(const QString &script, const QString &windows, const QS
         return false;
     QDBusMessage message =
         QDBusMessage::createMethodCall(found.captured(1), found.captured(2), found.captured(3), found.captured(4));
-    message
-        << QString::fromLatin1(R"({"request": %1, "windows": %2, "area": %3})").arg(found.captured(5), windows, area);
+    message << QString::fromLatin1(R"({"request": %1, "windows": %2})").arg(found.captured(5), windows);
     return m_bus.send(message);
 }
 

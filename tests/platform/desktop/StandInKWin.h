@@ -23,10 +23,10 @@ public:
     int loaded = 0;
 
     // What a script that hands its findings back does in KWin: calls the
-    // member its callDBus() names with `windows` and `area` (JSON texts) as
-    // the script would have found them, and the script's request. False
-    // where the script hands nothing back or the call fails.
-    bool answer(const QString &script, const QString &windows, const QString &area);
+    // member its callDBus() names with `windows` (a JSON text) as the script
+    // would have found them, and the script's request. False where the
+    // script hands nothing back or the call fails.
+    bool answer(const QString &script, const QString &windows);
 
     // The slots carry the interface's own member names.
     // NOLINTBEGIN(readability-identifier-naming)

@@ -4,12 +4,14 @@
 // (minimised too, which KWin never exposes again until it is activated), on
 // its first exposure for a window just shown, and never left behind for a
 // program started later. Without one, on Wayland, the program asks the
-// compositor for a token on its own surface (the one with the focus, where
-// KWin grants one that raises) and activates with that, never with one the
-// compositor did not give; KWin's own way serves while no window of the
-// program has the focus. On X11 the request carries the server's current
-// time. A phase's end asks for attention the same way, or by the urgency
-// hint on X11.
+// compositor (here a stand-in that answers as told, "not-granted-…" as KWin
+// refuses) for a token on the surface the user last touched, with that
+// input's serial (else the one with the focus, else its own) and activates
+// with it, never with one the compositor did not give or refused; KWin's
+// own way serves where it refused, and while no window of the program has
+// the focus. On X11 the request carries the server's current time. A
+// phase's end asks for attention the same way, or by the urgency hint on
+// X11.
 #include "platform/desktop/WindowActivation.h"
 
 #include <QGuiApplication>
@@ -47,8 +49,8 @@ struct WindowActivationTest : ::testing::Test
                          + qEnvironmentVariable(WindowActivation::kTokenVariable, QStringLiteral("(none)"));
         };
         requests.attention = [this](QWindow *window) { asked << window->objectName() + QStringLiteral("attention"); };
-        requests.token = [this](QWindow *surface, std::function<void(const QString &)> done) {
-            asked << surface->objectName() + QStringLiteral("token?");
+        requests.token = [this](QWindow *surface, bool withInput, std::function<void(const QString &)> done) {
+            asked << surface->objectName() + (withInput ? QStringLiteral("token? serial") : QStringLiteral("token?"));
             QTimer::singleShot(0, [done = std::move(done), token = compositorGives] { done(token); });
         };
         requests.tokenOnly = tokenOnly;
@@ -158,8 +160,17 @@ TEST_F(WindowActivationTest, WithoutATokenOneIsAskedOfTheCompositor)
          "timer:activate (none)"},
         {"Wayland, no focus, no way of the desktop's: on its own surface", true, Showing::onScreen, false, Way::none,
          "sway-1", "timer:token?|timer:activate sway-1"},
-        {"KDE, history has the focus: on the history's surface, not KWin's way", true, Showing::onScreen, true,
-         Way::takes, "kwin-9", "history:token?|timer:activate kwin-9"},
+        {"KDE, history has the focus: on the history's surface, with the serial, not KWin's way", true,
+         Showing::onScreen, true, Way::takes, "kwin-9", "history:token? serial|timer:activate kwin-9"},
+        {"KDE, history has the focus but KWin refuses (another program is active): KWin's way, never the refused "
+         "token",
+         true, Showing::onScreen, true, Way::takes, "not-granted-666", "history:token? serial|way"},
+        {"KDE, refused and KWin gone: nothing, never the refused token", true, Showing::onScreen, true, Way::refuses,
+         "not-granted-666", "history:token? serial|way"},
+        {"a compositor that refuses, no way of its own: nothing", true, Showing::onScreen, true, Way::none,
+         "not-granted-1", "history:token? serial"},
+        {"KDE, no focus, KWin gone, the own surface refused: nothing", true, Showing::onScreen, false, Way::refuses,
+         "not-granted-7", "way|timer:token?"},
         {"KDE, no focus: KWin's way", true, Showing::onScreen, false, Way::takes, "kwin-9", "way"},
         {"KDE, no focus, KWin gone: on its own surface", true, Showing::onScreen, false, Way::refuses, "kwin-9",
          "way|timer:token?|timer:activate kwin-9"},
@@ -200,6 +211,38 @@ TEST_F(WindowActivationTest, WithoutATokenOneIsAskedOfTheCompositor)
         EXPECT_EQ(said().toStdString(), c.asked);
         EXPECT_FALSE(qEnvironmentVariableIsSet(WindowActivation::kTokenVariable));
     }
+}
+
+// The token is asked on the window the user last pressed a button or a key
+// in (with that input's serial), even where Qt names no window as focused.
+TEST_F(WindowActivationTest, TheTokenIsAskedWhereTheUserLastTouched)
+{
+    startCase(true, "mutter-4");
+    QWindow glossary;
+    glossary.setObjectName(QStringLiteral("glossary:"));
+    glossary.setFlags(Qt::ToolTip); // not made active by showing or by a click
+    QWindow timer;
+    timer.setObjectName(QStringLiteral("timer:"));
+    timer.setFlags(Qt::ToolTip);
+    glossary.show();
+    timer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&glossary));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&timer));
+    WindowActivation::activate(&timer);
+    QTest::qWait(20);
+    ASSERT_EQ(said(), QStringLiteral("timer:token?|timer:activate mutter-4")) << "untouched: its own surface";
+    asked.clear();
+    QTest::mouseClick(&glossary, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(QGuiApplication::focusWindow(), nullptr);
+    WindowActivation::activate(&timer);
+    QTest::qWait(20);
+    EXPECT_EQ(said(), QStringLiteral("glossary:token? serial|timer:activate mutter-4"));
+    // Hidden, it is touched no more.
+    glossary.hide();
+    asked.clear();
+    WindowActivation::activate(&timer);
+    QTest::qWait(20);
+    EXPECT_EQ(said(), QStringLiteral("timer:token?|timer:activate mutter-4"));
 }
 
 // A window gone before the compositor answered is not activated.

@@ -1,8 +1,10 @@
 // Asking a Wayland compositor for an activation token, against a small
 // compositor of the test's own (libwayland-server over a socket pair) that
-// offers a surface and, where the case says so, xdg-activation: the request
-// names the program's surface and its desktop entry and carries no input
-// serial, and the token the compositor gives is what the program gets.
+// offers a surface, a seat and, where the case says so, xdg-activation: the
+// request names the program's surface and its desktop entry, and carries
+// the user's last input serial only where it is given one; the token the
+// compositor gives is what the program gets, and one it refused (KWin's
+// "not-granted-…") is told as refused.
 #include "platform/desktop/XdgActivationClient.h"
 
 #include <QTest>
@@ -23,6 +25,9 @@ struct Compositor
     wl_display *display = wl_display_create();
     wl_client *client = nullptr;
     int given = 0;
+    // Whether it refuses every token, as KWin does for a surface it does not
+    // hold active.
+    bool refuses = false;
     QStringList asked;
     wl_resource *lastSurface = nullptr;
 
@@ -35,6 +40,7 @@ struct Compositor
     explicit Compositor(bool activation)
     {
         wl_global_create(display, &wl_compositor_interface, 4, this, &bindCompositor);
+        wl_global_create(display, &wl_seat_interface, 1, this, &bindSeat);
         if (activation)
             wl_global_create(display, &xdg_activation_v1_interface, 1, this, &bindActivation);
     }
@@ -68,12 +74,21 @@ struct Compositor
         wl_resource_set_implementation(resource, &implementation, data, nullptr);
     }
 
+    // A seat that can only be named in a request.
+    static void bindSeat(wl_client *client, void *data, uint32_t version, uint32_t id)
+    {
+        static const struct wl_seat_interface implementation = {};
+        wl_resource *resource = wl_resource_create(client, &wl_seat_interface, int(version), id);
+        wl_resource_set_implementation(resource, &implementation, data, nullptr);
+    }
+
     static void bindActivation(wl_client *client, void *data, uint32_t version, uint32_t id)
     {
         static const struct xdg_activation_token_v1_interface token = {
             .set_serial =
-                [](wl_client *, wl_resource *resource, uint32_t, wl_resource *) {
-                    static_cast<Token *>(wl_resource_get_user_data(resource))->compositor->asked << "serial";
+                [](wl_client *, wl_resource *resource, uint32_t serial, wl_resource *) {
+                    static_cast<Token *>(wl_resource_get_user_data(resource))->compositor->asked
+                        << QStringLiteral("serial %1").arg(serial);
                 },
             .set_app_id =
                 [](wl_client *, wl_resource *resource, const char *appId) {
@@ -90,7 +105,8 @@ struct Compositor
                 [](wl_client *, wl_resource *resource) {
                     auto *token = static_cast<Token *>(wl_resource_get_user_data(resource));
                     token->compositor->asked << "commit";
-                    const QByteArray given = "given-" + QByteArray::number(++token->compositor->given);
+                    const QByteArray given = (token->compositor->refuses ? "not-granted-" : "given-")
+                                             + QByteArray::number(++token->compositor->given);
                     xdg_activation_token_v1_send_done(resource, given.constData());
                 },
             .destroy = [](wl_client *, wl_resource *resource) { wl_resource_destroy(resource); },
@@ -117,6 +133,7 @@ struct XdgActivationClientTest : ::testing::Test
     std::unique_ptr<Compositor> compositor;
     wl_display *display = nullptr;
     wl_compositor *surfaces = nullptr;
+    wl_seat *seat = nullptr;
 
     void connect(bool activation)
     {
@@ -131,20 +148,26 @@ struct XdgActivationClientTest : ::testing::Test
         static const wl_registry_listener listener = {
             .global =
                 [](void *data, wl_registry *registry, uint32_t name, const char *interface, uint32_t) {
+                    auto *self = static_cast<XdgActivationClientTest *>(data);
                     if (std::strcmp(interface, wl_compositor_interface.name) == 0)
-                        *static_cast<wl_compositor **>(data) =
+                        self->surfaces =
                             static_cast<wl_compositor *>(wl_registry_bind(registry, name, &wl_compositor_interface, 4));
+                    else if (std::strcmp(interface, wl_seat_interface.name) == 0)
+                        self->seat = static_cast<wl_seat *>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
                 },
             .global_remove = [](void *, wl_registry *, uint32_t) {},
         };
-        wl_registry_add_listener(registry, &listener, &surfaces);
+        wl_registry_add_listener(registry, &listener, this);
         pump();
         wl_registry_destroy(registry);
         ASSERT_NE(surfaces, nullptr);
+        ASSERT_NE(seat, nullptr);
     }
 
     void TearDown() override
     {
+        if (seat)
+            wl_seat_destroy(seat);
         if (surfaces)
             wl_compositor_destroy(surfaces);
         if (display)
@@ -192,13 +215,45 @@ TEST_F(XdgActivationClientTest, ATokenIsAskedOnTheSurfaceWithoutASerial)
         pump();
         EXPECT_EQ(got.size(), 3);
         EXPECT_EQ(got.last(), QStringLiteral("given-3"));
-        EXPECT_FALSE(compositor->asked.contains(QStringLiteral("serial")));
+        EXPECT_FALSE(compositor->asked.join(QLatin1Char(' ')).contains(QLatin1String("serial")));
 
         // Going with a request unanswered: nothing is called back.
         client.requestToken(timer, QString(), [&got](const QString &token) { got << token; });
     }
     pump();
     wl_surface_destroy(timer);
+    wl_surface_destroy(history);
+    pump();
+}
+
+// Asked for the user's last input, the request carries its serial; a
+// compositor that refuses answers with a token that names the refusal, and
+// the program knows it for one.
+TEST_F(XdgActivationClientTest, TheUsersSerialGoesWithTheRequestAndARefusalIsKnown)
+{
+    connect(true);
+    compositor->refuses = true;
+    wl_surface *history = wl_compositor_create_surface(surfaces);
+    {
+        XdgActivationClient client(display);
+        QStringList got;
+        client.requestToken(
+            history, QString(), [&got](const QString &token) { got << token; }, XdgActivationClient::Input{4711, seat});
+        pump();
+        ASSERT_EQ(got.size(), 1);
+        EXPECT_EQ(got.first(), QStringLiteral("not-granted-1"));
+        EXPECT_TRUE(XdgActivationClient::isRefused(got.first()));
+        EXPECT_TRUE(compositor->asked.contains(QStringLiteral("serial 4711")));
+        // No seat, or no input yet: no serial.
+        compositor->asked.clear();
+        client.requestToken(
+            history, QString(), [&got](const QString &token) { got << token; }, XdgActivationClient::Input{0, seat});
+        pump();
+        EXPECT_FALSE(compositor->asked.join(QLatin1Char(' ')).contains(QLatin1String("serial")));
+    }
+    for (const char *given : {"given-1", "kwin-2", ""})
+        EXPECT_FALSE(XdgActivationClient::isRefused(QString::fromLatin1(given))) << given;
+    pump();
     wl_surface_destroy(history);
     pump();
 }

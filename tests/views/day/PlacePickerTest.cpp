@@ -6,11 +6,14 @@
 #include "views/day/PlacePicker.h"
 #include "views/ink/SegmentedControl.h"
 #include "views/ink/SheetFit.h"
+#include "views/ink/TextBlock.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QPointer>
+#include <functional>
 
 namespace {
 
@@ -150,6 +153,38 @@ TEST_F(PlacePickerTest, DeedModeAndBackToPlan)
     click(QStringLiteral("place.cancel"), picker);
     EXPECT_TRUE(rig->days.note(day()).plans.isEmpty());
     EXPECT_TRUE(rig->store.records().isEmpty());
+}
+
+// The sheet is named by what it says at its head, whichever mode it was
+// opened in or turned to: a reader never hears "Place here" over "Write
+// down what you did".
+TEST_F(PlacePickerTest, ItsNameFollowsItsHeading)
+{
+    build();
+    open({8 * 60, 60}, true);
+    auto *mode = find<SegmentedControl>(QStringLiteral("place.mode"), picker);
+    auto *timing = find<SegmentedControl>(QStringLiteral("place.timing"), picker);
+    auto *heading = find<TextBlock>(QStringLiteral("place.title"), picker);
+    ASSERT_TRUE(mode && timing && heading);
+    const struct
+    {
+        const char *what;
+        std::function<void()> turn;
+        QString name;
+    } steps[] = {
+        {"opened as a deed", [] {}, QStringLiteral("行ったこととして書く")},
+        {"turned to a plan", [&] { click(mode->segment(0)); }, QStringLiteral("ここに置く")},
+        {"the day only", [&] { click(timing->segment(1)); }, QStringLiteral("この日に置く")},
+        {"back to a deed", [&] { click(mode->segment(1)); }, QStringLiteral("行ったこととして書く")},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.turn();
+        settle();
+        EXPECT_EQ(heading->text(), step.name);
+        EXPECT_EQ(picker->accessibleName(), step.name);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(picker)->text(QAccessible::Name), step.name);
+    }
 }
 
 } // namespace

@@ -101,6 +101,22 @@ TEST_F(TextBlockTest, SetsItsLinesWithinItsLimit)
     }
 }
 
+// A label of facts after a name that may be long loses the name's start
+// where it is too narrow, and keeps the facts at its end whole.
+TEST_F(TextBlockTest, ALabelThatCutsAtItsStartKeepsItsEnd)
+{
+    const QString facts = QStringLiteral("Household errands ・ Due Mar 6, 9:30 AM");
+    const auto label = textBlock(facts, 1);
+    label->setCutsAtStart(true);
+    const int width = int(QFontMetricsF(label->font()).horizontalAdvance(facts) * 0.7);
+    const QStringList lines = label->linesAt(width);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(QChar(0x2026))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("Due Mar 6, 9:30 AM"))) << lines[0].toStdString();
+    EXPECT_TRUE(label->isElidedAt(width));
+    EXPECT_EQ(label->linesAt(width * 2), QStringList{facts}) << "what fits is not cut";
+}
+
 // In a column a block and a label of several lines get the height of the
 // lines their width needs, not one line's; a block gets it also from a
 // window made too short for it.

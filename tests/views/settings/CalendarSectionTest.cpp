@@ -226,7 +226,8 @@ TEST_F(CalendarSectionTest, RecordPickerTurnsWritingOnAndOffAndKeepsTheCalendar)
     build();
     EXPECT_EQ(optionTexts(QStringLiteral("settings.calendar.recordPicker")),
               (QStringList{QStringLiteral("書き出さない"), QStringLiteral("既定のカレンダー（Rounds）"),
-                           QStringLiteral("Plans（Work）"), QStringLiteral("Rounds（その他）")}));
+                           QStringLiteral("Plans（Work）")}))
+        << "each calendar once: the default as the default";
     EXPECT_TRUE(shows(QStringLiteral("settings.calendar.notWriting")));
     EXPECT_FALSE(shows(QStringLiteral("settings.calendar.recordBreaks")));
 

@@ -40,8 +40,10 @@ struct TodoRowTest : TaskRowsFixture
         Reminder reminder;
         reminder.listId = list.id;
         reminder.title = title;
-        if (due)
+        if (due) {
             reminder.due = *due;
+            reminder.dueIsDate = true; // due on a day, not at a time of its own
+        }
         const std::optional<QString> id = rig->calendars.saveReminder(reminder);
         EXPECT_TRUE(id);
         rig->collaborators->taskHub().reminders().setAuthorization(CalendarAccess::FullAccess);

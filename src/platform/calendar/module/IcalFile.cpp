@@ -1,7 +1,9 @@
 #include "platform/calendar/module/IcalFile.h"
 
+#include "platform/calendar/module/IcalKeeping.h"
+#include "platform/calendar/module/IcalValues.h"
 #include "platform/calendar/module/RecurrenceRule.h"
-#include "platform/calendar/module/ZoneLookup.h"
+#include "platform/calendar/module/TodoSeries.h"
 
 #include <QHash>
 #include <QSet>
@@ -10,431 +12,9 @@
 #include <limits>
 #include <libical/ical.h>
 
+using namespace IcalValues;
+
 namespace {
-
-// libical turns properties it does not know (and that lack the X- prefix) into
-// parse errors and drops them. They are renamed to this prefix before parsing
-// and back after writing, so they survive an edit.
-const QByteArray kUnknownPrefix = QByteArrayLiteral("X-QUILLMERE-IANA-");
-
-void setUpLibical()
-{
-    static const bool done = [] {
-        icalerror_set_errors_are_fatal(0);
-        return true;
-    }();
-    Q_UNUSED(done);
-}
-
-QByteArray protectUnknownProperties(const QByteArray &in)
-{
-    QList<QByteArray> lines = in.split('\n');
-    for (QByteArray &line : lines) {
-        if (line.isEmpty() || line.at(0) == ' ' || line.at(0) == '\t')
-            continue;
-        qsizetype end = 0;
-        while (end < line.size() && line.at(end) != ';' && line.at(end) != ':')
-            ++end;
-        const QByteArray name = line.left(end).trimmed().toUpper();
-        if (name.isEmpty() || name == "BEGIN" || name == "END" || name.startsWith("X-"))
-            continue;
-        if (icalproperty_string_to_kind(name.constData()) != ICAL_NO_PROPERTY)
-            continue;
-        line.prepend(kUnknownPrefix);
-    }
-    return lines.join('\n');
-}
-
-QByteArray restoreUnknownProperties(QByteArray out)
-{
-    out.replace("\n" + kUnknownPrefix, "\n");
-    return out;
-}
-
-QString text(const char *s)
-{
-    return s ? QString::fromUtf8(s) : QString();
-}
-
-// ---- components and properties --------------------------------------------
-
-// The children of a component, collected before anything else walks them:
-// libical keeps one iterator per component, and reading a property of a
-// child (or of the component itself) inside a walk resets it.
-QList<icalcomponent *> children(icalcomponent *comp, icalcomponent_kind kind)
-{
-    QList<icalcomponent *> out;
-    for (icalcomponent *c = icalcomponent_get_first_component(comp, kind); c;
-         c = icalcomponent_get_next_component(comp, kind))
-        out.append(c);
-    return out;
-}
-
-// The properties of one kind, collected first for the same reason.
-QList<icalproperty *> properties(icalcomponent *comp, icalproperty_kind kind)
-{
-    QList<icalproperty *> out;
-    for (icalproperty *p = icalcomponent_get_first_property(comp, kind); p;
-         p = icalcomponent_get_next_property(comp, kind))
-        out.append(p);
-    return out;
-}
-
-icalproperty *first(icalcomponent *comp, icalproperty_kind kind)
-{
-    return icalcomponent_get_first_property(comp, kind);
-}
-
-void removeAll(icalcomponent *comp, icalproperty_kind kind)
-{
-    for (icalproperty *p : properties(comp, kind)) {
-        icalcomponent_remove_property(comp, p);
-        icalproperty_free(p);
-    }
-}
-
-bool isItem(icalcomponent *comp)
-{
-    const icalcomponent_kind kind = icalcomponent_isa(comp);
-    return kind == ICAL_VEVENT_COMPONENT || kind == ICAL_VTODO_COMPONENT;
-}
-
-QString uidOf(icalcomponent *comp)
-{
-    return text(icalcomponent_get_uid(comp));
-}
-
-// ---- time zones ---------------------------------------------------------
-
-// Where a stored time of day lives.
-struct Zone
-{
-    enum Kind { Floating, Utc, Ical, Qt } kind = Floating;
-    icaltimezone *ical = nullptr;
-    QTimeZone qt;
-    QByteArray tzid;
-};
-
-// Whether a zone the file defines says what its offsets are: a VTIMEZONE
-// with only its TZID would read every time as UTC.
-bool definesOffsets(icaltimezone *tz)
-{
-    icalcomponent *vtz = icaltimezone_get_component(tz);
-    if (!vtz)
-        return false;
-    for (icalcomponent_kind kind : {ICAL_XSTANDARD_COMPONENT, ICAL_XDAYLIGHT_COMPONENT})
-        for (icalcomponent *part : children(vtz, kind))
-            if (first(part, ICAL_TZOFFSETTO_PROPERTY))
-                return true;
-    return false;
-}
-
-// The zone of a time value. A time without TZID lives in `unnamed` (the
-// local wall clock, or for the dates of a series the zone of its start); a
-// named zone is the file's own definition, else the system's zone of that
-// name, else (an unknown name) the local wall clock, never UTC.
-Zone zoneOf(icalcomponent *cal, icalproperty *prop, const icaltimetype &t, const Zone &unnamed = {})
-{
-    if (icaltime_is_utc(t))
-        return {Zone::Utc, nullptr, {}, {}};
-    icalparameter *param = icalproperty_get_first_parameter(prop, ICAL_TZID_PARAMETER);
-    const char *tzid = param ? icalparameter_get_tzid(param) : nullptr;
-    if (!tzid || !*tzid)
-        return unnamed;
-    Zone zone;
-    zone.tzid = tzid;
-    if (icaltimezone *own = icalcomponent_get_timezone(cal, tzid); own && definesOffsets(own)) {
-        zone.kind = Zone::Ical;
-        zone.ical = own;
-    } else if (const QTimeZone system = ZoneLookup::systemZone(zone.tzid); system.isValid()) {
-        zone.kind = Zone::Qt;
-        zone.qt = system;
-    }
-    return zone;
-}
-
-// The zone new times are written in: the system zone by its name, or UTC
-// when the system has no named zone.
-Zone localZone()
-{
-    const QByteArray id = QTimeZone::systemTimeZoneId();
-    const QTimeZone tz(id);
-    if (id.isEmpty() || !tz.isValid() || id == "UTC")
-        return {Zone::Utc, nullptr, {}, {}};
-    return {Zone::Qt, nullptr, tz, id};
-}
-
-icaltimetype makeTime(const QDate &date, const QTime &time, bool isDate)
-{
-    icaltimetype t = icaltime_null_time();
-    t.year = date.year();
-    t.month = date.month();
-    t.day = date.day();
-    if (!isDate) {
-        t.hour = time.hour();
-        t.minute = time.minute();
-        t.second = time.second();
-    }
-    t.is_date = isDate ? 1 : 0;
-    return t;
-}
-
-QDateTime toLocal(const icaltimetype &t, const Zone &zone)
-{
-    const QDate date(t.year, t.month, t.day);
-    if (t.is_date)
-        return QDateTime(date, QTime(0, 0));
-    const QTime time(t.hour, t.minute, t.second);
-    switch (zone.kind) {
-    case Zone::Floating:
-        return QDateTime(date, time);
-    case Zone::Utc:
-        return QDateTime(date, time, QTimeZone::utc()).toLocalTime();
-    case Zone::Qt:
-        return QDateTime(date, time, zone.qt).toLocalTime();
-    case Zone::Ical: {
-        icaltimetype wall = t;
-        wall.zone = nullptr;
-        return QDateTime::fromSecsSinceEpoch(qint64(icaltime_as_timet_with_zone(wall, zone.ical)));
-    }
-    }
-    return {};
-}
-
-icaltimetype fromLocal(const QDateTime &local, const Zone &zone, bool isDate)
-{
-    if (isDate)
-        return makeTime(local.date(), {}, true);
-    switch (zone.kind) {
-    case Zone::Floating: {
-        const QDateTime l = local.toLocalTime();
-        return makeTime(l.date(), l.time(), false);
-    }
-    case Zone::Utc: {
-        const QDateTime u = local.toUTC();
-        icaltimetype t = makeTime(u.date(), u.time(), false);
-        t.zone = icaltimezone_get_utc_timezone();
-        return t;
-    }
-    case Zone::Qt: {
-        const QDateTime z = local.toTimeZone(zone.qt);
-        return makeTime(z.date(), z.time(), false);
-    }
-    case Zone::Ical: {
-        icaltimetype t = icaltime_from_timet_with_zone(time_t(local.toSecsSinceEpoch()), 0, zone.ical);
-        t.zone = nullptr;
-        t.is_date = 0;
-        return t;
-    }
-    }
-    return icaltime_null_time();
-}
-
-// A compact VTIMEZONE for a named zone, listing its real transitions from a
-// year before to two years after the given time.
-icalcomponent *vtimezoneFor(const QTimeZone &tz, const QByteArray &tzid, const QDateTime &around)
-{
-    icalcomponent *vtz = icalcomponent_new_vtimezone();
-    icalcomponent_add_property(vtz, icalproperty_new_tzid(tzid.constData()));
-
-    const QDateTime from = around.addYears(-1);
-    const QDateTime to = around.addYears(2);
-    QTimeZone::OffsetDataList list;
-    const QTimeZone::OffsetData before = tz.previousTransition(from);
-    if (before.atUtc.isValid())
-        list.append(before);
-    list.append(tz.transitions(from, to));
-    if (list.isEmpty()) {
-        QTimeZone::OffsetData fixed;
-        fixed.atUtc = QDateTime(QDate(1970, 1, 1), QTime(0, 0), QTimeZone::utc());
-        fixed.offsetFromUtc = tz.offsetFromUtc(around);
-        fixed.daylightTimeOffset = 0;
-        fixed.abbreviation = tz.abbreviation(around);
-        list.append(fixed);
-    }
-    for (const QTimeZone::OffsetData &change : std::as_const(list)) {
-        const int offsetFrom = tz.offsetFromUtc(change.atUtc.addSecs(-1));
-        const bool daylight = change.daylightTimeOffset != 0;
-        icalcomponent *part = icalcomponent_new(daylight ? ICAL_XDAYLIGHT_COMPONENT : ICAL_XSTANDARD_COMPONENT);
-        const QDateTime wall = change.atUtc.toUTC().addSecs(offsetFrom);
-        icalproperty *start = icalproperty_new_dtstart(makeTime(wall.date(), wall.time(), false));
-        icalcomponent_add_property(part, start);
-        icalcomponent_add_property(part, icalproperty_new_tzoffsetfrom(offsetFrom));
-        icalcomponent_add_property(part, icalproperty_new_tzoffsetto(change.offsetFromUtc));
-        if (!change.abbreviation.isEmpty())
-            icalcomponent_add_property(part, icalproperty_new_tzname(change.abbreviation.toUtf8().constData()));
-        icalcomponent_add_component(vtz, part);
-    }
-    return vtz;
-}
-
-// ---- times ----------------------------------------------------------------
-
-icaltimetype timeValue(icalproperty *p)
-{
-    switch (icalproperty_isa(p)) {
-    case ICAL_DTSTART_PROPERTY:
-        return icalproperty_get_dtstart(p);
-    case ICAL_DTEND_PROPERTY:
-        return icalproperty_get_dtend(p);
-    case ICAL_DUE_PROPERTY:
-        return icalproperty_get_due(p);
-    case ICAL_RECURRENCEID_PROPERTY:
-        return icalproperty_get_recurrenceid(p);
-    case ICAL_EXDATE_PROPERTY:
-        return icalproperty_get_exdate(p);
-    case ICAL_CREATED_PROPERTY:
-        return icalproperty_get_created(p);
-    case ICAL_COMPLETED_PROPERTY:
-        return icalproperty_get_completed(p);
-    default:
-        return icaltime_null_time();
-    }
-}
-
-bool usable(const icaltimetype &t)
-{
-    return !icaltime_is_null_time(t) && QDate(t.year, t.month, t.day).isValid();
-}
-
-// A stored time: its raw value, its zone and the local date-time it means.
-struct Stamp
-{
-    bool valid = false;
-    bool isDate = false;
-    Zone zone;
-    QDateTime local;
-};
-
-Stamp stampFrom(icalcomponent *cal, icalproperty *p, const icaltimetype &t, const Zone &unnamed)
-{
-    if (!usable(t))
-        return {};
-    Stamp s;
-    s.zone = zoneOf(cal, p, t, unnamed);
-    s.isDate = t.is_date;
-    s.local = toLocal(t, s.zone);
-    s.valid = s.local.isValid();
-    return s;
-}
-
-Stamp stampOf(icalcomponent *cal, icalproperty *p, const Zone &unnamed = {})
-{
-    return p ? stampFrom(cal, p, timeValue(p), unnamed) : Stamp();
-}
-
-Stamp stampOf(icalcomponent *cal, icalcomponent *comp, icalproperty_kind kind, const Zone &unnamed = {})
-{
-    return stampOf(cal, first(comp, kind), unnamed);
-}
-
-// Wall-clock seconds (see RecurrenceRule) of a local date-time in a zone.
-qint64 wallIn(const QDateTime &local, const Zone &zone, bool isDate)
-{
-    if (isDate)
-        return RecurrenceRule::wall(local.toLocalTime().date());
-    const icaltimetype t = fromLocal(local, zone, false);
-    return RecurrenceRule::wall(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second));
-}
-
-QDateTime localOfWall(qint64 wall, const Zone &zone, bool isDate)
-{
-    return toLocal(makeTime(RecurrenceRule::dateOf(wall), RecurrenceRule::timeOf(wall), isDate), zone);
-}
-
-QString textOf(icalcomponent *comp, icalproperty_kind kind)
-{
-    icalproperty *p = first(comp, kind);
-    return p ? text(icalvalue_get_text(icalproperty_get_value(p))) : QString();
-}
-
-// Sets a text property where it differs; an empty text removes it.
-void setText(icalcomponent *comp, icalproperty_kind kind, const QString &value)
-{
-    if (textOf(comp, kind) == value)
-        return;
-    if (value.isEmpty()) {
-        removeAll(comp, kind);
-        return;
-    }
-    icalproperty *p = first(comp, kind);
-    if (!p) {
-        p = icalproperty_new(kind);
-        icalcomponent_add_property(comp, p);
-    }
-    icalproperty_set_value(p, icalvalue_new_text(value.toUtf8().constData()));
-}
-
-// Makes sure the calendar carries a definition of a zone it names.
-void ensureZoneDefinition(icalcomponent *cal, const Zone &zone, const QDateTime &around)
-{
-    if (zone.kind != Zone::Qt || icalcomponent_get_timezone(cal, zone.tzid.constData()))
-        return;
-    icalcomponent *vtz = vtimezoneFor(zone.qt, zone.tzid, around);
-    // Zone definitions go before the items, as most writers place them.
-    const QList<icalcomponent *> before = children(cal, ICAL_ANY_COMPONENT);
-    icalcomponent_add_component(cal, vtz);
-    // libical appends; move the items after the zone definition.
-    for (icalcomponent *c : before) {
-        icalcomponent_remove_component(cal, c);
-        icalcomponent_add_component(cal, c);
-    }
-}
-
-// Writes a time property (DTSTART, DTEND, DUE, RECURRENCE-ID, a new EXDATE)
-// in the given zone, keeping the property's other parameters.
-icalproperty *setTime(icalcomponent *cal, icalcomponent *comp, icalproperty_kind kind, const QDateTime &local,
-                      bool isDate, const Zone &zone, bool append = false)
-{
-    icalproperty *p = append ? nullptr : first(comp, kind);
-    if (!p) {
-        p = icalproperty_new(kind);
-        icalcomponent_add_property(comp, p);
-    }
-    const icaltimetype t = fromLocal(local, zone, isDate);
-    icalproperty_set_value(p, icalvalue_new_datetimedate(t));
-    icalproperty_remove_parameter_by_kind(p, ICAL_TZID_PARAMETER);
-    icalproperty_remove_parameter_by_kind(p, ICAL_VALUE_PARAMETER);
-    if (isDate) {
-        icalproperty_add_parameter(p, icalparameter_new_value(ICAL_VALUE_DATE));
-    } else if (zone.kind == Zone::Qt || zone.kind == Zone::Ical) {
-        icalproperty_add_parameter(p, icalparameter_new_tzid(zone.tzid.constData()));
-        ensureZoneDefinition(cal, zone, local);
-    }
-    return p;
-}
-
-void setUtcStamp(icalcomponent *comp, icalproperty_kind kind, const QDateTime &when)
-{
-    const QDateTime u = when.toUTC();
-    icaltimetype t = makeTime(u.date(), u.time(), false);
-    t.zone = icaltimezone_get_utc_timezone();
-    icalproperty *p = first(comp, kind);
-    if (!p) {
-        p = icalproperty_new(kind);
-        icalcomponent_add_property(comp, p);
-    }
-    icalproperty_set_value(p, icalvalue_new_datetime(t));
-}
-
-void touch(icalcomponent *comp, const QDateTime &now)
-{
-    setUtcStamp(comp, ICAL_DTSTAMP_PROPERTY, now);
-    setUtcStamp(comp, ICAL_LASTMODIFIED_PROPERTY, now);
-}
-
-bool isCancelledComponent(icalcomponent *comp)
-{
-    icalproperty *p = first(comp, ICAL_STATUS_PROPERTY);
-    return p && icalproperty_get_status(p) == ICAL_STATUS_CANCELLED;
-}
-
-bool sameInstant(const QDateTime &a, bool aIsDate, const QDateTime &b, bool bIsDate)
-{
-    if (aIsDate || bIsDate)
-        return a.date() == b.date();
-    return a == b;
-}
 
 // ---- event shapes -----------------------------------------------------------
 
@@ -541,21 +121,6 @@ struct Series
     }
 };
 
-// The end of a rule in the wall clock of its series: UNTIL written as a
-// date ends that day; a UTC time is moved into the series' zone.
-qint64 untilWall(const icaltimetype &until, const Stamp &start)
-{
-    if (icaltime_is_null_time(until) || !QDate(until.year, until.month, until.day).isValid())
-        return RecurrenceRule::kNoEnd;
-    const QDate date(until.year, until.month, until.day);
-    if (until.is_date)
-        return RecurrenceRule::wall(date, start.isDate ? QTime(0, 0) : QTime(23, 59, 59));
-    if (icaltime_is_utc(until))
-        return wallIn(QDateTime(date, QTime(until.hour, until.minute, until.second), QTimeZone::utc()), start.zone,
-                      start.isDate);
-    return RecurrenceRule::wall(date, start.isDate ? QTime(0, 0) : QTime(until.hour, until.minute, until.second));
-}
-
 // The occurrence a component gives by itself: a single event, or an
 // override (which, without a start of its own, keeps the time it replaces
 // and the length of its series).
@@ -620,12 +185,8 @@ Series seriesOf(icalcomponent *cal, icalcomponent *master, const QList<icalcompo
         if (!raw || seenRules.contains(QByteArray(raw)))
             continue;
         seenRules.insert(QByteArray(raw));
-        const icalrecurrencetype parsed = icalproperty_get_rrule(p);
-        std::optional<RecurrenceRule> rule = RecurrenceRule::fromIcal(parsed);
+        std::optional<RecurrenceRule> rule = ruleOf(p, s.start);
         if (!rule)
-            continue;
-        rule->until = untilWall(parsed.until, s.start);
-        if (!rule->isUsable(s.start.isDate))
             continue;
         qint64 steps = 0;
         s.rules.append(rule->counted(startWall, s.start.isDate,
@@ -684,6 +245,41 @@ Reminder reminderOf(icalcomponent *cal, icalcomponent *m, const QString &uid)
     if (completed.valid)
         r.completedAt = completed.local;
     return r;
+}
+
+// Whether libical dropped something of the component (or of one inside it)
+// as it read it: a value it could not parse. Writing it again would lose
+// that. A property without a value carries nothing and does not count.
+bool lostIn(icalcomponent *comp)
+{
+    for (icalproperty *p : properties(comp, ICAL_XLICERROR_PROPERTY)) {
+        const char *what = icalproperty_get_xlicerror(p);
+        if (!what || !QByteArray(what).startsWith("No value for"))
+            return true;
+    }
+    const QList<icalcomponent *> inner = children(comp, ICAL_ANY_COMPONENT);
+    return std::any_of(inner.begin(), inner.end(), lostIn);
+}
+
+// The items of a calendar that lost something in reading, by UID; true when
+// the calendar itself did, or a zone definition, so that no item of it can
+// be written back whole.
+bool lostInReading(icalcomponent *cal, QSet<QString> &items)
+{
+    bool file = false;
+    for (icalproperty *p : properties(cal, ICAL_XLICERROR_PROPERTY)) {
+        const char *what = icalproperty_get_xlicerror(p);
+        file = file || !what || !QByteArray(what).startsWith("No value for");
+    }
+    for (icalcomponent *c : children(cal, ICAL_ANY_COMPONENT)) {
+        if (!lostIn(c))
+            continue;
+        if (isItem(c))
+            items.insert(uidOf(c));
+        else
+            file = true;
+    }
+    return file;
 }
 
 } // namespace
@@ -752,8 +348,8 @@ IcalFile::~IcalFile()
 
 std::unique_ptr<IcalFile> IcalFile::parse(const QByteArray &bytes, Form form)
 {
-    setUpLibical();
-    const QByteArray prepared = protectUnknownProperties(bytes);
+    IcalKeeping::setUp();
+    const QByteArray prepared = IcalKeeping::protect(bytes);
     icalcomponent *root = icalparser_parse_string(prepared.constData());
     if (!root)
         return nullptr;
@@ -789,6 +385,8 @@ std::unique_ptr<IcalFile> IcalFile::parse(const QByteArray &bytes, Form form)
         icalcomponent_add_component(wrapper, root);
         root = wrapper;
     }
+    QSet<QString> lossy;
+    const bool lossyFile = lostInReading(root, lossy);
     icalcomponent_strip_errors(root);
     if (!icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT)
         && !icalcomponent_get_first_component(root, ICAL_VTODO_COMPONENT)) {
@@ -796,6 +394,8 @@ std::unique_ptr<IcalFile> IcalFile::parse(const QByteArray &bytes, Form form)
         return nullptr;
     }
     auto doc = std::make_unique<IcalFile>(root, joined);
+    doc->m_lossy = std::move(lossy);
+    doc->m_lossyFile = lossyFile;
     if (form == Form::Index)
         doc->letEventsGo();
     if (form != Form::Whole)
@@ -847,10 +447,10 @@ void IcalFile::releaseComponents()
 
 std::unique_ptr<IcalFile> IcalFile::create(Kind kind, const QString &uid, const QDateTime &now)
 {
-    setUpLibical();
+    IcalKeeping::setUp();
     icalcomponent *cal = icalcomponent_new_vcalendar();
     icalcomponent_add_property(cal, icalproperty_new_version("2.0"));
-    icalcomponent_add_property(cal, icalproperty_new_prodid("-//Quillmere//Quillmere//EN"));
+    icalcomponent_add_property(cal, icalproperty_new_prodid(kProductId));
     icalcomponent *item = icalcomponent_new(componentKind(kind));
     icalcomponent_add_property(item, icalproperty_new_uid(uid.toUtf8().constData()));
     setUtcStamp(item, ICAL_CREATED_PROPERTY, now);
@@ -866,7 +466,7 @@ QByteArray IcalFile::serialize() const
     char *raw = icalcomponent_as_ical_string_r(m_cal);
     QByteArray out(raw);
     free(raw);
-    return restoreUnknownProperties(out);
+    return IcalKeeping::restore(out);
 }
 
 void IcalFile::reindex()
@@ -1143,6 +743,7 @@ void IcalFile::applyEvent(const QString &uid, const CalendarEvent &event, const 
         }
     }
 
+    Revision revision(target);
     setText(target, ICAL_SUMMARY_PROPERTY, event.title);
     setText(target, ICAL_DESCRIPTION_PROPERTY, event.notes);
 
@@ -1177,7 +778,7 @@ void IcalFile::applyEvent(const QString &uid, const CalendarEvent &event, const 
             icalcomponent_add_property(target,
                                        icalproperty_new_transp(free ? ICAL_TRANSP_TRANSPARENT : ICAL_TRANSP_OPAQUE));
     }
-    touch(target, now);
+    revision.finish(now);
     reindex();
 }
 
@@ -1190,11 +791,17 @@ bool IcalFile::removeOccurrence(const QString &uid, const QDateTime &occurrenceD
         icalcomponent_remove_component(m_cal, o);
         icalcomponent_free(o);
     }
+    Revision revision(m);
     const Stamp start = stampOf(m_cal, m, ICAL_DTSTART_PROPERTY);
     setTime(m_cal, m, ICAL_EXDATE_PROPERTY, occurrenceDate, start.isDate, start.zone, true);
-    touch(m, now);
+    revision.finish(now);
     reindex();
     return true;
+}
+
+bool IcalFile::canWriteBack(const QString &uid) const
+{
+    return !m_lossyFile && !m_lossy.contains(uid);
 }
 
 void IcalFile::removeItem(const QString &uid)
@@ -1240,6 +847,7 @@ void IcalFile::applyReminder(const QString &uid, const Reminder &reminder, const
     if (!m || kindOf(uid) != Kind::Todo)
         return;
     const std::optional<Reminder> old = this->reminder(uid);
+    Revision revision(m);
     setText(m, ICAL_SUMMARY_PROPERTY, reminder.title);
     setText(m, ICAL_DESCRIPTION_PROPERTY, reminder.notes);
 
@@ -1260,17 +868,27 @@ void IcalFile::applyReminder(const QString &uid, const Reminder &reminder, const
 
     const bool wasCompleted = old && old->completed;
     if (reminder.completed && !wasCompleted) {
-        removeAll(m, ICAL_STATUS_PROPERTY);
-        icalcomponent_add_property(m, icalproperty_new_status(ICAL_STATUS_COMPLETED));
-        setUtcStamp(m, ICAL_COMPLETED_PROPERTY, reminder.completedAt.isValid() ? reminder.completedAt : now);
-        removeAll(m, ICAL_PERCENTCOMPLETE_PROPERTY);
-        icalcomponent_add_property(m, icalproperty_new_percentcomplete(100));
+        markCompleted(m, reminder.completedAt.isValid() ? reminder.completedAt : now);
     } else if (!reminder.completed && wasCompleted) {
         removeAll(m, ICAL_STATUS_PROPERTY);
         icalcomponent_add_property(m, icalproperty_new_status(ICAL_STATUS_NEEDSACTION));
         removeAll(m, ICAL_COMPLETED_PROPERTY);
         removeAll(m, ICAL_PERCENTCOMPLETE_PROPERTY);
     }
-    touch(m, now);
+    revision.finish(now);
     reindex();
+}
+
+std::unique_ptr<IcalDocument> IcalFile::completeOccurrence(const QString &uid, const QString &nextUid,
+                                                           const QDateTime &completedAt, const QDateTime &now)
+{
+    icalcomponent *m = master(uid);
+    if (!canEdit() || !m || kindOf(uid) != Kind::Todo || icalcomponent_isa(m) != ICAL_VTODO_COMPONENT)
+        return nullptr;
+    std::optional<Reminder> old = reminder(uid);
+    if (old && old->completed)
+        return nullptr;
+    icalcomponent *rest = TodoSeries::complete(m_cal, m, nextUid, completedAt, now);
+    reindex();
+    return rest ? std::make_unique<IcalFile>(rest, false) : nullptr;
 }

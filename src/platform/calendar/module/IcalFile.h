@@ -2,6 +2,7 @@
 
 #include "platform/calendar/IcalDocument.h"
 
+#include <QSet>
 #include <memory>
 
 typedef struct icalcomponent_impl icalcomponent;
@@ -26,6 +27,7 @@ public:
     bool isTodoFile() const override;
     QStringList unidentified() const override;
     bool isJoined() const override { return m_joined; }
+    bool canWriteBack(const QString &uid) const override;
     bool isRecurring(const QString &uid) const override;
     QList<CalendarEvent> occurrences(const QDateTime &from, const QDateTime &to,
                                      ReadShare *share = nullptr) const override;
@@ -38,6 +40,8 @@ public:
     std::optional<Reminder> reminder(const QString &uid) const override;
     bool isCancelled(const QString &uid) const override;
     void applyReminder(const QString &uid, const Reminder &reminder, const QDateTime &now) override;
+    std::unique_ptr<IcalDocument> completeOccurrence(const QString &uid, const QString &nextUid,
+                                                     const QDateTime &completedAt, const QDateTime &now) override;
 
 private:
     struct Index;
@@ -51,5 +55,7 @@ private:
     icalcomponent *m_cal = nullptr;
     bool m_zonesOnly = false; // the items were let go; m_cal keeps the zones they are read in
     bool m_joined = false;
+    QSet<QString> m_lossy; // items that lost a part in reading
+    bool m_lossyFile = false;
     std::unique_ptr<Index> m_index;
 };
