@@ -52,12 +52,14 @@ struct ReaderHearsTest : ShownApp
         QObject::connect(Announcer::of(main()), &Announcer::announced, main(),
                          [this](const QString &text) { said << text; });
     }
-    // A key on the control, given the keyboard as Tab gives it.
-    static void key(QWidget *control, Qt::Key key)
+    // A key on the control, given the keyboard as Tab gives it, after the
+    // moment a reader's user takes to hear what the last key did.
+    void key(QWidget *control, Qt::Key key)
     {
         ASSERT_TRUE(control);
         if (!control->hasFocus())
             control->setFocus(Qt::TabFocusReason);
+        pause(1500);
         RealInput::key(key);
         settle();
     }
@@ -207,6 +209,7 @@ TEST_F(ReaderHearsTest, EveryPickerOpensOnAnItemAReaderHears)
         EXPECT_EQ(ax(day)->text(QAccessible::Name), QStringLiteral("Mar 5")) << "the keyboard is not on today";
         EXPECT_EQ(ax(day)->role(), p.checks ? QAccessible::CheckBox : QAccessible::Button);
         EXPECT_FALSE(reader->of(day, QAccessible::Focus).isEmpty()) << "a reader was not told the day";
+        pause(1500); // the day is heard before it is chosen
         RealInput::key(Qt::Key_Return);
         settle();
         EXPECT_FALSE(popover->isVisible()) << "Return did not close it";

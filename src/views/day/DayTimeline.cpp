@@ -201,6 +201,7 @@ void DayTimeline::settleOpeningStop()
     for (InkButton *b : all) {
         if (!b->property("dayOpeningWatched").toBool()) {
             b->setProperty("dayOpeningWatched", true);
+            b->setAccessibleDescription(m_hint->text());
             b->setProperty("focusGroup", QStringLiteral("day.openings"));
             b->installEventFilter(this);
         }
@@ -216,18 +217,17 @@ bool DayTimeline::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn) {
         // A slot the keyboard comes to from elsewhere says what the open
         // slots do, the page's hint; the arrows then go from slot to slot
-        // by their times alone.
-        const QString description = m_arrowing ? QString() : m_hint->text();
-        if (m_described && m_described != button)
-            m_described->setAccessibleDescription(QString());
-        if (button->accessibleDescription() != description)
-            button->setAccessibleDescription(description);
-        m_described = button;
+        // by their times alone. Each description is set before the keyboard
+        // arrives (the arrows below, FocusOut): a slot that changed what it
+        // says as it took the keyboard would read as changed under the key.
         m_stopChosen = true;
         if (button != m_stop) {
             m_stop = button;
             settleOpeningStop();
         }
+    } else if (event->type() == QEvent::FocusOut) {
+        if (button->accessibleDescription() != m_hint->text())
+            button->setAccessibleDescription(m_hint->text());
     } else if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->modifiers() & ~Qt::KeypadModifier)
@@ -258,9 +258,8 @@ bool DayTimeline::eventFilter(QObject *watched, QEvent *event)
             m_stop = next;
             m_stopChosen = true;
             settleOpeningStop();
-            m_arrowing = true;
+            next->setAccessibleDescription(QString());
             next->setFocus(Qt::TabFocusReason);
-            m_arrowing = false;
             for (QWidget *w = next->parentWidget(); w; w = w->parentWidget())
                 if (auto *area = qobject_cast<QScrollArea *>(w)) {
                     area->ensureWidgetVisible(next);
