@@ -14,8 +14,6 @@
 namespace {
 constexpr int kPadX = 14;
 constexpr int kPadY = 8;
-// No notice is longer; the pill is never cut.
-constexpr int kMaxLines = 20;
 // Between the text and the cross.
 constexpr int kCloseGap = 8;
 } // namespace
@@ -31,8 +29,11 @@ NoticePill::NoticePill(QWidget *parent)
     row->setSpacing(kCloseGap);
     m_label = TextBlock::label(QString(), Kiv::font(12), {Kiv::Colour::inkSoft}, this);
     m_label->setObjectName(QStringLiteral("root.notice.text"));
-    m_label->setMaxLines(kMaxLines);
+    m_label->setMaxLines(kMostLines);
     m_label->setKeepsLineBreaks(true);
+    // Cut only where the window leaves no room for its lines (see
+    // setMostLines); the whole text stays its name and its tooltip.
+    LayoutRole::setMayElide(m_label);
     row->addWidget(m_label, 1);
     const double size = 9 * Kiv::scale();
     m_close = new InkButton(this);
@@ -60,6 +61,13 @@ void NoticePill::setText(const QString &text)
 {
     m_label->setText(text);
     setAccessibleName(text);
+    setToolTip(text);
+}
+
+void NoticePill::setMostLines(int lines)
+{
+    // No notice is longer than kMostLines; the pill is cut only for room.
+    m_label->setMaxLines(lines > 0 ? std::min(lines, kMostLines) : kMostLines);
 }
 
 QString NoticePill::text() const
@@ -82,10 +90,25 @@ QSize NoticePill::sizeFor(int width) const
     return {inner + close + 2 * kPadX, height + 2 * kPadY};
 }
 
-QRect NoticePill::placed(QSize size, QSize area, int footerTop)
+std::optional<QRect> NoticePill::placed(QSize size, QSize area, int footerTop, int highest,
+                                        const QList<QRect> &controls)
 {
-    const int bottom = std::min(area.height() - kFromBottom, footerTop - kAboveFooter);
-    return {(area.width() - size.width()) / 2, bottom - size.height(), size.width(), size.height()};
+    const int left = (area.width() - size.width()) / 2;
+    int bottom = std::min(area.height() - kFromBottom, footerTop - kAboveFooter);
+    // Each pass lifts the pill above the controls it meets, so it ends.
+    for (;;) {
+        const QRect pill(left, bottom - size.height(), size.width(), size.height());
+        if (pill.top() < highest)
+            return std::nullopt;
+        const QRect clear = pill.adjusted(-kFromControl, -kFromControl, kFromControl, kFromControl);
+        int lowestFree = bottom;
+        for (const QRect &control : controls)
+            if (control.intersects(clear))
+                lowestFree = std::min(lowestFree, control.top() - kFromControl);
+        if (lowestFree == bottom)
+            return pill;
+        bottom = lowestFree;
+    }
 }
 
 void NoticePill::paintEvent(QPaintEvent *)

@@ -14,11 +14,21 @@
 #include "model/SweepModel.h"
 #include "platform/desktop/KeepAbove.h"
 #include "views/ink/AfterFirstPaint.h"
+#include "views/ink/Announcer.h"
 #include "views/ink/KivBackground.h"
 #include "views/ink/FocusReturn.h"
 #include "views/ink/ReadingOrder.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpacerItem>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -57,9 +67,12 @@ RootWorkspace::RootWorkspace(AppModel &model, const ViewContext &context, Window
     m_pageArea->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_pageArea, 1);
     column->addSpacing(6);
+    m_noticeRoom = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column->addItem(m_noticeRoom);
     m_footer = new FooterBar(model, context, m_actions, this);
     column->addWidget(m_footer);
-    // The notice keeps clear of the footer as its height changes.
+    // The notice keeps clear of the footer as its height changes, and of
+    // the page's controls as the page lays them out anew.
     m_footer->installEventFilter(this);
 
     m_commands = new CommandsButton(this);
@@ -146,6 +159,7 @@ void RootWorkspace::refreshPage()
     }
     m_pageArea->addWidget(m_page);
     m_page->show();
+    m_page->installEventFilter(this);
     if (hadFocus)
         ReadingOrder::focusInto(m_page);
     // The overlays stay above the page.
@@ -153,12 +167,17 @@ void RootWorkspace::refreshPage()
     m_pin->raise();
     m_notice->raise();
     m_version->raise();
+    placeNotice();
 }
 
 void RootWorkspace::refreshNotice()
 {
     const std::optional<AppModel::NoticeBanner> notice = m_model.noticeBanner();
     if (notice) {
+        // A new notice is said once, as it comes: it shows away from the
+        // keyboard, which stays where it was.
+        if (!m_notice->isVisibleTo(this) || m_notice->text() != notice->text)
+            Announcer::of(this)->announce(notice->text);
         m_notice->setText(notice->text);
         m_notice->setDismissable(notice->dismissable);
     }
@@ -204,6 +223,9 @@ bool RootWorkspace::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_footer && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         placeOverlays();
+    // The page laid out anew may have put a control where the notice stands.
+    if (watched == m_page && m_page && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+        placeNotice();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -213,13 +235,108 @@ void RootWorkspace::placeOverlays()
     m_pin->setGeometry(width() - 8 - pin.width(), 8, pin.width(), pin.height());
     const QSize commands = m_commands->sizeHint();
     m_commands->setGeometry(8, 8, commands.width(), commands.height());
-    if (m_notice->isVisibleTo(this)) {
-        const QSize size = m_notice->sizeFor(width() - 2 * 24);
-        m_notice->setGeometry(NoticePill::placed(size, this->size(), m_footer->geometry().top()));
-    }
+    placeNotice();
     if (m_version->isVisibleTo(this)) {
         const int w = std::max(0, width() - 2 * 14);
         m_version->setGeometry(
             14, 8, w, m_version->heightForWidth(w) > 0 ? m_version->heightForWidth(w) : m_version->sizeHint().height());
     }
+}
+
+void RootWorkspace::placeNotice()
+{
+    // Placing lays the column out again, which moves the footer and
+    // resizes the page: those calls come back here while it places.
+    if (m_placingNotice)
+        return;
+    m_placingNotice = true;
+    const auto setRoom = [this](int height) {
+        if (m_noticeRoom->sizeHint().height() == height)
+            return;
+        m_noticeRoom->changeSize(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        layout()->invalidate();
+        layout()->activate();
+    };
+    const int widest = width() - 2 * 24;
+    m_notice->setMostLines(0);
+    const RoomFor roomFor{m_notice->sizeFor(widest), size(), m_page};
+    if (!m_notice->isVisibleTo(this)) {
+        setRoom(0);
+    } else if (m_noticeRoom->sizeHint().height() > 0 && roomFor == m_roomFor) {
+        // A room once made stays while the pill, the window and the page
+        // are the same: the page laid out in less room is not judged again.
+        m_notice->setMostLines(m_roomLines);
+    } else {
+        // Judged over the page as it stands with the whole height.
+        setRoom(0);
+        const int highest = m_meaning->geometry().bottom() + 1;
+        const std::optional<QRect> over =
+            NoticePill::placed(roomFor.pill, size(), m_footer->geometry().top(), highest, controlRects());
+        if (over) {
+            m_notice->setGeometry(*over);
+            m_placingNotice = false;
+            return;
+        }
+        // No place covers no control: the page yields the pill's height, as
+        // much of it as it can give; a pill taller than that shows the lines
+        // that fit (one at the least).
+        m_roomFor = roomFor;
+        m_roomLines = 0;
+        const int yields = m_page ? std::max(0, m_page->height() - leastHeight(m_page)) : 0;
+        QSize pill = roomFor.pill;
+        for (int lines = NoticePill::kMostLines; lines > 1 && pill.height() + NoticePill::kInRoom > yields; --lines) {
+            m_roomLines = lines - 1;
+            m_notice->setMostLines(m_roomLines);
+            pill = m_notice->sizeFor(widest);
+        }
+        setRoom(pill.height() + NoticePill::kInRoom);
+    }
+    if (m_notice->isVisibleTo(this) && m_noticeRoom->sizeHint().height() > 0) {
+        const QSize pill = m_notice->sizeFor(widest);
+        const int bottom = m_footer->geometry().top() - NoticePill::kInRoom;
+        m_notice->setGeometry((width() - pill.width()) / 2, bottom - pill.height(), pill.width(), pill.height());
+    }
+    m_placingNotice = false;
+}
+
+int RootWorkspace::leastHeight(const QWidget *page)
+{
+    // Lines that wrap need more height at a narrower width than the least
+    // size says.
+    int least = page->minimumSizeHint().height();
+    if (const QLayout *column = page->layout(); column && column->hasHeightForWidth())
+        least = std::max(least, column->totalMinimumHeightForWidth(page->width()));
+    return least;
+}
+
+QList<QRect> RootWorkspace::controlRects() const
+{
+    QList<QRect> out;
+    const auto shownHere = [this](const QWidget *w) {
+        QRect shown(w->mapTo(this, QPoint(0, 0)), w->size());
+        for (const QWidget *p = w->parentWidget(); p && p != this; p = p->parentWidget())
+            shown &= QRect(p->mapTo(this, QPoint(0, 0)), p->size());
+        return shown;
+    };
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (w == m_notice || m_notice->isAncestorOf(w) || !w->isVisibleTo(this) || !w->isEnabled()
+            || qobject_cast<QAbstractScrollArea *>(w))
+            continue;
+        const bool control = (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus || qobject_cast<QAbstractButton *>(w)
+                             || qobject_cast<QAbstractSlider *>(w) || qobject_cast<QLineEdit *>(w)
+                             || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)
+                             || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w);
+        if (!control)
+            continue;
+        // Controls in a scroll area pass under whatever stands over it as
+        // it scrolls or its content grows: its whole view counts.
+        const QWidget *area = w;
+        for (const QWidget *p = w->parentWidget(); p && p != this; p = p->parentWidget())
+            if (const auto *scroll = qobject_cast<const QAbstractScrollArea *>(p))
+                area = scroll->viewport();
+        const QRect shown = shownHere(area);
+        if (!shown.isEmpty() && !out.contains(shown))
+            out << shown;
+    }
+    return out;
 }

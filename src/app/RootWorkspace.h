@@ -13,6 +13,7 @@ class FooterBar;
 class KivBackground;
 class NoticePill;
 class PinButton;
+class QSpacerItem;
 class QVBoxLayout;
 class TabMeaning;
 class TopTabs;
@@ -49,6 +50,15 @@ private:
     void refreshNotice();
     void refreshVersion();
     void placeOverlays();
+    // Stands the notice where it covers no control, or in room of its own
+    // that the page yields above the footer when no such place is left.
+    void placeNotice();
+    // The rectangles, in this widget, of the controls the notice must leave
+    // uncovered: every shown and enabled control but the notice's own, as
+    // much of each as its parents show.
+    QList<QRect> controlRects() const;
+    // The least height `page` may be at its width.
+    static int leastHeight(const QWidget *page);
     // Keeps the window above the others while "alwaysOnTop" is set.
     void applyWindowLevel();
 
@@ -65,5 +75,20 @@ private:
     CommandsButton *m_commands = nullptr;
     PinButton *m_pin = nullptr;
     NoticePill *m_notice = nullptr;
+    // The notice's own room between the page and the footer, empty unless
+    // the notice finds no place over the page that covers no control.
+    QSpacerItem *m_noticeRoom = nullptr;
+    // What the room was made for: the pill's size, this widget's, the page.
+    struct RoomFor
+    {
+        QSize pill;
+        QSize area;
+        const QWidget *page = nullptr;
+        bool operator==(const RoomFor &) const = default;
+    };
+    RoomFor m_roomFor;
+    // The lines the pill shows in that room (0: all).
+    int m_roomLines = 0;
+    bool m_placingNotice = false;
     VersionBanner *m_version = nullptr;
 };

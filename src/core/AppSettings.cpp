@@ -135,6 +135,7 @@ enum class AppSettings::Key : int {
     planCalendarIdentifier,
     calendarIdentifier,
     customSoundName,
+    unreadTold,
     hasSeenIntro,
     lastLookedForVersionAt,
     lastSyncedAt,
@@ -215,6 +216,7 @@ std::span<const AppSettings::Setting> AppSettings::settings()
         {Key::calendarIdentifier, "calendarIdentifier", local, readingOf<&S::calendarIdentifier>,
          &S::calendarIdentifierChanged},
         {Key::customSoundName, "customSoundName", local, readingOf<&S::customSoundName>, &S::customSoundNameChanged},
+        {Key::unreadTold, "unreadTold", local, readingOf<&S::unreadTold>, &S::unreadToldChanged},
         {Key::hasSeenIntro, "hasSeenIntro", local, readingOf<&S::hasSeenIntro>, &S::hasSeenIntroChanged},
         {Key::lastLookedForVersionAt, "lastLookedForVersionAt", local, readingOf<&S::lastLookedForVersionAt>,
          &S::lastLookedForVersionAtChanged},
@@ -711,6 +713,15 @@ std::optional<QString> AppSettings::calendarIdentifier() const
 void AppSettings::setCalendarIdentifier(const std::optional<QString> &id)
 {
     write(Key::calendarIdentifier, optionalText(id));
+}
+
+std::optional<QString> AppSettings::unreadTold() const
+{
+    return readString(Key::unreadTold);
+}
+void AppSettings::setUnreadTold(const std::optional<QString> &digest)
+{
+    write(Key::unreadTold, optionalText(digest));
 }
 
 std::optional<QString> AppSettings::customSoundName() const

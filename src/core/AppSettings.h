@@ -96,6 +96,7 @@ class AppSettings : public QObject, public PomodoroConfiguring
                    setLastLookedForVersionAt NOTIFY lastLookedForVersionAtChanged)
     Q_PROPERTY(std::optional<QDateTime> lastSyncedAt READ lastSyncedAt WRITE setLastSyncedAt NOTIFY lastSyncedAtChanged)
     Q_PROPERTY(QDateTime settingsChangedAt READ settingsChangedAt NOTIFY settingsChangedAtChanged)
+    Q_PROPERTY(std::optional<QString> unreadTold READ unreadTold WRITE setUnreadTold NOTIFY unreadToldChanged)
     Q_PROPERTY(std::optional<QUrl> customSoundURL READ customSoundURL NOTIFY customSoundNameChanged)
     Q_PROPERTY(std::optional<QString> startTab READ startTab NOTIFY startTabChanged)
     Q_PROPERTY(std::optional<Mode> startMode READ startMode NOTIFY startModeChanged)
@@ -199,6 +200,10 @@ public:
     std::optional<QString> calendarIdentifier() const;
     void setCalendarIdentifier(const std::optional<QString> &id);
     std::optional<QString> customSoundName() const;
+    // The digest of the set of records that did not read (UnreadRecord::
+    // digest) the user was last told of: told once until the set changes.
+    std::optional<QString> unreadTold() const;
+    void setUnreadTold(const std::optional<QString> &digest);
     void setCustomSoundName(const std::optional<QString> &name);
     bool hasSeenIntro() const;
     void setHasSeenIntro(bool seen);
@@ -280,6 +285,7 @@ signals:
     void planCalendarIdentifierChanged();
     void calendarIdentifierChanged();
     void customSoundNameChanged();
+    void unreadToldChanged();
     void hasSeenIntroChanged();
     void lastLookedForVersionAtChanged();
     void lastSyncedAtChanged();
@@ -360,6 +366,8 @@ public:
         &AppSettings::calendarIdentifier, &AppSettings::setCalendarIdentifier, &AppSettings::calendarIdentifierChanged};
     static constexpr SettingKey<std::optional<QString>> kCustomSoundName{
         &AppSettings::customSoundName, &AppSettings::setCustomSoundName, &AppSettings::customSoundNameChanged};
+    static constexpr SettingKey<std::optional<QString>> kUnreadTold{
+        &AppSettings::unreadTold, &AppSettings::setUnreadTold, &AppSettings::unreadToldChanged};
     static constexpr SettingKey<bool> kHasSeenIntro{&AppSettings::hasSeenIntro, &AppSettings::setHasSeenIntro,
                                                     &AppSettings::hasSeenIntroChanged};
     static constexpr SettingKey<std::optional<QDateTime>> kLastLookedForVersionAt{

@@ -9,6 +9,7 @@
 #include <QList>
 #include <atomic>
 #include <optional>
+#include <type_traits>
 
 // A list read element by element: every element that read, in the list's
 // order, and every one that did not, kept as it stood with its reason.
@@ -23,15 +24,33 @@ struct DecodedList
 
 namespace KivJSON {
 
-// One element decoded by fromJson, or kept with its reason.
+// The text of a value for an unread element read from a JSON value alone,
+// where its own bytes are not at hand.
+QByteArray textOf(const QJsonValue &value);
+
+// One element decoded by fromJson, or kept with its reason and its own bytes
+// (text). An element whose keys repeat anywhere is kept too: reading it
+// would drop one of the values.
 template<typename T, typename Decode>
-void decodeOneInto(const QJsonValue &value, Decode &fromJson, std::optional<T> &item,
+void decodeOneInto(const QJsonValue &value, QByteArrayView text, Decode &fromJson, std::optional<T> &item,
                    std::optional<UnreadRecord> &unread)
 {
+    const auto keep = [&](const DecodeError &error) {
+        unread = UnreadRecord{text.isNull() ? textOf(value) : text.toByteArray(), error};
+    };
+    if (!text.isNull()) {
+        if (const std::optional<QString> doubled = doubledKey(text)) {
+            keep({QStringLiteral("「{0}」が二度書かれていて、値は一つではありません"), {*doubled}});
+            return;
+        }
+    }
     try {
-        item = fromJson(object(value));
+        if constexpr (std::is_invocable_v<Decode &, const QJsonObject &, QByteArrayView>)
+            item = fromJson(object(value), text);
+        else
+            item = fromJson(object(value));
     } catch (const DecodeError &error) {
-        unread = UnreadRecord{value, error};
+        keep(error);
     }
 }
 
@@ -42,15 +61,26 @@ void decodeOneInto(const QJsonValue &value, Decode &fromJson, std::optional<T> &
 // its object), and the result keeps the array's order. makeDecoder gives the
 // decoder of one slice, on the slice's thread: a decoder may keep what it
 // has decoded so far (texts its elements share).
+//
+// text, when given, is the array's own text: an element kept is kept with
+// its own bytes from it.
 template<typename T, typename MakeDecoder>
-DecodedList<T> decodeListKeepingWith(const QJsonArray &array, const MakeDecoder &makeDecoder)
+DecodedList<T> decodeListKeepingWith(const QJsonArray &array, const MakeDecoder &makeDecoder, QByteArrayView text = {})
 {
     QList<std::optional<T>> items(array.size());
     QList<std::optional<UnreadRecord>> unread(array.size());
+    std::optional<QList<std::pair<qsizetype, qsizetype>>> ranges;
+    if (!text.isNull())
+        ranges = arrayElements(text);
+    if (ranges && ranges->size() != array.size())
+        ranges.reset();
     forSlices(array.size(), [&](qsizetype begin, qsizetype end) {
         auto decode = makeDecoder();
-        for (qsizetype i = begin; i < end; ++i)
-            decodeOneInto<T>(array.at(i), decode, items[i], unread[i]);
+        for (qsizetype i = begin; i < end; ++i) {
+            const QByteArrayView own =
+                ranges ? text.sliced((*ranges)[i].first, (*ranges)[i].second - (*ranges)[i].first) : QByteArrayView();
+            decodeOneInto<T>(array.at(i), own, decode, items[i], unread[i]);
+        }
     });
     DecodedList<T> out;
     out.items.reserve(array.size());
@@ -94,7 +124,8 @@ DecodedList<T> decodeArrayKeepingWith(const QByteArray &bytes, const MakeDecoder
                         readable = false;
                         break;
                     }
-                    decodeOneInto<T>(QJsonValue(one.object()), fromJson, items[i], unread[i]);
+                    decodeOneInto<T>(QJsonValue(one.object()), QByteArrayView(bytes).sliced(from, to - from), fromJson,
+                                     items[i], unread[i]);
                 }
             },
             grain);
@@ -113,21 +144,21 @@ DecodedList<T> decodeArrayKeepingWith(const QByteArray &bytes, const MakeDecoder
     const QJsonDocument doc = parse(bytes);
     if (!doc.isArray())
         throw DecodeError{QStringLiteral("配列ではありません")};
-    return decodeListKeepingWith<T>(doc.array(), makeDecoder);
+    return decodeListKeepingWith<T>(doc.array(), makeDecoder, QByteArrayView(bytes));
 }
 
-template<typename T>
-DecodedList<T> decodeArrayKeeping(const QByteArray &bytes, const std::function<T(const QJsonObject &)> &fromJson,
-                                  qsizetype grain = 512)
+template<typename T, typename FromJson>
+DecodedList<T> decodeArrayKeeping(const QByteArray &bytes, const FromJson &fromJson, qsizetype grain = 512)
 {
     return decodeArrayKeepingWith<T>(
         bytes, [&fromJson] { return fromJson; }, grain);
 }
 
-template<typename T>
-DecodedList<T> decodeListKeeping(const QJsonArray &array, const std::function<T(const QJsonObject &)> &fromJson)
+template<typename T, typename FromJson>
+DecodedList<T> decodeListKeeping(const QJsonArray &array, const FromJson &fromJson, QByteArrayView text = {})
 {
-    return decodeListKeepingWith<T>(array, [&fromJson] { return fromJson; });
+    return decodeListKeepingWith<T>(
+        array, [&fromJson] { return fromJson; }, text);
 }
 
 // The strict readings, in which one element that does not decode fails the
@@ -147,8 +178,8 @@ QList<T> decodeListWith(const QJsonArray &array, const MakeDecoder &makeDecoder)
     return allOrThrow(decodeListKeepingWith<T>(array, makeDecoder));
 }
 
-template<typename T>
-QList<T> decodeList(const QJsonArray &array, const std::function<T(const QJsonObject &)> &fromJson)
+template<typename T, typename FromJson>
+QList<T> decodeList(const QJsonArray &array, const FromJson &fromJson)
 {
     return decodeListWith<T>(array, [&fromJson] { return fromJson; });
 }
@@ -159,9 +190,8 @@ QList<T> decodeArrayWith(const QByteArray &bytes, const MakeDecoder &makeDecoder
     return allOrThrow(decodeArrayKeepingWith<T>(bytes, makeDecoder, grain));
 }
 
-template<typename T>
-QList<T> decodeArray(const QByteArray &bytes, const std::function<T(const QJsonObject &)> &fromJson,
-                     qsizetype grain = 512)
+template<typename T, typename FromJson>
+QList<T> decodeArray(const QByteArray &bytes, const FromJson &fromJson, qsizetype grain = 512)
 {
     return decodeArrayWith<T>(
         bytes, [&fromJson] { return fromJson; }, grain);

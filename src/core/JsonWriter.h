@@ -34,6 +34,9 @@ public:
     void number(double value);
     void integer(qint64 value) { m_out.append(QByteArray::number(value)); }
     void boolean(bool value) { m_out.append(value ? "true" : "false"); }
+    // A value's text as it stands, byte for byte (an element that did not
+    // read, written back as it was written).
+    void raw(QByteArrayView text) { m_out.append(text); }
     void value(const QJsonValue &value, int level);
     void object(const QJsonObject &object, int level);
     void array(const QJsonArray &array, int level);
@@ -105,17 +108,16 @@ void writeItems(JsonWriter &w, const QList<T> &items, int level, const QList<Unr
     qsizetype total = out.size() + 2 + 4 * level;
     for (const QByteArray &part : parts)
         total += part.size();
+    for (const UnreadRecord &u : unread)
+        total += u.text.size() + 2 + 4 * (level + 1);
     out.reserve(total);
     out.append('[');
     for (const QByteArray &part : parts)
         out.append(part);
     for (qsizetype i = 0; i < unread.size(); ++i) {
         out.append(items.isEmpty() && i == 0 ? "\n" : ",\n");
-        QByteArray kept;
-        JsonWriter kw(kept);
-        kw.indent(level + 1);
-        kw.value(unread[i].json, level + 1);
-        out.append(kept);
+        w.indent(level + 1);
+        out.append(unread[i].text);
     }
     out.append('\n');
     w.indent(level);

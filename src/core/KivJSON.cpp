@@ -3,7 +3,9 @@
 #include "core/JsonWriter.h"
 #include "core/L.h"
 
+#include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <exception>
 #include <thread>
@@ -13,20 +15,97 @@
 
 namespace KivJSON {
 
+namespace {
+const QChar kWordMark(1);
+const QChar kDateMark(2);
+const QString kIsNot = QStringLiteral("「{0}」が{1}で、{2}ではありません");
+const QString kIsTextNot = QStringLiteral("「{0}」が「{1}」で、{2}ではありません");
+const QString kEntryIsNot = QStringLiteral("中身が{0}で、{1}ではありません");
+
+// A found text as a reason quotes it: its beginning, when long.
+QString quoted(const QString &text)
+{
+    constexpr qsizetype kLongest = 40;
+    return text.size() <= kLongest ? text : text.left(kLongest) + QStringLiteral("…");
+}
+} // namespace
+
+QString DecodeError::word(const QString &textKey)
+{
+    return kWordMark + textKey;
+}
+
+QString DecodeError::shownDate(const QDateTime &date)
+{
+    return kDateMark + QString::number(date.toMSecsSinceEpoch());
+}
+
 QString DecodeError::message() const
 {
-    return TextDetail::lookup(key, args, !args.isEmpty());
+    QStringList shown;
+    shown.reserve(args.size());
+    for (const QString &arg : args) {
+        if (arg.startsWith(kWordMark))
+            shown << TextDetail::lookup(arg.mid(1), {}, false);
+        else if (arg.startsWith(kDateMark))
+            shown << dateTimeShown(QDateTime::fromMSecsSinceEpoch(arg.mid(1).toLongLong(), Qt::UTC));
+        else
+            shown << arg;
+    }
+    return TextDetail::lookup(key, shown, !shown.isEmpty());
+}
+
+namespace {
+// What a value is, as a reason names it.
+QString kindOf(const QJsonValue &found)
+{
+    QString what;
+    switch (found.type()) {
+    case QJsonValue::Bool:
+        what = found.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+        break;
+    case QJsonValue::Double:
+        what = DecodeError::word(Kind::number);
+        break;
+    case QJsonValue::String:
+        what = DecodeError::word(Kind::text);
+        break;
+    case QJsonValue::Array:
+        what = DecodeError::word(Kind::list);
+        break;
+    case QJsonValue::Object:
+        what = DecodeError::word(Kind::object);
+        break;
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        what = QStringLiteral("null");
+        break;
+    }
+    return what;
+}
+} // namespace
+
+DecodeError DecodeError::wrongKind(const QString &key, const QJsonValue &found, const QString &wanted)
+{
+    if (key.isEmpty())
+        return {kEntryIsNot, {kindOf(found), word(wanted)}};
+    return {kIsNot, {key, kindOf(found), word(wanted)}};
+}
+
+DecodeError DecodeError::wrongKindWithin(const QString &key, const QJsonValue &found, const QString &wanted)
+{
+    return {QStringLiteral("「{0}」に{1}があり、{2}ではありません"), {key, kindOf(found), word(wanted)}};
+}
+
+DecodeError DecodeError::unreadableText(const QString &key, const QString &found, const QString &wanted)
+{
+    return {kIsTextNot, {key, quoted(found), word(wanted)}};
 }
 
 namespace {
 [[noreturn]] void fail(const DecodeError &error)
 {
     throw error;
-}
-
-DecodeError typeError(const QString &key, const char *expected)
-{
-    return {QStringLiteral("「{0}」の型が違います（{1}）"), {key, QString::fromLatin1(expected)}};
 }
 
 DecodeError missing(const QString &key)
@@ -161,6 +240,68 @@ std::optional<QList<std::pair<qsizetype, qsizetype>>> arrayElements(QByteArrayVi
     return out;
 }
 
+namespace {
+// A key as the parser would read it: its bytes, or, where it holds escapes,
+// the UTF-8 of what they stand for.
+QByteArray keyOf(const char *from, qsizetype length)
+{
+    QByteArray raw(from, length);
+    if (!raw.contains('\\'))
+        return raw;
+    const QJsonDocument one = QJsonDocument::fromJson("[\"" + raw + "\"]");
+    return one.array().first().toString().toUtf8();
+}
+} // namespace
+
+std::optional<QString> doubledKey(QByteArrayView text)
+{
+    const char *data = text.data();
+    const qsizetype size = text.size();
+    // The containers open at this point: for each, whether it is an object,
+    // and the keys an object has met so far.
+    struct Open
+    {
+        bool object = false;
+        bool wantsKey = false;
+        std::vector<QByteArray> keys;
+        QSet<QByteArray> many;
+    };
+    std::vector<Open> open;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (c == '"') {
+            const qsizetype from = ++i;
+            while (i < size && data[i] != '"')
+                i += data[i] == '\\' ? 2 : 1;
+            if (i >= size || open.empty() || !open.back().object || !open.back().wantsKey)
+                continue;
+            Open &object = open.back();
+            object.wantsKey = false;
+            QByteArray key = keyOf(data + from, i - from);
+            // A few keys are looked through; many are hashed.
+            constexpr size_t kFew = 32;
+            if (object.keys.size() == kFew)
+                object.many = QSet<QByteArray>(object.keys.cbegin(), object.keys.cend());
+            const bool met = object.keys.size() < kFew
+                                 ? std::find(object.keys.cbegin(), object.keys.cend(), key) != object.keys.cend()
+                                 : object.many.contains(key);
+            if (met)
+                return QString::fromUtf8(key);
+            if (object.keys.size() >= kFew)
+                object.many.insert(key);
+            object.keys.push_back(std::move(key));
+        } else if (c == '{' || c == '[') {
+            open.push_back({c == '{', c == '{', {}, {}});
+        } else if (c == '}' || c == ']') {
+            if (!open.empty())
+                open.pop_back();
+        } else if (c == ',' && !open.empty() && open.back().object) {
+            open.back().wantsKey = true;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<QList<Member>> objectMembers(QByteArrayView text)
 {
     const char *data = text.data();
@@ -205,6 +346,12 @@ std::optional<QList<Member>> objectMembers(QByteArrayView text)
     if (skipSpace(data, size, i) != size)
         return std::nullopt;
     return out;
+}
+
+QByteArray textOf(const QJsonValue &value)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
 }
 
 QByteArray encode(const QJsonObject &object)
@@ -355,14 +502,14 @@ std::optional<QDateTime> parseDate(const QString &text)
     return utc;
 }
 
-QDateTime date(const QJsonValue &value)
+QDateTime date(const QJsonValue &value, const QString &key)
 {
     if (!value.isString())
-        fail({QStringLiteral("日付は文字列でなければなりません")});
+        fail(DecodeError::wrongKind(key, value, Kind::date));
     const QString text = value.toString();
     auto parsed = parseDate(text);
     if (!parsed)
-        fail({QStringLiteral("日付として読めません: {0}"), {text}});
+        fail(DecodeError::unreadableText(key, text, Kind::date));
     return *parsed;
 }
 
@@ -394,14 +541,14 @@ QJsonDocument parse(const QByteArray &bytes)
 QJsonObject object(const QJsonValue &value, const QString &what)
 {
     if (!value.isObject())
-        fail(typeError(what, "object"));
+        fail(DecodeError::wrongKind(what, value, Kind::object));
     return value.toObject();
 }
 
 QJsonArray array(const QJsonValue &value, const QString &what)
 {
     if (!value.isArray())
-        fail(typeError(what, "array"));
+        fail(DecodeError::wrongKind(what, value, Kind::list));
     return value.toArray();
 }
 
@@ -409,7 +556,7 @@ QString requireString(const QJsonObject &o, const QString &key)
 {
     const QJsonValue v = required(o, key);
     if (!v.isString())
-        fail(typeError(key, "string"));
+        fail(DecodeError::wrongKind(key, v, Kind::text));
     return v.toString();
 }
 
@@ -417,7 +564,7 @@ double requireNumber(const QJsonObject &o, const QString &key)
 {
     const QJsonValue v = required(o, key);
     if (!v.isDouble())
-        fail(typeError(key, "number"));
+        fail(DecodeError::wrongKind(key, v, Kind::number));
     return v.toDouble();
 }
 
@@ -425,10 +572,12 @@ namespace {
 qint64 integral(const QJsonValue &v, const QString &key)
 {
     if (!v.isDouble())
-        fail(typeError(key, "integer"));
+        fail(DecodeError::wrongKind(key, v, Kind::wholeNumber));
     const double d = v.toDouble();
     if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9.0e15)
-        fail(typeError(key, "integer"));
+        fail({kIsNot,
+              {key, QString::fromLatin1(QByteArray::number(d, 'g', QLocale::FloatingPointShortest)),
+               DecodeError::word(Kind::wholeNumber)}});
     return qint64(d);
 }
 } // namespace
@@ -442,13 +591,13 @@ bool requireBool(const QJsonObject &o, const QString &key)
 {
     const QJsonValue v = required(o, key);
     if (!v.isBool())
-        fail(typeError(key, "bool"));
+        fail(DecodeError::wrongKind(key, v, Kind::truth));
     return v.toBool();
 }
 
 QDateTime requireDate(const QJsonObject &o, const QString &key)
 {
-    return date(required(o, key));
+    return date(required(o, key), key);
 }
 
 QUuid requireUuid(const QJsonObject &o, const QString &key)
@@ -456,7 +605,7 @@ QUuid requireUuid(const QJsonObject &o, const QString &key)
     const QString text = requireString(o, key);
     auto id = parseUuid(text);
     if (!id)
-        fail({QStringLiteral("UUIDとして読めません: {0}"), {text}});
+        fail(DecodeError::unreadableText(key, text, Kind::uuid));
     return *id;
 }
 
@@ -476,7 +625,7 @@ std::optional<QString> optString(const QJsonObject &o, const QString &key)
     if (!v)
         return std::nullopt;
     if (!v->isString())
-        fail(typeError(key, "string"));
+        fail(DecodeError::wrongKind(key, *v, Kind::text));
     return v->toString();
 }
 
@@ -486,7 +635,7 @@ std::optional<double> optNumber(const QJsonObject &o, const QString &key)
     if (!v)
         return std::nullopt;
     if (!v->isDouble())
-        fail(typeError(key, "number"));
+        fail(DecodeError::wrongKind(key, *v, Kind::number));
     return v->toDouble();
 }
 
@@ -504,7 +653,7 @@ std::optional<bool> optBool(const QJsonObject &o, const QString &key)
     if (!v)
         return std::nullopt;
     if (!v->isBool())
-        fail(typeError(key, "bool"));
+        fail(DecodeError::wrongKind(key, *v, Kind::truth));
     return v->toBool();
 }
 
@@ -513,7 +662,7 @@ std::optional<QDateTime> optDate(const QJsonObject &o, const QString &key)
     auto v = present(o, key);
     if (!v)
         return std::nullopt;
-    return date(*v);
+    return date(*v, key);
 }
 
 std::optional<QJsonObject> optObject(const QJsonObject &o, const QString &key)

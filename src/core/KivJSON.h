@@ -28,13 +28,48 @@ namespace KivJSON {
 // The reason is kept as a text key (Japanese, as for L) with what fills its
 // "{0}", "{1}", so that decoding, which may run on a worker, never looks a
 // text up; message() gives it in the interface language.
+//
+// A reason says what was found and what was wanted. An argument made by
+// word() is itself a text of the interface (a kind of value: "text", "a
+// number"), and one made by shownDate() a moment, which message() writes
+// as the interface writes dates.
 struct DecodeError
 {
     QString key;
     QStringList args = {};
     QString message() const;
     bool operator==(const DecodeError &) const = default;
+
+    static QString word(const QString &textKey);
+    static QString shownDate(const QDateTime &date);
+
+    // The reason for a value of the wrong kind at key (empty: the element
+    // itself): what it is and what was wanted (a word key).
+    static DecodeError wrongKind(const QString &key, const QJsonValue &found, const QString &wanted);
+    // The reason for an element of the list at key of the wrong kind.
+    static DecodeError wrongKindWithin(const QString &key, const QJsonValue &found, const QString &wanted);
+    // The reason for a text at key that does not read as what was wanted.
+    static DecodeError unreadableText(const QString &key, const QString &found, const QString &wanted);
 };
+
+// The kinds of value a reason names (keys of the texts).
+namespace Kind {
+inline const QString text = QStringLiteral("文字列|値の種類");
+inline const QString number = QStringLiteral("数|値の種類");
+inline const QString wholeNumber = QStringLiteral("整数|値の種類");
+inline const QString truth = QStringLiteral("真偽値|値の種類");
+inline const QString list = QStringLiteral("リスト|値の種類");
+inline const QString object = QStringLiteral("オブジェクト|値の種類");
+inline const QString date = QStringLiteral("日付|値の種類");
+inline const QString uuid = QStringLiteral("UUID|値の種類");
+inline const QString phase = QStringLiteral("focus、shortBreak、longBreak のどれか|値の種類");
+inline const QString minutes = QStringLiteral("±2147483647 までの整数|値の種類");
+} // namespace Kind
+
+// The first key written twice in one object anywhere within the JSON text of
+// one value (nested objects included), or nothing. A value whose keys
+// repeat cannot be read without dropping one of them.
+std::optional<QString> doubledKey(QByteArrayView text);
 
 // Encoding ------------------------------------------------------------------
 QByteArray encode(const QJsonObject &object);
@@ -46,9 +81,9 @@ QString uuidString(const QUuid &id);
 // Decoding ------------------------------------------------------------------
 // A date text in the internet date-time form (zone required), else nothing.
 std::optional<QDateTime> parseDate(const QString &text);
-// The date of a value; fails with "日付として読めません: <text>" for a
-// string no form reads, and with a type error for a value that is no string.
-QDateTime date(const QJsonValue &value);
+// The date of the value at key; fails for a string no form reads, and for
+// a value that is no string.
+QDateTime date(const QJsonValue &value, const QString &key);
 std::optional<QUuid> parseUuid(const QString &text);
 
 // Parses a whole document; throws DecodeError when it is not JSON.

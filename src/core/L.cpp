@@ -110,6 +110,16 @@ QString withTimeOfDay(const QString &day, const QTime &time)
            + QLocale(QLocale::English, QLocale::UnitedStates).toString(time, QStringLiteral("h:mm AP"));
 }
 
+QString dateTimeShown(const QDateTime &date)
+{
+    const QDateTime local = date.toLocalTime();
+    const QDate day = local.date();
+    if (Lang::isJapanese())
+        return withTimeOfDay(QStringLiteral("%1年%2").arg(day.year()).arg(monthDay(day.month(), day.day())),
+                             local.time());
+    return withTimeOfDay(QStringLiteral("%1, %2").arg(monthDay(day.month(), day.day())).arg(day.year()), local.time());
+}
+
 QString stampShown(const QString &text)
 {
     if (Lang::isJapanese())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -76,6 +77,10 @@ QString monthDay(int month, int day);
 // A day's text with a time of day after it, in the interface language:
 // 3月5日 10:00, or Mar 5, 10:00 AM.
 QString withTimeOfDay(const QString &day, const QTime &time);
+
+// A moment as the interface writes a date with its time, in the device's
+// time zone: 2026年12月13日 23:25, or Dec 13, 2026, 11:25 PM.
+QString dateTimeShown(const QDateTime &date);
 
 // A text opening with a Japanese month-day stamp ("10月4日 10:06"), with the
 // stamp shown in the interface language ("Oct 4 10:06").

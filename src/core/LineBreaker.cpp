@@ -103,15 +103,16 @@ bool isParticle(QChar c)
     }
 }
 
-// The polite prefix that belongs to the word after it (ご意見, お茶).
+// The polite prefix that belongs to the word after it (ご意見, お茶): an
+// お or ご before a kanji, whatever ends the phrase before it (a particle,
+// or the ending of a word that describes it, as in 好きな／お茶 and
+// 新しい／ご本).
 bool isPrefix(const QString &text, qsizetype at)
 {
     const QChar c = text.at(at);
     if (c != u'お' && c != u'ご')
         return false;
-    if (at + 1 >= text.size() || scriptOf(text.at(at + 1)) != Script::kanji)
-        return false;
-    return at == 0 || scriptOf(text.at(at - 1)) != Script::hiragana || isParticle(text.at(at - 1));
+    return at + 1 < text.size() && scriptOf(text.at(at + 1)) == Script::kanji;
 }
 
 // Whether `at` lies between two phrases. Where either side is not a
@@ -374,6 +375,11 @@ private:
         // after it ("25分", "3日") or a blank apart ("5 min", "3 tasks").
         if (m_text.at(before).isDigit()
             && (before == at - 1 ? isWide(m_text.at(at)) : m_text.at(after).isLetter() && !isWide(m_text.at(after))))
+            return false;
+        // Nor is a number parted from the colon or point before it (":30",
+        // "10:30", ".5").
+        if (before == at - 1 && m_text.at(at).isDigit()
+            && (m_text.at(before) == u':' || m_text.at(before) == u'.' || m_text.at(before) == u','))
             return false;
         return !mayNotEnd(m_text.at(before).unicode()) && !mayNotStart(m_text.at(after).unicode());
     }

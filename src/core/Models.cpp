@@ -152,17 +152,18 @@ SessionRecord SessionRecord::fromJson(const QJsonObject &json)
     const QString phase = requireString(json, QStringLiteral("phase"));
     const auto p = phaseFromRaw(phase);
     if (!p)
-        throw DecodeError{QStringLiteral("知らない phase です: {0}"), {phase}};
+        throw DecodeError::unreadableText(QStringLiteral("phase"), phase, Kind::phase);
     r.phase = *p;
     r.title = requireString(json, QStringLiteral("title"));
     r.start = requireDate(json, QStringLiteral("start"));
     r.end = requireDate(json, QStringLiteral("end"));
     // No length it shows can be wrong: none is negative or beyond a year.
     const qint64 length = r.start.msecsTo(r.end);
+    const QStringList ends{DecodeError::shownDate(r.start), DecodeError::shownDate(r.end)};
     if (length < 0)
-        throw DecodeError{QStringLiteral("終わりが始まりより前の記録です: {0}"), {dateString(r.start)}};
+        throw DecodeError{QStringLiteral("終わり（{1}）が始まり（{0}）より前です"), ends};
     if (length > kLongestMsecs)
-        throw DecodeError{QStringLiteral("長さがありえない記録です: {0}"), {dateString(r.start)}};
+        throw DecodeError{QStringLiteral("始まり（{0}）から終わり（{1}）まで一年を超えています"), ends};
     r.completed = requireBool(json, QStringLiteral("completed"));
     r.calendarEventID = optString(json, QStringLiteral("calendarEventID"));
     if (auto ref = optObject(json, QStringLiteral("taskRef")))

@@ -6,6 +6,7 @@
 #include <QUuid>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -84,6 +85,21 @@ void PomodoroEngine::followLook()
     emit lookChanged();
 }
 
+PomodoroEngine::Settling::Settling(PomodoroEngine &engine)
+    : m_engine(engine)
+{
+    ++m_engine.m_settling;
+}
+
+PomodoroEngine::Settling::~Settling()
+{
+    if (--m_engine.m_settling != 0)
+        return;
+    m_engine.followLook();
+    if (std::exchange(m_engine.m_remainingHeld, false))
+        emit m_engine.remainingChanged();
+}
+
 void PomodoroEngine::setTaskTitle(const QString &title)
 {
     assign(m_taskTitle, title, &PomodoroEngine::taskTitleChanged);
@@ -102,6 +118,11 @@ void PomodoroEngine::setState(RunState state)
 }
 void PomodoroEngine::setRemaining(double seconds)
 {
+    if (m_settling && m_remaining != seconds) {
+        m_remainingHeld = true;
+        assign(m_remaining, seconds, nullptr);
+        return;
+    }
     assign(m_remaining, seconds, &PomodoroEngine::remainingChanged);
 }
 void PomodoroEngine::setStepIndex(int index)
@@ -405,6 +426,8 @@ void PomodoroEngine::begin(Mode mode, bool afterBreak, const QStringList &rounds
     m_heldWhileClockTurned = false;
     applyRoundTitle();
     setRemaining(phaseStartRemaining());
+    // Idle only on the way to running: not a look of its own.
+    const Settling settling(*this);
     setState(RunState::idle);
     start();
 }
@@ -521,6 +544,10 @@ void PomodoroEngine::advance(const QDateTime &reference)
         setRemaining(secondsBetween(reference, clockMark(reference)));
     else
         setRemaining(phaseStartRemaining());
+    // The new step waits idle only on its way to running (or, for a clock
+    // turned while paused, paused): told to the run's signals, not a look
+    // of its own.
+    const Settling settling(*this);
     setState(RunState::idle);
     emitRunChanged();
     if (m_heldWhileClockTurned) {
@@ -566,6 +593,7 @@ void PomodoroEngine::nextRound(bool completed)
     clearStepTiming();
     applyRoundTitle();
     setRemaining(plannedDuration(m_phase));
+    const Settling settling(*this);
     setState(RunState::idle);
     emitRunChanged();
     start();

@@ -125,7 +125,10 @@ signals:
     // moved: its mode, phase, state, step, rounds, title, encores or what
     // follows from them. While a phase counts down changed() comes a few
     // times a second; this only at its steps, so what shows no clock can
-    // follow this alone.
+    // follow this alone. A step that begins and starts at once passes
+    // through idle (runChanged tells it), but its look goes from running to
+    // running: no screen shows, nor a reader says, a control it has for
+    // that instant only ("Begin" between two phases).
     void lookChanged();
 
     // Every record the engine makes, while it still stands at the record's step.
@@ -173,9 +176,26 @@ private:
         if (notify)
             emit(this->*notify)();
         emit changed();
-        followLook();
+        if (!m_settling)
+            followLook();
     }
     void followLook();
+    // Holds lookChanged and remainingChanged back while a step passes
+    // through idle on its way to running, and tells what it leaves at its
+    // end (the outermost one's): the look first, then the clock.
+    class Settling
+    {
+    public:
+        explicit Settling(PomodoroEngine &engine);
+        ~Settling();
+        Settling(const Settling &) = delete;
+        Settling &operator=(const Settling &) = delete;
+
+    private:
+        PomodoroEngine &m_engine;
+    };
+    int m_settling = 0;
+    bool m_remainingHeld = false;
     void setMode(std::optional<Mode> mode);
     void setPhase(Phase phase);
     void setState(RunState state);

@@ -1,6 +1,7 @@
 #include "core/SharedSettings.h"
 
 #include "core/KivJSON.h"
+#include "core/MergeOrder.h"
 
 #include <QJsonArray>
 #include <algorithm>
@@ -23,8 +24,7 @@ std::optional<QStringList> optStringList(const QJsonObject &o, const QString &ke
     QStringList out;
     for (const auto &item : *array) {
         if (!item.isString())
-            throw KivJSON::DecodeError{QStringLiteral("「{0}」の型が違います（{1}）"),
-                                       {key, QStringLiteral("string array")}};
+            throw KivJSON::DecodeError::wrongKindWithin(key, item, KivJSON::Kind::text);
         out << item.toString();
     }
     return out;
@@ -106,5 +106,7 @@ std::optional<SharedSettings> SharedSettings::pick(const std::optional<SharedSet
         return b;
     if (!b)
         return a;
-    return a->updatedAt >= b->updatedAt ? a : b;
+    return MergeOrder::firstPrevails(*a, *b, [](const SharedSettings &s) { return s.updatedAt.toMSecsSinceEpoch(); })
+               ? a
+               : b;
 }

@@ -47,7 +47,8 @@ struct SharedSettings
     // unknown keys are ignored.
     static SharedSettings fromJson(const QJsonObject &json);
 
-    // The newer of two snapshots; a tie goes to the first.
+    // The newer of two snapshots; of two changed at the same moment the one
+    // every device picks (MergeOrder), whichever it holds as its own.
     static std::optional<SharedSettings> pick(const std::optional<SharedSettings> &a,
                                               const std::optional<SharedSettings> &b);
 };

@@ -32,6 +32,7 @@
 #include "sync/Keychain.h"
 #include "sync/SyncService.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSignalBlocker>
@@ -293,9 +294,11 @@ void AppModel::startUp()
          std::initializer_list<const StoreBase *>{&m_parts.store(), &m_parts.taskHub().local(), &m_parts.days()}) {
         if (s && !s->lastError().isEmpty())
             keptAside << s->lastError();
-        if (s && !s->unreadNote().isEmpty())
-            keptAside << s->unreadNote();
     }
+    // Records that did not read are told once, until the set of them
+    // changes (a new bad record, from a file, a sync or an import).
+    if (unreadToBeTold())
+        keptAside << unreadNotes();
     for (const Preferences *prefs : m_parts.preferenceFiles()) {
         const std::optional<QString> kept = prefs->keptAsideAs();
         if (!kept)
@@ -337,7 +340,8 @@ void AppModel::startUp()
         connect(s, &StoreBase::unreadChanged, this, [this, s, told = s->unreadNote()]() mutable {
             m_keptAside.removeAll(told);
             told = s->unreadNote();
-            m_keptAside << told;
+            if (unreadToBeTold())
+                m_keptAside << told;
             emit keptAsideChanged();
         });
     }
@@ -398,6 +402,36 @@ void AppModel::localDataChanged()
 void AppModel::setNotice(const std::optional<QString> &notice)
 {
     assign(m_notice, notice, &AppModel::noticeChanged);
+}
+
+QStringList AppModel::unreadNotes() const
+{
+    QStringList out;
+    for (const StoreBase *s :
+         std::initializer_list<const StoreBase *>{&m_parts.store(), &m_parts.taskHub().local(), &m_parts.days()})
+        if (!s->unreadNote().isEmpty())
+            out << s->unreadNote();
+    return out;
+}
+
+bool AppModel::unreadToBeTold()
+{
+    // One digest of every file's unread records, each file's by its name.
+    QByteArray all;
+    bool none = true;
+    for (const StoreBase *s :
+         std::initializer_list<const StoreBase *>{&m_parts.store(), &m_parts.taskHub().local(), &m_parts.days()}) {
+        const QList<UnreadRecord> unread = s->allUnread();
+        none = none && unread.isEmpty();
+        all += QFileInfo(s->filePath()).fileName().toUtf8() + ':' + UnreadRecord::digest(unread) + '\n';
+    }
+    const std::optional<QString> digest =
+        none ? std::nullopt
+             : std::optional(QString::fromLatin1(QCryptographicHash::hash(all, QCryptographicHash::Sha256).toHex()));
+    if (m_parts.settings().unreadTold() == digest)
+        return false;
+    m_parts.settings().setUnreadTold(digest);
+    return digest.has_value();
 }
 
 void AppModel::dismissKeptAside()
@@ -589,7 +623,7 @@ QStringList AppModel::waitingLines() const
 
 bool AppModel::writeWhatWaits()
 {
-    return m_parts.unsaved().retry();
+    return m_parts.unsaved().retryAndWait();
 }
 
 bool AppModel::showsSanshinFooter() const

@@ -247,6 +247,10 @@ private:
 
     std::optional<QString> m_notice;
     QStringList m_keptAside;
+    // What the records that did not read are told as, and whether their set
+    // differs from the one told last (which it then remembers as told).
+    QStringList unreadNotes() const;
+    bool unreadToBeTold();
     bool m_didWarnAboutCalendar = false;
     RootTab m_tab = RootTab::pomodoro;
     QList<PlanNotice::Item> m_planNotices;

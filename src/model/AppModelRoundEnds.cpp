@@ -99,8 +99,14 @@ void AppModel::writeBackToTask(const SessionRecord &r)
 
 void AppModel::onPhaseCompleted(Phase phase)
 {
+    // The bell tells that the phase is kept: it rings once the history
+    // holding it has reached the disk (or failed to, which is told apart).
     if (m_parts.settings().soundEnabled())
-        m_sounds->ring(bellAtTheEndOf(phase, m_sounds->chosenBell()));
+        m_parts.store().afterWrites(
+            [self = QPointer<AppModel>(this), bell = bellAtTheEndOf(phase, m_sounds->chosenBell())] {
+                if (self)
+                    self->m_sounds->ring(bell);
+            });
     if (const auto &attention = m_parts.parts().requestAttention)
         attention();
     postPhaseEndNotice(phase);

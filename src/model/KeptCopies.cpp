@@ -1,10 +1,12 @@
 #include "model/KeptCopies.h"
 
 #include "core/DecodedList.h"
+#include "platform/files/DataFile.h"
 #include "stores/DayNoteStore.h"
 #include "stores/LocalTaskStore.h"
 #include "stores/SessionStore.h"
 
+#include <QDir>
 #include <limits>
 
 namespace {
@@ -54,6 +56,11 @@ KeptCopies::KeptCopies(const QString &folder, const QStringList &apart, qint64 l
 {
     if (!m_folder.isOpen())
         return;
+    // A copy whose removal was killed while it had another name is a copy
+    // again (only in a folder shown apart: elsewhere nothing was renamed).
+    if (m_folder.isApart())
+        for (const QString &name : {SessionStore::fileName, LocalTaskStore::fileName, DayNoteStore::fileName})
+            DataFile::takeBackPassingName(QDir(folder).filePath(name));
     sessions = readCopy<SessionRecord>(m_folder, SessionStore::fileName, largest, at, beforeActing);
     tasks = readCopy<LocalTask>(m_folder, LocalTaskStore::fileName, largest, at, beforeActing);
     days = readCopy<DayNote>(m_folder, DayNoteStore::fileName, largest, at, beforeActing);

@@ -116,6 +116,17 @@ bool UnsavedChanges::retryOnceMore()
     finishTakingBack();
     m_ending = true;
     m_timer->stop();
+    return retryAndWait();
+}
+
+bool UnsavedChanges::retryAndWait()
+{
+    // Every write under way, and every one this asks for, ends first.
+    for (StoreBase *store : stores()) {
+        store->waitForWrites();
+        store->retrySave();
+        store->waitForWrites();
+    }
     return retry();
 }
 
@@ -334,6 +345,7 @@ void UnsavedChanges::takeBackInto(StoreBase &store, const KeptCopies::Copy<T> &c
                 return;
             }
             store.save();
+            store.waitForWrites();
         }
         m_copiesToRemove.insert(&store, landed);
         forgetCopiesWritten(ending);
@@ -416,33 +428,58 @@ void UnsavedChanges::settled(StoreBase *store, const Taken &taken, const Settled
     // A data file gone by now, whatever took it, is written again from
     // what the store holds, and the copy is looked at once more after.
     if (!QFileInfo::exists(store->filePath()) && !store->hasUnsaved()) {
-        store->save();
+        Taken next = taken;
+        next.again = true;
+        const auto lookAgain = [self = QPointer<UnsavedChanges>(this), store, next] {
+            if (!self)
+                return;
+            self->m_copiesToRemove.insert(store, next);
+            self->forgetCopiesWritten(self->m_ending);
+        };
+        if (m_ending) {
+            store->save();
+            store->waitForWrites();
+        } else if (!taken.again) {
+            // Still taking back until the file is written and looked at again.
+            ++m_settling;
+            store->saveInBackground([self = QPointer<UnsavedChanges>(this), lookAgain] {
+                if (self)
+                    --self->m_settling;
+                lookAgain();
+            });
+            return;
+        } else {
+            store->save();
+        }
         if (!taken.again) {
-            Taken next = taken;
-            next.again = true;
-            m_copiesToRemove.insert(store, next);
-            forgetCopiesWritten(m_ending);
+            lookAgain();
             return;
         }
     }
     if (!out.onDisk)
         return; // stays for the next start, untold: nothing is on disk to tell of
     const QString name = QFileInfo(store->filePath()).fileName();
-    const bool remains = out.removal == OwnFolder::Removal::mustStay || out.removal == OwnFolder::Removal::failed;
+    const bool unproven = out.removal == OwnFolder::Removal::notShownApart;
+    const bool remains =
+        unproven || out.removal == OwnFolder::Removal::mustStay || out.removal == OwnFolder::Removal::failed;
     const QString why = out.refusal != OwnFolder::Refusal::none ? refusalText(out.refusal)
                         : out.removal == OwnFolder::Removal::mustStay ? L("データのフォルダのファイルそのものです")
-                                                                      : out.error;
+                        : unproven ? L("データのフォルダのファイルと見分けられません")
+                                   : out.error;
+    // A copy that may be the data file by another route changes with it:
+    // it is remembered by its name alone, so that it is told once.
+    const OwnFolder::FileId remembered = unproven ? OwnFolder::FileId{} : taken.id;
     TakenBack told;
     if (taken.brought)
         told.lines << (remains ? L("前回 {0} に保存できなかった変更を、{1} から取り込みました。控えは消せないため、"
                                    "そのまま残っています（{2}）。",
                                    name, m_folder, why)
                                : L("前回 {0} に保存できなかった変更を、{1} から取り込みました。", name, m_folder));
-    else if (remains && !toldRemaining(name, taken.id))
+    else if (remains && !toldRemaining(name, remembered))
         told.lines << L(
             "{1} に残した {0} の中身はすべてデータのフォルダにありますが、消せないため、そのまま残っています（{2}）。",
             name, m_folder, why);
-    rememberRemaining(name, remains ? std::optional(taken.id) : std::nullopt);
+    rememberRemaining(name, remains ? std::optional(remembered) : std::nullopt);
     if (!told.lines.isEmpty())
         emit tookBack(told);
 }

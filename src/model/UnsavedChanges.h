@@ -82,6 +82,8 @@ public:
 
     // Writes everything that waits, now. Returns whether nothing waits.
     bool retry();
+    // The same, the stores' writes waited for: as the program is asked to end.
+    bool retryAndWait();
     // The last try, as the program ends: no timer is armed after it.
     bool retryOnceMore();
 

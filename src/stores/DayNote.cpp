@@ -1,6 +1,7 @@
 #include "stores/DayNote.h"
 
 #include "core/DecodedList.h"
+#include "core/JsonWriter.h"
 #include "core/KivJSON.h"
 #include "platform/time/Clock.h"
 #include "stores/DayMath.h"
@@ -89,8 +90,53 @@ QJsonArray DayNote::plansJson() const
 {
     QJsonArray out = KivJSON::encodeList(plans);
     for (const UnreadRecord &u : unreadPlans)
-        out.append(u.json);
+        out.append(u.json());
     return out;
+}
+
+void DayNote::writeJson(JsonWriter &w, int level) const
+{
+    // Keys in sorted order, optionals only when present, as toJson() gives
+    // them; the plans that did not read as they were written.
+    const int inner = level + 1;
+    const auto date = [&w](const QDateTime &d) { w.string(KivJSON::dateString(d)); };
+    w.beginObject();
+    w.key("day", inner);
+    w.string(day);
+    if (deletedAt) {
+        w.key("deletedAt", inner);
+        date(*deletedAt);
+    }
+    if (guide) {
+        w.key("guide", inner);
+        w.string(*guide);
+    }
+    w.key("intention", inner);
+    w.string(intention);
+    w.key("plans", inner);
+    if (plans.isEmpty() && unreadPlans.isEmpty()) {
+        w.array(QJsonArray(), inner);
+    } else {
+        w.beginArray();
+        for (const DayPlan &p : plans) {
+            w.element(inner + 1);
+            w.object(p.toJson(), inner + 1);
+        }
+        for (const UnreadRecord &u : unreadPlans) {
+            w.element(inner + 1);
+            w.raw(u.text);
+        }
+        w.endArray(inner);
+    }
+    w.key("reflection", inner);
+    w.string(reflection);
+    if (sweptAt) {
+        w.key("sweptAt", inner);
+        date(*sweptAt);
+    }
+    w.key("updatedAt", inner);
+    date(updatedAt);
+    w.endObject(level);
 }
 
 QJsonObject DayNote::toJson() const
@@ -108,15 +154,25 @@ QJsonObject DayNote::toJson() const
     return o;
 }
 
-DayNote DayNote::fromJson(const QJsonObject &json)
+DayNote DayNote::fromJson(const QJsonObject &json, QByteArrayView text)
 {
     using namespace KivJSON;
     DayNote note;
     note.day = requireString(json, QStringLiteral("day"));
     note.intention = requireString(json, QStringLiteral("intention"));
     note.reflection = requireString(json, QStringLiteral("reflection"));
+    // The plans' own text, so that a plan that does not read is kept as it
+    // was written.
+    QByteArrayView plansText;
+    if (!text.isNull()) {
+        if (const auto members = objectMembers(text)) {
+            for (const Member &m : *members)
+                if (m.key == QLatin1String("plans"))
+                    plansText = text.sliced(m.from, m.to - m.from);
+        }
+    }
     DecodedList<DayPlan> plans =
-        decodeListKeeping<DayPlan>(requireArray(json, QStringLiteral("plans")), &DayPlan::fromJson);
+        decodeListKeeping<DayPlan>(requireArray(json, QStringLiteral("plans")), &DayPlan::fromJson, plansText);
     note.plans = std::move(plans.items);
     note.unreadPlans = std::move(plans.unread);
     note.guide = optString(json, QStringLiteral("guide"));

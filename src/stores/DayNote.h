@@ -3,6 +3,7 @@
 #include "core/UnreadRecord.h"
 #include "stores/DayPlan.h"
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -52,10 +53,14 @@ struct DayNote
     std::optional<DayNote> withoutDuplicatePlans() const;
 
     QJsonObject toJson() const;
+    // Writes the same text as toJson() would give, but each plan that did
+    // not read as it was written.
+    void writeJson(class JsonWriter &writer, int level) const;
     // Throws KivJSON::DecodeError when the note itself does not read (a
     // missing or mistyped field, "plans" not a list); a plan that does not
-    // read goes to unreadPlans.
-    static DayNote fromJson(const QJsonObject &json);
+    // read goes to unreadPlans, with its own bytes from text (the note's own
+    // text, when at hand).
+    static DayNote fromJson(const QJsonObject &json, QByteArrayView text = {});
 
 private:
     // The plans' JSON, the unread ones after the others.

@@ -34,12 +34,7 @@ QList<DayNote> DayNoteStore::withoutDuplicates(const QList<DayNote> &notes)
     return out;
 }
 
-QByteArray DayNoteStore::encodedContent()
-{
-    return m_encoded.document(m_notes, unreadRecords());
-}
-
-StoreBase::Encoding DayNoteStore::backgroundEncoding()
+std::function<QByteArray()> DayNoteStore::encoding()
 {
     return encodingOf(m_notes, m_encoded);
 }

@@ -63,8 +63,7 @@ public:
     void setAllNotes(const QList<DayNote> &notes);
 
 protected:
-    QByteArray encodedContent() override;
-    Encoding backgroundEncoding() override;
+    std::function<QByteArray()> encoding() override;
     // The plans of every note that did not read.
     QList<UnreadRecord> unreadWithin() const override;
 
@@ -73,5 +72,5 @@ private:
     static QList<DayNote> withoutDuplicates(const QList<DayNote> &notes);
 
     QList<DayNote> m_notes;
-    EncodedList<DayNote> m_encoded;
+    std::shared_ptr<EncodedList<DayNote>> m_encoded = std::make_shared<EncodedList<DayNote>>();
 };

@@ -9,7 +9,8 @@ int requireInt32(const QJsonObject &o, const QString &key)
 {
     const qint64 v = KivJSON::requireInt(o, key);
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        throw KivJSON::DecodeError{QStringLiteral("「{0}」の値が大きすぎます"), {key}};
+        throw KivJSON::DecodeError{QStringLiteral("「{0}」が{1}で、{2}ではありません"),
+                                   {key, QString::number(v), KivJSON::DecodeError::word(KivJSON::Kind::minutes)}};
     return int(v);
 }
 } // namespace
@@ -37,7 +38,7 @@ DayPlan DayPlan::fromJson(const QJsonObject &json)
     if (auto text = optString(json, QStringLiteral("taskID"))) {
         taskID = parseUuid(*text);
         if (!taskID)
-            throw DecodeError{QStringLiteral("UUIDとして読めません: {0}"), {*text}};
+            throw DecodeError::unreadableText(QStringLiteral("taskID"), *text, Kind::uuid);
     }
     return DayPlan{
         .id = requireUuid(json, QStringLiteral("id")),

@@ -40,12 +40,8 @@ public:
         m_items = items;
         m_chunks = chunks;
         for (const UnreadRecord &u : unread) {
-            QByteArray kept;
-            JsonWriter w(kept);
-            w.indent(1);
-            w.value(u.json, 1);
-            total += kept.size() + 2;
-            chunks.append(kept);
+            total += u.text.size() + 4 + 2;
+            chunks.append(QByteArray(4, ' ') + u.text);
         }
 
         QByteArray out;

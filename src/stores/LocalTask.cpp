@@ -102,8 +102,7 @@ LocalTask LocalTask::fromJson(const QJsonObject &json)
     if (auto days = optArray(json, kDoneDays)) {
         for (const auto &v : *days) {
             if (!v.isString())
-                throw DecodeError{QStringLiteral("「{0}」の型が違います（{1}）"),
-                                  {QStringLiteral("doneDays"), QStringLiteral("string")}};
+                throw DecodeError::wrongKindWithin(kDoneDays, v, Kind::text);
             t.doneDays.append(v.toString());
         }
     }

@@ -36,12 +36,7 @@ void LocalTaskStore::setAllTasks(const QList<LocalTask> &tasks)
     assign(m_tasks, tasks);
 }
 
-QByteArray LocalTaskStore::encodedContent()
-{
-    return m_encoded.document(m_tasks, unreadRecords());
-}
-
-StoreBase::Encoding LocalTaskStore::backgroundEncoding()
+std::function<QByteArray()> LocalTaskStore::encoding()
 {
     return encodingOf(m_tasks, m_encoded);
 }

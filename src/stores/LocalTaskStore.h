@@ -82,8 +82,7 @@ public:
     void reorder(const QList<QUuid> &ids);
 
 protected:
-    QByteArray encodedContent() override;
-    Encoding backgroundEncoding() override;
+    std::function<QByteArray()> encoding() override;
 
 private:
     enum class Stamp { now, none };
@@ -94,5 +93,5 @@ private:
     QList<LocalTask> live(const std::function<bool(const LocalTask &)> &keep) const;
 
     QList<LocalTask> m_tasks;
-    EncodedList<LocalTask> m_encoded;
+    std::shared_ptr<EncodedList<LocalTask>> m_encoded = std::make_shared<EncodedList<LocalTask>>();
 };

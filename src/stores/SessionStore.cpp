@@ -124,12 +124,7 @@ SessionStore::FocusSummary SessionStore::focusSummary(const TaskRef &task, const
     return out;
 }
 
-QByteArray SessionStore::encodedContent()
-{
-    return m_encoded.document(m_records, unreadRecords());
-}
-
-StoreBase::Encoding SessionStore::backgroundEncoding()
+std::function<QByteArray()> SessionStore::encoding()
 {
     return encodingOf(m_records, m_encoded);
 }

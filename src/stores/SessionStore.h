@@ -60,12 +60,11 @@ signals:
     void recordsReplaced();
 
 protected:
-    QByteArray encodedContent() override;
-    Encoding backgroundEncoding() override;
+    std::function<QByteArray()> encoding() override;
 
 private:
     qsizetype indexOf(const QUuid &id) const;
 
     QList<SessionRecord> m_records;
-    EncodedList<SessionRecord> m_encoded;
+    std::shared_ptr<EncodedList<SessionRecord>> m_encoded = std::make_shared<EncodedList<SessionRecord>>();
 };

@@ -4,7 +4,6 @@
 #include "core/L.h"
 #include "platform/files/AppPaths.h"
 #include "platform/files/DataFile.h"
-#include "platform/threads/Background.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,28 +15,18 @@ StoreBase::StoreBase(const QString &folder, const QString &fileName, QObject *pa
     m_path = QDir(dir).filePath(fileName);
     if (!AppPaths::ensureDir(dir))
         setLastError(L("データのフォルダ {0} を作れません。変更はこのあいだ保存されません。", dir));
-    // A save killed mid-write may have left its temporary file behind.
+    // A step killed while the file had another name gives it back; a save
+    // killed mid-write may have left its temporary file behind. Another
+    // store of this program writing the file first ends its writes: the
+    // temporary file of a write under way is no leftover.
+    SerialWrites::waitForAll();
+    DataFile::takeBackPassingName(m_path);
     DataFile::removeLeftovers(m_path);
+    m_writes = new SerialWrites(m_path, this);
 }
 
-quint64 StoreBase::WriteGate::next()
-{
-    QMutexLocker lock(&mutex);
-    return ++latest;
-}
-
-bool StoreBase::WriteGate::isLatest(quint64 ticket)
-{
-    QMutexLocker lock(&mutex);
-    return latest == ticket;
-}
-
-StoreBase::~StoreBase()
-{
-    // Waits for a background write under way; one not yet under way is dropped.
-    QMutexLocker lock(&m_gate->mutex);
-    m_gate->closed = true;
-}
+// The writes asked for still land (SerialWrites finishes them as it goes).
+StoreBase::~StoreBase() = default;
 
 void StoreBase::setApplyingRemote(bool applying)
 {
@@ -76,6 +65,8 @@ QString refusalText(const DataFile::ReadResult &read)
 
 bool StoreBase::load(const std::function<QList<UnreadRecord>(const QByteArray &)> &decode)
 {
+    // A file this program is still writing is read once it is written.
+    SerialWrites::waitForAll();
     const DataFile::ReadResult read = DataFile::read(m_path);
     if (read.status == DataFile::ReadStatus::Missing)
         return false;
@@ -150,79 +141,61 @@ void StoreBase::reportWrite(bool ok, const QString &error, bool tell)
     setUnsaved(!ok);
 }
 
-bool StoreBase::writeNow(QString *error)
+bool StoreBase::write(bool tell, std::function<void()> done)
 {
-    const QByteArray bytes = encodedContent();
-    // Waits for a background write under way, so that this one lands last;
-    // one not yet under way gives way to it.
-    QMutexLocker lock(&m_gate->mutex);
-    ++m_gate->latest;
-    return DataFile::writeAtomically(m_path, bytes, false, error);
+    const quint64 ticket = ++m_asked;
+    if (!mayWrite()) {
+        setUnsaved(true);
+        if (tell)
+            emit saveFailed(m_lastError);
+        if (done)
+            done();
+        return false;
+    }
+    m_writes->write(encoding(), [this, ticket, tell, done = std::move(done)](const SerialWrites::Result &result) {
+        // A later write under way or waiting tells of the content after it.
+        if (ticket == m_asked)
+            reportWrite(result.ok, result.error, tell);
+        if (done)
+            done();
+    });
+    return true;
 }
 
 void StoreBase::save()
 {
-    if (mayWrite()) {
-        QString error;
-        const bool ok = writeNow(&error);
-        reportWrite(ok, error);
-    } else {
-        m_gate->next();
-        setUnsaved(true);
-        emit saveFailed(m_lastError);
-    }
+    write(true);
     if (!m_applyingRemote)
         emit changedLocally();
+}
+
+void StoreBase::waitForWrites()
+{
+    m_writes->wait();
+}
+
+bool StoreBase::isWriting() const
+{
+    return m_writes->busy();
 }
 
 bool StoreBase::retrySave()
 {
     if (!m_unsaved)
         return true;
-    if (!mayWrite())
-        return false;
-    QString error;
-    const bool ok = writeNow(&error);
-    reportWrite(ok, error, false);
-    return ok;
+    if (!isWriting())
+        write(false);
+    return false;
+}
+
+QByteArray StoreBase::contentText()
+{
+    // The element caches are the writes' own until they have ended.
+    waitForWrites();
+    return encoding()();
 }
 
 void StoreBase::saveInBackground(std::function<void()> done)
 {
-    struct Outcome
-    {
-        bool written = false;
-        bool ok = false;
-        QString error;
-    };
-    const quint64 ticket = m_gate->next();
-    const bool writable = mayWrite();
-    const Encoding encoding = backgroundEncoding();
-    Background::run(
-        this,
-        [gate = m_gate, ticket, writable, path = m_path, encode = encoding.encode] {
-            Outcome out;
-            if (!writable || !gate->isLatest(ticket))
-                return out;
-            const QByteArray bytes = encode();
-            QMutexLocker lock(&gate->mutex);
-            if (gate->closed || gate->latest != ticket)
-                return out;
-            out.written = true;
-            out.ok = DataFile::writeAtomically(path, bytes, false, &out.error);
-            return out;
-        },
-        [this, ticket, writable, keep = encoding.keep, done = std::move(done)](const Outcome &out) {
-            // A save made meanwhile has written, reported and cached the
-            // later content.
-            if (m_gate->isLatest(ticket) && out.written) {
-                keep();
-                reportWrite(out.ok, out.error);
-            } else if (m_gate->isLatest(ticket) && !writable) {
-                setUnsaved(true);
-                emit saveFailed(m_lastError);
-            }
-            if (done)
-                done();
-        });
+    write(true, std::move(done));
 }

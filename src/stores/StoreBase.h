@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/UnreadRecord.h"
+#include "platform/files/SerialWrites.h"
 #include "stores/EncodedList.h"
 
 #include <QByteArray>
 #include <QJsonArray>
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -30,16 +30,15 @@
 // says so through hasUnsaved, and writes the whole content again at the next
 // change or when asked to try again (retrySave).
 //
-// After every save attempt, whether or not it succeeded, changedLocally is
-// emitted unless isApplyingRemote is set (synced data being written back must
-// not schedule another sync). The changed signal fires whenever the content
-// in memory changes, for screens that follow the store.
-//
-// Synced data written back may be saved in the background instead: the
-// content is encoded and the file written on a worker thread. Writes never
-// overtake one another: a save() waits for a background write under way, and
-// a background write not yet under way gives way to any later save, so the
-// file always ends with the latest content.
+// Every save writes on a worker (SerialWrites): the content is taken as it
+// stands (the lists are shared, not copied) and encoded and written there, so
+// that no save, however much the store holds, holds up the window. Writes
+// land in the order they were asked for, the latest content last.
+// changedLocally is emitted as each save is asked for, unless
+// isApplyingRemote is set (synced data being written back must not schedule
+// another sync); lastError, hasUnsaved and saveFailed follow each write as it
+// ends. The changed signal fires whenever the content in memory changes, for
+// screens that follow the store.
 class StoreBase : public QObject
 {
     Q_OBJECT
@@ -69,28 +68,37 @@ public:
     // What the user is told about the unread records, and about the unread
     // parts of records that did read (unreadWithin); empty when none.
     QString unreadNote() const;
+    // Those records and parts, all of them.
+    QList<UnreadRecord> allUnread() const { return m_unread + unreadWithin(); }
 
-    // Writes the whole content, then emits changedLocally (unless applying
-    // remote).
+    // Writes the whole content (on a worker), and emits changedLocally
+    // (unless applying remote).
     void save();
+    // Returns once every write asked for has reached the disk or failed, and
+    // what it ended in has been told.
+    void waitForWrites();
+    // Whether a write is under way or waits.
+    bool isWriting() const;
+    // Runs then once every write asked for so far has ended (at once when
+    // none is under way): what must follow the content's reaching the disk.
+    void afterWrites(const std::function<void()> &then) { m_writes->afterWrites(then); }
 
     // Whether the content in memory holds changes that are not on disk: the
     // last write failed (or was held back). A write that succeeds clears it.
     bool hasUnsaved() const { return m_unsaved; }
     // Writes the whole content again when it waits to be written, quietly:
     // a failure updates lastError but emits no saveFailed, and changedLocally
-    // is not emitted (nothing changed). Returns whether nothing waits now.
+    // is not emitted (nothing changed). Returns whether nothing waits now
+    // (false while that write is under way).
     bool retrySave();
     // The file's text as the content stands now, to keep it elsewhere.
-    QByteArray contentText() { return encodedContent(); }
+    QByteArray contentText();
 
-    // Writes the whole content as it stands now, like save(), but encodes it
-    // and writes the file on a worker thread, so that a long file holds up
-    // nothing; for synced data written back, so changedLocally is not emitted.
-    // done (when given) runs on the main thread once the file is written,
-    // the write failed (lastError says why) or a later save took its place;
-    // it is not called when the store is destroyed first, and then nothing is
-    // written.
+    // Writes the whole content as it stands now, like save(), for synced
+    // data written back, so changedLocally is not emitted. done (when given)
+    // runs on the main thread once the file is written, the write failed
+    // (lastError says why) or a later save took its place; it is not called
+    // when the store is destroyed first (the write still lands).
     void saveInBackground(std::function<void()> done = {});
 
 signals:
@@ -112,31 +120,20 @@ protected:
     // folder empty: the program's data folder.
     StoreBase(const QString &folder, const QString &fileName, QObject *parent);
 
-    // The whole content as the text of the JSON array that goes to disk.
-    virtual QByteArray encodedContent() = 0;
+    // How to encode the content as it stands now: the file's text, on any
+    // thread, one encoding at a time.
+    virtual std::function<QByteArray()> encoding() = 0;
 
     // The parts of records that did not read while their records did (a
     // day's plan), kept inside those records; none unless a store has such.
     virtual QList<UnreadRecord> unreadWithin() const { return {}; }
 
-    // How to encode the content as it stands now on another thread: encode
-    // gives the file's text and may run on any thread; keep (main thread,
-    // after encode) takes its element cache back for the next save.
-    struct Encoding
-    {
-        std::function<QByteArray()> encode;
-        std::function<void()> keep;
-    };
-    virtual Encoding backgroundEncoding() = 0;
-
-    // The encoding of a list (and the unread records) through a copy of its
-    // element cache.
+    // The encoding of a list (and the unread records) through its element
+    // cache, which only the writes (one at a time) touch.
     template<typename T>
-    Encoding encodingOf(const QList<T> &items, EncodedList<T> &cache) const
+    std::function<QByteArray()> encodingOf(const QList<T> &items, const std::shared_ptr<EncodedList<T>> &cache) const
     {
-        auto work = std::make_shared<EncodedList<T>>(cache);
-        return {[work, items, unread = m_unread] { return work->document(items, unread); },
-                [work, &cache] { cache = *work; }};
+        return [cache, items, unread = m_unread] { return cache->document(items, unread); };
     }
 
     // Reads the file and hands its bytes to decode, which gives the records
@@ -158,25 +155,13 @@ protected:
     }
 
 private:
-    // What the main thread and the background writes share, under the
-    // mutex, which is also held for every write of the file: the number of
-    // the latest write asked for, and whether the store is gone.
-    struct WriteGate
-    {
-        QMutex mutex;
-        quint64 latest = 0;
-        bool closed = false;
-
-        quint64 next();
-        bool isLatest(quint64 ticket);
-    };
-
     void keepAside(const QString &why);
     void setLastError(const QString &text);
     bool mayWrite();
     void reportWrite(bool ok, const QString &error, bool tell = true);
-    // Writes the content now, after any background write under way.
-    bool writeNow(QString *error);
+    // Asks for a write of the content as it stands; false when writing is
+    // held back (an unreadable file still holds the name).
+    bool write(bool tell, std::function<void()> done = {});
     void setUnsaved(bool unsaved);
 
     QString m_path;
@@ -187,5 +172,8 @@ private:
     // holds the name: writing would destroy it.
     bool m_mayWrite = true;
     bool m_unsaved = false;
-    std::shared_ptr<WriteGate> m_gate = std::make_shared<WriteGate>();
+    // The number of writes asked for, and of the one whose end was told
+    // last: only the latest write's end says whether the content is on disk.
+    quint64 m_asked = 0;
+    SerialWrites *m_writes = nullptr;
 };

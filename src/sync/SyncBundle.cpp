@@ -25,7 +25,7 @@ QJsonArray listWith(const QList<T> &items, const QList<UnreadRecord> &unread)
 {
     QJsonArray out = KivJSON::encodeList(items);
     for (const UnreadRecord &u : unread)
-        out.append(u.json);
+        out.append(u.json());
     return out;
 }
 } // namespace

@@ -1,11 +1,13 @@
 #include "sync/SyncMerge.h"
 
-#include "core/KivJSON.h"
+#include "core/JsonWriter.h"
+#include "core/MergeOrder.h"
 
 #include <QHash>
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <tuple>
 #include <vector>
 
 namespace SyncMerge {
@@ -74,42 +76,35 @@ QList<T> sortedBy(QList<T> items, SortKeyFn sortKey)
     return out;
 }
 
-// Of two copies that no rule tells apart, the one every device picks: the
-// greater by encoded content (a when they encode alike), so that the choice
-// does not depend on which copy is local.
-template<typename T>
-bool firstWinsTie(const T &a, const T &b)
-{
-    return KivJSON::encode(a.toJson()) >= KivJSON::encode(b.toJson());
-}
-
 SessionRecord pick(const SessionRecord &a, const SessionRecord &b)
 {
-    if (a.deletedAt.has_value() != b.deletedAt.has_value())
-        return a.deletedAt ? a : b;
-    if (a.deletedAt) {
-        const qint64 deletedA = msecs(*a.deletedAt), deletedB = msecs(*b.deletedAt);
-        if (deletedA != deletedB)
-            return deletedB < deletedA ? b : a;
-        return firstWinsTie(a, b) ? a : b;
-    }
-    const qint64 editedA = msecs(a.editedAt), editedB = msecs(b.editedAt);
-    if (editedA != editedB) {
-        const bool aWins = editedA > editedB;
-        SessionRecord winner = aWins ? a : b;
-        if (!winner.calendarEventID)
-            winner.calendarEventID = (aWins ? b : a).calendarEventID;
-        return winner;
-    }
-    if (a.calendarEventID.has_value() != b.calendarEventID.has_value())
-        return a.calendarEventID ? a : b;
-    return firstWinsTie(a, b) ? a : b;
+    // A deletion wins; of two, the earlier; of live copies the later edit,
+    // and of equal edits the one with a calendar event id.
+    const auto stamp = [](const SessionRecord &r) {
+        return r.deletedAt ? std::tuple(1, -msecs(*r.deletedAt), false)
+                           : std::tuple(0, msecs(r.editedAt), r.calendarEventID.has_value());
+    };
+    const bool aWins = MergeOrder::firstPrevails(a, b, stamp);
+    SessionRecord winner = aWins ? a : b;
+    const SessionRecord &loser = aWins ? b : a;
+    // A live copy without a calendar event keeps the other live copy's.
+    if (!winner.deletedAt && !loser.deletedAt && !winner.calendarEventID)
+        winner.calendarEventID = loser.calendarEventID;
+    return winner;
 }
 
 LocalTask combine(const LocalTask &a, const LocalTask &b)
 {
-    const qint64 changedA = msecs(a.updatedAt), changedB = msecs(b.updatedAt);
-    const bool baseIsA = changedA == changedB ? a.deletedAt.has_value() : changedA > changedB;
+    // The later change is the base; of equal changes a deleted copy. The
+    // done days and the order are joined apart from the base.
+    const bool baseIsA = MergeOrder::firstPrevails(
+        a, b, [](const LocalTask &t) { return std::pair(msecs(t.updatedAt), t.deletedAt.has_value()); },
+        [](LocalTask t) {
+            t.doneDays.clear();
+            t.order.reset();
+            t.orderedAt.reset();
+            return MergeOrder::canonicalText(t);
+        });
     const LocalTask &base = baseIsA ? a : b;
     const LocalTask &other = baseIsA ? b : a;
     LocalTask out = base;
@@ -122,19 +117,55 @@ LocalTask combine(const LocalTask &a, const LocalTask &b)
         days.erase(std::unique(days.begin(), days.end()), days.end());
     }
     out.doneDays = days;
-    if (msecs(other.orderedAt) > msecs(base.orderedAt)) {
+    // The later order; of two set at the same moment the greater (an absent
+    // order counting least).
+    const auto ordered = [](const LocalTask &t) {
+        return std::tuple(msecs(t.orderedAt), t.order.has_value(), t.order.value_or(0.0));
+    };
+    if (ordered(base) < ordered(other)) {
         out.order = other.order;
         out.orderedAt = other.orderedAt;
     }
     return out;
 }
 
+// What a day's note is compared by when two were changed at the same moment:
+// field by field in the order of their keys, an empty field (which the rule
+// fills from the other note) before any that is not, so that filling a gap
+// never lowers a note below the one it was filled from.
+QByteArray dayContent(const DayNote &n)
+{
+    QByteArray out;
+    const auto field = [&out](bool filled, const QByteArray &text) {
+        out.append(filled ? '1' : '0').append(text).append('\0');
+    };
+    const auto text = [](const auto &value) {
+        QByteArray t;
+        JsonWriter w(t);
+        w.value(QJsonValue(value), 0);
+        return t;
+    };
+    field(true, n.day.toUtf8());
+    field(n.deletedAt.has_value(), n.deletedAt ? KivJSON::dateString(*n.deletedAt).toLatin1() : QByteArray());
+    field(n.guide && !n.guide->isEmpty(), n.guide ? text(*n.guide) : QByteArray());
+    field(!n.intention.isEmpty(), text(n.intention));
+    DayNote plansOnly;
+    plansOnly.plans = n.plans;
+    plansOnly.unreadPlans = n.unreadPlans;
+    field(!n.plans.isEmpty() || !n.unreadPlans.isEmpty(), MergeOrder::canonicalText(plansOnly));
+    field(!n.reflection.isEmpty(), text(n.reflection));
+    field(n.sweptAt.has_value(), n.sweptAt ? KivJSON::dateString(*n.sweptAt).toLatin1() : QByteArray());
+    return out;
+}
+
 DayNote combine(const DayNote &a, const DayNote &b)
 {
-    const qint64 changedA = msecs(a.updatedAt), changedB = msecs(b.updatedAt);
-    const bool baseIsA = changedA == changedB ? firstWinsTie(a, b) : changedA > changedB;
+    const bool baseIsA = MergeOrder::firstPrevails(
+        a, b, [](const DayNote &n) { return msecs(n.updatedAt); }, &dayContent);
     const DayNote &other = baseIsA ? b : a;
     DayNote out = baseIsA ? a : b;
+    // Each gap is filled only with something: an empty guide stays as the
+    // base has it (absent or empty), whatever form the other's takes.
     if (out.intention.isEmpty())
         out.intention = other.intention;
     if (out.reflection.isEmpty())
@@ -144,7 +175,7 @@ DayNote combine(const DayNote &a, const DayNote &b)
         out.plans = other.plans;
         out.unreadPlans = other.unreadPlans;
     }
-    if (!out.guide || out.guide->isEmpty())
+    if ((!out.guide || out.guide->isEmpty()) && other.guide && !other.guide->isEmpty())
         out.guide = other.guide;
     if (!out.sweptAt)
         out.sweptAt = other.sweptAt;

@@ -158,7 +158,7 @@ TEST_F(AccessibilityTest, EveryPageNamesItsControlsAndHeadsItsSections)
              settle();
              return static_cast<QWidget *>(main());
          },
-         {{R::Button, "Mark done"}, {R::Button, "Letters"}, {R::Button, "Garden"}}},
+         {{R::CheckBox, "Mark done"}, {R::Button, "Letters"}, {R::Button, "Garden"}}},
         {"settings",
          [&] {
              app->openSettings();

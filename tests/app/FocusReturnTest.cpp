@@ -154,7 +154,7 @@ TEST_F(FocusReturnTest, ClosingAFrameGivesTheKeyboardBackToWhatOpenedIt)
              gateRow();
              click(shown(QStringLiteral("tasks.due.calendar")));
          },
-         escape, "tasks.due.calendar|暦から日を選ぶ"},
+         escape, "tasks.due.calendar|いつまでに：暦から日を選ぶ"},
         {"the task's context menu, Escape", RootTab::tasks,
          [&] { rightClick(taskNamed(QStringLiteral("Mend the gate"))); }, escape, gate},
         {"the practice's panel, Escape", RootTab::daily, press("daily.card.title"), escape, "daily.card.title|Sit"},
@@ -163,7 +163,7 @@ TEST_F(FocusReturnTest, ClosingAFrameGivesTheKeyboardBackToWhatOpenedIt)
              click(shown(QStringLiteral("daily.card.title")));
              click(shown(QStringLiteral("tasks.place.calendar")));
          },
-         escape, "tasks.place.calendar|暦から日を選ぶ"},
+         escape, "tasks.place.calendar|いつに置く：暦から日を選ぶ"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,6 +2,7 @@
 // program asks first, by the keys a user presses; "Keep Running" keeps it
 // (and its main window), "Quit Anyway" ends it; once the folder takes the
 // round again, quitting writes it and asks nothing.
+#include "platform/files/SerialWrites.h"
 #include "EndingShell.h"
 #include "app/AppDelegate.h"
 #include "app/PaperWindow.h"
@@ -33,6 +34,8 @@ struct QuitGuardTest : EndingShell
         rig.collaborators->engine().begin(Mode::chore, false, {});
         rig.clock.advance(4 * 60 * 1000);
         rig.collaborators->engine().stop();
+        // The round's write (on a worker) ends, refused.
+        SerialWrites::waitForAll();
     }
 
     // Waits for the question (the quit may arrive on a later turn).

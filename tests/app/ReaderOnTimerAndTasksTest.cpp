@@ -220,7 +220,8 @@ TEST_F(ReaderOnTimerAndTasksTest, PopoversAreDialogsNamedByTheirTitleWithTheKeyb
 
 // The picker's rows offer the action their click does: a reader's action
 // takes the task for the round and closes the picker, as Return does; either
-// way the keyboard is back on the list button that opened it.
+// way the keyboard is back on the list button that opened it, and the task
+// chosen is said (it was chosen silently).
 TEST_F(ReaderOnTimerAndTasksTest, ThePickersRowsDoWhatTheirClickDoes)
 {
     openWithTasks();
@@ -259,9 +260,12 @@ TEST_F(ReaderOnTimerAndTasksTest, ThePickersRowsDoWhatTheirClickDoes)
         press(button);
         auto *list = find<TaskChooserView>("timer.taskPicker.list", QApplication::activePopupWidget());
         ASSERT_TRUE(list);
+        said.clear();
         c.choose(list, std::max(0, list->rowOf(QString::fromUtf8(c.title))));
         settle();
         settle();
+        // The task chosen is said once, as the keyboard comes back.
+        EXPECT_EQ(said, QStringList{QString::fromUtf8(c.title)});
         EXPECT_FALSE(QApplication::activePopupWidget()) << "the picker stayed open";
         EXPECT_EQ(rig->collaborators->engine().taskTitle(), QString::fromUtf8(c.title));
         ASSERT_TRUE(rig->collaborators->taskHub().selected());
@@ -363,7 +367,9 @@ TEST_F(ReaderOnTimerAndTasksTest, ChangesAreSaidOnceEach)
              RealInput::key(Qt::Key_Return);
          },
          {QStringLiteral("Added “Water the moss”.")}},
-        {"the new task's panel opens aside", [&] { pause(600); }, {}},
+        // Aside, away from the keyboard: a reader is told it is there, by
+        // its task and what it offers.
+        {"the new task's panel opens aside", [&] { pause(600); }, {QStringLiteral("Water the moss\nPlace on a day")}},
         {"a task marked done",
          [&] { press(row(QStringLiteral("Garden"))->findChild<QWidget *>(QStringLiteral("tasks.row.complete"))); },
          {QStringLiteral("Marked “Garden” as done.")}},
@@ -373,7 +379,11 @@ TEST_F(ReaderOnTimerAndTasksTest, ChangesAreSaidOnceEach)
         said.clear();
         step.act();
         settle();
-        EXPECT_EQ(said, step.said);
+        // Each sentence as expected, or begun so (a panel said with all it
+        // offers).
+        ASSERT_EQ(said.size(), step.said.size()) << said.join(u'|').toStdString();
+        for (qsizetype i = 0; i < said.size(); ++i)
+            EXPECT_TRUE(said.at(i).startsWith(step.said.at(i))) << said.at(i).toStdString();
     }
 }
 

@@ -549,8 +549,10 @@ TEST_F(RootViewTest, TheNoticeShowsAndClearsItself)
     ASSERT_TRUE(shows(QStringLiteral("root.notice")));
     QWidget *pill = find(QStringLiteral("root.notice"));
     EXPECT_EQ(pill->accessibleName(), QStringLiteral("Saved."));
-    // It floats over the bottom of the window and lets clicks through.
-    EXPECT_EQ(pill->geometry().bottom() + 1, view->height() - 44);
+    // It floats near the bottom of the window (above the controls it would
+    // cover there) and lets clicks through.
+    EXPECT_LE(pill->geometry().bottom() + 1, view->height() - 44);
+    EXPECT_GE(pill->geometry().bottom() + 1, view->height() / 2);
     EXPECT_TRUE(pill->testAttribute(Qt::WA_TransparentForMouseEvents));
     rig->clock.advance(AppModel::kNoticeMs + 10);
     settle();

@@ -1,12 +1,16 @@
 // The timer tab's screens in the main window, its edge dragged through
 // every height a user may give it (760 down to the least, 520, at the
-// widths 380 and 340), at text scales 1.0, 1.3 and 1.6. The running screen,
-// under each face and in the walks: at each height it stands still while
-// the clock ticks and when dragged a little to and fro, a face shows at the
-// default text, and pausing puts
-// Resume where Pause was (never Let go), and resuming Pause where Resume
-// was. The preparation: its step row, hints and cancel button in view.
+// widths 380 and 340), at every text size the settings offer and 1.6, in
+// English and Japanese. The running screen, under each face and in the
+// walks: at each height it stands still while the clock ticks and when
+// dragged a little to and fro, a face shows at the default text, and
+// pausing puts Resume where Pause was (never Let go), and resuming Pause
+// where Resume was. Whether it came to its height by a slow drag or in
+// one step from the tallest or the least, running or paused, pausing and
+// resuming move nothing that stays and show no scroll bar. The
+// preparation: its step row, hints and cancel button in view.
 #include "app/ShownApp.h"
+#include "core/L.h"
 #include "core/PomodoroEngine.h"
 #include "model/AppModel.h"
 #include "support/LayoutCheck.h"
@@ -15,6 +19,10 @@
 
 #include <QScrollArea>
 #include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
 #include <string>
 #include <tuple>
 
@@ -36,8 +44,19 @@ const char *const kParts[] = {"timer.incense",          "timer.ring",       "tim
                               "timer.primaryButton",    "timer.nextButton", "timer.pausedHelp", "timer.putDownButton",
                               "timer.encoreButton",     "timer.encoreLine"};
 
-struct TimerTabSweep : ShownApp, ::testing::WithParamInterface<std::tuple<double, int>>
+// The parts of the paused panel, which come and go with a pause.
+const char *const kPanel[] = {"timer.pausedHelp", "timer.putDownButton", "timer.encoreButton", "timer.encoreLine"};
+
+using Places = std::map<QString, QRect>;
+
+// The largest text size the settings offer.
+constexpr double kLargestOffered = 1.5;
+
+// The main window and its running screen walked through the heights.
+struct TimerTabWalk : ShownApp
 {
+    double scale = 1.0;
+
     PomodoroEngine &engine() { return rig->engine(); }
 
     // The run of a look, begun afresh.
@@ -71,25 +90,41 @@ struct TimerTabSweep : ShownApp, ::testing::WithParamInterface<std::tuple<double
             begin(look);
     }
 
-    QString layout() const
+    // Where each shown part stands in the window.
+    Places places(bool withPanel = true) const
     {
-        QStringList parts;
+        Places out;
         for (const char *name : kParts) {
             QWidget *w = find(name);
             if (!w || !w->isVisibleTo(main()))
                 continue;
-            const QRect r(w->mapTo(main(), QPoint(0, 0)), w->size());
-            parts << QStringLiteral("%1 %2,%3 %4×%5")
-                         .arg(QLatin1String(name))
-                         .arg(r.x())
-                         .arg(r.y())
-                         .arg(r.width())
-                         .arg(r.height());
+            if (!withPanel && std::find_if(std::begin(kPanel), std::end(kPanel), [name](const char *panel) {
+                                  return std::strcmp(panel, name) == 0;
+                              }) != std::end(kPanel))
+                continue;
+            out[QLatin1String(name)] = QRect(w->mapTo(main(), QPoint(0, 0)), w->size());
         }
-        auto *scroll = find<QScrollArea>("timer.scroll");
-        if (scroll && scroll->verticalScrollBar()->isVisible())
-            parts << QStringLiteral("scrolls to %1").arg(scroll->verticalScrollBar()->maximum());
+        return out;
+    }
+    static QString text(const Places &places)
+    {
+        QStringList parts;
+        for (const auto &[name, r] : places)
+            parts << QStringLiteral("%1 %2,%3 %4×%5").arg(name).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
         return parts.join(QLatin1Char('\n'));
+    }
+    bool barShown() const
+    {
+        auto *scroll = find<QScrollArea>("timer.scroll");
+        return scroll && scroll->verticalScrollBar()->isVisible();
+    }
+    QString layout() const
+    {
+        QString out = text(places());
+        if (barShown())
+            out += QStringLiteral("\nscrolls to %1")
+                       .arg(find<QScrollArea>("timer.scroll")->verticalScrollBar()->maximum());
+        return out;
     }
     bool faceShown() const
     {
@@ -128,7 +163,7 @@ struct TimerTabSweep : ShownApp, ::testing::WithParamInterface<std::tuple<double
     void looksRight(const char *state)
     {
         EXPECT_EQ(LayoutCheck::findings(main()).join(QLatin1Char('\n')).toStdString(), "") << state;
-        if (std::get<0>(GetParam()) == 1.0) {
+        if (scale == 1.0) {
             EXPECT_TRUE(faceShown()) << state << ": the face has gone at the default text";
         }
     }
@@ -142,7 +177,6 @@ struct TimerTabSweep : ShownApp, ::testing::WithParamInterface<std::tuple<double
 
     void sweep(Look look, int width)
     {
-        const double scale = std::get<0>(GetParam());
         begin(look);
         int faulty = 0;
         for (int height = 760; height >= RootView::kMinimumSize.height() && faulty < 12; --height) {
@@ -173,11 +207,11 @@ struct TimerTabSweep : ShownApp, ::testing::WithParamInterface<std::tuple<double
             auto *primary = find<InkButton>("timer.primaryButton");
             const QPoint at = primary->mapTo(main(), primary->rect().center());
             ASSERT_EQ(buttonAt(at), primary) << "Pause is out of sight";
-            ASSERT_EQ(primary->text(), QStringLiteral("Pause"));
+            ASSERT_EQ(primary->text(), L(QStringLiteral("とめる")));
             press(primary);
             ASSERT_EQ(engine().state(), RunState::paused);
             EXPECT_EQ(buttonAt(at), primary) << "Resume is not where Pause was";
-            EXPECT_EQ(primary->text(), QStringLiteral("Resume"));
+            EXPECT_EQ(primary->text(), L(QStringLiteral("つづける")));
             auto *letGo = find<InkButton>("timer.putDownButton");
             ASSERT_TRUE(letGo->isVisibleTo(main()));
             EXPECT_NE(buttonAt(at), letGo) << "Let go is where Pause was";
@@ -187,16 +221,106 @@ struct TimerTabSweep : ShownApp, ::testing::WithParamInterface<std::tuple<double
             press(primary);
             ASSERT_EQ(engine().state(), RunState::running);
             EXPECT_EQ(buttonAt(at), primary) << "Pause is not where Resume was";
+            standsStillThroughAPause();
             if (failures() > failed)
                 ++faulty;
         }
+    }
+    // The window come to each height in one step, from the tallest or the
+    // least, or dragged there slowly, while running or paused.
+    void jumps(Look look, int width)
+    {
+        begin(look);
+        int faulty = 0;
+        auto visit = [&](int height, int from, bool paused) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2×%3, text %4, %5, %6")
+                             .arg(QLatin1String(nameOf(look)))
+                             .arg(width)
+                             .arg(height)
+                             .arg(scale)
+                             .arg(from ? QStringLiteral("in one step from %1").arg(from) : QStringLiteral("dragged"))
+                             .arg(paused ? "paused" : "running")
+                             .toStdString());
+            const int failed = failures();
+            keepGoing(look);
+            if (paused)
+                startOrPause();
+            if (from) {
+                main()->resize(width, from);
+                settle();
+            }
+            main()->resize(width, height);
+            settle();
+            standsStillThroughAPause();
+            if (paused)
+                startOrPause();
+            if (failures() > failed)
+                ++faulty;
+        };
+        for (int height = RootView::kIdealSize.height(); height >= RootView::kMinimumSize.height() && faulty < 12;
+             --height)
+            for (const int from : {RootView::kIdealSize.height(), RootView::kMinimumSize.height()})
+                for (const bool paused : {false, true})
+                    visit(height, from, paused);
+        for (int height = RootView::kIdealSize.height(); height >= RootView::kMinimumSize.height() && faulty < 12;
+             --height)
+            visit(height, 0, true);
+    }
+    // The main button's call, as a press makes it.
+    void startOrPause()
+    {
+        rig->model->run().startOrPause();
+        settle();
+    }
+    // A pause, or a resume where paused, and back: nothing that stays
+    // moves, and no scroll bar shows.
+    void standsStillThroughAPause()
+    {
+        const bool paused = engine().state() == RunState::paused;
+        const Places first = places(false);
+        const bool firstBar = barShown();
+        startOrPause();
+        const Places other = places(false);
+        const bool otherBar = barShown();
+        startOrPause();
+        ASSERT_EQ(engine().state(), paused ? RunState::paused : RunState::running);
+        const Places back = places(false);
+        // (Beyond the largest text the settings offer, the walk between
+        // rounds in the least window scrolls, in every state alike.)
+        EXPECT_FALSE(firstBar && scale <= kLargestOffered) << "a scroll bar shows";
+        EXPECT_EQ(otherBar, firstBar) << "a scroll bar comes or goes";
+        EXPECT_EQ(barShown(), firstBar) << "a scroll bar comes or goes";
+        EXPECT_EQ(text(other).toStdString(), text(first).toStdString()) << (paused ? "resumed" : "paused");
+        EXPECT_EQ(text(back).toStdString(), text(first).toStdString()) << "back again";
+    }
+};
+
+// At one text size and width, in one language.
+struct TimerTabSweep : TimerTabWalk, ::testing::WithParamInterface<std::tuple<double, int, bool>>
+{
+    void SetUp() override
+    {
+        TimerTabWalk::SetUp();
+        scale = std::get<0>(GetParam());
+        Lang::setForTesting(std::get<2>(GetParam()));
+        rig->settings.setTextScale(scale);
+    }
+};
+
+// And for one look of the run.
+struct TimerTabJumps : TimerTabWalk, ::testing::WithParamInterface<std::tuple<double, int, bool, Look>>
+{
+    void SetUp() override
+    {
+        TimerTabWalk::SetUp();
+        scale = std::get<0>(GetParam());
+        Lang::setForTesting(std::get<2>(GetParam()));
+        rig->settings.setTextScale(scale);
     }
 };
 
 TEST_P(TimerTabSweep, EveryHeightStandsStillAndPauseStaysUnderThePointer)
 {
-    Lang::setForTesting(false);
-    rig->settings.setTextScale(std::get<0>(GetParam()));
     open();
     for (Look look : {Look::incense, Look::ring, Look::walk, Look::roundsWalk}) {
         sweep(look, std::get<1>(GetParam()));
@@ -205,10 +329,14 @@ TEST_P(TimerTabSweep, EveryHeightStandsStillAndPauseStaysUnderThePointer)
     }
 }
 
+TEST_P(TimerTabJumps, InOneStepOrDraggedPausedPausingMovesNothing)
+{
+    open();
+    jumps(std::get<3>(GetParam()), std::get<1>(GetParam()));
+}
+
 TEST_P(TimerTabSweep, ThePreparationKeepsItsControlsInViewAtEveryHeight)
 {
-    Lang::setForTesting(false);
-    rig->settings.setTextScale(std::get<0>(GetParam()));
     rig->settings.setPrepares(true);
     open();
     engine().setTaskTitle(QStringLiteral("Write the spring letter to the neighbours"));
@@ -218,8 +346,7 @@ TEST_P(TimerTabSweep, ThePreparationKeepsItsControlsInViewAtEveryHeight)
     ASSERT_EQ(rig->model->run().preparing()->step, Preparation::breath);
     const int width = std::get<1>(GetParam());
     for (int height = 760; height >= RootView::kMinimumSize.height(); --height) {
-        SCOPED_TRACE(
-            QStringLiteral("%1×%2, text %3").arg(width).arg(height).arg(std::get<0>(GetParam())).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1×%2, text %3").arg(width).arg(height).arg(scale).toStdString());
         main()->resize(width, height);
         settle();
         ASSERT_EQ(main()->size(), QSize(width, height));
@@ -235,12 +362,27 @@ TEST_P(TimerTabSweep, ThePreparationKeepsItsControlsInViewAtEveryHeight)
     }
 }
 
-// One entry per text scale and width, so that they run side by side.
+// One entry per text scale, width and language, so that they run side by side.
 INSTANTIATE_TEST_SUITE_P(ScalesAndWidths, TimerTabSweep,
-                         ::testing::Combine(::testing::Values(1.0, 1.3, 1.6), ::testing::Values(380, 340)),
-                         [](const ::testing::TestParamInfo<std::tuple<double, int>> &info) {
-                             return "scale" + std::to_string(int(std::get<0>(info.param) * 10)) + "width"
-                                    + std::to_string(std::get<1>(info.param));
+                         ::testing::Combine(::testing::Values(1.0, 1.15, 1.3, 1.5, 1.6), ::testing::Values(380, 340),
+                                            ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<double, int, bool>> &info) {
+                             return "scale" + std::to_string(int(std::lround(std::get<0>(info.param) * 100))) + "width"
+                                    + std::to_string(std::get<1>(info.param))
+                                    + (std::get<2>(info.param) ? "Japanese" : "English");
+                         });
+
+// One entry per text size the settings offer, width, language and look.
+INSTANTIATE_TEST_SUITE_P(ScalesWidthsAndLooks, TimerTabJumps,
+                         ::testing::Combine(::testing::Values(1.0, 1.15, 1.3, 1.5), ::testing::Values(380, 340),
+                                            ::testing::Bool(),
+                                            ::testing::Values(Look::incense, Look::ring, Look::walk, Look::roundsWalk)),
+                         [](const ::testing::TestParamInfo<std::tuple<double, int, bool, Look>> &info) {
+                             std::string look = nameOf(std::get<3>(info.param));
+                             std::replace(look.begin(), look.end(), ' ', '_');
+                             return "scale" + std::to_string(int(std::lround(std::get<0>(info.param) * 100))) + "width"
+                                    + std::to_string(std::get<1>(info.param))
+                                    + (std::get<2>(info.param) ? "Japanese" : "English") + "_" + look;
                          });
 
 } // namespace

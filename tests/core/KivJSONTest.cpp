@@ -36,13 +36,13 @@ TEST(KivJSONDates, RejectsTextsThatAreNotFullDateTimes)
         EXPECT_FALSE(KivJSON::parseDate(QString::fromLatin1(text)).has_value()) << text;
     }
     try {
-        KivJSON::date(QJsonValue(QStringLiteral("2025-03-04")));
+        KivJSON::date(QJsonValue(QStringLiteral("2025-03-04")), QStringLiteral("start"));
         FAIL() << "a date without a time must not read";
     } catch (const KivJSON::DecodeError &e) {
-        EXPECT_EQ(e.key, QStringLiteral("日付として読めません: {0}"));
-        EXPECT_EQ(e.args, QStringList{QStringLiteral("2025-03-04")});
+        EXPECT_EQ(e, KivJSON::DecodeError::unreadableText(QStringLiteral("start"), QStringLiteral("2025-03-04"),
+                                                          KivJSON::Kind::date));
     }
-    EXPECT_THROW(KivJSON::date(QJsonValue(1741064767)), KivJSON::DecodeError);
+    EXPECT_THROW(KivJSON::date(QJsonValue(1741064767), QStringLiteral("start")), KivJSON::DecodeError);
 }
 
 TEST(KivJSONDates, OnlyInstantsWithinTheFourDigitYearsReadAndEveryWrittenDateReadsBack)
@@ -53,7 +53,7 @@ TEST(KivJSONDates, OnlyInstantsWithinTheFourDigitYearsReadAndEveryWrittenDateRea
                              "0001-01-01T00:30:00+01:00", "0001-01-01T00:00:00.000+00:01", "0000-12-31T23:00:00Z"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(KivJSON::parseDate(QString::fromLatin1(text)).has_value());
-        EXPECT_THROW(KivJSON::date(QJsonValue(QString::fromLatin1(text))), KivJSON::DecodeError);
+        EXPECT_THROW(KivJSON::date(QJsonValue(QString::fromLatin1(text)), QStringLiteral("end")), KivJSON::DecodeError);
     }
     // One such element fails the whole list, as any malformed date does.
     auto records = [](const char *start) {

@@ -128,8 +128,10 @@ TEST(LineBreaker, PiecesTooWideForTheirLineBreakOnlyWhereJapaneseSettingAllows)
     }
 }
 
-// "25分坐って5 / 分の経行" and "then 5 / min" part a number from its unit; at
-// no width does a line end on a digit whose unit opens the next line.
+// "25分坐って5 / 分の経行" and "then 5 / min" part a number from its unit, and
+// "from :00 and : / 30" a time from its colon; at no width does a line end
+// on a digit whose unit opens the next line, or on a colon or a point
+// whose number opens it.
 TEST(LineBreaker, ANumberStaysWithTheUnitAfterIt)
 {
     const QFont font = Kiv::font(13);
@@ -143,6 +145,13 @@ TEST(LineBreaker, ANumberStaysWithTheUnitAfterIt)
                 EXPECT_FALSE(lines[i].back().isDigit() && lines[i + 1].front().isLetter())
                     << raw << " at " << ems << " ems: " << lines.join(u'/').toStdString();
         }
+    }
+    const QString times = QStringLiteral("jōjū · follow the clock. Sit 25 min from :00 and :30; at 10:30 or 2.5 min");
+    for (double ems = 3; ems <= 16; ems += 0.25) {
+        const QStringList lines = LineBreaker::lines(times, font, ems * em, LineBreaker::Breaks::phrases);
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+            EXPECT_FALSE(QStringLiteral(":.,").contains(lines[i].back()) && lines[i + 1].front().isDigit())
+                << ems << " ems: " << lines.join(u'/').toStdString();
     }
 }
 
@@ -247,6 +256,9 @@ TEST(LineBreaker, ByPhrasesLinesEndBetweenPhrases)
         {"スマホやパソコンの、要らないものを少し片づける", "スマホやパソコンの、要らな", {"要らないものを"}},
         {"気がそれても、気づいたところから戻ればよい。", "気がそれても、気づいたところから戻れ", {"戻ればよい。"}},
         {"好きなお茶を、ゆっくり飲む", "好きなお茶を、ゆっく", {"ゆっくり", "飲む", "お茶を、"}},
+        // お after the ending of 好きな is the polite prefix of its word.
+        {"今日は、好きなお茶を、ゆっくり飲む。", "今日は、好きなお", {"お茶を、"}},
+        {"今日は、好きなお茶を、ゆっくり飲む。", "茶を、ゆっくり飲む。", {"お茶を、"}},
         {"進み方を選んだあと、調身・調息・調心を順に踏んでから走り出します。",
          "進み方を選んだあと、調身・調息・調心を順に踏んでから走り出し",
          {"走り出します。", "進み方を"}},

@@ -2,7 +2,9 @@
 #include "platform/fakes/FakeClock.h"
 
 #include <QSignalSpy>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -681,4 +683,64 @@ TEST_F(EngineTest, TheLookChangesAtTheRunsStepsNotWithItsClock)
     clock.advance(1500'000);
     EXPECT_EQ(engine->phase(), Phase::shortBreak);
     EXPECT_GT(looks, 0) << "the focus ended";
+}
+
+// A step that ends and starts the next at once passes through idle (the
+// run's signals say so), but what the screens follow, the look, goes from
+// one steady state to the next without it: a screen that renamed its main
+// button for the instant between two phases made a screen reader say
+// "Begin" at every phase change.
+TEST_F(EngineTest, TheLookNeverStandsIdleBetweenTwoSteps)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void()> before;
+        std::function<void()> act;
+        RunState after;
+    };
+    const std::vector<Case> cases = {
+        {"a phase whose time ran out", [this] { engine->begin(Mode::quick); }, [this] { clock.advance(26 * 60'000); },
+         RunState::running},
+        {"a phase ended by hand", [this] { engine->begin(Mode::quick); }, [this] { engine->finishPhase(false); },
+         RunState::running},
+        {"a paused phase ended by hand",
+         [this] {
+             engine->begin(Mode::quick);
+             engine->pause();
+         },
+         [this] { engine->finishPhase(false); }, RunState::running},
+        {"the next round",
+         [this] {
+             engine->begin(Mode::rounds, false, {"A", "B"});
+         },
+         [this] { engine->nextRound(true); }, RunState::running},
+        {"a new run over one under way", [this] { engine->begin(Mode::quick); }, [this] { engine->begin(Mode::hour); },
+         RunState::running},
+        {"a clock phase turned while paused",
+         [this] {
+             advanceTo(at(10, 20));
+             engine->begin(Mode::clock);
+             engine->pause();
+         },
+         [this] { advanceTo(at(10, 26)); }, RunState::paused},
+        {"the last step", [this] { engine->begin(Mode::chore); }, [this] { engine->finishPhase(true); },
+         RunState::finished},
+        {"a reset, which waits idle", [this] { engine->begin(Mode::quick); }, [this] { engine->reset(); },
+         RunState::idle},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        engine = std::make_unique<PomodoroEngine>(settings);
+        c.before();
+        std::vector<std::string> looks;
+        QObject::connect(engine.get(), &PomodoroEngine::lookChanged,
+                         [&] { looks.push_back(stateName(engine->state())); });
+        c.act();
+        ASSERT_FALSE(looks.empty());
+        EXPECT_EQ(looks.back(), stateName(c.after));
+        if (c.after != RunState::idle) {
+            EXPECT_EQ(std::count(looks.begin(), looks.end(), std::string("idle")), 0);
+        }
+    }
 }

@@ -145,7 +145,7 @@ TEST_F(SnapshotTest, DecodingIsStrictAboutRequiredKeysAndTypes)
     }
 }
 
-TEST_F(SnapshotTest, PickGivesTheNewerAndTiesToTheFirst)
+TEST_F(SnapshotTest, PickGivesTheNewerAndTiesToTheSameOneEitherWay)
 {
     SharedSettings a = remote(utc(5, 10));
     SharedSettings b = remote(utc(5, 10));
@@ -155,7 +155,9 @@ TEST_F(SnapshotTest, PickGivesTheNewerAndTiesToTheFirst)
     EXPECT_EQ(SharedSettings::pick(Opt(), Opt()), Opt());
     EXPECT_EQ(SharedSettings::pick(a, Opt()), Opt(a));
     EXPECT_EQ(SharedSettings::pick(Opt(), b), Opt(b));
-    EXPECT_EQ(SharedSettings::pick(a, b), Opt(a));
+    // Changed at the same moment: the same snapshot whichever comes first.
+    EXPECT_EQ(SharedSettings::pick(a, b), SharedSettings::pick(b, a));
+    EXPECT_EQ(SharedSettings::pick(a, a), Opt(a));
     EXPECT_EQ(SharedSettings::pick(a, later), Opt(later));
     EXPECT_EQ(SharedSettings::pick(later, a), Opt(later));
 }

@@ -3,6 +3,8 @@
 #include "sound/ChimeBell.h"
 #include "support/LanguageFixtures.h"
 #include "ModelRig.h"
+#include "platform/files/SerialWrites.h"
+#include "platform/files/DataFile.h"
 #include "model/SettingsModel.h"
 
 #include <QDir>
@@ -74,12 +76,13 @@ TEST_F(AppModelStartUp, FilesKeptAsideAreToldLineByLineUntilDismissed)
     };
     const Case cases[] = {
         {"Japanese", true,
-         QStringLiteral(
-             "sessions.json の 1 件を読めませんでした（UUIDとして読めません: not-a-uuid）。そのまま残してあり、"
-             "ほかはすべて読みました。"),
+         QStringLiteral("sessions.json の 1 "
+                        "件を読めませんでした（「id」が「not-a-uuid」で、UUIDではありません）。そのまま残してあり、"
+                        "ほかはすべて読みました。"),
          QStringLiteral("preferences.json を読めませんでした。preferences.json.unreadable-")},
         {"English", false,
-         QStringLiteral("sessions.json holds entries that couldn’t be read: 1 (not a UUID: not-a-uuid). They are kept "
+         QStringLiteral("sessions.json holds entries that couldn’t be read: 1 (“id” is “not-a-uuid”, where an "
+                        "identifier (UUID) was wanted). They are kept "
                         "as they were, and everything else was read."),
          QStringLiteral("Couldn’t read preferences.json. It was kept as preferences.json.unreadable-")},
     };
@@ -112,6 +115,35 @@ TEST_F(AppModelStartUp, FilesKeptAsideAreToldLineByLineUntilDismissed)
         EXPECT_TRUE(model.keptAside().isEmpty());
         EXPECT_FALSE(model.noticeBanner());
     }
+}
+
+// Records that did not read are told at the first start, not at the next
+// ones, and again once another bad record joins them.
+TEST_F(AppModelStartUp, UnreadRecordsAreToldOnceUntilTheirSetChanges)
+{
+    Lang::setForTesting(false);
+    UnreadableFiles files;
+    std::optional<Preferences> prefs(std::in_place, QStringLiteral("preferences"));
+    std::optional<AppSettings> settings(std::in_place, *prefs);
+    const auto start = [&] {
+        files.history.reset();
+        files.history.emplace(files.dirs.dataDir());
+        Rig rig;
+        rig.sessionsOverride = &*files.history;
+        rig.settingsOverride = &*settings;
+        const QStringList told = rig.build().keptAside();
+        SerialWrites::waitForAll();
+        return told.filter(QStringLiteral("sessions.json holds entries")).size();
+    };
+    EXPECT_EQ(start(), 1) << "the first start";
+    EXPECT_EQ(start(), 0) << "the second";
+    EXPECT_EQ(start(), 0) << "the third";
+    QByteArray text = DataFile::read(files.dirs.dataDir() + QStringLiteral("/sessions.json")).bytes;
+    text.insert(text.indexOf('[') + 1, R"({"id": 7},)");
+    UnreadableFiles::write(files.dirs.dataDir() + QStringLiteral("/sessions.json"), text);
+    EXPECT_EQ(start(), 1) << "a new bad record";
+    EXPECT_EQ(start(), 0);
+    Lang::setForTesting(std::nullopt);
 }
 
 TEST_F(AppModelStartUp, FilesThatReadTellNothing)

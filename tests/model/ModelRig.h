@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/SerialWrites.h"
+
 #include "core/AppSettings.h"
 #include "core/PomodoroEngine.h"
 #include "model/AppModel.h"
@@ -64,6 +66,13 @@ struct Rig
     SessionStore store{dirs.dataDir()};
     DayNoteStore days{dirs.dataDir()};
     LocalTaskStore local{dirs.dataDir()};
+    // Stores write on a worker: what the files hold once the writes are done.
+    void waitForWrites()
+    {
+        store.waitForWrites();
+        days.waitForWrites();
+        local.waitForWrites();
+    }
     FakeCalendarStore calendars;
     std::unique_ptr<TaskHub> hub;
     std::unique_ptr<CalendarService> calendarService;
@@ -205,7 +214,13 @@ struct Rig
     }
 
     // Runs the current phase to its end.
-    void finishPhase() { clock.advance(qint64(engine().remaining() * 1000) + 500); }
+    // The phase ends, and the writes it asked for (on workers) land, as they
+    // do a moment later in the program.
+    void finishPhase()
+    {
+        clock.advance(qint64(engine().remaining() * 1000) + 500);
+        SerialWrites::waitForAll();
+    }
 
     TodoItem addTask(const QString &title)
     {

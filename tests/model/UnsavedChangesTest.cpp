@@ -3,6 +3,9 @@
 // aside when the program ends with them still waiting, and come back at the
 // next start without overwriting newer data or losing either side.
 #include "ModelRig.h"
+#include "platform/files/OwnFolder.h"
+
+#include <QMutex>
 #include "model/HistoryModel.h"
 #include "model/RunModel.h"
 #include "model/UnsavedChanges.h"
@@ -165,6 +168,7 @@ TEST_F(UnsavedChangesTest, ARoundTheDiskRefusedIsWrittenAtTheNextChanceAndItsNot
 
         readOnly.reset();
         c.nextChance(*rig);
+        SerialWrites::waitForAll();
         EXPECT_FALSE(rig->collaborators->unsaved().waiting());
         EXPECT_EQ(SessionStore(data()).allRecords(), rig->store.allRecords());
         EXPECT_FALSE(rig->store.allRecords().isEmpty());
@@ -575,6 +579,7 @@ TEST_F(TakingBackTest, ACopyPutInThePlaceOfTheOneReadIsNotRemoved)
               0);
     readOnly.reset();
     rig->clock.advance(UnsavedChanges::kRetryMs);
+    SerialWrites::waitForAll();
     EXPECT_FALSE(rig->collaborators->unsaved().waiting());
     EXPECT_EQ(SessionStore(data()).allRecords(), QList<SessionRecord>{kept});
     EXPECT_EQ(contents(copyOf(SessionStore::fileName)), other);
@@ -869,6 +874,7 @@ TEST_F(TakingBackTest, AnOverlayOfTheDataFolderAsTheFolderOfCopiesLosesNothing)
     rig->model.reset();
     writeHistory({onDisk});
     rig->local.add(QStringLiteral("Letters")); // the tasks the start holds
+    SerialWrites::waitForAll();
     const QMap<QString, QByteArray> before = filesIn(data());
     ASSERT_EQ(before.size(), 2);
     struct Case
@@ -878,12 +884,19 @@ TEST_F(TakingBackTest, AnOverlayOfTheDataFolderAsTheFolderOfCopiesLosesNothing)
         bool dataAbove;
         QStringList told;
     };
+    // The overlay shows the data files as copies: nothing new comes of
+    // them, and since they cannot be told apart from the data files they
+    // stay, told once (not again through the other overlay).
+    const auto remains = [this](const QString &name) {
+        return QStringLiteral("Everything in ") + name + QStringLiteral(" in ") + unsaved()
+               + QStringLiteral(" is already in the data folder, but the copy couldn’t be removed and is still there "
+                                "(it can’t be told apart from the data folder’s own file).");
+    };
     const Case cases[] = {
         {"the data folder as the upper layer",
          "upper",
          true,
-         {QStringLiteral("The folder for what couldn’t be saved, ") + unsaved()
-          + QStringLiteral(", can’t be used (it overlaps the data folder). Nothing in it was touched.")}},
+         {remains(SessionStore::fileName), remains(LocalTaskStore::fileName)}},
         {"the data folder as the lower layer", "lower", false, {}},
     };
     for (const Case &c : cases) {
@@ -895,7 +908,12 @@ TEST_F(TakingBackTest, AnOverlayOfTheDataFolderAsTheFolderOfCopiesLosesNothing)
             if (!overlay.mounted())
                 GTEST_SKIP() << overlay.why().toStdString();
             SessionStore &sessions = restart();
-            EXPECT_EQ(toldAtStart(c.told.size()), c.told);
+            // The stores' copies are judged side by side: told in either order.
+            QStringList told = toldAtStart(c.told.size());
+            QStringList want = c.told;
+            told.sort();
+            want.sort();
+            EXPECT_EQ(told, want);
             EXPECT_EQ(sessions.allRecords(), QList<SessionRecord>{onDisk});
             rig->model.reset();
             EXPECT_EQ(filesIn(data()), before);
@@ -909,6 +927,68 @@ TEST_F(TakingBackTest, AnOverlayOfTheDataFolderAsTheFolderOfCopiesLosesNothing)
 // A data file gone by the time its copy is looked at (whatever took it)
 // is written again from what the store holds, and only then the copy goes:
 // neither the history nor the tasks end up only in memory.
+// The program killed at each step of a take-back that renames or removes a
+// file (the copy moved under a passing name, then removed): what the disk
+// holds at that instant (each step is one system call, so a kill leaves the
+// disk as it stands there) is kept at the step, and a start from each such
+// disk shows the whole history, with no file of the data folder left under
+// another name, and the copy gone once taken back.
+TEST_F(TakingBackTest, AKillAtEveryStepThatRenamesAFileHidesNoHistory)
+{
+    const SessionRecord onDisk = round(8, QStringLiteral("On disk"));
+    const SessionRecord kept = round(10, QStringLiteral("Kept"));
+    rig->model.reset();
+    writeHistory({onDisk});
+    write(copyOf(SessionStore::fileName), arrayOf({onDisk, kept}));
+    // The disk at each step: every file of the two folders.
+    const auto disk = [this] {
+        QMap<QString, QByteArray> out;
+        for (const QString &folder : {data(), unsaved()})
+            for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+                out.insert(folder + QLatin1Char('/') + name, FilesOnDisk::contents(folder + QLatin1Char('/') + name));
+        return out;
+    };
+    QList<std::pair<QString, QMap<QString, QByteArray>>> atSteps;
+    QMutex steps; // the steps are taken on a worker
+    OwnFolder::setStepHook([&](const char *step) {
+        const QMutexLocker lock(&steps);
+        atSteps.append({QString::fromLatin1(step), disk()});
+    });
+    restart();
+    ASSERT_TRUE(spinUntil([&] { return !QFile::exists(copyOf(SessionStore::fileName)); }, 10000));
+    rig->model->endForQuit();
+    OwnFolder::setStepHook({});
+    rig->model.reset();
+    ASSERT_GE(atSteps.size(), 4) << "a rename and a removal, each before and after";
+
+    for (const auto &[step, files] : atSteps) {
+        SCOPED_TRACE(step.toStdString());
+        for (const QString &folder : {data(), unsaved()})
+            for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+                QFile::remove(folder + QLatin1Char('/') + name);
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            write(it.key(), it.value());
+        SessionStore &sessions = restart();
+        EXPECT_TRUE(sessions.allRecords().contains(onDisk));
+        EXPECT_TRUE(spinUntil([&] { return sessions.allRecords().contains(kept); }, 10000));
+        EXPECT_TRUE(spinUntil([&] { return !QFile::exists(copyOf(SessionStore::fileName)); }, 10000));
+        rig->model->endForQuit();
+        rig->model.reset();
+        EXPECT_EQ(SessionStore(data()).allRecords().size(), 2);
+        EXPECT_EQ(QDir(data()).entryList({QStringLiteral("*.removing-*")}, QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_EQ(QDir(unsaved()).entryList({QStringLiteral("*.removing-*")}, QDir::Files | QDir::Hidden),
+                  QStringList());
+    }
+
+    // An earlier build killed while the data file itself had another name:
+    // the next start gives it back, and shows the whole history.
+    ASSERT_EQ(::rename(QFile::encodeName(data() + QStringLiteral("/sessions.json")).constData(),
+                       QFile::encodeName(data() + QStringLiteral("/sessions.json.removing-Ab12Cd")).constData()),
+              0);
+    EXPECT_EQ(restart().allRecords().size(), 2);
+    EXPECT_FALSE(QFile::exists(data() + QStringLiteral("/sessions.json.removing-Ab12Cd")));
+}
+
 TEST_F(TakingBackTest, ADataFileGoneAtTheTakeBackIsWrittenAgainFromMemory)
 {
     const SessionRecord onDisk = round(8, QStringLiteral("On disk"));
@@ -1048,6 +1128,9 @@ TEST_F(TakingBackTest, ACopyBesideAHistoryWithAnUnreadRoundIsRemovedOnceAllOfItI
         rig->model.reset();
         write(QDir(data()).filePath(SessionStore::fileName), BadRecords::historyText({onDisk}, odd));
         write(copyOf(SessionStore::fileName), c.copy);
+        // Each start here meets the unread round as if for the first time:
+        // it is told once per set of unread records.
+        rig->settings.setUnreadTold(std::nullopt);
 
         restart();
         const bool brings = c.after.size() > 1;

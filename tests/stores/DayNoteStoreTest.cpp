@@ -232,15 +232,15 @@ TEST_F(DayNoteStoreTest, APlanThatDoesNotReadCostsOnlyItself)
         {"a missing title", QJsonObject{{"id", id}, {"startMinutes", 600}, {"minutes", 30}}, "“title” is missing"},
         {"an id that is no UUID",
          QJsonObject{{"id", "plan-7"}, {"title", "Walk"}, {"startMinutes", 600}, {"minutes", 30}},
-         "not a UUID: plan-7"},
+         "“id” is “plan-7”, where an identifier (UUID) was wanted"},
         {"a length no number of minutes can be",
          QJsonObject{{"id", id}, {"title", "Walk"}, {"startMinutes", 600}, {"minutes", 4294967296.0}},
-         "“minutes” is too large"},
+         "“minutes” is 4294967296, where a whole number up to ±2147483647 was wanted"},
         {"minutes as text", QJsonObject{{"id", id}, {"title", "Walk"}, {"startMinutes", "600"}, {"minutes", 30}},
-         "“startMinutes” has the wrong type (integer)"},
+         "“startMinutes” is text, where a whole number was wanted"},
         {"a task id that is no UUID",
          QJsonObject{{"id", id}, {"taskID", "t"}, {"title", "Walk"}, {"startMinutes", 600}, {"minutes", 30}},
-         "not a UUID: t"},
+         "“taskID” is “t”, where an identifier (UUID) was wanted"},
     };
     QJsonArray plans{good.toJson()};
     for (const Bad &b : bad)
@@ -263,7 +263,7 @@ TEST_F(DayNoteStoreTest, APlanThatDoesNotReadCostsOnlyItself)
     ASSERT_EQ(read.unreadPlans.size(), std::size(bad));
     for (qsizetype i = 0; i < read.unreadPlans.size(); ++i) {
         SCOPED_TRACE(bad[i].name);
-        EXPECT_EQ(read.unreadPlans[i].json, bad[i].json);
+        EXPECT_EQ(read.unreadPlans[i].json(), bad[i].json);
         EXPECT_EQ(read.unreadPlans[i].reason().toStdString(), bad[i].reason.toStdString());
     }
     EXPECT_TRUE(loaded->unreadNote().startsWith(QStringLiteral("days.json holds entries that couldn’t be read: 5 (")))
@@ -285,7 +285,7 @@ TEST_F(DayNoteStoreTest, APlanThatDoesNotReadCostsOnlyItself)
     loaded->setAllNotes(loaded->allNotes());
     EXPECT_EQ(told.count(), 0);
     DayNote synced = DayNote::empty("2025-03-06");
-    synced.unreadPlans = {UnreadRecord{QJsonValue(7), KivJSON::DecodeError{QStringLiteral("x")}}};
+    synced.unreadPlans = {UnreadRecord{"7", KivJSON::DecodeError{QStringLiteral("x")}}};
     loaded->setAllNotes(loaded->allNotes() + QList<DayNote>{synced});
     EXPECT_EQ(told.count(), 1);
     EXPECT_TRUE(loaded->unreadNote().startsWith(QStringLiteral("days.json holds entries that couldn’t be read: 6 (")));

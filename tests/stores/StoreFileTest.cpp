@@ -27,7 +27,7 @@ struct Kind
     const char *name;
     QString file;
     std::function<std::unique_ptr<StoreBase>(const QString &folder)> make;
-    // One change that saves.
+    // One change that saves (on a worker), the write waited for.
     std::function<void(StoreBase &, int n)> change;
     std::function<qsizetype(StoreBase &)> count;
 };
@@ -50,15 +50,22 @@ SessionRecord record(int n)
 
 const Kind kinds[] = {
     {"sessions", SessionStore::fileName, [](const QString &f) { return std::make_unique<SessionStore>(f); },
-     [](StoreBase &s, int n) { static_cast<SessionStore &>(s).append(record(n)); },
+     [](StoreBase &s, int n) {
+         static_cast<SessionStore &>(s).append(record(n));
+         s.waitForWrites();
+     },
      [](StoreBase &s) { return static_cast<SessionStore &>(s).allRecords().size(); }},
     {"tasks", LocalTaskStore::fileName, [](const QString &f) { return std::make_unique<LocalTaskStore>(f); },
-     [](StoreBase &s, int n) { static_cast<LocalTaskStore &>(s).add(QStringLiteral("task %1").arg(n)); },
+     [](StoreBase &s, int n) {
+         static_cast<LocalTaskStore &>(s).add(QStringLiteral("task %1").arg(n));
+         s.waitForWrites();
+     },
      [](StoreBase &s) { return static_cast<LocalTaskStore &>(s).allTasks().size(); }},
     {"days", DayNoteStore::fileName, [](const QString &f) { return std::make_unique<DayNoteStore>(f); },
      [](StoreBase &s, int n) {
          static_cast<DayNoteStore &>(s).setIntention(QStringLiteral("line"),
                                                      QDateTime(QDate(2025, 3, 1 + n), QTime(8, 0)));
+         s.waitForWrites();
      },
      [](StoreBase &s) { return static_cast<DayNoteStore &>(s).allNotes().size(); }},
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/fakes/FakeClock.h"
+#include "platform/files/SerialWrites.h"
 #include "support/ScopedDirs.h"
 
 #include <QDir>
@@ -33,6 +34,8 @@ protected:
 
     QByteArray bytes(const QString &name) const
     {
+        // The stores write on workers: what was asked for lands first.
+        SerialWrites::waitForAll();
         QFile f(path(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
@@ -45,7 +48,11 @@ protected:
         f.write(content);
     }
 
-    bool exists(const QString &name) const { return QFile::exists(path(name)); }
+    bool exists(const QString &name) const
+    {
+        SerialWrites::waitForAll();
+        return QFile::exists(path(name));
+    }
 
     std::optional<ScopedDirs> dirs{std::in_place};
     FakeClock clock{QDateTime(QDate(2025, 3, 4), QTime(9, 0))};

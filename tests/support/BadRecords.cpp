@@ -2,10 +2,13 @@
 
 #include "core/JsonWriter.h"
 #include "core/KivJSON.h"
+#include "core/L.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace BadRecords {
 
@@ -27,23 +30,26 @@ QList<Kind> rounds()
     QJsonObject phase =
         round("00000000-0000-4000-8000-000000000007", "2025-03-04T10:00:00.000Z", "2025-03-04T10:25:00.000Z");
     phase.insert("phase", "nap");
+    const auto at = [](const char *text) { return dateTimeShown(*KivJSON::parseDate(QString::fromLatin1(text))); };
     return {
         {"ends before it starts",
          round("00000000-0000-4000-8000-000000000001", "2025-03-04T09:00:00.000Z", "2025-03-04T08:59:59.999Z"),
-         "a record that ends before it starts: 2025-03-04T09:00:00.000Z"},
+         "it ends (" + at("2025-03-04T08:59:59.999Z") + ") before it starts (" + at("2025-03-04T09:00:00.000Z") + ")"},
         {"longer than a year",
          round("00000000-0000-4000-8000-000000000002", "2024-01-01T00:00:00.000Z", "2025-01-02T00:00:00.001Z"),
-         "a record of an impossible length: 2024-01-01T00:00:00.000Z"},
+         "it runs from " + at("2024-01-01T00:00:00.000Z") + " to " + at("2025-01-02T00:00:00.001Z")
+             + ", longer than a year"},
         {"from year 1 to year 9999",
          round("00000000-0000-4000-8000-000000000003", "0001-01-01T00:00:00.000Z", "9999-12-31T23:59:59.999Z"),
-         "a record of an impossible length: 0001-01-01T00:00:00.000Z"},
+         "it runs from " + at("0001-01-01T00:00:00.000Z") + " to " + at("9999-12-31T23:59:59.999Z")
+             + ", longer than a year"},
         {"a negative year",
          round("00000000-0000-4000-8000-000000000004", "-0001-03-04T09:00:00.000Z", "2025-03-04T09:25:00.000Z"),
-         "not a date: -0001-03-04T09:00:00.000Z"},
+         "“start” is “-0001-03-04T09:00:00.000Z”, where a date was wanted"},
         {"numbers for times", round("00000000-0000-4000-8000-000000000005", 1741078800, 1741080300),
-         "a date must be a string"},
+         "“start” is a number, where a date was wanted"},
         {"a missing field", missing, "“completed” is missing"},
-        {"an unknown phase", phase, "unknown phase: nap"},
+        {"an unknown phase", phase, "“phase” is “nap”, where focus, shortBreak or longBreak was wanted"},
     };
 }
 
@@ -101,29 +107,42 @@ QByteArray bundleText(const QString &device, const QList<SessionRecord> &good, c
     return out;
 }
 
+namespace {
+// In one order whatever order they were kept in: by their compact text.
+QList<QJsonValue> inOneOrder(QList<QJsonValue> values)
+{
+    const auto text = [](const QJsonValue &v) { return QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact); };
+    std::sort(values.begin(), values.end(),
+              [&](const QJsonValue &x, const QJsonValue &y) { return text(x) < text(y); });
+    return values;
+}
+} // namespace
+
 QList<QJsonValue> jsonOf(const QList<Kind> &bad)
 {
     QList<QJsonValue> out;
     for (const Kind &k : bad)
         out.append(k.json);
-    return out;
+    return inOneOrder(out);
 }
 
 QList<QJsonValue> jsonOf(const QList<UnreadRecord> &unread)
 {
     QList<QJsonValue> out;
     for (const UnreadRecord &u : unread)
-        out.append(u.json);
-    return out;
+        out.append(u.json());
+    return inOneOrder(out);
 }
 
 void expectKept(const QList<UnreadRecord> &unread, const QList<Kind> &bad)
 {
     ASSERT_EQ(unread.size(), bad.size());
-    for (qsizetype i = 0; i < bad.size(); ++i) {
-        SCOPED_TRACE(bad[i].name);
-        EXPECT_EQ(unread[i].json, QJsonValue(bad[i].json));
-        EXPECT_EQ(unread[i].reason().toStdString(), bad[i].reason.toStdString());
+    for (const Kind &kind : bad) {
+        SCOPED_TRACE(kind.name);
+        const auto kept = std::find_if(unread.cbegin(), unread.cend(),
+                                       [&](const UnreadRecord &u) { return u.json() == QJsonValue(kind.json); });
+        ASSERT_NE(kept, unread.cend());
+        EXPECT_EQ(kept->reason().toStdString(), kind.reason.toStdString());
     }
 }
 

@@ -38,11 +38,12 @@ QByteArray historyText(const QList<SessionRecord> &good, const QList<Kind> &bad)
 // no days), as a shared copy or an exported file.
 QByteArray bundleText(const QString &device, const QList<SessionRecord> &good, const QList<Kind> &bad);
 
-// The JSON of the bad rounds, in order, for comparing with what a reader kept.
+// The JSON of the bad rounds, in one order whatever order they were kept in,
+// for comparing with what a reader kept.
 QList<QJsonValue> jsonOf(const QList<Kind> &bad);
 QList<QJsonValue> jsonOf(const QList<UnreadRecord> &unread);
 
-// Expects the bad rounds kept, in order, each as it stood and with its reason.
+// Expects the bad rounds kept, each as it stood and with its reason.
 void expectKept(const QList<UnreadRecord> &unread, const QList<Kind> &bad);
 
 } // namespace BadRecords

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/SerialWrites.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -24,6 +26,8 @@ inline void write(const QString &path, const QByteArray &bytes)
 // What the file holds; empty when it cannot be read.
 inline QByteArray contents(const QString &path)
 {
+    // What the program's stores are writing lands first.
+    SerialWrites::waitForAll();
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

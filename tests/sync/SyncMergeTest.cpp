@@ -218,9 +218,8 @@ TEST(SyncMergeTest, DayRuleFillsTheNewerNotesGapsFromTheOlder)
 TEST(SyncMergeTest, PlansThatDidNotReadTravelWithTheirList)
 {
     const QString key = QStringLiteral("2025-03-04");
-    const UnreadRecord odd{QJsonObject{{"title", "odd"}},
-                           KivJSON::DecodeError{QStringLiteral("「{0}」がありません"), {"id"}}};
-    const UnreadRecord other{QJsonValue(7), KivJSON::DecodeError{QStringLiteral("「{0}」がありません"), {"id"}}};
+    const UnreadRecord odd{R"({"title": "odd"})", KivJSON::DecodeError{QStringLiteral("「{0}」がありません"), {"id"}}};
+    const UnreadRecord other{"7", KivJSON::DecodeError{QStringLiteral("「{0}」がありません"), {"id"}}};
     DayNote older = day(key, 1, QString(), {plan(1, QStringLiteral("写経"))});
     older.unreadPlans = {odd};
 

@@ -74,8 +74,12 @@ protected:
         return result;
     }
 
-    QByteArray file(const QString &name) const
+    QByteArray file(const QString &name)
     {
+        // The stores write on a worker.
+        sessions.waitForWrites();
+        tasks.waitForWrites();
+        days.waitForWrites();
         return DataFile::read(dirs.dataDir() + QLatin1Char('/') + name).bytes;
     }
 

@@ -222,13 +222,12 @@ bool SingleInstance::start(const QString &activationToken)
         }
         m_lastError = QStringLiteral("Cannot lock the data folder %1").arg(m_dataDir);
     }
-    // No lock to be had: still never run beside a copy that answers.
+    // No lock to be had (no file can be made there): still never run beside
+    // a copy that answers. Asked once: where nobody listens, no copy runs,
+    // and waiting would only hold up the window.
     const QDeadlineTimer looking(kUnlockedAskMs);
-    while (!looking.hasExpired()) {
-        if (askRunningCopy(0, looking, request))
-            return false;
-        QThread::msleep(kRetryPauseMs);
-    }
+    if (askRunningCopy(0, looking, request))
+        return false;
     m_running = true;
     listen();
     return true;

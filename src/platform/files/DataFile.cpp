@@ -143,6 +143,27 @@ int removeLeftovers(const QString &path)
     return removed;
 }
 
+bool takeBackPassingName(const QString &path)
+{
+    const QFileInfo info(path);
+    struct stat st
+    {
+    };
+    const QByteArray native = QFile::encodeName(info.absoluteFilePath());
+    if (::lstat(native.constData(), &st) == 0 || errno != ENOENT)
+        return false;
+    const QString prefix = info.fileName() + QStringLiteral(".removing-");
+    const QDir dir = info.absoluteDir();
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Time)) {
+        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+            continue;
+        const QByteArray from = QFile::encodeName(dir.filePath(name));
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, native.constData(), RENAME_NOREPLACE) == 0)
+            return true;
+    }
+    return false;
+}
+
 QString setAside(const QString &path)
 {
     const QString stamp = Clock::current().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));

@@ -51,6 +51,13 @@ bool writeAtomically(const QString &path, const QByteArray &bytes, bool secret =
 // before the file is first saved. Returns how many went.
 int removeLeftovers(const QString &path);
 
+// Gives the file back its name when a step that renamed it in passing
+// ("<name>.removing-XXXXXX", six letters or digits) was killed before it
+// ended: the name is free and such a file lies beside it. Never replaces a
+// file, never removes one. Called at start-up, before the file is read.
+// Returns whether a file was given its name back.
+bool takeBackPassingName(const QString &path);
+
 // Renames a file that could not be read or decoded to
 // "<name>.unreadable-<yyyyMMdd-HHmmss>" beside it, so that it is never
 // overwritten. Returns the new path, or an empty string when the rename failed.

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -249,33 +251,71 @@ QByteArray randomName(const QByteArray &name)
     return out;
 }
 
-// Whether a file made in the folder open as fd shows up in one of `apart`
-// by its own path: the folder is that one by a route no identity tells (an
-// overlay whose upper layer it is, a FUSE mirror, a network share). The
-// file goes at once. Where none can be made (a read-only folder, a full
-// disk) nothing can be written or removed there either, and this tells no.
-bool showsThrough(int fd, const QStringList &apart)
+// File systems whose device and inode numbers are the files' own: on these
+// a file reached by two paths has one identity by both, so that two
+// identities are two files. A FUSE mirror, an overlay, a network share or a
+// virtual machine's shared folder may show one file under identities of
+// their own: what lies on them cannot be told apart from what they mirror.
+bool keepsIdentities(int fd)
 {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray probe = randomName(".quillmere-probe-");
-        const int made = ::openat(fd, probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (made < 0) {
-            if (errno == EEXIST)
-                continue;
-            return false;
-        }
-        ::close(made);
-        const bool shows = std::any_of(apart.cbegin(), apart.cend(), [&probe](const QString &other) {
-            struct stat st
-            {
-            };
-            const QByteArray there = QFile::encodeName(cleanAbsolute(other)) + '/' + probe;
-            return ::lstat(there.constData(), &st) == 0;
-        });
-        ::unlinkat(fd, probe.constData(), 0);
-        return shows;
+    struct statfs fs
+    {
+    };
+    if (::fstatfs(fd, &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53:     // ext2, ext3, ext4
+    case 0x58465342: // xfs
+    case 0x9123683E: // btrfs
+    case 0x01021994: // tmpfs
+    case 0x858458F6: // ramfs
+    case 0xF2F52010: // f2fs
+    case 0x3153464A: // jfs
+    case 0x52654973: // reiserfs
+    case 0xCA451A4E: // bcachefs
+    case 0x2FC12FC1: // zfs
+    case 0x3434:     // nilfs2
+        return true;
+    default:
+        return false;
     }
-    return false;
+}
+
+// Whether the folder open as fd is shown apart from each folder of `apart`
+// (those not made yet counting by the nearest folder above them): all lie
+// on file systems that keep identities, so that the walks by identity that
+// found no overlap tell the whole truth.
+bool shownApart(int fd, const QStringList &apart)
+{
+    if (!keepsIdentities(fd))
+        return false;
+    return std::all_of(apart.cbegin(), apart.cend(), [](const QString &other) {
+        QString existing = cleanAbsolute(other);
+        for (;;) {
+            const int at = ::open(QFile::encodeName(existing).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (at >= 0) {
+                const bool keeps = keepsIdentities(at);
+                ::close(at);
+                return keeps;
+            }
+            if (existing == QStringLiteral("/"))
+                return false;
+            const qsizetype slash = existing.lastIndexOf(QLatin1Char('/'));
+            existing = slash <= 0 ? QStringLiteral("/") : existing.left(slash);
+        }
+    });
+}
+
+std::function<void(const char *)> &stepHook()
+{
+    static std::function<void(const char *)> hook;
+    return hook;
+}
+
+void step(const char *name)
+{
+    if (stepHook())
+        stepHook()(name);
 }
 
 // A plain name in the folder: no way out of it.
@@ -345,11 +385,12 @@ OwnFolder::OwnFolder(const QString &path, const QStringList &apart)
         return;
     }
     // Judged by the folder opened, not by its path.
-    if (overlapsAny(fd, apart) || showsThrough(fd, apart)) {
+    if (overlapsAny(fd, apart)) {
         ::close(fd);
         m_refusal = Refusal::overlaps;
         return;
     }
+    m_apart = shownApart(fd, apart);
     m_fd = fd;
     m_refusal = Refusal::none;
 }
@@ -364,6 +405,7 @@ OwnFolder::OwnFolder(OwnFolder &&other) noexcept
     : m_path(std::move(other.m_path))
     , m_refusal(other.m_refusal)
     , m_fd(std::exchange(other.m_fd, -1))
+    , m_apart(other.m_apart)
 {
 }
 
@@ -375,6 +417,7 @@ OwnFolder &OwnFolder::operator=(OwnFolder &&other) noexcept
         m_path = std::move(other.m_path);
         m_refusal = other.m_refusal;
         m_fd = std::exchange(other.m_fd, -1);
+        m_apart = other.m_apart;
     }
     return *this;
 }
@@ -486,8 +529,15 @@ bool OwnFolder::holds(const QString &name) const
     return m_fd >= 0 && isPlainName(native) && ::fstatat(m_fd, native.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+void OwnFolder::setStepHook(std::function<void(const char *)> hook)
+{
+    stepHook() = std::move(hook);
+}
+
 bool OwnFolder::renameNoReplace(const QByteArray &from, const QByteArray &to) const
 {
+    step("before a rename");
+    const auto after = qScopeGuard([] { step("after a rename"); });
     if (::renameat2(m_fd, from.constData(), m_fd, to.constData(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
@@ -534,6 +584,9 @@ OwnFolder::Removal OwnFolder::removeIfSame(const QString &name, const FileId &id
     const QByteArray native = QFile::encodeName(name);
     if (m_fd < 0 || !isPlainName(native))
         return fail(EBADF);
+    // Nothing is moved where the copy may be the data file by another route.
+    if (!m_apart)
+        return Removal::notShownApart;
     // The file that must stay, as it is before anything moves.
     const QByteArray stay = mustStay.isEmpty() ? QByteArray() : QFile::encodeName(cleanAbsolute(mustStay));
     const QByteArray stayFolder = stay.left(std::max<qsizetype>(stay.lastIndexOf('/'), 1));
@@ -563,8 +616,11 @@ OwnFolder::Removal OwnFolder::removeIfSame(const QString &name, const FileId &id
             renameNoReplace(going, native);
             return Removal::mustStay;
         }
-        if (::unlinkat(m_fd, going.constData(), 0) == 0)
+        step("before a removal");
+        if (::unlinkat(m_fd, going.constData(), 0) == 0) {
+            step("after a removal");
             return Removal::removed;
+        }
         const int code = errno;
         renameNoReplace(going, native);
         return fail(code);
@@ -604,6 +660,8 @@ OwnFolder::Act OwnFolder::setAsideIfSame(const QString &name, const FileId &id, 
     const QByteArray native = QFile::encodeName(name);
     if (m_fd < 0 || !isPlainName(native))
         return Act::failed;
+    if (!m_apart)
+        return Act::notShownApart;
     for (int n = 1; n < 1000; ++n) {
         const QByteArray to = asideName(native, at, n);
         switch (moveIfSame(native, id, to)) {
@@ -633,12 +691,14 @@ bool OwnFolder::writeAtomically(const QString &name, const QByteArray &bytes, QS
     if (m_fd < 0 || !isPlainName(native))
         return fail(EBADF);
     // What holds the name and is no file of this folder's own (a link, a
-    // pipe, a file with names elsewhere) is moved aside, not replaced.
+    // pipe, a file with names elsewhere) is moved aside, not replaced; in a
+    // folder not shown apart it may be a data file by another route, which
+    // is never moved: the copy is not written then.
     struct stat st
     {
     };
     if (::fstatat(m_fd, native.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && (!S_ISREG(st.st_mode) || st.st_nlink != 1)
-        && setAside(name).isEmpty())
+        && (!m_apart || setAside(name).isEmpty()))
         return fail(EEXIST);
 
     QByteArray temporary;

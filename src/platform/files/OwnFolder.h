@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // A folder the program keeps files of its own in, apart from the user's data
 // (the copies of changes the data folder refused), read and tidied without
@@ -18,10 +19,18 @@
 // two paths (a bind mount, a second mount of the same file system, a path
 // too long to resolve) is still one folder; and where the mount table
 // tells, a folder mounted in a second place counts where it lies in its
-// file system. Where none of that tells (an overlay with a folder to stay
-// apart from as its upper layer, a FUSE mirror, a network share of it), a
-// file made in the folder that shows up in one of those folders tells: the
-// folder is refused then too. It is opened once and every file is then
+// file system.
+//
+// Identities tell the whole truth only on file systems that keep them (a
+// disk's or memory's own); a FUSE mirror, an overlay or a network share of a
+// folder to stay apart from shows its files under identities of its own. So
+// the folder is shown apart (isApart) only when it and every folder to stay
+// apart from lie on file systems that keep identities; otherwise its files
+// may be read and written, but nothing in it is renamed or removed: a file
+// there may be a data file by another route. No file is ever made to find
+// out (a probe could show up late, or in the data folder).
+//
+// It is opened once and every file is then
 // reached through it by name, so nothing outside it is touched even when
 // something is swapped meanwhile:
 // - a file is read only when it is a regular file with this one name (not a
@@ -98,6 +107,9 @@ public:
     QString path() const { return m_path; }
     Refusal refusal() const { return m_refusal; }
     bool isOpen() const { return m_fd >= 0; }
+    // Whether it is shown to be apart from the folders it must stay apart
+    // from (above): only then is anything in it renamed or removed.
+    bool isApart() const { return m_apart; }
 
     // Whether the folder at path is, lies in or holds one of `apart`, by
     // what the folders are (see above). A folder of `apart` not made yet
@@ -112,9 +124,10 @@ public:
     // What became of a file to be removed.
     enum class Removal {
         removed,
-        changed,  // the name holds another file now, or nothing
-        mustStay, // it is the file that must stay, by another route: left as it was
-        failed,   // it could not be moved or removed (error says why)
+        changed,       // the name holds another file now, or nothing
+        mustStay,      // it is the file that must stay, by another route: left as it was
+        failed,        // it could not be moved or removed (error says why)
+        notShownApart, // the folder is not shown apart (isApart): left as it was
     };
     // Removes the file called name when it is still the file with that
     // identity, and unless moving it takes the file at mustStay (a path
@@ -132,6 +145,7 @@ public:
         done,
         changed, // the name holds another file now, or nothing
         failed,
+        notShownApart, // the folder is not shown apart (isApart): left as it was
     };
     // setAside, stamped with `at`, but only while name is still the file
     // with that identity; asideAs gets the new path when it was done.
@@ -139,8 +153,14 @@ public:
     // Writes bytes as the file called name, whole, synced to disk before it
     // takes the name; false and error when it could not. What holds the name
     // and is no file of the folder's own (a link, a pipe, a file with other
-    // names) is set aside first.
+    // names) is set aside first, in a folder shown apart (isApart); in any
+    // other it stays, and the copy is not written.
     bool writeAtomically(const QString &name, const QByteArray &bytes, QString *error = nullptr) const;
+
+    // For tests: called with a step's name just before and just after each
+    // step that renames or removes a file, on the thread that takes it (a
+    // test ends the process there, as a kill would).
+    static void setStepHook(std::function<void(const char *step)> hook);
 
 private:
     enum class Move { done, changed, taken, failed };
@@ -150,4 +170,5 @@ private:
     QString m_path;
     Refusal m_refusal = Refusal::missing;
     int m_fd = -1;
+    bool m_apart = false;
 };

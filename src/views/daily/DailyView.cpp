@@ -5,6 +5,7 @@
 #include "model/RootTab.h"
 #include "views/daily/DailyCard.h"
 #include "views/daily/DailyComposer.h"
+#include "views/ink/Announcer.h"
 #include "model/PracticeShelfModel.h"
 #include "views/ink/InkAccessible.h"
 #include "views/ink/EnsoMark.h"
@@ -204,10 +205,13 @@ bool DailyView::composerIsOpen() const
 
 void DailyView::commit()
 {
-    if (!m_practices.add(m_composer->draft(), m_composer->draftOccasional()))
+    const std::optional<TodoItem> added = m_practices.add(m_composer->draft(), m_composer->draftOccasional());
+    if (!added)
         return; // a blank title: the composer stays as it is
     m_composer->reset();
     m_popover->close();
+    // The keyboard is back on the add button: the practice added is said.
+    Announcer::of(this)->announce(L(QStringLiteral("「{0}」を書き入れました。"), added->title));
 }
 
 void DailyView::resizeEvent(QResizeEvent *event)

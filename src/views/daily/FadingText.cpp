@@ -1,5 +1,6 @@
 #include "views/daily/FadingText.h"
 
+#include "views/ink/InkAccessible.h"
 #include "views/ink/Motion.h"
 #include "views/ink/TextBlock.h"
 
@@ -23,6 +24,8 @@ FadingText::FadingText(const QFont &font, Tone tone, QWidget *parent)
     }
     m_old->hide();
     m_fade.setValue(1);
+    // One text to a reader, the new one, however the two stand in the fade.
+    InkAccessible::setStaticText(this);
 }
 
 QString FadingText::text() const

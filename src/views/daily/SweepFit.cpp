@@ -23,6 +23,11 @@ double headingShare(const std::function<int(double)> &heightAt, int room)
     return kLeastShare;
 }
 
+double mainLineShare(double share, double size, double lead)
+{
+    return size > 0 ? std::max(share, std::min(1.0, lead / size)) : share;
+}
+
 double rowShare(const QList<double> &widest, double spacing, double room)
 {
     const double words = std::accumulate(widest.begin(), widest.end(), 0.0);

@@ -27,6 +27,12 @@ int margin(double scale);
 // least; the least where even that does not fit.
 double headingShare(const std::function<int(double)> &heightAt, int room);
 
+// The share of its size a page's main line (a suggestion, `size` points)
+// is drawn at while its page's heading is drawn at `share` of its own: the
+// same share, but never smaller than the lead line above it (`lead`
+// points), which stays at its size.
+double mainLineShare(double share, double size, double lead);
+
 // The share of their size at which texts set side by side, `spacing`
 // apart, each at least as wide as its widest word (`widest`), stand
 // within `room`: at most the whole size.

@@ -3,6 +3,7 @@
 #include "stores/Totonoe.h"
 #include "views/daily/SweepFit.h"
 #include "views/daily/SweepFlow.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/TextBlock.h"
 
 #include <QHBoxLayout>
@@ -36,6 +37,9 @@ SweepHeadings::SweepHeadings(int current, QWidget *parent)
         m_labels << label;
     }
     row->addStretch(1);
+    // A reader hears the step the page is at, not the three names.
+    InkAccessible::setStaticText(this);
+    setAccessibleName(SweepFlow::heading(current));
     // Their texts and font never change: how narrow each may stand is
     // found once.
     for (TextBlock *label : std::as_const(m_labels))

@@ -20,9 +20,10 @@ void SweepLine::fitTo(int width, double share)
     shown.setPointSizeF(m_font.pointSizeF() * share);
     const double room = width - contentsMargins().left() - contentsMargins().right();
     if (room > 0) {
-        // A word never breaks: one wider than the room is drawn smaller.
-        // (A little slack: the drawn glyphs reach past their advance.)
-        const double fit = SweepFit::rowShare({LineBreaker::widestPiece(text(), shown)}, 0, room * 0.97);
+        // A word never breaks, nor a phrase (a heading of a few kana is
+        // one): one wider than the room is drawn smaller. (A little slack:
+        // the drawn glyphs reach past their advance.)
+        const double fit = SweepFit::rowShare({LineBreaker::widestPhrase(text(), shown)}, 0, room * 0.97);
         shown.setPointSizeF(shown.pointSizeF() * fit);
         // A page's title (30 points or more) takes two lines at most, any
         // other heading its own most.

@@ -3,9 +3,10 @@
 #include "views/ink/TextBlock.h"
 
 // A centred text of a sweep page, `side` points in from both sides: it
-// wraps between words and, where one word alone is wider than the page
-// (the large heading of a narrow window at a large text size), is drawn
-// smaller, just as far as that word needs. A page's heading is also drawn
+// wraps between words (in Japanese between phrases) and, where one word or
+// phrase alone is wider than the page (the large heading of a narrow
+// window at a large text size, "かえりみ"), is drawn smaller, just as far
+// as it needs: a heading of a few characters shrinks before it breaks. A page's heading is also drawn
 // at a share of its size while the page gives way (SweepFit); a heading of
 // 30 points or more takes two lines at most (a task's title three), drawn
 // smaller down to two thirds where it would take more. The screen fits it to the page's width

@@ -111,12 +111,11 @@ SweepLookbackPage::SweepLookbackPage(SweepModel &sweep, QWidget *parent)
     words->addWidget(m_wordsList);
 
     line(column, L(QStringLiteral("向き合ったもの")), Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::inkSoft}, 28);
+    // Within the page's margins, wrapping where the page is narrow, the
+    // gap above it outside it.
     m_empty = line(column, L(QStringLiteral("坐らなかった日にも、日は過ぎています。")), Kiv::font(11),
-                   {Kiv::Colour::inkFaint}, 0);
+                   {Kiv::Colour::inkFaint}, 12);
     m_empty->setObjectName(QStringLiteral("sweep.noRounds"));
-    m_empty->setContentsMargins(0, 12, 0, 0);
-    m_empty->setFixedHeight(m_empty->sizeHint().height());
-    m_empty->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     m_lines = bounded(column, 0);
     m_lines->setObjectName(QStringLiteral("sweep.lines"));
     auto *lines = new QVBoxLayout(m_lines);

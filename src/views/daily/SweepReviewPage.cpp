@@ -26,9 +26,9 @@ SweepReviewPage::SweepReviewPage(QWidget *parent)
     column->setSpacing(0);
     column->addWidget(new SweepHeadings(0, m_content));
     gap(column, 26);
-    m_question = line(column, L(QStringLiteral("これは、まだ自分のものですか")), Kiv::tracked(Kiv::font(12), 2, 0.24),
-                      {Kiv::Colour::inkSoft}, 0);
-    m_question->setObjectName(QStringLiteral("sweep.question"));
+    line(column, L(QStringLiteral("これは、まだ自分のものですか")), Kiv::tracked(Kiv::font(12), 2, 0.24),
+         {Kiv::Colour::inkSoft}, 0)
+        ->setObjectName(QStringLiteral("sweep.question"));
     // The title wraps between its words however long it is, drawn smaller
     // beyond three lines and while the page gives way.
     m_title = block(column, QString(), Kiv::font(26, Kiv::Design::serif), {Kiv::Colour::ink}, 20);
@@ -71,12 +71,4 @@ void SweepReviewPage::refresh(const SweepFlow::Sweeping &sweeping, const std::op
     m_title->setText(task->title);
     m_reason->setText(Sweep::reason(*task, now));
     m_position->setText(SweepFlow::position(sweeping));
-}
-
-QString SweepReviewPage::spoken() const
-{
-    if (!m_content->isVisibleTo(this))
-        return {};
-    return QStringList{m_question->text(), m_title->text(), m_reason->text(), m_position->text()}.join(
-        QLatin1Char('\n'));
 }

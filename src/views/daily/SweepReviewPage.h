@@ -23,16 +23,12 @@ public:
     QWidget *actions() const { return m_actions; }
     // The task's title, drawn smaller while the page gives way.
     SweepLine *heading() const { return m_title; }
-    // What a screen reader says as a task comes up: the question, the
-    // task's title, why it is quiet and its place among the quiet tasks.
-    QString spoken() const;
 
 signals:
     void answered(bool keep);
 
 private:
     QWidget *m_content = nullptr;
-    SweepLine *m_question = nullptr;
     SweepLine *m_title = nullptr;
     TextBlock *m_reason = nullptr;
     TextBlock *m_position = nullptr;

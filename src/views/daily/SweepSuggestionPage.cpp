@@ -2,6 +2,7 @@
 
 #include "core/L.h"
 #include "views/daily/FadingText.h"
+#include "views/daily/SweepFit.h"
 #include "views/daily/SweepHeadings.h"
 #include "views/daily/SweepLine.h"
 #include "views/daily/SweepParts.h"
@@ -11,6 +12,14 @@
 #include <QVBoxLayout>
 
 using namespace SweepParts;
+
+namespace {
+
+// The lead line's size and the suggestion's, in points times the text size.
+constexpr double kLeadSize = 14;
+constexpr double kLineSize = 18;
+
+} // namespace
 
 SweepSuggestionPage::SweepSuggestionPage(const SweepFlow::Suggestions &suggestions, const QString &name,
                                          QWidget *parent)
@@ -26,10 +35,10 @@ SweepSuggestionPage::SweepSuggestionPage(const SweepFlow::Suggestions &suggestio
     m_title = line(column, suggestions.title, Kiv::tracked(Kiv::font(30, Kiv::Design::serif), 4, 0.48),
                    {Kiv::Colour::ink}, 0);
     m_title->setObjectName(QStringLiteral("sweep.%1.title").arg(name));
-    line(column, suggestions.lead, Kiv::font(14, Kiv::Design::serif), {Kiv::Colour::inkSoft}, 20);
+    line(column, suggestions.lead, Kiv::font(kLeadSize, Kiv::Design::serif), {Kiv::Colour::inkSoft}, 20);
 
     gap(column, 18);
-    m_lineFont = Kiv::font(18, Kiv::Design::serif);
+    m_lineFont = Kiv::font(kLineSize, Kiv::Design::serif);
     m_line = new FadingText(m_lineFont, {Kiv::Colour::ink}, this);
     m_line->setObjectName(QStringLiteral("sweep.%1.suggestion").arg(name));
     m_line->setContentsMargins(side(), 0, side(), 0);
@@ -53,8 +62,9 @@ void SweepSuggestionPage::refresh(const QDateTime &now, int offset, bool fade)
 
 void SweepSuggestionPage::setSuggestionShare(double share)
 {
+    // The page's point: never set smaller than the lead above it.
     QFont font = m_lineFont;
-    font.setPointSizeF(m_lineFont.pointSizeF() * share);
+    font.setPointSizeF(m_lineFont.pointSizeF() * SweepFit::mainLineShare(share, kLineSize, kLeadSize));
     m_line->setFont(font);
 }
 

@@ -14,6 +14,7 @@
 #include "views/daily/SweepReviewPage.h"
 #include "views/daily/SweepSuggestionPage.h"
 #include "views/ink/Announcer.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/KivBackground.h"
 #include "views/ink/ScrollPage.h"
@@ -22,6 +23,7 @@
 #include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QFocusEvent>
 #include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -84,12 +86,32 @@ public:
     {
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         setViewportMargins(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this), 0, 0, 0);
-        // Where the page scrolls, the keys scroll it too: Tab comes to it.
-        connect(verticalScrollBar(), &QScrollBar::rangeChanged, this,
-                [this](int, int most) { setFocusPolicy(most > 0 ? Qt::TabFocus : Qt::NoFocus); });
+        // Where the page scrolls, the keys scroll it too: Tab comes to it,
+        // and its bar, drawn in indigo, shows that the keys are there. A
+        // ring round the whole area would run across the page's margins and
+        // through the lines its edges cut. A page with nothing to scroll
+        // hands the keyboard on.
+        setProperty("ownFocusRing", true);
+        setProperty("barShowsFocus", true);
+        connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int most) {
+            setFocusPolicy(most > 0 ? Qt::TabFocus : Qt::NoFocus);
+            if (most <= 0 && hasFocus())
+                focusNextChild();
+        });
     }
 
 protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QScrollArea::focusInEvent(event);
+        verticalScrollBar()->update();
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QScrollArea::focusOutEvent(event);
+        verticalScrollBar()->update();
+    }
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         // A page shown, or one whose text changed, asks for another height.
@@ -149,6 +171,9 @@ SweepView::SweepView(SweepModel &sweep, const ViewContext &context, QWidget *par
     m_headingOf = {{m_opening, m_opening->heading()}, {m_looking, m_looking->heading()},
                    {m_asking, m_asking->heading()},   {m_tidying, m_tidying->heading()},
                    {m_resting, m_resting->heading()}, {m_standing, m_standing->heading()}};
+    // Each page's heading heads it for a reader, who can move to it.
+    for (SweepLine *heading : std::as_const(m_headingOf))
+        InkAccessible::setHeading(heading, 1);
     column->addSpacing(kTop);
     column->addStretch(1);
     if (context.snapshot) {
@@ -227,7 +252,7 @@ void SweepView::refresh()
     if (page == m_shown) {
         nameScroll();
         fitPage();
-        sayPage(false);
+        sayPage();
         return;
     }
     // Show the new page before hiding the old, so the keyboard focus is
@@ -241,24 +266,27 @@ void SweepView::refresh()
         m_shown->hide();
         m_actionsOf.value(m_shown)->hide();
     }
-    const bool first = !m_shown;
     m_shown = page;
     nameScroll();
     fitPage();
-    sayPage(first);
+    sayPage();
 }
 
-void SweepView::sayPage(bool first)
+void SweepView::sayPage()
 {
-    // A page that comes after a press (or the next task under the same
-    // choices) is said: the keyboard stays on the page's first button, and
-    // a screen reader would otherwise say only that button. The first page
-    // is read where the keyboard lands on it.
-    const QString spoken = !m_shown                     ? QString()
-                           : m_shown == m_asking        ? m_asking->spoken()
-                           : m_headingOf.value(m_shown) ? m_headingOf.value(m_shown)->text()
-                                                        : QString();
-    if (spoken != m_spoken && !first && !spoken.isEmpty())
+    // Each page that comes (the first as the sweep begins, each after a
+    // press, the next task under the same choices) is said whole, as it
+    // shows: its step, heading, question, suggestion and notes, then its
+    // choices. The keyboard goes on to the page's first button, and a
+    // screen reader would otherwise say only that button.
+    QString spoken;
+    if (m_shown) {
+        QStringList lines = InkAccessible::textsIn(m_shown);
+        if (const QStringList choices = InkAccessible::controlsIn(m_actionsOf.value(m_shown)); !choices.isEmpty())
+            lines << choices.join(QStringLiteral(", "));
+        spoken = lines.join(QLatin1Char('\n'));
+    }
+    if (spoken != m_spoken && !spoken.isEmpty())
         Announcer::of(this)->announce(spoken);
     m_spoken = spoken;
 }
@@ -317,11 +345,13 @@ void SweepView::anotherSuggestion()
 {
     ++m_suggestionOffset;
     const QDateTime now = Clock::current().now();
-    if (m_shown == m_tidying)
-        m_tidying->refresh(now, m_suggestionOffset, true);
-    else if (m_shown == m_resting)
-        m_resting->refresh(now, m_suggestionOffset, true);
+    SweepSuggestionPage *page = m_shown == m_tidying ? m_tidying : m_shown == m_resting ? m_resting : nullptr;
+    if (!page)
+        return;
+    page->refresh(now, m_suggestionOffset, true);
     fitPage();
+    // The keyboard stays on the button: the new suggestion is said.
+    Announcer::of(this)->announce(page->shown());
 }
 
 void SweepView::nextFromSuggestion()
@@ -351,9 +381,12 @@ void SweepView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // Each time the screen comes on (not when the window is restored), the
-    // guide starts from the one last set.
-    if (!event->spontaneous())
+    // guide starts from the one last set, and its page is said once laid
+    // out (it is read as it shows).
+    if (!event->spontaneous()) {
         loadGuide();
+        QMetaObject::invokeMethod(this, &SweepView::sayPage, Qt::QueuedConnection);
+    }
 }
 
 void SweepView::resizeEvent(QResizeEvent *event)

@@ -55,7 +55,7 @@ private:
     void fitPage();
     void nameScroll();
     // Says the page shown, or the next task on the review, once.
-    void sayPage(bool first);
+    void sayPage();
 
     SweepModel &m_sweep;
     ViewContext m_context;

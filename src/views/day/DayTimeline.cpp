@@ -64,6 +64,7 @@ DayTimeline::DayTimeline(const DayPageModel &page, bool snapshot, QWidget *paren
         new TextBlock(L(QStringLiteral("空いているところを押すと置けます。過ぎたところには、行ったことも書けます")),
                       Kiv::font(10), Tone{Kiv::Colour::inkGhost}, this);
     hint->setObjectName(QStringLiteral("day.placingHint"));
+    m_hint = hint;
     hint->setBreaksByPhrase(true);
     column->addSpacing(3);
     column->addWidget(hint);
@@ -200,6 +201,7 @@ void DayTimeline::settleOpeningStop()
     for (InkButton *b : all) {
         if (!b->property("dayOpeningWatched").toBool()) {
             b->setProperty("dayOpeningWatched", true);
+            b->setAccessibleDescription(m_hint->text());
             b->setProperty("focusGroup", QStringLiteral("day.openings"));
             b->installEventFilter(this);
         }
@@ -213,11 +215,19 @@ bool DayTimeline::eventFilter(QObject *watched, QEvent *event)
     if (!button || !button->property("dayOpeningWatched").toBool())
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::FocusIn) {
+        // A slot the keyboard comes to from elsewhere says what the open
+        // slots do, the page's hint; the arrows then go from slot to slot
+        // by their times alone. Each description is set before the keyboard
+        // arrives (the arrows below, FocusOut): a slot that changed what it
+        // says as it took the keyboard would read as changed under the key.
         m_stopChosen = true;
         if (button != m_stop) {
             m_stop = button;
             settleOpeningStop();
         }
+    } else if (event->type() == QEvent::FocusOut) {
+        if (button->accessibleDescription() != m_hint->text())
+            button->setAccessibleDescription(m_hint->text());
     } else if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->modifiers() & ~Qt::KeypadModifier)
@@ -248,6 +258,7 @@ bool DayTimeline::eventFilter(QObject *watched, QEvent *event)
             m_stop = next;
             m_stopChosen = true;
             settleOpeningStop();
+            next->setAccessibleDescription(QString());
             next->setFocus(Qt::TabFocusReason);
             for (QWidget *w = next->parentWidget(); w; w = w->parentWidget())
                 if (auto *area = qobject_cast<QScrollArea *>(w)) {

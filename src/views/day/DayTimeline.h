@@ -73,7 +73,8 @@ private:
     TextBlock *m_reason = nullptr;
     QWidget *m_columnHeader = nullptr;
     QList<SlotRow *> m_rows;
-    QList<SlotHalf *> m_halves; // the upper and lower half of each hour, in order
-    QPointer<InkButton> m_stop; // the opening Tab stops at
-    bool m_stopChosen = false;  // the user went to it
+    QList<SlotHalf *> m_halves;  // the upper and lower half of each hour, in order
+    QPointer<InkButton> m_stop;  // the opening Tab stops at
+    TextBlock *m_hint = nullptr; // how the open slots are used
+    bool m_stopChosen = false;   // the user went to it
 };

@@ -1,5 +1,7 @@
 #include "views/day/SlotHalf.h"
 
+#include "core/L.h"
+
 #include "model/DayClock.h"
 #include "views/day/DayItemTexts.h"
 #include "views/day/DeedItem.h"
@@ -115,7 +117,12 @@ void SlotHalf::setOpening(InkButton *b, std::optional<DayLine::Opening> opening,
     // Named again only when the time differs: the whole line is set on
     // every change of the page, and each new name is an event a reader
     // must take (48 at once drown what the program says meanwhile).
-    if (const QString name = DayClock::text(opening->start); b->accessibleName() != name)
+    // A half of a past hour says which column it writes in, as the
+    // legend names them.
+    QString name = DayClock::text(opening->start);
+    if (asDeed)
+        name = L(QStringLiteral("{0}：{1}"), *asDeed ? L(QStringLiteral("したこと")) : L(QStringLiteral("予定")), name);
+    if (b->accessibleName() != name)
         b->setAccessibleName(name);
     b->setProperty("start", opening->start);
     b->setProperty("minutes", opening->minutes);

@@ -1,13 +1,17 @@
 #include "views/day/TimeAndLength.h"
 
+#include "core/SpokenText.h"
 #include "core/L.h"
 #include "views/day/DayStyle.h"
 #include "views/day/MinuteField.h"
+#include "views/ink/Announcer.h"
 #include "views/ink/FlowLayout.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/RadioGroup.h"
 #include "views/ink/TextBlock.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -127,8 +131,19 @@ void TimeAndLength::set(int start, int minutes, int limit)
 
 void TimeAndLength::apply(const std::function<void(TimeAndLengthRules &)> &step)
 {
+    const QString before = m_rules.summary();
     step(m_rules);
     refresh();
+    // A nudge or a length pressed where the keyboard is keeps its name while
+    // the times move: the new span is said, once. (The two times tell it as
+    // their description where an arrow moved them.) A press that moves
+    // nothing says nothing.
+    QWidget *focus = QApplication::focusWidget();
+    const bool button = focus
+                        && (focus == m_startBack || focus == m_startForward || focus == m_endBack
+                            || focus == m_endForward || m_chips.contains(qobject_cast<InkButton *>(focus)));
+    if (button && m_rules.summary() != before && QAccessible::isActive())
+        Announcer::of(this)->announce(spokenForm(m_rules.summary()));
     emit changed();
 }
 
@@ -156,8 +171,9 @@ void TimeAndLength::refresh()
     m_summary->setText(summary);
     // The two times describe themselves by the summary, so that a reader
     // says the whole span as an arrow moves either of them (a reader is
-    // told each new description of the control it is at).
+    // told each new description of the control it is at), in words.
+    const QString said = spokenForm(summary);
     for (MinuteField *field : {m_startField, m_endField})
-        if (field->accessibleDescription() != summary)
-            field->setAccessibleDescription(summary);
+        if (field->accessibleDescription() != said)
+            field->setAccessibleDescription(said);
 }

@@ -1,5 +1,6 @@
 #include "views/ink/Announcer.h"
 
+#include "core/SpokenText.h"
 #include "views/ink/InkAccessible.h"
 
 #include <QAccessible>
@@ -26,8 +27,10 @@ Announcer *Announcer::of(QWidget *widget)
     return new Announcer(window);
 }
 
-void Announcer::announce(const QString &text)
+void Announcer::announce(const QString &shown)
 {
+    // Said in the interface's language, whatever script the screen keeps.
+    const QString text = spokenForm(shown);
     if (text.isEmpty())
         return;
     m_text = text;

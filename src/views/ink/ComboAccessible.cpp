@@ -1,5 +1,6 @@
 #include "views/ink/ComboAccessible.h"
 
+#include "core/SpokenText.h"
 #include "platform/access/AtSpiSupplement.h"
 #include "views/ink/InkAccessible.h"
 
@@ -37,7 +38,7 @@ public:
     {
         if (t != QAccessible::Name || !isValid())
             return {};
-        return m_combo->itemText(m_row);
+        return spokenForm(m_combo->itemText(m_row));
     }
     void setText(QAccessible::Text, const QString &) override { }
     QRect rect() const override { return {}; }
@@ -116,6 +117,34 @@ private:
         QAccessibleStateChangeEvent event(m_combo.data(), changed);
         QAccessible::updateAccessibility(&event);
         AtSpiSupplement::expandedChanged(QAccessible::queryAccessibleInterface(m_combo.data()), open);
+        if (open) {
+            // The list opens on the entry chosen: a reader is told it once
+            // the list holds the keyboard (Qt tells only the list, and
+            // the entry first at the next arrow).
+            QMetaObject::invokeMethod(this, &PopupWatch::tellEntry, Qt::QueuedConnection);
+        } else {
+            // An entry chosen in the list is heard there and with the
+            // drop-down the keyboard comes back to: its change of entry,
+            // in this same turn, is not told a third time.
+            m_combo->setProperty(ComboAccessible::kChosenInList, true);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_combo)
+                        m_combo->setProperty(ComboAccessible::kChosenInList, false);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+
+    void tellEntry()
+    {
+        QAbstractItemView *view = m_combo ? m_combo->view() : nullptr;
+        if (!view || !view->isVisible() || !view->currentIndex().isValid())
+            return;
+        QAccessibleEvent focus(view, QAccessible::Focus);
+        focus.setChild(view->currentIndex().row());
+        QAccessible::updateAccessibility(&focus);
     }
 
     QPointer<QComboBox> m_combo;
@@ -152,12 +181,12 @@ QString ComboAccessible::text(QAccessible::Text t) const
     switch (t) {
     case QAccessible::Name: {
         const QString chosen = combo()->currentText();
-        return chosen.isEmpty() ? widget()->accessibleName() : chosen;
+        return spokenForm(chosen.isEmpty() ? widget()->accessibleName() : chosen);
     }
     case QAccessible::Value:
-        return combo()->currentText();
+        return spokenForm(combo()->currentText());
     default:
-        return QAccessibleWidget::text(t);
+        return InkAccessible::said(t, QAccessibleWidget::text(t));
     }
 }
 

@@ -19,6 +19,10 @@ class QComboBox;
 class ComboAccessible : public QAccessibleWidget, public ReadOnlyText
 {
 public:
+    // Set on a drop-down for the turn of the event loop in which its open
+    // list closed (ReaderEventThinning tells no change of entry then).
+    static constexpr const char *kChosenInList = "comboChosenInList";
+
     explicit ComboAccessible(QWidget *widget);
     ~ComboAccessible() override;
 

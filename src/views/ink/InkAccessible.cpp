@@ -1,5 +1,6 @@
 #include "views/ink/InkAccessible.h"
 
+#include "core/SpokenText.h"
 #include "views/ink/Announcer.h"
 #include "views/ink/ComboAccessible.h"
 #include "views/ink/InkButton.h"
@@ -12,8 +13,10 @@
 #include "views/ink/TextBlock.h"
 #include "platform/access/AtSpiSupplement.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QVariant>
+#include <functional>
 
 namespace {
 
@@ -23,6 +26,31 @@ std::optional<QAccessible::Role> givenRole(const QObject *object)
     if (!role.isValid())
         return std::nullopt;
     return QAccessible::Role(role.toInt());
+}
+
+// The controls laid inside a widget read as one element (a button, a line
+// of text): the shown children the keyboard can reach. Only they stand as
+// its children; its texts are read in it.
+QList<QWidget *> controlsInside(const QWidget *widget)
+{
+    QList<QWidget *> found;
+    for (QObject *child : widget->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (w && !w->isWindow() && !w->isHidden() && w->focusPolicy() != Qt::NoFocus)
+            found << w;
+    }
+    return found;
+}
+
+int indexIn(const QWidget *widget, const QAccessibleInterface *child)
+{
+    return child ? int(controlsInside(widget).indexOf(qobject_cast<QWidget *>(child->object()))) : -1;
+}
+
+QAccessibleInterface *controlAt(const QWidget *widget, int index)
+{
+    const QList<QWidget *> found = controlsInside(widget);
+    return index < 0 || index >= found.size() ? nullptr : QAccessible::queryAccessibleInterface(found.at(index));
 }
 
 // A painted text: static text or a heading, named by its text.
@@ -40,26 +68,28 @@ public:
     {
         const QWidget *w = widget();
         if (!w->accessibleName().isEmpty())
-            return w->accessibleName();
+            return spokenForm(w->accessibleName());
         if (const auto *block = qobject_cast<const TextBlock *>(w))
-            return block->text();
+            return spokenForm(block->text());
         // A widget that keeps its text in a "text" property (the clock).
-        return w->property("text").toString();
+        return spokenForm(w->property("text").toString());
     }
 
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name)
             return wholeText();
-        return QAccessibleWidget::text(t);
+        return InkAccessible::said(t, QAccessibleWidget::text(t));
     }
     using ReadOnlyText::text;
 
     // A text is one element: what it is laid out of (a list item's bullet
-    // and line) is read in it, not again beside it.
-    int childCount() const override { return 0; }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    // and line) is read in it, not again beside it. A control laid in it (a
+    // line's button) stands as its child: a reader finds it where the
+    // keyboard goes, and says it.
+    int childCount() const override { return int(controlsInside(widget()).size()); }
+    QAccessibleInterface *child(int index) const override { return controlAt(widget(), index); }
+    int indexOfChild(const QAccessibleInterface *child) const override { return indexIn(widget(), child); }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
 
     QAccessible::State state() const override
@@ -101,44 +131,32 @@ public:
     {
         if (t == QAccessible::Name) {
             const QString name = widget()->accessibleName();
-            return name.isEmpty() ? button()->text() : name;
+            return spokenForm(name.isEmpty() ? button()->text() : name);
         }
-        if (t == QAccessible::Description)
+        if (t == QAccessible::Description) {
             if (const std::optional<QString> live = LiveDescription::of(widget()))
-                return *live;
-        return QAccessibleWidget::text(t);
+                return spokenForm(*live);
+            // A tool tip that only repeats the name (an icon's) is not said
+            // after it again.
+            const QString description = InkAccessible::said(t, QAccessibleWidget::text(t));
+            return text(QAccessible::Name).contains(description) ? QString() : description;
+        }
+        return InkAccessible::said(t, QAccessibleWidget::text(t));
     }
 
     // A button is one element: the texts painted or laid in it make its
     // name and description; only controls inside it (a field, another
     // button) stand as its children.
-    QList<QWidget *> controls() const
-    {
-        QList<QWidget *> found;
-        for (QObject *child : widget()->children()) {
-            auto *w = qobject_cast<QWidget *>(child);
-            if (w && !w->isWindow() && !w->isHidden() && w->focusPolicy() != Qt::NoFocus)
-                found << w;
-        }
-        return found;
-    }
-    int childCount() const override { return int(controls().size()); }
-    QAccessibleInterface *child(int index) const override
-    {
-        const QList<QWidget *> found = controls();
-        if (index < 0 || index >= found.size())
-            return nullptr;
-        return QAccessible::queryAccessibleInterface(found.at(index));
-    }
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        return child ? int(controls().indexOf(qobject_cast<QWidget *>(child->object()))) : -1;
-    }
+    int childCount() const override { return int(controlsInside(widget()).size()); }
+    QAccessibleInterface *child(int index) const override { return controlAt(widget(), index); }
+    int indexOfChild(const QAccessibleInterface *child) const override { return indexIn(widget(), child); }
 
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
-        if (button()->isCheckable()) {
+        // A button given the check box's role is one before it can be
+        // checked too (a task's "Mark done", checked once done).
+        if (button()->isCheckable() || givenRole(object()) == QAccessible::CheckBox) {
             s.checkable = true;
             s.checked = button()->isChecked();
         }
@@ -171,6 +189,19 @@ public:
     }
 };
 
+// Any other widget given a role (a group of choices, a notification, a
+// page), named and described as a reader says it.
+class RoleAccessible : public QAccessibleWidget
+{
+public:
+    RoleAccessible(QWidget *widget, QAccessible::Role role)
+        : QAccessibleWidget(widget, role)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override { return InkAccessible::said(t, QAccessibleWidget::text(t)); }
+};
+
 QAccessibleInterface *inkFactory(const QString &className, QObject *object)
 {
     if (!object || !object->isWidgetType())
@@ -193,7 +224,7 @@ QAccessibleInterface *inkFactory(const QString &className, QObject *object)
     // Any other role given to a plain widget: a group of choices, a
     // notification.
     if (given)
-        return new QAccessibleWidget(widget, *given);
+        return new RoleAccessible(widget, *given);
     return nullptr;
 }
 
@@ -304,6 +335,93 @@ void InkAccessible::tellFocused(QWidget *control, const QString &text)
     if (!QAccessible::isActive() || !control->hasFocus() || text.isEmpty() || readerHearsNewDescriptions())
         return;
     Announcer::of(control)->announce(text);
+}
+
+namespace {
+
+// The shown interfaces under one, in tree order, each with its role.
+void shownBelow(QAccessibleInterface *iface, const std::function<bool(QAccessibleInterface *)> &take, int depth)
+{
+    if (!iface || depth > 40)
+        return;
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface *child = iface->child(i);
+        if (!child || child->state().invisible)
+            continue;
+        if (take(child))
+            shownBelow(child, take, depth + 1);
+    }
+}
+
+bool isControl(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QStringList InkAccessible::textsIn(QWidget *part)
+{
+    QStringList texts;
+    shownBelow(
+        QAccessible::queryAccessibleInterface(part),
+        [&texts](QAccessibleInterface *i) {
+            const QAccessible::Role role = i->role();
+            if (role == QAccessible::StaticText || role == QAccessible::Heading) {
+                if (const QString text = i->text(QAccessible::Name).trimmed(); !text.isEmpty())
+                    texts << text;
+                return false;
+            }
+            return !isControl(role);
+        },
+        0);
+    return texts;
+}
+
+QStringList InkAccessible::controlsIn(QWidget *part)
+{
+    QStringList names;
+    shownBelow(
+        QAccessible::queryAccessibleInterface(part),
+        [&names](QAccessibleInterface *i) {
+            if (!isControl(i->role()))
+                return true;
+            if (const QString name = i->text(QAccessible::Name).trimmed(); !name.isEmpty())
+                names << name;
+            return false;
+        },
+        0);
+    return names;
+}
+
+void InkAccessible::tellCurrentItem(QAbstractItemView *view)
+{
+    if (!QAccessible::isActive())
+        return;
+    QMetaObject::invokeMethod(
+        view,
+        [view] {
+            if (!view->hasFocus() || !view->currentIndex().isValid())
+                return;
+            QAccessibleEvent focus(view, QAccessible::Focus);
+            focus.setChild(view->currentIndex().row());
+            QAccessible::updateAccessibility(&focus);
+        },
+        Qt::QueuedConnection);
+}
+
+QString InkAccessible::said(QAccessible::Text which, const QString &text)
+{
+    return which == QAccessible::Name || which == QAccessible::Description ? spokenForm(text) : text;
 }
 
 bool InkAccessible::readerHearsNewDescriptions()

@@ -3,6 +3,7 @@
 #include <QAccessible>
 
 class QAbstractButton;
+class QAbstractItemView;
 class QWidget;
 
 // What assistive technology (a screen reader over AT-SPI) is told about the
@@ -70,6 +71,21 @@ public:
     // where AtSpiSupplement tells the new name in its place, nothing more is
     // said.
     static void tellFocused(QWidget *control, const QString &text);
+    // What a reader finds in a part of a page, as its tree presents it:
+    // the texts and headings shown in it, in reading order, and the names
+    // of the controls in it (its choices). A page that comes up in place of
+    // another under the same keyboard says these (the sweep's pages).
+    static QStringList textsIn(QWidget *part);
+    static QStringList controlsIn(QWidget *part);
+    // Tells a reader the item the keyboard is on in a list that has just
+    // taken the focus, once the list's own focus has been told (Qt tells
+    // the list alone, after its focus-in event): a reader hears the row,
+    // not "List with 5 items".
+    static void tellCurrentItem(QAbstractItemView *view);
+    // A name or description as a reader says it (spokenForm): what every
+    // interface here answers for those two, so no control is heard in a
+    // script the interface's language cannot read. Other texts as they are.
+    static QString said(QAccessible::Text which, const QString &text);
     // Whether a reader is told the new name or description of the control
     // it is at, and says it (AtSpiSupplement stands beside Qt's bridge).
     static bool readerHearsNewDescriptions();

@@ -103,6 +103,11 @@ QSize InkButton::minimumSizeHint() const
     return sizeHint();
 }
 
+QString InkButton::shownText(const QFontMetricsF &metrics, double room) const
+{
+    return metrics.horizontalAdvance(text()) <= room + 0.5 ? text() : metrics.elidedText(text(), Qt::ElideRight, room);
+}
+
 void InkButton::paintLabel(QPainter &painter, const QRectF &rect, const QColor &colour)
 {
     const QSizeF natural = labelSize();
@@ -120,8 +125,7 @@ void InkButton::paintLabel(QPainter &painter, const QRectF &rect, const QColor &
     // A trailing symbol keeps its room; the text gives way to it.
     const double trail = side > 0 && after ? side + m_look.spacing : 0;
     const double room = rect.right() - x - trail;
-    const QString shown =
-        metrics.horizontalAdvance(text()) <= room + 0.5 ? text() : metrics.elidedText(text(), Qt::ElideRight, room);
+    const QString shown = shownText(metrics, room);
     painter.setFont(m_look.font);
     painter.setPen(colour);
     const double baseline = Kiv::baselineFor(m_look.font, rect.center().y());

@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 
+class QFontMetricsF;
+
 // The program's painted button: a label of a symbol and/or a text drawn in
 // the theme's colours, with an optional capsule, circle or rounded fill and
 // outline, that fades to its hover colours over 0.15 s (ease-out) while the
@@ -61,6 +63,9 @@ protected:
     virtual void paintLabel(QPainter &painter, const QRectF &rect, const QColor &colour);
     // The natural size of the label.
     virtual QSizeF labelSize() const;
+    // The text as drawn in `room` (its whole width, or less): the text,
+    // cut at its end with an ellipsis where it is too wide.
+    virtual QString shownText(const QFontMetricsF &metrics, double room) const;
 
 private:
     void setHovering(bool hovering);

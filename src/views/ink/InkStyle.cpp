@@ -666,8 +666,12 @@ void InkStyle::drawScrollBar(const QStyleOptionComplex *option, QPainter *painte
     const bool horizontal = bar->orientation == Qt::Horizontal;
     const bool pressed = (bar->activeSubControls & SC_ScrollBarSlider) && (bar->state & State_Sunken);
     const bool hovered = bar->state & State_MouseOver;
+    // The bar of a page that shows its keyboard focus on it (in place of
+    // a ring round the whole page): indigo while the page has the keys.
+    const QWidget *area = widget && widget->parentWidget() ? widget->parentWidget()->parentWidget() : nullptr;
+    const bool focused = area && area->property("barShowsFocus").toBool() && area->hasFocus();
     // A thin stroke of ink along the far edge, a little wider under the pointer.
-    const double thickness = pressed || hovered ? 6 : 4;
+    const double thickness = pressed || hovered || focused ? 6 : 4;
     const QRectF stroke =
         horizontal ? QRectF(handle.left() + 2, handle.bottom() + 1 - 2 - thickness, handle.width() - 4, thickness)
                    : QRectF(handle.right() + 1 - 2 - thickness, handle.top() + 2, thickness, handle.height() - 4);
@@ -675,7 +679,7 @@ void InkStyle::drawScrollBar(const QStyleOptionComplex *option, QPainter *painte
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(stroke, thickness / 2, thickness / 2);
-    painter->fillPath(path, Kiv::ink(pressed ? 0.45 : hovered ? 0.34 : 0.24));
+    painter->fillPath(path, focused ? Kiv::indigo(0.7) : Kiv::ink(pressed ? 0.45 : hovered ? 0.34 : 0.24));
     painter->restore();
 }
 

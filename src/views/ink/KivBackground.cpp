@@ -3,6 +3,7 @@
 #include "core/Kiv.h"
 #include "views/ink/DeviceSlices.h"
 #include "views/ink/LayoutRole.h"
+#include "views/ink/SheetDialog.h"
 
 #include <QImage>
 #include <QPaintEvent>
@@ -33,13 +34,24 @@ void KivBackground::draw(QPainter &painter, QSizeF size)
 
 void KivBackground::write(QImage &image, QSizeF size, qreal scale)
 {
+    writeOn(image, size, scale, Kiv::paper());
+}
+
+void KivBackground::writeRaised(QImage &image, QSizeF size, qreal scale)
+{
+    writeOn(image, size, scale, Kiv::paperRaised());
+}
+
+void KivBackground::writeOn(QImage &image, QSizeF size, qreal scale, const QColor &base)
+{
     // The paper's gradients span only a few levels of each channel, so they
     // are computed per pixel and dithered (a 4 × 4 ordered pattern) instead
     // of being left to bands of flat colour.
     Q_ASSERT(image.depth() == 32);
     const QSize pixels = image.size();
 
-    const QColor paper = Kiv::paper(), raised = Kiv::paperRaised(), ink = Kiv::ink();
+    const QColor &paper = base;
+    const QColor raised = Kiv::paperRaised(), ink = Kiv::ink();
     const double p[3] = {paper.redF() * 255, paper.greenF() * 255, paper.blueF() * 255};
     const double r[3] = {raised.redF() * 255, raised.greenF() * 255, raised.blueF() * 255};
     const double k[3] = {ink.redF() * 255, ink.greenF() * 255, ink.blueF() * 255};
@@ -115,7 +127,10 @@ void KivBackground::write(QImage &image, QSizeF size, qreal scale)
 
 const QImage &KivBackground::layer(qreal dpr)
 {
-    return m_cache.image(size(), dpr, &KivBackground::write);
+    bool lifted = false;
+    for (const QWidget *up = parentWidget(); up && !lifted; up = up->parentWidget())
+        lifted = qobject_cast<const SheetDialog *>(up) != nullptr;
+    return m_cache.image(size(), dpr, lifted ? &KivBackground::writeRaised : &KivBackground::write);
 }
 
 KivBackground *KivBackground::under(const QWidget *widget, QPoint *offset)

@@ -8,6 +8,7 @@
 // paper colour, lit by a soft glow near the top centre and darkened by a
 // faint shade towards the bottom. Put it behind a page (as the page's
 // parent, or under it in a stacked layout); it fills whatever it is given.
+// In a sheet it is the sheet's raised paper.
 class KivBackground : public QWidget
 {
     Q_OBJECT
@@ -19,6 +20,9 @@ public:
     // The same written into every pixel of `image`, which covers an area of
     // `size` logical pixels at `scale` device pixels per logical pixel.
     static void write(QImage &image, QSizeF size, qreal scale);
+    // The same on the raised paper of a sheet: a page shown in a sheet
+    // (SheetDialog) lies on it, lifted above the page behind.
+    static void writeRaised(QImage &image, QSizeF size, qreal scale);
 
     const PaintCache &cache() const { return m_cache; }
     // The paper as this background shows it, at `dpr` device pixels per
@@ -36,5 +40,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    static void writeOn(QImage &image, QSizeF size, qreal scale, const QColor &base);
+
     PaintCache m_cache;
 };

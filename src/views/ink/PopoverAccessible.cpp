@@ -1,5 +1,6 @@
 #include "views/ink/PopoverAccessible.h"
 
+#include "core/SpokenText.h"
 #include "views/ink/ActiveFrame.h"
 #include "views/ink/InkAccessible.h"
 #include "views/ink/Popover.h"
@@ -92,6 +93,8 @@ public:
         s.active = ActiveFrame::isActive(widget());
         return s;
     }
+
+    QString text(QAccessible::Text t) const override { return InkAccessible::said(t, QAccessibleWidget::text(t)); }
 };
 
 // A popover: a dialog among the application's windows, named by its title.
@@ -107,9 +110,9 @@ public:
     {
         if (t == QAccessible::Name) {
             const QString given = widget()->accessibleName();
-            return given.isEmpty() ? firstText(const_cast<PopoverInterface *>(this)) : given;
+            return given.isEmpty() ? firstText(const_cast<PopoverInterface *>(this)) : spokenForm(given);
         }
-        return QAccessibleWidget::text(t);
+        return FrameInterface::text(t);
     }
 
     QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(qApp); }

@@ -16,6 +16,11 @@ QAccessible::Role PressableAccessible::role() const
     return given.isValid() ? QAccessible::Role(given.toInt()) : QAccessible::Button;
 }
 
+QString PressableAccessible::text(QAccessible::Text t) const
+{
+    return InkAccessible::said(t, QAccessibleWidget::text(t));
+}
+
 QAccessible::State PressableAccessible::state() const
 {
     QAccessible::State s = QAccessibleWidget::state();

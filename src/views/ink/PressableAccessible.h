@@ -13,6 +13,7 @@ public:
     explicit PressableAccessible(QWidget *widget);
 
     QAccessible::Role role() const override;
+    QString text(QAccessible::Text t) const override;
     QAccessible::State state() const override;
     QStringList actionNames() const override;
     void doAction(const QString &actionName) override;

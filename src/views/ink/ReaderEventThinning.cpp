@@ -1,6 +1,7 @@
 #include "views/ink/ReaderEventThinning.h"
 
 #include "platform/access/AtSpiSupplement.h"
+#include "views/ink/ComboAccessible.h"
 #include "views/ink/InkAccessible.h"
 
 #include <QAbstractItemView>
@@ -175,6 +176,69 @@ bool changesWhatIsRead(QAccessible::Event type)
 // changed selection, and a reader told of a changed selection moves its own
 // focus to the entry chosen and says it, wherever the user is. Only the
 // new name is told.
+// The controls the keyboard came to in this turn of the event loop: a
+// reader reads each as it stands when the focus is told, after the turn,
+// so a new name or description it is given in the same turn (a tab chosen
+// with a click, which describes itself anew) would be said a second time.
+QSet<const QWidget *> &focusedThisTurn()
+{
+    static QSet<const QWidget *> set;
+    return set;
+}
+
+void noteFocused(const QWidget *widget)
+{
+    if (focusedThisTurn().isEmpty())
+        QMetaObject::invokeMethod(
+            qApp, [] { focusedThisTurn().clear(); }, Qt::QueuedConnection);
+    focusedThisTurn().insert(widget);
+}
+
+// The field taking the keyboard, from its focus-in until its focus is told:
+// a field moves its caret and selection as it takes the keyboard (Tab
+// selects its text), before Qt tells the focus, and a reader told the caret
+// first takes the field for the focus then without saying it. The reader
+// reads the caret with the field as its focus is told.
+QPointer<QWidget> g_takingFocus;
+
+class FocusInWatch : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+            g_takingFocus = static_cast<QWidget *>(watched);
+            QMetaObject::invokeMethod(
+                qApp, [] { g_takingFocus = nullptr; }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+bool caretBeforeItsFocus(const QWidget *widget, QAccessible::Event type)
+{
+    if (type == QAccessible::Focus && widget == g_takingFocus)
+        g_takingFocus = nullptr;
+    return (type == QAccessible::TextCaretMoved || type == QAccessible::TextSelectionChanged)
+           && widget == g_takingFocus;
+}
+
+bool renamedAsItIsFocused(const QWidget *widget, QAccessible::Event type)
+{
+    return (type == QAccessible::NameChanged || type == QAccessible::DescriptionChanged)
+           && focusedThisTurn().contains(widget);
+}
+
+// A drop-down whose entry was chosen in its open list: the reader heard
+// the entry there and hears it again with the drop-down as the keyboard
+// comes back; the changed selection would say it a third time.
+bool chosenInItsList(QWidget *widget, QAccessible::Event type)
+{
+    return type == QAccessible::ValueChanged && qobject_cast<QComboBox *>(widget)
+           && widget->property(ComboAccessible::kChosenInList).toBool();
+}
+
 bool changedAwayFromTheUser(QWidget *widget, QAccessible::Event type)
 {
     if (type != QAccessible::ValueChanged)
@@ -224,7 +288,11 @@ void thin(QAccessibleEvent *event)
         noteShown(widget, false);
         return;
     }
-    if (toldAlready(widget, event))
+    if (type == QAccessible::Focus)
+        noteFocused(widget);
+    if (caretBeforeItsFocus(widget, type))
+        return;
+    if (toldAlready(widget, event) || chosenInItsList(widget, type) || renamedAsItIsFocused(widget, type))
         return;
     if (changedAwayFromTheUser(widget, type)) {
         QAccessibleEvent renamed(widget, QAccessible::NameChanged);
@@ -243,6 +311,7 @@ void ReaderEventThinning::install()
         return;
     installed = true;
     QAccessible::installUpdateHandler(thin);
+    qApp->installEventFilter(new FocusInWatch(qApp));
 }
 
 void ReaderEventThinning::setListener(QAccessible::UpdateHandler listener)

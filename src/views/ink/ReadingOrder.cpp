@@ -150,7 +150,14 @@ void focusInto(QWidget *page)
     if (!page || holdsFocus(page) || !page->isVisible())
         return;
     const QList<QWidget *> order = stops(page);
+    // The first control, not a scroller that takes Tab only to scroll what
+    // it shows (a reader hears a page's heading there, not what to press).
     QWidget *target = order.value(0);
+    for (QWidget *w : order)
+        if (!qobject_cast<QScrollArea *>(w)) {
+            target = w;
+            break;
+        }
     for (QWidget *w : order)
         if (w->property("pageFocus").toBool()) {
             target = w;

@@ -38,7 +38,7 @@ bool holdsFocus(const QWidget *widget);
 
 // Gives the focus to a page that has just replaced the one that held it:
 // to the widget inside it whose "pageFocus" property is set, else to its
-// first stop, as a move of the program's (Qt::OtherFocusReason: its ring
+// first stop that is more than a scroller, as a move of the program's (Qt::OtherFocusReason: its ring
 // shows to a keyboard user). A page that took the focus itself keeps it.
 void focusInto(QWidget *page);
 

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QBoxLayout>
 #include <QLayout>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -92,6 +93,29 @@ void SheetDialog::setWantedHeight(int height)
         place();
 }
 
+void SheetDialog::setFoot(QWidget *foot)
+{
+    m_foot = foot;
+    foot->setParent(this);
+    // Its own height, never more: the content takes the rest.
+    QSizePolicy policy = foot->sizePolicy();
+    policy.setVerticalPolicy(QSizePolicy::Fixed);
+    foot->setSizePolicy(policy);
+    auto *column = static_cast<QBoxLayout *>(layout());
+    column->addWidget(foot);
+    column->setStretchFactor(m_scroll, 1);
+    foot->installEventFilter(this);
+    if (isVisible())
+        place();
+}
+
+void SheetDialog::setGivesWay(std::function<void(int width, int room)> giveWay)
+{
+    m_giveWay = std::move(giveWay);
+    if (isVisible())
+        place();
+}
+
 void SheetDialog::setVisible(bool visible)
 {
     if (visible) {
@@ -149,7 +173,7 @@ bool SheetDialog::event(QEvent *event)
 
 bool SheetDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool relaid = watched == m_body && event->type() == QEvent::LayoutRequest;
+    const bool relaid = (watched == m_body || (m_foot && watched == m_foot)) && event->type() == QEvent::LayoutRequest;
     const bool resized = watched == m_shade->parentWidget() && event->type() == QEvent::Resize;
     if ((relaid || resized) && isVisible())
         place();
@@ -180,8 +204,9 @@ void SheetDialog::changeEvent(QEvent *event)
 
 void SheetDialog::paintEvent(QPaintEvent *)
 {
+    // Raised paper, lifted above the page behind in either appearance.
     QPainter p(this);
-    p.fillRect(rect(), Kiv::paper());
+    p.fillRect(rect(), Kiv::paperRaised());
     p.setPen(QPen(Kiv::hairline(), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
@@ -202,8 +227,39 @@ void SheetDialog::place()
     const QScopedValueRollback<bool> placing(m_placing, true);
     const QWidget *window = m_shade->parentWidget();
     const int width = SheetFit::width(m_width, window->width());
-    const int height = m_height > 0 ? m_height : contentHeight(width - 2 * kEdge) + 2 * kEdge;
-    setGeometry(SheetFit::frame(window->size(), width, height));
+    const int inner = width - 2 * kEdge;
+    // A foot laid out at the sheet's width may take another height (its
+    // buttons going under each other): placed again once it has.
+    int foot = -1;
+    for (int pass = 0; pass < 3 && foot != footHeight(inner); ++pass) {
+        foot = footHeight(inner);
+        if (m_giveWay)
+            m_giveWay(inner, SheetFit::frame(window->size(), width, window->height()).height() - 2 * kEdge - foot);
+        const int height = m_height > 0 ? m_height : contentHeight(inner) + foot + 2 * kEdge;
+        const QRect frame = SheetFit::frame(window->size(), width, height);
+        // Sized to its content at the full width, it shows a scroll bar
+        // only where the window is too short for that: a bar that came for
+        // a moment would take its width, wrap the content's lines sooner
+        // and keep itself.
+        if (m_height <= 0) {
+            const auto bar = frame.height() < height ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+            if (m_scroll->verticalScrollBarPolicy() != bar)
+                m_scroll->setVerticalScrollBarPolicy(bar);
+        }
+        setGeometry(frame);
+        if (layout())
+            layout()->activate();
+    }
+}
+
+int SheetDialog::footHeight(int width) const
+{
+    if (!m_foot)
+        return 0;
+    const QLayout *column = m_foot->layout();
+    if (column && column->hasHeightForWidth())
+        return column->totalHeightForWidth(width);
+    return column ? column->totalSizeHint().height() : m_foot->sizeHint().height();
 }
 
 int SheetDialog::contentHeight(int width) const

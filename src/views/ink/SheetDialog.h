@@ -3,6 +3,7 @@
 #include "views/ink/FocusReturn.h"
 
 #include <QDialog>
+#include <functional>
 
 class QScrollArea;
 class SheetShade;
@@ -39,6 +40,14 @@ public:
     // A height of its own (already at the text scale) instead of the
     // content's, for a page that scrolls itself; 0: the content's.
     void setWantedHeight(int height);
+    // A foot that stays in view below the content while the content
+    // scrolls (a bar of actions), inside the sheet's edge.
+    void setFoot(QWidget *foot);
+    // Told, each time the sheet is placed, the width of its content and
+    // the height the window leaves it above the foot, the content may give
+    // way to it (a list that shrinks and scrolls itself) before the sheet
+    // scrolls it.
+    void setGivesWay(std::function<void(int width, int room)> giveWay);
 
     void setVisible(bool visible) override;
 
@@ -54,6 +63,7 @@ private:
     // Stands in its window (SheetFit), at the height its content asks for.
     void place();
     int contentHeight(int width) const;
+    int footHeight(int width) const;
     // Whether a shortcut inside the sheet answers to the key.
     bool ownsShortcut(const QKeyEvent *key) const;
     // The keyboard, strayed to the page behind, back inside the sheet.
@@ -65,6 +75,8 @@ private:
     SheetShade *m_shade = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_body = nullptr;
+    QWidget *m_foot = nullptr;
+    std::function<void(int, int)> m_giveWay;
     FocusReturn m_opener;
     QMetaObject::Connection m_focusWatch;
     QString m_named;

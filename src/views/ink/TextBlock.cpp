@@ -95,6 +95,7 @@ void TextBlock::setAlignment(Qt::Alignment alignment)
     m_alignment = alignment;
     if (wasCentred != bool(alignment & Qt::AlignHCenter)) {
         m_setValid = false;
+        m_pieceValid = false;
         updateGeometry();
     }
     update();
@@ -104,6 +105,7 @@ void TextBlock::setBreaksByPhrase(bool byPhrase)
 {
     m_byPhrase = byPhrase;
     m_setValid = false;
+    m_pieceValid = false;
     updateGeometry();
     update();
 }
@@ -260,11 +262,14 @@ QSize TextBlock::minimumSizeHint() const
     // A label may be cut, down to nothing.
     if (m_maxLines > 0)
         return QSize(m.left() + m.right(), height);
-    // A block is never narrower than its widest word, so that a row short
-    // of room wraps between words instead of tearing one; a very long word
-    // (a path, an address) may still be broken, past a modest width.
+    // A block is never narrower than its widest word (or phrase, where it
+    // is set by phrases), so that a row short of room wraps between words
+    // instead of tearing one; a very long word (a path, an address) may
+    // still be broken, past a modest width.
     if (!m_pieceValid || m_pieceFont != font()) {
-        m_piece = std::min(160.0, LineBreaker::widestPiece(m_text, font()));
+        const bool byPhrase = m_byPhrase || (m_alignment & Qt::AlignHCenter);
+        m_piece = std::min(160.0, byPhrase ? LineBreaker::widestPhrase(m_text, font())
+                                           : LineBreaker::widestPiece(m_text, font()));
         m_pieceFont = font();
         m_pieceValid = true;
     }

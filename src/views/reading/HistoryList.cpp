@@ -1,4 +1,7 @@
 #include "views/reading/HistoryList.h"
+
+#include "views/ink/FocusRing.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/MenuPlace.h"
 
 #include "core/L.h"
@@ -7,6 +10,7 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <algorithm>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -51,6 +55,36 @@ HistoryList::HistoryList(HistoryModel *rows, HistoryPageModel *page, bool still,
     connect(rows, &QAbstractItemModel::rowsInserted, this, forgetPointer);
     connect(rows, &QAbstractItemModel::rowsRemoved, this, forgetPointer);
     connect(rows, &QAbstractItemModel::modelReset, this, forgetPointer);
+    // A row removed under the keyboard (a round removed by keys) leaves it
+    // on the round that took its place, or the one before, and a reader
+    // hears that round, not the list alone.
+    auto remember = [this] { m_rowBefore = hasFocus() && currentIndex().isValid() ? currentIndex().row() : -1; };
+    connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this, remember);
+    connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, remember);
+    auto standAgain = [this] {
+        if (m_rowBefore >= 0 && hasFocus()) {
+            standOnRound(m_rowBefore);
+            InkAccessible::tellCurrentItem(this);
+        }
+        m_rowBefore = -1;
+    };
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, standAgain);
+    connect(rows, &QAbstractItemModel::modelReset, this, standAgain);
+}
+
+void HistoryList::standOnRound(int near)
+{
+    const int count = model()->rowCount();
+    for (int row = std::min(near, count - 1); row < count; ++row)
+        if (m_rows->record(row)) {
+            setCurrentIndex(model()->index(row, 0));
+            return;
+        }
+    for (int row = std::min(near, count) - 1; row >= 0; --row)
+        if (m_rows->record(row)) {
+            setCurrentIndex(model()->index(row, 0));
+            return;
+        }
 }
 
 int HistoryList::hoverRow() const
@@ -148,6 +182,33 @@ void HistoryList::leaveEvent(QEvent *event)
     setHover(-1);
 }
 
+void HistoryList::focusInEvent(QFocusEvent *event)
+{
+    m_keyboardFocus = FocusRing::shows(event, m_keyboardFocus);
+    QListView::focusInEvent(event);
+    // The keyboard stands on a row: the first round where none was current.
+    if (!currentIndex().isValid() && event->reason() != Qt::MouseFocusReason)
+        standOnRound(0);
+    InkAccessible::tellCurrentItem(this);
+}
+
+void HistoryList::mousePressEvent(QMouseEvent *event)
+{
+    m_keyboardFocus = false;
+    QListView::mousePressEvent(event);
+}
+
+void HistoryList::initViewItemOption(QStyleOptionViewItem *option) const
+{
+    QListView::initViewItemOption(option);
+    // The delegate rings the current row where the keyboard is in use,
+    // however the list took the focus (a window opened on it, not by Tab).
+    if (m_keyboardFocus)
+        option->state |= QStyle::State_KeyboardFocusChange;
+    else
+        option->state &= ~QStyle::State_KeyboardFocusChange;
+}
+
 void HistoryList::focusOutEvent(QFocusEvent *event)
 {
     QListView::focusOutEvent(event);
@@ -176,6 +237,10 @@ void HistoryList::mouseReleaseEvent(QMouseEvent *event)
 
 void HistoryList::keyPressEvent(QKeyEvent *event)
 {
+    if (!m_keyboardFocus) {
+        m_keyboardFocus = true;
+        viewport()->update();
+    }
     const QModelIndex current = currentIndex();
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
         && current.isValid() && m_delegate->calendarElement(current) == HistoryModel::CalendarElement::exportButton) {
@@ -183,10 +248,13 @@ void HistoryList::keyPressEvent(QKeyEvent *event)
         return;
     }
     // The menu key and Shift+F10 open the row's menu wherever the desktop
-    // does not turn them into a context menu event itself.
-    if ((event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier))
-        && current.isValid()) {
-        openMenu(current.row(), viewport()->mapToGlobal(visualRect(current).center()));
+    // does not turn them into a context menu event itself; Return on a
+    // round opens it too, the row's one action (a reader hears the menu).
+    const bool returnKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (current.isValid()
+        && (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)
+            || (returnKey && m_rows->record(current.row())))) {
+        openMenu(current.row(), viewport()->mapToGlobal(visualRect(current).center()), true);
         return;
     }
     QListView::keyPressEvent(event);
@@ -206,7 +274,7 @@ void HistoryList::contextMenuEvent(QContextMenuEvent *event)
     if (event->reason() == QContextMenuEvent::Keyboard) {
         index = currentIndex();
         if (index.isValid())
-            openMenu(index.row(), viewport()->mapToGlobal(visualRect(index).center()));
+            openMenu(index.row(), viewport()->mapToGlobal(visualRect(index).center()), true);
     } else {
         index = indexAt(viewport()->mapFromGlobal(event->globalPos()));
         if (index.isValid())
@@ -215,7 +283,7 @@ void HistoryList::contextMenuEvent(QContextMenuEvent *event)
     event->accept();
 }
 
-void HistoryList::openMenu(int row, const QPoint &globalPos)
+void HistoryList::openMenu(int row, const QPoint &globalPos, bool byKeys)
 {
     if (m_still || !m_page)
         return;
@@ -234,4 +302,8 @@ void HistoryList::openMenu(int row, const QPoint &globalPos)
             this, [this, id] { m_page->removeDeed(id); }, Qt::QueuedConnection);
     });
     menu->popup(MenuPlace::at(menu, globalPos, this));
+    // Once shown, as the first Down would.
+    if (byKeys)
+        QMetaObject::invokeMethod(
+            menu, [menu, remove] { menu->setActiveAction(remove); }, Qt::QueuedConnection);
 }

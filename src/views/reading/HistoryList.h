@@ -30,8 +30,10 @@ public:
     // The height every row together takes.
     int contentHeight() const;
     // The context menu of the record at this row, opened at `globalPos`
-    // (shown without waiting; its action removes the record).
-    void openMenu(int row, const QPoint &globalPos);
+    // (shown without waiting; its action removes the record). Opened from
+    // the keyboard (`byKeys`), its first entry is taken at once, so a
+    // reader hears where the keys stand in it.
+    void openMenu(int row, const QPoint &globalPos, bool byKeys = false);
 
     // Rows painted since the last call (tests: only rows in view are built).
     int takePaintedRows();
@@ -47,16 +49,24 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void initViewItemOption(QStyleOptionViewItem *option) const override;
 
 private:
     void setHover(int row);
     // The header pinned at the top: its row and rectangle, or -1.
     int pinnedHeader(QRect *rect) const;
     void exportRow(int row);
+    // Makes the first round at or after `near` current, else the last before.
+    void standOnRound(int near);
 
     HistoryModel *m_rows;
     HistoryPageModel *m_page;
     HistoryDelegate *m_delegate;
     bool m_still;
     int m_pointerRow = -1;
+    // The keyboard's row shows its ring while the user works by keys.
+    bool m_keyboardFocus = false;
+    int m_rowBefore = -1; // the keyboard's row as rows are removed
 };

@@ -1,6 +1,7 @@
 #include "views/tasks/ClosedArchive.h"
 
 #include "core/L.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/Motion.h"
 #include "views/ink/Reveal.h"
@@ -78,6 +79,16 @@ void ClosedArchive::refresh()
     look.symbol = m_open ? Symbol::chevronDown : Symbol::chevronRight;
     m_header->setLook(look);
     m_header->setAccessibleName(m_header->text());
+    // A fold: a reader hears whether it is open, and each flip; open, it
+    // tells the tasks it shows.
+    InkAccessible::setExpanded(m_header, m_open);
+    QStringList shown;
+    if (m_open)
+        for (const LocalTask &task : m_tasks.mid(0, ArchivePage::of(int(m_tasks.size()), m_shown).rows))
+            shown << task.title;
+    const QString description = shown.join(QStringLiteral(", "));
+    if (m_header->accessibleDescription() != description)
+        m_header->setAccessibleDescription(description);
     const bool rows = m_open || m_context.snapshot;
     // While it closes, the lines it had stay until they are covered.
     const bool closing = !rows && m_body->isShown() && m_body->isMoving();

@@ -2,6 +2,8 @@
 
 #include "core/L.h"
 #include "model/TaskListModel.h"
+#include "views/ink/Announcer.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/FocusRing.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/LayoutRole.h"
@@ -101,6 +103,12 @@ ClosedRow::ClosedRow(const ViewContext &context, TaskListModel &list, const Loca
     m_revive = new InkButton(L(QStringLiteral("手元へ戻す")),
                              InkLook::plain(Kiv::font(12), {Kiv::Colour::inkSoft}, {Kiv::Colour::ink}));
     m_revive->setObjectName(QStringLiteral("tasks.closedRow.revive"));
+    // A reader meets the line as its task, on its day, and the button by
+    // the task it brings back.
+    InkAccessible::setRole(this, QAccessible::ListItem);
+    setAccessibleName(task.title);
+    setAccessibleDescription(look.date);
+    m_revive->setAccessibleName(L(QStringLiteral("{0}：{1}"), m_revive->text(), task.title));
     // Takes room only while shown: the space after a short title takes it,
     // a long title gives way to it.
     m_revive->hide();
@@ -136,6 +144,8 @@ bool ClosedRow::eventFilter(QObject *watched, QEvent *event)
 
 void ClosedRow::revive()
 {
+    // Said before the line goes and the keyboard moves to the task.
+    Announcer::of(this)->announce(L(QStringLiteral("「{0}」を手元へ戻しました。"), m_task.title));
     m_list.revive(m_task);
     emit revived(m_task);
 }

@@ -308,6 +308,10 @@ bool MonthGrid::eventFilter(QObject *watched, QEvent *event)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        if (!m_returnPicks) {
+            emit returnPressed();
+            return true;
+        }
         if (cell->isEnabled()) {
             const QDate day = cell->day();
             emit dayClicked(day);

@@ -19,7 +19,8 @@ class TextBlock;
 // Keyboard: each day is reachable by Tab; the arrow keys move a day (left,
 // right) or a week (up, down), into the months around when they must;
 // Space picks the day in focus (dayClicked), Return picks it and then
-// emits dayActivated, the picker's default action.
+// emits dayActivated, the picker's default action; where Return only
+// ends the picking (setReturnPicks(false)), it emits returnPressed alone.
 //
 // Its children are named after `name` ("tasks.placeCalendar"):
 // name.back, name.forward, name.month, name.weekday, name.dayN.
@@ -38,6 +39,9 @@ public:
     // calendar, where a press places or removes): a reader then says the
     // day placed or removed as its check changes.
     void setMarksChecked(bool checks);
+    // Whether Return on a day picks it (the default) or only emits
+    // returnPressed (a picker whose Return closes it).
+    void setReturnPicks(bool picks) { m_returnPicks = picks; }
     // The accessible description of a marked day ("置いています").
     void setMarkedDescription(const QString &text);
     // Shows the month that holds `day` (never before the earliest's).
@@ -56,6 +60,7 @@ public:
 signals:
     void dayClicked(const QDate &day);
     void dayActivated(const QDate &day);
+    void returnPressed();
     void monthChanged(const QDate &first);
 
 protected:
@@ -68,6 +73,7 @@ private:
 
     QDate m_month;
     QDate m_today;
+    bool m_returnPicks = true;
     std::optional<QDate> m_earliest;
     QList<QDate> m_marked;
     QString m_markedDescription;

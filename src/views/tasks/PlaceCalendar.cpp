@@ -17,7 +17,8 @@ PlaceCalendar::PlaceCalendar(TaskPlacement &placement, QWidget *parent)
     , m_placement(placement)
 {
     setObjectName(QStringLiteral("tasks.placeCalendar"));
-    setFocusPolicy(Qt::StrongFocus);
+    // The keyboard stands on its days and buttons, never on the paper
+    // around them; Return on a day closes it (Space places or takes off).
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
@@ -36,6 +37,8 @@ PlaceCalendar::PlaceCalendar(TaskPlacement &placement, QWidget *parent)
     m_grid->setMarkedDescription(L(QStringLiteral("置いています")));
     m_grid->setMarksChecked(true);
     m_grid->setMonth(DayMath::dateIn(Clock::current().now()));
+    m_grid->setReturnPicks(false);
+    connect(m_grid, &MonthGrid::returnPressed, this, &PlaceCalendar::closeRequested);
     connect(m_grid, &MonthGrid::dayClicked, &m_placement, &TaskPlacement::toggle);
     connect(m_grid, &MonthGrid::monthChanged, this, &PlaceCalendar::refresh);
     column->addWidget(m_grid);
@@ -78,6 +81,20 @@ void PlaceCalendar::refresh()
     m_grid->setEarliest(today);
     m_grid->setToday(today);
     m_grid->setMarked(placed);
+    // The keyboard comes on to a day, not to the calendar around the days
+    // (a reader heard nothing there, and the arrows moved nothing): the
+    // first day placed from today on in the month shown, else today.
+    QDate entry = today;
+    for (const QDate &day : placed)
+        if (day >= today && m_grid->cellOf(day)) {
+            entry = day;
+            break;
+        }
+    if (m_entry)
+        m_entry->setProperty("pageFocus", false);
+    m_entry = m_grid->cellOf(entry);
+    if (m_entry)
+        m_entry->setProperty("pageFocus", true);
 }
 
 InkButton *PlaceCalendar::cellOf(const QDate &day) const

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class InkButton;
@@ -43,4 +44,6 @@ private:
     TaskPlacement &m_placement;
     TextBlock *m_count = nullptr;
     MonthGrid *m_grid = nullptr;
+    // The day the keyboard comes to when the calendar opens.
+    QPointer<InkButton> m_entry;
 };

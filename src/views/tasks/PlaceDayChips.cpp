@@ -40,6 +40,10 @@ PlaceDayChips::PlaceDayChips(TaskPlacement &placement, const QString &hint, QWid
     m_calendar->setObjectName(QStringLiteral("tasks.place.calendar"));
     m_calendar->setSymbol(Symbol::calendar);
     m_calendar->setName(L(QStringLiteral("暦から日を選ぶ")));
+    // Named with its group, as the chips beside it: the due day has a
+    // calendar chip too.
+    m_calendar->setAccessibleName(
+        L(QStringLiteral("{0}：{1}"), L(QStringLiteral("いつに置く")), L(QStringLiteral("暦から日を選ぶ"))));
     m_calendar->setCheckable(false); // it opens the calendar: a plain button
     for (ChipButton *chip : {m_today, m_tomorrow, m_other, m_calendar})
         chips->addWidget(chip);

@@ -105,6 +105,10 @@ TodoActionPanel::TodoActionPanel(const ViewContext &context, TaskRowModel &model
         if (kind == DueChip::Kind::calendar) {
             chip->setSymbol(Symbol::calendar);
             chip->setName(L(QStringLiteral("暦から日を選ぶ")));
+            // Named with its group, as the chips beside it: the placement
+            // line has a calendar chip too.
+            chip->setAccessibleName(
+                L(QStringLiteral("{0}：{1}"), L(QStringLiteral("いつまでに")), L(QStringLiteral("暦から日を選ぶ"))));
             chip->setCheckable(false);
         } else {
             dueDay->add(chip);

@@ -355,6 +355,10 @@ void TodoListView::reload()
     const QList<LocalTask> setAside = std::move(content.setDown);
     const bool empty = m_groups.isEmpty() && today.isEmpty() && before.isEmpty() && setAside.isEmpty();
     m_pages->setCurrentWidget(empty ? m_empty : static_cast<QWidget *>(m_scroll));
+    // The empty page asks no room while the list shows: a short window
+    // gives the list what the page can spare (a notice's room among it).
+    const auto policy = empty ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+    m_empty->setSizePolicy(policy, policy);
 
     // The entries in order: each group's title and rows, the archives, the hint.
     m_entries.clear();

@@ -1,7 +1,6 @@
 #include "views/tasks/TodoRow.h"
 
 #include "core/L.h"
-#include "model/ClosedInPlace.h"
 #include "model/TaskListModel.h"
 #include "model/TaskRowModel.h"
 #include "views/ink/Announcer.h"
@@ -57,6 +56,9 @@ TodoRow::TodoRow(const ViewContext &context, TaskListModel &list, QWidget *paren
     // Tab reaches it; a click leaves the keyboard where it was, so the
     // circle of a closed row never holds it for the pointer's sake.
     m_completion->setFocusPolicy(Qt::TabFocus);
+    // A check box to a reader, unchecked until the task is done: the
+    // closing is heard as its check, the role never changing under it.
+    InkAccessible::setRole(m_completion, QAccessible::CheckBox);
     m_completion->setAccessibleName(L(QStringLiteral("了とする")));
     m_completion->setToolTip(L(QStringLiteral("了とする（完了）")));
     connect(m_completion, &InkButton::clicked, this, &TodoRow::complete);
@@ -362,17 +364,11 @@ void TodoRow::armJustWritten()
 
 void TodoRow::complete()
 {
-    // One press closes one task: a row already closed, or closing, takes
-    // no second one. A press from the keyboard once the closing has been
-    // said tells a reader why it did nothing: the task is done. (A second
-    // press at once, as of a double press, says nothing over the first
-    // word.)
-    if (isDone()) {
-        if (QAccessible::isActive() && m_completion->hasFocus() && m_closedAt.isValid()
-            && m_closedAt.msecsTo(Clock::current().now()) >= ClosedInPlace::kMomentMs)
-            Announcer::of(m_completion)->announce(L(QStringLiteral("「{0}」を完了にしました。"), item().title));
+    // One press closes one task, said once: a row already closed, or
+    // closing, takes no second one, and says nothing again (its checked
+    // box tells a reader it is done).
+    if (isDone())
         return;
-    }
     m_closing = true;
     m_closedAt = Clock::current().now();
     refresh();

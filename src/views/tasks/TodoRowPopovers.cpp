@@ -1,7 +1,9 @@
 #include "views/tasks/TodoRowPopovers.h"
 
 #include "platform/time/Clock.h"
+#include "views/ink/Announcer.h"
 #include "views/ink/FocusReturn.h"
+#include "views/ink/InkAccessible.h"
 #include "views/tasks/DuePopover.h"
 #include "views/tasks/NotePopover.h"
 #include "views/tasks/PlacePopover.h"
@@ -76,9 +78,13 @@ void TodoRowPopovers::openActions(const TaskRowModel::Shown &shown, bool aside)
         m_actions->setContent(m_panel);
     }
     m_panel->refresh(shown);
-    if (aside)
+    if (aside) {
         m_actions->openAside(Qt::BottomEdge);
-    else if (!m_actions->isVisible() || m_actions->isAside())
+        // It opens away from the keyboard, which stays in the composer:
+        // a reader is told it is there and what it offers.
+        if (m_actions->isVisible())
+            Announcer::of(m_row)->announce(InkAccessible::textsIn(m_panel).join(QLatin1Char('\n')));
+    } else if (!m_actions->isVisible() || m_actions->isAside())
         m_actions->open(Qt::BottomEdge);
 }
 

@@ -14,6 +14,7 @@ enum At : std::size_t {
     atClock,
     atNote,
     atRounds,
+    atStay,
     atIsshin,
     atRhythm,
     atControls,
@@ -24,7 +25,7 @@ enum At : std::size_t {
     rowCount
 };
 
-inline constexpr int kGaps[rowCount] = {12, 0, 24, 14, 20, 20, 14, 14, 14, 14};
+inline constexpr int kGaps[rowCount] = {12, 0, 24, 14, 14, 20, 20, 14, 14, 14, 14};
 
 // The main window's least width: every row of the screen fits it.
 inline constexpr int kNarrowestWindow = 340;

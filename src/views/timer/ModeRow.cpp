@@ -46,6 +46,10 @@ ModeRow::ModeRow(const ModeCard &card, QWidget *parent)
     column->addLayout(first);
 
     m_detail = new TextBlock(QString(), Kiv::font(12), Tone{Kiv::Colour::inkFaint}, this);
+    // A short line: it wraps between phrases ("25分坐り、" whole), never
+    // inside a word.
+    m_detail->setBreaksByPhrase(true);
+    m_detail->setObjectName(QStringLiteral("timer.mode.detail"));
     column->addWidget(m_detail);
 
     for (QWidget *child : {static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_strip),

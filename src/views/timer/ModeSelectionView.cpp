@@ -142,6 +142,9 @@ void ModeSelectionView::openRoundsPicker()
     layout->setContentsMargins(0, 0, 0, 0);
     auto *picker = new RoundsPicker(m_run, m_context, sheet->body());
     layout->addWidget(picker);
+    // Its bar stays in view, and its list gives way in a short window.
+    sheet->setFoot(picker->foot());
+    sheet->setGivesWay([picker](int width, int room) { picker->giveWay(width, room); });
     connect(picker, &RoundsPicker::dismissRequested, sheet, &QDialog::close);
     m_sheet = sheet;
     sheet->open();

@@ -12,6 +12,7 @@
 #include "views/timer/BreathMark.h"
 #include "views/timer/Padded.h"
 #include "views/timer/PreparationText.h"
+#include "views/timer/RunningFit.h"
 #include "views/timer/StepMark.h"
 
 #include <QFontMetricsF>
@@ -22,6 +23,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QSpacerItem>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -181,10 +183,17 @@ void PreparationView::makeStep(QWidget *body)
         column->addSpacerItem(new QSpacerItem(0, kLeastGap, QSizePolicy::Minimum, QSizePolicy::MinimumExpanding));
     };
     gap();
-    // The room above a line, which a short window may take.
-    const auto room = [column](int height) {
-        column->addSpacerItem(new QSpacerItem(0, height, QSizePolicy::Minimum, QSizePolicy::Preferred));
+    // The room above a line, which a short window may take, down to
+    // `least`.
+    const auto room = [column](int height, int least = 0) {
+        least = std::min(least, height);
+        if (least > 0)
+            column->addSpacerItem(new QSpacerItem(0, least, QSizePolicy::Minimum, QSizePolicy::Fixed));
+        column->addSpacerItem(new QSpacerItem(0, height - least, QSizePolicy::Minimum, QSizePolicy::Preferred));
     };
+    // The breathing circle swells to the edges of its band: the lines
+    // above and below it keep the gap rows of this text size keep.
+    const int breathGap = RunningFit::closedGapAt(Kiv::scale());
 
     m_word = new StepWord(this);
     m_word->setObjectName(QStringLiteral("timer.preparation.word"));
@@ -199,14 +208,14 @@ void PreparationView::makeStep(QWidget *body)
 
     m_breath = new BreathMark(this);
     m_breath->setObjectName(QStringLiteral("timer.preparation.breath"));
-    room(18);
+    room(18, breathGap);
     column->addWidget(m_breath);
 
     m_instruction = new TextBlock(QString(), Kiv::font(14, Kiv::Design::serif), Tone{Kiv::Colour::inkSoft}, this);
     m_instruction->setObjectName(QStringLiteral("timer.preparation.instruction"));
     m_instruction->setAlignment(Qt::AlignHCenter);
     m_instruction->setAttribute(Qt::WA_TransparentForMouseEvents);
-    room(28);
+    room(28, breathGap);
     Padded::add(column, m_instruction, QMargins(32, 0, 32, 0));
 
     m_title = TextBlock::label(QString(), Kiv::font(13, Kiv::Design::serif), Tone{Kiv::Colour::inkFaint}, this);

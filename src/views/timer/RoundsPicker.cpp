@@ -3,6 +3,7 @@
 #include "core/Kiv.h"
 #include "core/L.h"
 #include "model/RunModel.h"
+#include "views/ink/Announcer.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 #include "views/ink/HairlineRule.h"
@@ -10,13 +11,19 @@
 #include "views/timer/TaskChooserView.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 constexpr int kBarMargin = 16;
 constexpr int kBarSpacing = 10;
+// The list's height before it scrolls, and the least a short window leaves
+// it (a few rows), before the text scale.
+constexpr double kListHeight = 300;
+constexpr double kLeastListHeight = 96;
 } // namespace
 
 RoundsPicker::RoundsPicker(RunModel &run, const ViewContext &context, QWidget *parent)
@@ -50,7 +57,7 @@ RoundsPicker::RoundsPicker(RunModel &run, const ViewContext &context, QWidget *p
     m_empty->setObjectName(QStringLiteral("timer.roundsPicker.empty"));
     column->addWidget(m_empty);
 
-    m_list = new TaskChooserView(run, context, TaskChooserView::Look::rounds, 300 * Kiv::scale(), this);
+    m_list = new TaskChooserView(run, context, TaskChooserView::Look::rounds, kListHeight * Kiv::scale(), this);
     m_list->setObjectName(QStringLiteral("timer.roundsPicker.list"));
     m_list->setAccessibleName(L(QStringLiteral("どれを回りますか")));
     m_list->setPositions([this](const QString &title) { return m_choice.position(title); });
@@ -58,16 +65,25 @@ RoundsPicker::RoundsPicker(RunModel &run, const ViewContext &context, QWidget *p
     connect(m_list, &TaskChooserView::chosen, this, [this](const TodoItem &item) {
         m_choice.toggle(item.title);
         refreshChoice();
+        // The row's check is heard on the row; the count and length that
+        // changed with it below are said.
+        Announcer::of(this)->announce(m_choice.summary());
     });
 
     // A taller sheet keeps the bottom bar at its foot.
     column->addStretch(1);
-    column->addWidget(new HairlineRule(this));
+    m_foot = new QWidget(this);
+    m_foot->setObjectName(QStringLiteral("timer.roundsPicker.foot"));
+    auto *footColumn = new QVBoxLayout(m_foot);
+    footColumn->setContentsMargins(0, 0, 0, 0);
+    footColumn->setSpacing(0);
+    footColumn->addWidget(new HairlineRule(m_foot));
 
     // The bottom bar: the summary on the left, the buttons on the right; in
     // a narrow sheet the buttons go under the summary, and in the narrowest
     // one under each other (fitBar).
-    m_bar = new QWidget(this);
+    m_bar = new QWidget(m_foot);
+    m_bar->installEventFilter(this);
     m_barLayout = new QBoxLayout(QBoxLayout::LeftToRight, m_bar);
     m_barLayout->setContentsMargins(kBarMargin, 12, kBarMargin, 12);
     m_barLayout->setSpacing(kBarSpacing);
@@ -85,7 +101,8 @@ RoundsPicker::RoundsPicker(RunModel &run, const ViewContext &context, QWidget *p
     m_confirm->setObjectName(QStringLiteral("timer.roundsPicker.confirm"));
     m_buttons->addWidget(m_confirm, 0, Qt::AlignRight);
     m_barLayout->addLayout(m_buttons);
-    column->addWidget(m_bar);
+    footColumn->addWidget(m_bar);
+    column->addWidget(m_foot);
 
     connect(m_cancel, &QAbstractButton::clicked, this, &RoundsPicker::dismissRequested);
     connect(m_confirm, &QAbstractButton::clicked, this, &RoundsPicker::confirm);
@@ -131,6 +148,23 @@ void RoundsPicker::resizeEvent(QResizeEvent *event)
     fitBar();
 }
 
+bool RoundsPicker::eventFilter(QObject *watched, QEvent *event)
+{
+    // The bar in a sheet's foot follows the sheet's width.
+    if (watched == m_bar && event->type() == QEvent::Resize)
+        fitBar();
+    return QWidget::eventFilter(watched, event);
+}
+
+void RoundsPicker::giveWay(int width, int room)
+{
+    // What stands above the list (and below it, while the bar is still
+    // the picker's own) at this width, the list left out.
+    const int others = layout()->totalHeightForWidth(width) - m_list->sizeHint().height();
+    const double most = kListHeight * Kiv::scale();
+    m_list->setMaxHeight(std::clamp(double(room - others), std::min(most, kLeastListHeight * Kiv::scale()), most));
+}
+
 void RoundsPicker::confirm()
 {
     if (!m_choice.canConfirm())
@@ -142,5 +176,5 @@ void RoundsPicker::confirm()
 void RoundsPicker::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Kiv::paper());
+    painter.fillRect(rect(), Kiv::paperRaised()); // a sheet's paper
 }

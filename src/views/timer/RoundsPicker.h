@@ -19,7 +19,7 @@ class TextBlock;
 // RunModel::beginRounds and asks to close, cancel only asks to close. The
 // choice starts empty each time the sheet is built. On paper, as wide as
 // the sheet around it makes it; the list scrolls beyond 300 (times the
-// text scale).
+// text scale), or beyond the room a short window leaves it.
 class RoundsPicker : public QWidget
 {
     Q_OBJECT
@@ -28,12 +28,20 @@ public:
 
     const RoundsChoice &choice() const { return m_choice; }
     TaskChooserView *list() const { return m_list; }
+    // The divider and the bottom bar, under the list until a sheet takes
+    // them as its foot, where they stay in view.
+    QWidget *foot() const { return m_foot; }
+    // The list gives way to the room its sheet leaves the picker at a
+    // width: down to a few rows, so that the title, the explanation and
+    // the bar stay in place while it scrolls.
+    void giveWay(int width, int room);
 
 signals:
     // The presentation closes the sheet (after confirm or cancel).
     void dismissRequested();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -48,6 +56,7 @@ private:
     RoundsChoice m_choice;
     QWidget *m_empty = nullptr;
     TaskChooserView *m_list = nullptr;
+    QWidget *m_foot = nullptr;
     QWidget *m_bar = nullptr;
     QBoxLayout *m_barLayout = nullptr;
     QBoxLayout *m_buttons = nullptr;

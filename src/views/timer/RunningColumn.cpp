@@ -29,33 +29,33 @@ RunningColumn::RunningColumn(RunModel &run, const ViewContext &context, QWidget 
     column->addWidget(m_face);
     makeRoundsLine(run, context);
     column->addWidget(m_roundsLine);
+    column->addWidget(m_stayRow);
     makeAsides(run, context);
     column->addWidget(m_isshinRow);
     column->addWidget(m_rhythmRow);
     m_controls = new TimerControls(this, column);
     const TimerControls &c = *m_controls;
-    m_rowLayouts = {m_face->clock()->layout(),     nullptr,
-                    m_roundsLine->layout(),        m_isshinRow->layout(),
-                    m_rhythmRow->layout(),         c.controls()->layout(),
-                    c.helpRow()->layout(),         c.putDownRow()->layout(),
-                    c.encoreButtonRow()->layout(), c.encoreLineRow()->layout()};
+    m_rowLayouts = {m_face->clock()->layout(),  nullptr,
+                    m_roundsLine->layout(),     m_stayRow->layout(),
+                    m_isshinRow->layout(),      m_rhythmRow->layout(),
+                    c.controls()->layout(),     c.helpRow()->layout(),
+                    c.putDownRow()->layout(),   c.encoreButtonRow()->layout(),
+                    c.encoreLineRow()->layout()};
 }
 
 void RunningColumn::makeRoundsLine(RunModel &run, const ViewContext &context)
 {
-    // The next task and the stay button in a rounds walk, else the round's
-    // title field.
+    // The next task in a rounds walk, with the stay button in a row of its
+    // own below it (its gap closes with the others in a short window),
+    // else the round's title field.
     m_roundsLine = new QWidget(this);
     auto *roundsLayout = new QVBoxLayout(m_roundsLine);
     roundsLayout->setContentsMargins(44, kGaps[atRounds], 44, 0);
     roundsLayout->setSpacing(0);
-    m_next = new QWidget(m_roundsLine);
-    auto *nextLayout = new QVBoxLayout(m_next);
-    nextLayout->setContentsMargins(0, 0, 0, 0);
-    nextLayout->setSpacing(14);
-    nextLayout->addWidget(new NextRoundLine(run, m_next));
-    m_stay = new StayButton(run, m_next);
-    nextLayout->addWidget(m_stay, 0, Qt::AlignHCenter);
+    m_next = new NextRoundLine(run, m_roundsLine);
+    m_stay = new StayButton(run);
+    m_stayRow = centred(m_stay, kGaps[atStay], this);
+    m_stayRow->layout()->setContentsMargins(44, kGaps[atStay], 44, 0);
     m_titleField = new TaskTitleField(run, context, L(QStringLiteral("いま、何に向かうか")), false, m_roundsLine);
     roundsLayout->addWidget(m_next);
     roundsLayout->addWidget(m_titleField);
@@ -90,8 +90,9 @@ void RunningColumn::show(const TimerViewState &s, const TimerViewState &kept, co
     m_face->setSeconds(now.remaining);
     m_face->setBreakTexts(s.breakInstruction, s.breakNote);
 
-    m_next->setVisible(!s.showsTitleField);
+    m_next->setVisible(s.nextRoundTitle.has_value());
     m_titleField->setVisible(s.showsTitleField);
+    m_wantsStay = s.stayTitle.has_value();
     m_wantsIsshin = s.showsIsshin;
     m_sitFace = inputs.focusVisual == FocusVisual::ring ? TimerViewState::Face::ring : TimerViewState::Face::incense;
     showStrip(s.strip);
@@ -166,6 +167,8 @@ RunningFit::Column RunningColumn::measureColumn(int width) const
     // never go.
     if (m_titleField->isHidden())
         rows[atRounds] = {heightIn(m_next, width - 88), kGaps[atRounds], Fit::Kind::keep};
+    if (m_wantsStay)
+        rows[atStay] = {m_stay->sizeHint().height(), kGaps[atStay], Fit::Kind::keep};
     rows[atIsshin] = {};
     if (!m_wantsRhythm)
         rows[atRhythm] = {};
@@ -197,6 +200,7 @@ void RunningColumn::showRows()
     auto left = [this](At row) { return m_layout.shown.size() != rowCount || m_layout.shown[row]; };
     m_face->note()->setVisible(!m_face->placedLarge().value_or(true) && left(atNote));
     m_roundsLine->setVisible(left(atRounds));
+    m_stayRow->setVisible(m_wantsStay && left(atStay));
     m_isshinRow->setVisible(m_wantsIsshin && left(atIsshin));
     m_rhythmRow->setVisible(m_wantsRhythm && left(atRhythm));
     m_controls->showRows(left(atHelp), left(atEncoreLine));

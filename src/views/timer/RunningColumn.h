@@ -60,6 +60,7 @@ private:
     QWidget *m_roundsLine = nullptr;
     QWidget *m_next = nullptr;
     StayButton *m_stay = nullptr;
+    QWidget *m_stayRow = nullptr;
     TaskTitleField *m_titleField = nullptr;
     QWidget *m_isshin = nullptr;
     QWidget *m_isshinRow = nullptr;
@@ -73,6 +74,7 @@ private:
     RunningFit::Layout m_layout;
     std::optional<RhythmPlan> m_shownPlan;
     TimerViewState::Face m_sitFace = TimerViewState::Face::incense;
+    bool m_wantsStay = false;
     bool m_wantsIsshin = false;
     bool m_wantsRhythm = false;
 };

@@ -1,7 +1,12 @@
 #include "views/timer/StayButton.h"
 
+#include "core/L.h"
 #include "model/RunModel.h"
+#include "views/ink/TitleCut.h"
 #include "views/timer/TimerViewState.h"
+
+#include <QFontMetricsF>
+#include <cmath>
 
 StayButton::StayButton(RunModel &run, QWidget *parent)
     : DwellButton(QString(), parent)
@@ -29,4 +34,32 @@ void StayButton::refresh()
     const bool shown = state.stayTitle.has_value();
     if (parentWidget() || !shown)
         setVisible(shown);
+}
+
+std::pair<QString, QString> StayButton::words() const
+{
+    const QString marker(QChar(0xFFFC));
+    const QString label = L(QStringLiteral("「{0}」に留まる"), marker);
+    const qsizetype at = label.indexOf(marker);
+    return {label.left(at), label.mid(at + 1)};
+}
+
+QString StayButton::shownText(const QFontMetricsF &metrics, double room) const
+{
+    if (m_title.isEmpty())
+        return DwellButton::shownText(metrics, room);
+    const auto [before, after] = words();
+    return TitleCut::fitted(before, m_title, after, metrics, room);
+}
+
+QSize StayButton::minimumSizeHint() const
+{
+    const QSize least = DwellButton::minimumSizeHint();
+    if (m_title.isEmpty())
+        return least;
+    const auto [before, after] = words();
+    const QMarginsF &padding = look().padding;
+    const double words = QFontMetricsF(look().font).horizontalAdvance(before + QChar(0x2026) + after);
+    const int wide = int(std::ceil(words + padding.left() + padding.right()));
+    return {std::min(sizeHint().width(), std::max(least.width(), wide)), least.height()};
 }

@@ -1,13 +1,17 @@
 #include "views/timer/TaskChooserView.h"
 
 #include "core/Kiv.h"
+#include "core/SpokenText.h"
 #include "model/RunModel.h"
 #include "platform/time/Clock.h"
+#include "views/ink/Announcer.h"
 #include "views/ink/FocusRing.h"
+#include "views/ink/InkAccessible.h"
 #include "views/ink/Motion.h"
 #include "views/ink/UndatedFold.h"
 
 #include <QFontMetricsF>
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -17,6 +21,7 @@
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace {
@@ -108,6 +113,13 @@ public:
             painter->strokePath(ring, QPen(Kiv::indigo(0.6), 1.5));
         }
         painter->restore();
+    }
+
+    // Rows are chosen by the view, not checked by the toolkit's own hand:
+    // a click on a rounds row (checkable to a reader) only chooses it.
+    bool editorEvent(QEvent *, QAbstractItemModel *, const QStyleOptionViewItem &, const QModelIndex &) override
+    {
+        return false;
     }
 
 private:
@@ -267,6 +279,29 @@ void TaskChooserView::setPositions(std::function<std::optional<int>(const QStrin
 void TaskChooserView::refreshMarks()
 {
     viewport()->update();
+    // A row chosen or unchosen is checked or unchecked, and a reader is
+    // told so of each row that changed.
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows.at(i).kind != TaskChooserList::Row::Kind::task || m_look != Look::rounds)
+            continue;
+        QStandardItem *item = m_model->item(i);
+        const Qt::CheckState now = isChosen(m_rows.at(i)) ? Qt::Checked : Qt::Unchecked;
+        if (!item || item->data(Qt::CheckStateRole).toInt() == now)
+            continue;
+        item->setData(now, Qt::CheckStateRole);
+        if (QAccessible::isActive()) {
+            QAccessible::State checked;
+            checked.checked = true;
+            QAccessibleStateChangeEvent event(this, checked);
+            event.setChild(i);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+}
+
+bool TaskChooserView::isChosen(const TaskChooserList::Row &row) const
+{
+    return m_positions && m_positions(row.item.title).has_value();
 }
 
 void TaskChooserView::rebuild()
@@ -291,37 +326,75 @@ void TaskChooserView::rebuild()
     for (const TaskChooserList::Row &row : rows)
         notes << (row.kind == TaskChooserList::Row::Kind::task ? m_run.pickerNote(row.item) : std::nullopt);
     const int current = currentIndex().row();
-    m_rows = rows;
+    const QList<TaskChooserList::Row> old = std::exchange(m_rows, rows);
     m_notes = notes;
-    m_model->clear();
-    for (int i = 0; i < m_rows.size(); ++i) {
-        const TaskChooserList::Row &row = m_rows.at(i);
-        auto *item = new QStandardItem;
-        item->setData(i, kRowRole);
-        QString name;
-        switch (row.kind) {
-        case TaskChooserList::Row::Kind::header:
-            name = row.header;
-            item->setFlags(Qt::NoItemFlags);
-            break;
-        case TaskChooserList::Row::Kind::fold:
-            name = row.fold.accessibleName;
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            break;
-        case TaskChooserList::Row::Kind::task:
-            name = row.item.title;
-            if (m_notes.at(i))
-                name += QStringLiteral(", ") + *m_notes.at(i);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            break;
-        }
-        item->setData(name, Qt::AccessibleTextRole);
-        item->setData(name, Qt::ToolTipRole);
-        m_model->appendRow(item);
-    }
-    if (current >= 0 && current < m_rows.size())
-        setCurrentIndex(m_model->index(current, 0));
+    // The rows the lists keep at either end stay the same items, and only
+    // those between come and go (the undated ones as the fold flips): a
+    // reader keeps the row it is at, never sees it go and come again.
+    qsizetype head = 0;
+    while (head < old.size() && head < m_rows.size() && sameRow(old.at(head), m_rows.at(head)))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < old.size() - head && tail < m_rows.size() - head
+           && sameRow(old.at(old.size() - 1 - tail), m_rows.at(m_rows.size() - 1 - tail)))
+        ++tail;
+    if (old.size() - head - tail > 0)
+        m_model->removeRows(int(head), int(old.size() - head - tail));
+    for (qsizetype i = head; i < m_rows.size() - tail; ++i)
+        m_model->insertRow(int(i), new QStandardItem);
+    for (int i = 0; i < m_rows.size(); ++i)
+        fillRow(i);
+    if (!currentIndex().isValid() && current >= 0 && !m_rows.isEmpty())
+        setCurrentIndex(m_model->index(std::min(current, int(m_rows.size()) - 1), 0));
     updateGeometry();
+}
+
+bool TaskChooserView::sameRow(const TaskChooserList::Row &a, const TaskChooserList::Row &b)
+{
+    if (a.kind != b.kind)
+        return false;
+    switch (a.kind) {
+    case TaskChooserList::Row::Kind::header:
+        return a.header == b.header;
+    case TaskChooserList::Row::Kind::task:
+        return a.item.ref == b.item.ref;
+    case TaskChooserList::Row::Kind::fold:
+        return true;
+    }
+    return false;
+}
+
+void TaskChooserView::fillRow(int i)
+{
+    const TaskChooserList::Row &row = m_rows.at(i);
+    QStandardItem *item = m_model->item(i);
+    item->setData(i, kRowRole);
+    QString name;
+    switch (row.kind) {
+    case TaskChooserList::Row::Kind::header:
+        name = row.header;
+        item->setFlags(Qt::NoItemFlags);
+        break;
+    case TaskChooserList::Row::Kind::fold:
+        name = row.fold.accessibleName;
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        break;
+    case TaskChooserList::Row::Kind::task:
+        name = row.item.title;
+        if (m_notes.at(i))
+            name += QStringLiteral(", ") + *m_notes.at(i);
+        // The rounds' rows are a reader's check boxes: checked while
+        // chosen.
+        if (m_look == Look::rounds) {
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            item->setData(isChosen(row) ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+        } else {
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        }
+        break;
+    }
+    item->setData(spokenForm(name), Qt::AccessibleTextRole);
+    item->setData(name, Qt::ToolTipRole);
 }
 
 void TaskChooserView::activate(const QModelIndex &index)
@@ -339,6 +412,10 @@ void TaskChooserView::activate(const QModelIndex &index)
         m_fold.startTo(viewport(), m_showsUndated ? 1 : 0, UndatedFold::kMotionMs, Motion::easeOut());
         rebuild();
         setCurrentIndex(m_model->index(i, 0));
+        // The row stays under the keyboard, renamed for what it does now;
+        // a reader (who is not told a row's new name) hears it.
+        if (hasFocus())
+            Announcer::of(this)->announce(m_rows.at(i).fold.accessibleName);
         break;
     case TaskChooserList::Row::Kind::task:
         emit chosen(row.item);
@@ -350,6 +427,17 @@ void TaskChooserView::focusInEvent(QFocusEvent *event)
 {
     m_keyboardFocus = FocusRing::shows(event, m_keyboardFocus);
     QListView::focusInEvent(event);
+    // The keyboard comes to a row, the first that can be chosen where none
+    // was current yet, never to the list alone. A reader is told the row
+    // once the list's own focus has been told (after this event), or it
+    // would hear the list and no row of it.
+    if (!currentIndex().isValid() && event->reason() != Qt::MouseFocusReason)
+        for (int i = 0; i < m_rows.size(); ++i)
+            if (m_rows.at(i).kind != TaskChooserList::Row::Kind::header) {
+                selectionModel()->setCurrentIndex(m_model->index(i, 0), QItemSelectionModel::NoUpdate);
+                break;
+            }
+    InkAccessible::tellCurrentItem(this);
 }
 
 void TaskChooserView::mousePressEvent(QMouseEvent *event)
@@ -388,6 +476,14 @@ void TaskChooserView::foldStepped()
     }
     doItemsLayout();
     viewport()->update();
+    updateGeometry();
+}
+
+void TaskChooserView::setMaxHeight(double height)
+{
+    if (height == m_maxHeight)
+        return;
+    m_maxHeight = height;
     updateGeometry();
 }
 

@@ -32,6 +32,9 @@ public:
 
     TaskChooserView(RunModel &run, const ViewContext &context, Look look, double maxHeight, QWidget *parent = nullptr);
 
+    // The most it grows to before it scrolls (already at the text scale).
+    void setMaxHeight(double height);
+
     // Lays the rows out again from the lists (the fold keeps its state).
     void setList(const TaskChooserList &list);
     // Shows the run's lists from now on, laid out again only when they
@@ -76,10 +79,17 @@ private:
     friend class Delegate;
 
     void rebuild();
+    // Whether two rows are the same row of the lists (the same section,
+    // task or fold), whatever they show.
+    static bool sameRow(const TaskChooserList::Row &a, const TaskChooserList::Row &b);
+    // Gives the model's row i what m_rows holds for it.
+    void fillRow(int i);
     void refreshFromRun();
     void activate(const QModelIndex &index);
     double rowHeight(int row) const;
     double fullRowHeight(int row) const;
+    // A rounds row whose title is in the order.
+    bool isChosen(const TaskChooserList::Row &row) const;
     bool isUndated(int row) const { return row >= m_undatedFirst && row < m_undatedFirst + m_undatedCount; }
     void foldStepped();
     double contentHeight() const;

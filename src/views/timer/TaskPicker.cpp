@@ -67,6 +67,7 @@ TaskPicker::TaskPicker(RunModel &run, const ViewContext &context, QWidget *paren
     connect(m_list, &TaskChooserView::chosen, this, [this](const TodoItem &item) {
         m_run.take(item);
         emit dismissRequested();
+        emit taken(item.title);
     });
 
     column->addWidget(new HairlineRule(this));

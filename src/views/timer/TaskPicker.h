@@ -26,6 +26,8 @@ public:
 signals:
     // The presentation closes the chooser (after a choice, or from the footer).
     void dismissRequested();
+    // A task was taken for the round (its title).
+    void taken(const QString &title);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -4,6 +4,7 @@
 #include "core/L.h"
 #include "core/LineBreaker.h"
 #include "model/RunModel.h"
+#include "views/ink/Announcer.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/Motion.h"
 #include "views/ink/PlainLineEdit.h"
@@ -11,6 +12,7 @@
 #include "views/ink/TextBlock.h"
 #include "views/timer/TaskPicker.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
@@ -395,6 +397,17 @@ void TaskTitleField::openPicker()
     m_popover->setContent(picker);
     Popover *popover = m_popover;
     connect(picker, &TaskPicker::dismissRequested, popover, &QWidget::close);
+    // The task taken is said once the keyboard is back where the picker was
+    // opened: the title changes in a field the keyboard is not on.
+    connect(picker, &TaskPicker::taken, this, [this](const QString &title) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, title] {
+                if (QAccessible::isActive())
+                    Announcer::of(this)->announce(title);
+            },
+            Qt::QueuedConnection);
+    });
     connect(popover, &Popover::dismissed, popover, &QObject::deleteLater);
     popover->open(Qt::BottomEdge);
 }

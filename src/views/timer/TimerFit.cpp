@@ -35,7 +35,7 @@ void TimerFit::fit()
     // The room without a scroll bar, and what the column holds at its full
     // width; where even the last level does not fit, the scroll bar's
     // width is taken from it and the column measured again.
-    const QSize view = s.scroll->maximumViewportSize();
+    const QSize view = viewWithoutBar();
     const int chrome = s.header->sizeHint().height() + s.foot->sizeHint().height();
     const int room = view.height() - chrome;
     // The sitting places the controls for every look of the run; a window
@@ -74,7 +74,8 @@ void TimerFit::fit()
     };
     lay(view.width());
     if (layout.scrolls)
-        lay(view.width() - s.scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, s.scroll));
+        lay(view.width() - barWidth());
+    showBar(layout.scrolls);
     if (column != m_measured || sit != m_measuredSit || room != m_room || level != m_level || look != m_levelLook) {
         m_measured = column;
         m_measuredSit = sit;
@@ -101,34 +102,11 @@ void TimerFit::apply(const RunningFit::Layout &layout, int width)
 
 void TimerFit::placeCompletion()
 {
-    const Screen &s = m_screen;
-    if (m_level) {
-        m_level.reset();
-        m_levelLook.reset();
-        m_measured = {};
-        m_measuredSit = {};
-        m_room = -1;
-        s.body->setMinimumHeight(0);
-    }
-    const QSize view = s.scroll->maximumViewportSize();
-    const int room = view.height() - s.header->sizeHint().height() - s.foot->sizeHint().height();
-    CompletionView *completion = s.completion;
-    const bool shown = completion->isVisibleTo(s.screen);
-    auto heightOf = [&] {
-        return !shown                            ? 0
-               : completion->hasHeightForWidth() ? completion->heightForWidth(view.width())
-                                                 : completion->sizeHint().height();
-    };
-    // The gap below the completion as large as the room leaves it.
-    auto placeAt = [this, &s, room, &heightOf](int top) {
-        s.topGap->changeSize(0, top, QSizePolicy::Minimum, QSizePolicy::Fixed);
-        s.bottomGap->changeSize(0, std::clamp(room - top - heightOf(), 0, RunningFit::kOuterGap), QSizePolicy::Minimum,
-                                QSizePolicy::Expanding);
-        s.body->layout()->invalidate();
-        settle();
-    };
-    if (!shown) {
-        placeAt(RunningFit::kOuterGap);
+    forgetColumn();
+    const int room = completionRoom();
+    if (!m_screen.completion->isVisibleTo(m_screen.screen)) {
+        showBar(false);
+        placeCompletionAt(RunningFit::kOuterGap, room);
         return;
     }
     // Centred in the room; but where its row of ways on would stand over
@@ -137,50 +115,108 @@ void TimerFit::placeCompletion()
     // meant for Pause never lets the run go. Where the room is too short
     // for that, the brush circle gives way first. The completion as it
     // stands tells where its ways on stand with the circle and without.
-    const int height = heightOf();
+    const int height = completionHeight();
     const int centred = std::max(RunningFit::kOuterGap, (room - height) / 2);
-    placeAt(centred);
+    showBar(false);
+    placeCompletionAt(centred, room);
+    const Standing standing = standingAt(centred, height);
+    Clear clear = clearOfControls(room);
+    for (const bool mark : {true, false}) {
+        clear.take(standing, mark);
+        if (const std::optional<int> top = clearTop(clear)) {
+            m_screen.body->setMinimumHeight(0);
+            m_screen.completion->setMarkShown(mark);
+            placeCompletionAt(*top, room);
+            return;
+        }
+    }
+    clear.take(standing, false);
+    placeCompletionScrolled(clear);
+}
+
+void TimerFit::forgetColumn()
+{
+    if (!m_level)
+        return;
+    m_level.reset();
+    m_levelLook.reset();
+    m_measured = {};
+    m_measuredSit = {};
+    m_room = -1;
+    m_screen.body->setMinimumHeight(0);
+}
+
+int TimerFit::completionRoom() const
+{
+    return viewWithoutBar().height() - m_screen.header->sizeHint().height() - m_screen.foot->sizeHint().height();
+}
+
+int TimerFit::completionHeight() const
+{
+    const CompletionView *completion = m_screen.completion;
+    if (!completion->isVisibleTo(m_screen.screen))
+        return 0;
+    return completion->hasHeightForWidth() ? completion->heightForWidth(viewWithoutBar().width())
+                                           : completion->sizeHint().height();
+}
+
+void TimerFit::placeCompletionAt(int top, int room)
+{
+    // The gap below the completion as large as the room leaves it.
+    const Screen &s = m_screen;
+    s.topGap->changeSize(0, top, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    s.bottomGap->changeSize(0, std::clamp(room - top - completionHeight(), 0, RunningFit::kOuterGap),
+                            QSizePolicy::Minimum, QSizePolicy::Expanding);
+    s.body->layout()->invalidate();
+    settle();
+}
+
+TimerFit::Standing TimerFit::standingAt(int centred, int height) const
+{
+    const CompletionView *completion = m_screen.completion;
+    return {height, completion->pos().y() - centred, completion->actionsArea(), completion->markShown(),
+            completion->markRoom()};
+}
+
+TimerFit::Clear TimerFit::clearOfControls(int room) const
+{
     // The controls as the column last stood (hidden, it keeps its place).
-    const QWidget *controls = s.column->controls()->controls();
+    const QWidget *controls = m_screen.column->controls()->controls();
     Clear clear;
     clear.room = room;
     // Never touching the header above or the foot's controls below: as far
     // from them as the rows of this text size stand apart.
     clear.edge = RunningFit::closedGapAt(Kiv::scale());
-    clear.pauseTop = controls->mapTo(s.body, QPoint(0, controls->layout()->contentsMargins().top())).y();
-    clear.pauseBottom = controls->mapTo(s.body, QPoint(0, controls->height())).y();
-    const int offset = completion->pos().y() - centred; // from the gap above it to its top
-    const QRect actions = completion->actionsArea();
-    const bool markShown = completion->markShown();
-    // Its height and its ways on as they stand with the circle or without.
-    auto withMark = [&](bool mark) {
-        const int change = (int(mark) - int(markShown)) * completion->markRoom();
-        clear.height = height + change;
-        clear.actions = actions.isEmpty() ? QRect() : actions.translated(0, offset + change);
-    };
-    for (const bool mark : {true, false}) {
-        withMark(mark);
-        if (const std::optional<int> top = clearTop(clear)) {
-            s.body->setMinimumHeight(0);
-            completion->setMarkShown(mark);
-            placeAt(*top);
-            return;
-        }
-    }
+    clear.pauseTop = controls->mapTo(m_screen.body, QPoint(0, controls->layout()->contentsMargins().top())).y();
+    clear.pauseBottom = controls->mapTo(m_screen.body, QPoint(0, controls->height())).y();
+    return clear;
+}
+
+void TimerFit::Clear::take(const Standing &standing, bool mark)
+{
+    const int change = (int(mark) - int(standing.markShown)) * standing.markRoom;
+    height = standing.height + change;
+    actions = standing.actions.isEmpty() ? QRect() : standing.actions.translated(0, standing.offset + change);
+}
+
+void TimerFit::placeCompletionScrolled(const Clear &clear)
+{
     // Too short even so (the least window at the largest text): without
     // the circle, at the top of the room where its ways on stand clear of
     // the controls' place there, else below that place; the screen scrolls
     // to it.
-    completion->setMarkShown(false);
-    withMark(false);
+    const Screen &s = m_screen;
+    s.completion->setMarkShown(false);
+    showBar(true);
     const QRect atTop = clear.actions.translated(0, RunningFit::kOuterGap);
     const bool topClear =
         atTop.isEmpty() || atTop.bottom() + clear.edge < clear.pauseTop || atTop.top() > clear.pauseBottom + clear.edge;
     const int top = topClear ? RunningFit::kOuterGap : clear.pauseBottom + 8 - clear.actions.top();
-    placeAt(top);
+    placeCompletionAt(top, clear.room);
     // Measured as it stands once the scroll bar takes its width (taller,
     // where its lines wrap sooner), so that it never runs into the foot.
-    const int narrower = view.width() - s.scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, s.scroll);
+    const int narrower = viewWithoutBar().width() - barWidth();
+    const CompletionView *completion = s.completion;
     const int scrolled = completion->hasHeightForWidth() ? completion->heightForWidth(narrower) : clear.height;
     s.body->setMinimumHeight(s.header->sizeHint().height() + top + std::max(clear.height, scrolled)
                              + RunningFit::kOuterGap + s.foot->sizeHint().height());
@@ -208,6 +244,31 @@ std::optional<int> TimerFit::clearTop(const Clear &c)
             return down;
     }
     return std::nullopt;
+}
+
+QSize TimerFit::viewWithoutBar() const
+{
+    QScrollArea *scroll = m_screen.scroll;
+    QSize view = scroll->maximumViewportSize();
+    if (scroll->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        view.rwidth() += barWidth();
+    return view;
+}
+
+int TimerFit::barWidth() const
+{
+    return m_screen.scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_screen.scroll);
+}
+
+void TimerFit::showBar(bool scrolls)
+{
+    // The bar shows exactly where the fit decided that the screen scrolls,
+    // never because what stood there a moment before was taller: a bar
+    // that came by itself would take its width from the column, wrap its
+    // lines sooner and so keep itself.
+    const Qt::ScrollBarPolicy policy = scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (m_screen.scroll->verticalScrollBarPolicy() != policy)
+        m_screen.scroll->setVerticalScrollBarPolicy(policy);
 }
 
 void TimerFit::settle()

@@ -52,6 +52,27 @@ private:
     // The completion in place of the column: centred, clear of where the
     // sitting's controls stand.
     void placeCompletion();
+    // The column's fit forgotten: the completion shows in its place.
+    void forgetColumn();
+    // The room under the header and above the foot, and the completion's
+    // height at the full width (0 while it is hidden).
+    int completionRoom() const;
+    int completionHeight() const;
+    // The completion `top` below the header, the gap below it as large as
+    // the room leaves it.
+    void placeCompletionAt(int top, int room);
+    // The completion as it stands placed `centred`: its height, where its
+    // ways on stand from the gap above it, and its circle and the room the
+    // circle takes.
+    struct Standing
+    {
+        int height = 0;
+        int offset = 0;
+        QRect actions;
+        bool markShown = false;
+        int markRoom = 0;
+    };
+    Standing standingAt(int centred, int height) const;
     // The completion in a room, its ways on (`actions`, from the top of
     // the room with the completion at its top) and where the sitting's
     // controls stand, in the body.
@@ -63,11 +84,23 @@ private:
         int pauseTop = 0;
         int pauseBottom = 0;
         int edge = 0; // the least paper left between it and the room's top and bottom
+        // Its height and its ways on with the circle or without.
+        void take(const Standing &standing, bool mark);
     };
+    Clear clearOfControls(int room) const;
+    // Where the room is too short: at its top, or below the controls'
+    // place, the screen scrolling to it.
+    void placeCompletionScrolled(const Clear &clear);
     // The gap above the completion that leaves its ways on clear of the
     // controls' place: centred where they are clear, else moved up or
     // down just clear of it; none where the room has no such place.
     static std::optional<int> clearTop(const Clear &clear);
+    // The scroll area's view as it is without a scroll bar, whether one
+    // shows now or not, and the width a bar takes.
+    QSize viewWithoutBar() const;
+    int barWidth() const;
+    // Shows the scroll bar where the screen scrolls, and only there.
+    void showBar(bool scrolls);
 
     Screen m_screen;
     // The column as last laid out: what it held, in what room, at which

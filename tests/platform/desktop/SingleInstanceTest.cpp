@@ -1,6 +1,7 @@
 #include "platform/desktop/SingleInstance.h"
 
 #include "support/ScopedDirs.h"
+#include "support/ScopedTmpfs.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -391,4 +392,54 @@ TEST_F(SingleInstanceTest, AFolderThatCannotBeMadeStillLetsTheProgramRun)
     SingleInstance instance(blocker.fileName() + QStringLiteral("/Quillmere"));
     EXPECT_TRUE(instance.start());
     EXPECT_FALSE(instance.lastError().isEmpty());
+}
+
+// A data folder where no file can be made (no inodes left, or read-only):
+// the lock cannot be had, and the copy asks the socket once whether another
+// copy runs there, then runs, saying why, instead of asking again and again
+// while the window waits. The socket here takes each call and hangs up
+// without an answer, counting the calls.
+TEST_F(SingleInstanceTest, AFolderWhereNoFileCanBeMadeAsksOnceAndSaysSo)
+{
+    const QString folder = dirs.root() + QStringLiteral("/full");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const ScopedTmpfs full(folder, 64 * 1024, /*readOnly=*/true);
+    if (!full.mounted())
+        GTEST_SKIP() << full.why().toStdString();
+
+    const QByteArray path = QFile::encodeName(SingleInstance::socketPath(folder));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(std::size_t(path.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    ::unlink(path.constData());
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    ASSERT_GE(listener, 0);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 64), 0);
+    std::atomic<bool> stop{false};
+    std::atomic<int> calls{0};
+    std::unique_ptr<QThread> hangingUp(QThread::create([&] {
+        while (!stop.load()) {
+            const int call = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (call >= 0) {
+                ++calls;
+                ::close(call);
+            } else {
+                QThread::msleep(2);
+            }
+        }
+    }));
+    hangingUp->start();
+
+    SingleInstance instance(folder);
+    EXPECT_TRUE(instance.start());
+    EXPECT_FALSE(instance.lastError().isEmpty());
+    // Calls still in the backlog are taken before counting.
+    QThread::msleep(200);
+    stop = true;
+    hangingUp->wait();
+    ::close(listener);
+    ::unlink(path.constData());
+    EXPECT_EQ(calls.load(), 1);
 }

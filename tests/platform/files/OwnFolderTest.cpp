@@ -262,36 +262,45 @@ TEST_F(OwnFolderTest, TheDataFolderMountedInItsPlaceIsNotUsed)
     EXPECT_EQ(contents(data + QStringLiteral("/sessions.json")), QByteArray("[]\n"));
 }
 
-// Folders no identity tells from the data folder: an overlay whose upper
-// layer is the data folder writes into it, and is refused for what a file
-// made there shows; one over the data folder as its lower layer keeps what
-// is written apart, and may be used. Nothing made to tell stays behind.
-TEST_F(OwnFolderTest, AnOverlayThatWritesIntoTheDataFolderIsNotUsed)
+// An overlay cannot be told apart from the folders it shows (its files have
+// identities of its own): whichever layer the data folder is, the folder
+// opens but is not shown apart, so nothing in it is moved or removed, not
+// even to make room for a copy where a data file with a second name (a
+// backup's hard link) shows, and nothing is made anywhere to find out.
+TEST_F(OwnFolderTest, AnOverlayOfTheDataFolderIsNeverShownApart)
 {
     const QString data = root.path() + QStringLiteral("/data");
     write(data + QStringLiteral("/sessions.json"), "[]\n");
-    struct Case
-    {
-        const char *name;
-        bool dataAbove;
-        OwnFolder::Refusal refusal;
-    };
-    const Case cases[] = {
-        {"the data folder as the upper layer", true, OwnFolder::Refusal::overlaps},
-        {"the data folder as the lower layer", false, OwnFolder::Refusal::none},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString other = root.path() + QStringLiteral("/other-") + QString::fromLatin1(c.name).right(11);
-        const QString work = root.path() + QStringLiteral("/work-") + QString::fromLatin1(c.name).right(11);
-        const ScopedOverlay overlay(c.dataAbove ? other : data, c.dataAbove ? data : other, work, own());
+    write(data + QStringLiteral("/tasks.json"), "[]\n");
+    ASSERT_EQ(::link(QFile::encodeName(data + QStringLiteral("/tasks.json")).constData(),
+                     QFile::encodeName(elsewhere() + QStringLiteral("/tasks-backup.json")).constData()),
+              0);
+    const QStringList dataFiles{QStringLiteral("sessions.json"), QStringLiteral("tasks.json")};
+    for (const bool dataAbove : {true, false}) {
+        SCOPED_TRACE(dataAbove ? "the data folder as the upper layer" : "the data folder as the lower layer");
+        const QString layer = dataAbove ? QStringLiteral("upper") : QStringLiteral("lower");
+        const QString other = root.path() + QStringLiteral("/other-") + layer;
+        const QString work = root.path() + QStringLiteral("/work-") + layer;
+        const ScopedOverlay overlay(dataAbove ? other : data, dataAbove ? data : other, work, own());
         if (!overlay.mounted())
             GTEST_SKIP() << overlay.why().toStdString();
-        EXPECT_EQ(OwnFolder(own(), {data}).refusal(), c.refusal);
-        EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden | QDir::System),
-                  QStringList{QStringLiteral("sessions.json")});
+        const OwnFolder folder(own(), {data});
+        EXPECT_TRUE(folder.isOpen());
+        EXPECT_FALSE(folder.isApart());
+        const OwnFolder::ReadResult read = folder.read(QStringLiteral("sessions.json"), 1024);
+        EXPECT_EQ(folder.removeIfSame(QStringLiteral("sessions.json"), read.id), OwnFolder::Removal::notShownApart);
+        // The file with a second name is not moved aside for a copy: a
+        // kill before the copy took the name would leave the data folder
+        // without it.
+        QString error;
+        EXPECT_FALSE(folder.writeAtomically(QStringLiteral("tasks.json"), "[1]\n", &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden | QDir::System), dataFiles);
         EXPECT_EQ(contents(data + QStringLiteral("/sessions.json")), QByteArray("[]\n"));
+        EXPECT_EQ(contents(data + QStringLiteral("/tasks.json")), QByteArray("[]\n"));
     }
+    // Two folders of one disk are shown apart.
+    EXPECT_TRUE(OwnFolder(own(), {data}).isApart());
 }
 
 // A copy that is the data file by a route no identity tells (here the data

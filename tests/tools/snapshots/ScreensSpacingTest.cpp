@@ -7,11 +7,13 @@
 #include "tools/snapshots/ScreenParams.h"
 #include "snapshots/Screens.h"
 #include "snapshots/SnapshotRig.h"
+#include "support/DrawnText.h"
 #include "support/LayoutSpacing.h"
 #include "views/ink/StillPicture.h"
 
 #include "app/RootView.h"
 #include "views/settings/AppearanceChoices.h"
+#include "views/timer/BreathMark.h"
 #include "views/timer/RunningFit.h"
 
 #include <QWidget>
@@ -91,6 +93,43 @@ TEST_P(ScreensSpacing, ClearOfEachOtherAndTheSidesAtEveryTextSize)
             failures << where + QLatin1Char(':');
             for (const QString &line : found)
                 failures << QStringLiteral("  ") + line;
+        });
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+}
+
+// The breathing circle swells to the edges of its band: at its fullest it
+// stays as far from the lines above and below it (the step's reading, the
+// instruction) as rows of the text size stand apart, in every window.
+TEST(PreparationSpacing, TheBreathingCircleAtItsFullestKeepsItsGap)
+{
+    const Screen *screen = ScreenParams::named("root-preparation-breath");
+    ASSERT_NE(screen, nullptr);
+    SnapshotRig rig;
+    QStringList failures;
+    ScreenParams::atEveryTextSize(
+        *screen, rig, kSizes, [&](const ScreenStage &stage, double scale, const QString &where) {
+            QWidget *window = stage.widget();
+            auto *breath = window->findChild<BreathMark *>(QStringLiteral("timer.preparation.breath"));
+            ASSERT_NE(breath, nullptr);
+            const double side = breath->fullSide();
+            const QPointF centre = QRectF(breath->mapTo(window, QPoint(0, 0)), breath->size()).center();
+            const QRectF circle(centre.x() - side / 2, centre.y() - side / 2, side, side);
+            const int gap = RunningFit::closedGapAt(scale);
+            auto inked = [window](const char *name) {
+                QRectF box;
+                auto *w = window->findChild<QWidget *>(QString::fromLatin1(name));
+                if (w && w->isVisible())
+                    for (const DrawnText::Run &run : DrawnText::of(w))
+                        box |= run.box.translated(w->mapTo(window, QPoint(0, 0)));
+                return box;
+            };
+            const QRectF reading = inked("timer.preparation.reading");
+            const QRectF instruction = inked("timer.preparation.instruction");
+            if (!reading.isEmpty() && circle.top() - reading.bottom() < gap)
+                failures << where + QStringLiteral(": %1 px under the reading").arg(circle.top() - reading.bottom());
+            if (!instruction.isEmpty() && instruction.top() - circle.bottom() < gap)
+                failures
+                    << where + QStringLiteral(": %1 px over the instruction").arg(instruction.top() - circle.bottom());
         });
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
 }

@@ -96,6 +96,7 @@ struct SweepFixture : ViewTest
     // The tasks as the file holds them now.
     std::optional<LocalTask> stored(const QUuid &id) const
     {
+        rig->waitForWrites();
         LocalTaskStore reread(rig->dirs.dataDir());
         return reread.task(id);
     }

@@ -8,7 +8,9 @@
 #include "views/ink/Announcer.h"
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QLayout>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace {
@@ -37,6 +39,13 @@ struct SweepViewTest : SweepFixture
             EXPECT_FALSE(b->accessibleName().isEmpty()) << b->objectName().toStdString();
             EXPECT_TRUE(b->focusPolicy() & Qt::TabFocus) << b->objectName().toStdString();
         }
+    }
+    // The page asks for its height again once its text is laid out: a
+    // resize is done when those asks are answered too.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
     }
     DayNoteStore storedDays() const { return DayNoteStore(rig->dirs.dataDir()); }
 };
@@ -139,27 +148,62 @@ TEST_F(SweepViewTest, AWalkWithThreeQuietTasksKeepsAndSetsDownInTheTaskFile)
 }
 
 // The keyboard stays on a page's first button as the pages change: a
-// screen reader is told each page after a press, and each task the review
-// brings up under the same two choices; the first page is read where the
-// keyboard lands on it.
-TEST_F(SweepViewTest, EachPageAndEachTaskAfterAPressIsSaid)
+// screen reader is told each page after a press whole, as it shows it
+// (its step, heading, question, suggestion and notes, then its choices),
+// each task the review brings up under the same two choices, and each
+// suggestion "See another suggestion" brings under the same button; the
+// first page is said as the sweep begins; each page's title is a heading.
+TEST_F(SweepViewTest, EachPageAfterAPressIsSaidWholeWithItsChoices)
 {
     addQuietTasks(2);
     build();
     Announcer *said = Announcer::of(view.get());
-    EXPECT_EQ(said->text(), QString()) << "the opening is read where the keyboard lands";
-    click(QStringLiteral("sweep.begin"));
-    EXPECT_EQ(said->text(), QStringLiteral("かえりみ"));
-    click(QStringLiteral("sweep.lookbackNext"));
-    for (int i = 0; i < 2; ++i) {
-        const QStringList lines = said->text().split(QLatin1Char('\n'));
-        EXPECT_EQ(lines.value(0), text(QStringLiteral("sweep.question"))) << i;
-        EXPECT_EQ(lines.value(1), quiet.at(i).title) << i;
-        EXPECT_EQ(lines.value(3), QStringLiteral("%1 / 2").arg(i + 1)) << i;
-        click(QStringLiteral("sweep.keep"));
+    EXPECT_TRUE(said->text().startsWith(text(QStringLiteral("sweep.word")))) << "the opening page as the sweep begins";
+    struct Press
+    {
+        QString press;
+        // What is said, in this order: the texts of these widgets (or the
+        // text itself, where no widget is so named).
+        QStringList parts;
+    };
+    auto partOf = [this](const QString &part) { return view->findChild<QWidget *>(part) ? text(part) : part; };
+    const QList<Press> presses = {
+        {QStringLiteral("sweep.begin"), {QStringLiteral("かえりみ"), text(QStringLiteral("sweep.lookbackNext"))}},
+        {QStringLiteral("sweep.lookbackNext"),
+         {QStringLiteral("sweep.question"), quiet.at(0).title, QStringLiteral("sweep.reason"), QStringLiteral("1 / 2"),
+          text(QStringLiteral("sweep.keep")), text(QStringLiteral("sweep.setDown"))}},
+        {QStringLiteral("sweep.keep"),
+         {QStringLiteral("sweep.question"), quiet.at(1).title, QStringLiteral("2 / 2"),
+          text(QStringLiteral("sweep.keep"))}},
+        {QStringLiteral("sweep.keep"),
+         {QStringLiteral("sweep.tidying.title"), QStringLiteral("sweep.tidying.suggestion"),
+          text(QStringLiteral("sweep.tidying.another")), text(QStringLiteral("sweep.tidying.next"))}},
+        {QStringLiteral("sweep.tidying.another"), {QStringLiteral("sweep.tidying.suggestion")}},
+        {QStringLiteral("sweep.tidying.next"),
+         {QStringLiteral("sweep.resting.title"), QStringLiteral("sweep.resting.suggestion"),
+          text(QStringLiteral("sweep.resting.another"))}},
+        {QStringLiteral("sweep.resting.another"), {QStringLiteral("sweep.resting.suggestion")}},
+        {QStringLiteral("sweep.resting.next"), {QStringLiteral("しるべ"), text(QStringLiteral("sweep.ok"))}},
+    };
+    for (const Press &press : presses) {
+        SCOPED_TRACE(press.press.toStdString());
+        const QString before = said->text();
+        click(press.press);
+        const QString heard = said->text();
+        EXPECT_NE(heard, before) << "nothing new was said";
+        qsizetype at = 0;
+        for (const QString &part : press.parts) {
+            const QString expected = partOf(part);
+            const qsizetype found = heard.indexOf(expected, at);
+            EXPECT_GE(found, at) << expected.toStdString() << " not said (in its place) in: " << heard.toStdString();
+            at = std::max(at, found);
+        }
     }
-    EXPECT_EQ(step(), Step::tidying());
-    EXPECT_EQ(said->text(), text(QStringLiteral("sweep.tidying.title")));
+    // Each page's title heads it.
+    for (const char *title : {"sweep.tidying.title", "sweep.resting.title"}) {
+        QWidget *heading = find(QString::fromLatin1(title));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(heading)->role(), QAccessible::Heading) << title;
+    }
 }
 
 TEST_F(SweepViewTest, StoppingLeavesTheDayUnsweptAndTheAnswersApplied)
@@ -261,6 +305,64 @@ TEST_F(SweepViewTest, TheLookBackShowsWordsAndTitlesOnlyWhenThereAreAny)
     ASSERT_NE(around, nullptr);
     EXPECT_EQ(around->objectName(), QStringLiteral("sweep.scroll"));
     EXPECT_GE(list->height(), list->layout()->totalHeightForWidth(list->width()));
+}
+
+// A page that scrolls takes the keys (Tab comes to it) and shows that it
+// has them on its scroll bar, never by a ring round the whole scroll area,
+// which would run across the page's margins and through the lines its
+// edges cut; a page with nothing left to scroll hands the keys on. Walked
+// at every text size, from narrow short windows to wide tall ones.
+TEST_F(SweepViewTest, AScrollingPageShowsItsFocusOnItsBarNotARingAcrossTheMargins)
+{
+    addQuietTasks(3);
+    build();
+    int scrolled = 0;
+    const auto walk = [&](const char *shown) {
+        for (const double scale : {1.0, 1.15, 1.3, 1.5}) {
+            // A screen made at this text size, on the step the sweep is at.
+            Kiv::setScale(scale);
+            view = std::make_unique<SweepView>(model->sweep(), ViewContext{});
+            view->show();
+            view->activateWindow();
+            auto *page = find<QAbstractScrollArea>(QStringLiteral("sweep.scroll"));
+            ASSERT_NE(page, nullptr);
+            for (const int width : {340, 380, 520}) {
+                for (int height = 240; height <= 900; height += 20) {
+                    const std::string at = std::string(shown) + " at " + std::to_string(scale) + ", "
+                                           + std::to_string(width) + "x" + std::to_string(height);
+                    view->resize(width, height);
+                    settle();
+                    if (page->verticalScrollBar()->maximum() == 0) {
+                        EXPECT_FALSE(page->focusPolicy() & Qt::TabFocus) << at << ": Tab stops on a still page";
+                        continue;
+                    }
+                    ++scrolled;
+                    page->setFocus(Qt::TabFocusReason);
+                    QCoreApplication::processEvents();
+                    ASSERT_TRUE(page->hasFocus()) << at;
+                    for (QWidget *frame : view->findChildren<QWidget *>(QStringLiteral("focusFrame")))
+                        EXPECT_FALSE(frame->isVisible())
+                            << at << ": a ring round " << frame->parentWidget()->objectName().toStdString();
+                    EXPECT_TRUE(page->verticalScrollBar()->isVisible()) << at;
+
+                    // Made tall enough that nothing scrolls, in one step.
+                    view->resize(width, 1600);
+                    settle();
+                    EXPECT_EQ(page->verticalScrollBar()->maximum(), 0) << at;
+                    EXPECT_FALSE(page->hasFocus()) << at << ": nothing to scroll, yet it keeps the keys";
+                }
+            }
+        }
+        Kiv::setScale(1.0);
+    };
+    walk("the opening");
+    const int opening = scrolled;
+    view->resize(520, 760);
+    click(QStringLiteral("sweep.begin"));
+    ASSERT_EQ(step(), Step::looking());
+    walk("the look-back");
+    EXPECT_GT(opening, 0) << "no size walked made the opening scroll";
+    EXPECT_GT(scrolled, opening) << "no size walked made the look-back scroll";
 }
 
 } // namespace

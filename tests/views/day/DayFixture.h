@@ -81,6 +81,7 @@ struct DayFixture : ViewTest
     // The stored JSON array of a data file (empty when the file is missing).
     QJsonArray file(const QString &name) const
     {
+        rig->waitForWrites();
         QFile f(rig->dirs.dataDir() + QLatin1Char('/') + name);
         if (!f.open(QIODevice::ReadOnly))
             return {};

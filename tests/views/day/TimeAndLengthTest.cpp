@@ -4,6 +4,7 @@
 
 #include "views/day/MinuteField.h"
 #include "views/day/TimeAndLength.h"
+#include "views/ink/Announcer.h"
 #include "views/ink/InkButton.h"
 #include "views/ink/TextBlock.h"
 
@@ -74,39 +75,46 @@ TEST_F(TimeAndLengthTest, TheEndOfTheDayReads24AndTheControlsClampAtTheBound)
     EXPECT_EQ(find<MinuteField>(QStringLiteral("start"))->accessibleName(), QStringLiteral("始まり"));
 }
 
-} // namespace
-
-// Moving a time with the arrows is told as the whole span: each time field
-// is described by the summary, told once for each change.
-TEST_F(TimeAndLengthTest, AnArrowOnATimeTellsTheSummaryAsItsDescription)
+// A nudge or a length pressed with the keyboard on it says the new span
+// once, in words: the times moved while the button kept its name, so a
+// reader heard nothing of the change.
+TEST_F(TimeAndLengthTest, ANudgeOrALengthPressedByKeysSaysTheNewSpanOnce)
 {
     ReaderEvents reader;
     if (!ReaderEvents::available())
         GTEST_SKIP() << "no accessibility on this platform";
+    Lang::setForTesting(false); // an English interface: the span in words
+    owned = std::make_unique<TimeAndLength>(QStringLiteral("t"));
     TimeAndLength &chooser = *owned;
-    chooser.set(1415, 20, 1440);
+    chooser.set(600, 30, 1440);
     chooser.resize(400, 200);
     chooser.show();
     QCoreApplication::processEvents();
+    QStringList said;
+    QObject::connect(Announcer::of(&chooser), &Announcer::announced, &chooser,
+                     [&said](const QString &text) { said << text; });
     const struct
     {
-        const char *field;
-        Qt::Key key;
-        QString summary;
+        const char *button;
+        QString spoken;
     } cases[] = {
-        {"start", Qt::Key_Down, QStringLiteral("23:30 〜 23:50 ・ 20分")},
-        {"start", Qt::Key_Up, QStringLiteral("23:35 〜 23:55 ・ 20分")},
-        {"end", Qt::Key_Down, QStringLiteral("23:35 〜 23:50 ・ 15分")},
+        {"startForward", QStringLiteral("10:15 to 10:45, 30 min")},
+        {"startBack", QStringLiteral("10:00 to 10:30, 30 min")},
+        {"endForward", QStringLiteral("10:00 to 10:45, 45 min")},
+        {"endBack", QStringLiteral("10:00 to 10:30, 30 min")},
+        {"chip60", QStringLiteral("10:00 to 11:00, 1 hr")},
+        {"chip60", QString()}, // chosen already: nothing moved, nothing said
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.field);
-        auto *field = find<MinuteField>(QString::fromLatin1(c.field));
-        field->setFocus();
-        reader.clear();
-        QTest::keyClick(field, c.key);
-        EXPECT_EQ(find<TextBlock>(QStringLiteral("summary"))->text(), c.summary);
-        for (const char *either : {"start", "end"})
-            EXPECT_EQ(find<MinuteField>(QString::fromLatin1(either))->accessibleDescription(), c.summary);
-        EXPECT_EQ(reader.of(field, QAccessible::DescriptionChanged).size(), 1);
+        SCOPED_TRACE(c.button);
+        QWidget *button = find(QString::fromLatin1(c.button));
+        button->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        said.clear();
+        QTest::keyClick(button, Qt::Key_Space);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(said, c.spoken.isEmpty() ? QStringList() : QStringList{c.spoken});
     }
 }
+
+} // namespace

@@ -204,6 +204,8 @@ TEST_F(ReaderOverAtSpiTest, OpeningAndClosingAFoldOrAListIsHeardAsItsExpandedSta
 TEST_F(ReaderOverAtSpiTest, ANewNameOrDescriptionIsToldAsTheTextItself)
 {
     fold->setFocus();
+    // (A change in the turn the focus came is read with the focus instead.)
+    QCoreApplication::processEvents();
     const QString path = AtSpiBus::pathOf(ax(fold));
     struct Case
     {

@@ -2,8 +2,10 @@
 // behind it, and is what the window answers to while it is up.
 #include "views/ViewTest.h"
 #include "views/ink/FocusRing.h"
+#include "views/ink/KivBackground.h"
 #include "views/ink/SheetDialog.h"
 #include "views/ink/SheetFit.h"
+#include "views/ink/StillPicture.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -218,6 +220,56 @@ TEST_F(SheetDialogTest, ItGoesWithTheWidgetThatOpenedIt)
     EXPECT_EQ(window->findChild<QWidget *>(QStringLiteral("sheet.shade")), nullptr);
     clickAt(behind);
     EXPECT_EQ(pressedBehind, 1) << "nothing shades the page";
+}
+
+// Open over a page of paper, a sheet reads as lifted above it in either
+// appearance: the page recedes under a light veil (it stays legible, not
+// greyed by a quarter of black), the sheet's paper is lighter than the page
+// around it, and its edge casts a soft shadow on the page below it.
+TEST(SheetOverAPage, ReadsAsLiftedInLightAndDark)
+{
+    for (const Kiv::Appearance appearance : {Kiv::Appearance::light, Kiv::Appearance::dark}) {
+        SCOPED_TRACE(appearance == Kiv::Appearance::light ? "light" : "dark");
+        StillPicture::Applied applied({appearance, 1.0, false, 1.0});
+        QWidget window;
+        window.resize(380, 600);
+        auto *paper = new KivBackground(&window);
+        paper->setGeometry(window.rect());
+        auto *opener = new QPushButton(QStringLiteral("Open"), &window);
+        window.show();
+        QCoreApplication::processEvents();
+        const QImage before = window.grab().toImage();
+        auto *sheet = new SheetDialog(opener, 300);
+        auto *column = new QVBoxLayout(sheet->body());
+        auto *content = new QWidget(sheet->body());
+        content->setFixedHeight(200);
+        column->addWidget(content);
+        sheet->open();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        const QImage after = window.grab().toImage();
+        const QRect frame(sheet->mapTo(&window, QPoint(0, 0)), sheet->size());
+        auto level = [](const QImage &image, QPoint at) { return qGray(image.pixel(at)); };
+        // Far from the sheet: the page, veiled.
+        const QPoint page(10, 560);
+        const int open = level(after, page);
+        const int bare = level(before, page);
+        EXPECT_LT(open, bare) << "the page recedes";
+        if (appearance == Kiv::Appearance::light) {
+            EXPECT_GE(open, bare * 88 / 100) << "a light veil, not a quarter of black";
+        } else {
+            EXPECT_LE(bare - open, 8) << "a light veil";
+        }
+        // The sheet's paper against the page around it.
+        const int onSheet = level(after, frame.center());
+        EXPECT_GE(onSheet - open, appearance == Kiv::Appearance::light ? 20 : 8) << "the sheet stands out";
+        // Just under its edge, the page lies in its shadow.
+        const int under = level(after, QPoint(frame.center().x(), frame.bottom() + 4));
+        const int away = level(after, QPoint(frame.center().x(), std::min(595, frame.bottom() + 80)));
+        EXPECT_LT(under, away) << "a soft edge";
+        sheet->reject();
+        delete sheet;
+    }
 }
 
 } // namespace

@@ -66,6 +66,7 @@ struct HistoryViewTest : ViewTest
     // The records as sessions.json holds them, by title.
     QJsonObject stored(const QString &title)
     {
+        rig->waitForWrites();
         QFile file(rig->dirs.dataDir() + QStringLiteral("/sessions.json"));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         const QJsonDocument document = QJsonDocument::fromJson(file.readAll());

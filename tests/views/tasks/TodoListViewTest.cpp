@@ -646,10 +646,10 @@ TEST_F(TodoListViewTest, SpaceTwiceOnMarkDoneClosesOneTask)
     EXPECT_EQ(shown(), (QStringList{"# 日を決めない", "Two", "Three", "今日 終えたもの 1"}));
 }
 
-// With a reader listening, Space on a done "Mark done" once its closing has
-// been said tells why nothing happened: the task is done. A second press
-// at once (a double press) says nothing over the first word.
-TEST_F(TodoListViewTest, SpaceOnADoneTaskTellsAReaderItIsDone)
+// With a reader listening, Space on "Mark done" closes the task and says
+// so once: the check box is checked, once, and later presses on the done
+// task say nothing again, at once or a while after.
+TEST_F(TodoListViewTest, SpaceOnMarkDoneIsSaidOnceAndOnlyOnce)
 {
     ReaderEvents reader;
     if (!ReaderEvents::available())
@@ -671,7 +671,7 @@ TEST_F(TodoListViewTest, SpaceOnADoneTaskTellsAReaderItIsDone)
     } presses[] = {
         {0, {"「One」を完了にしました。"}},
         {150, {}},
-        {ClosedInPlace::kMomentMs, {"「One」を完了にしました。"}},
+        {ClosedInPlace::kMomentMs, {}},
     };
     for (const auto &press : presses) {
         SCOPED_TRACE(press.after);
@@ -686,6 +686,10 @@ TEST_F(TodoListViewTest, SpaceOnADoneTaskTellsAReaderItIsDone)
     }
     EXPECT_EQ(closedOnDisk(), QStringList{"One"});
     EXPECT_EQ(QApplication::focusWidget(), circle);
+    QAccessibleInterface *box = QAccessible::queryAccessibleInterface(circle);
+    EXPECT_EQ(box->role(), QAccessible::CheckBox);
+    EXPECT_TRUE(box->state().checked);
+    EXPECT_EQ(reader.stateChanges(circle, [](const QAccessible::State &s) { return bool(s.checked); }), 1);
 }
 
 // A row that leaves the list with the keyboard on it (set down, deleted,

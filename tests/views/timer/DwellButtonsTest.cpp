@@ -1,6 +1,7 @@
 #include "model/RootTab.h"
 #include "sources/TaskHub.h"
 #include "views/ink/TextBlock.h"
+#include "views/timer/ColumnRow.h"
 #include "views/timer/DwellButton.h"
 #include "views/timer/EndingsFixture.h"
 #include "views/timer/NextRoundLine.h"
@@ -8,7 +9,11 @@
 #include "views/timer/StayButton.h"
 #include "model/RunModel.h"
 
+#include "support/DrawnText.h"
+#include "views/ink/TitleCut.h"
+
 #include <QEnterEvent>
+#include <QFontMetricsF>
 
 namespace {
 
@@ -149,6 +154,73 @@ TEST_F(DwellButtonsTest, ADwellButtonTakesAFaintFillUnderThePointerAndCutsALongT
     QCoreApplication::processEvents();
     EXPECT_LE(button->width(), 160);
     EXPECT_EQ(button->height(), button->sizeHint().height());
+}
+
+// Cut to one line, the stay button keeps the words that say what it does:
+// the title is cut inside its quotes, at every text size, in both
+// languages, down to the room its row has in the least window (the
+// window's least width less its sides of 44).
+TEST_F(DwellButtonsTest, AStayButtonCutToOneLineKeepsItsVerb)
+{
+    const QString title = QStringLiteral("Draft the spring letter to the allotment society about the shed");
+    rig->addTask(title);
+    rig->addTask(QStringLiteral("B"));
+    for (const bool japanese : {true, false})
+        for (const double scale : {1.0, 1.15, 1.3, 1.5}) {
+            Lang::setForTesting(japanese);
+            Kiv::setScale(scale);
+            model->run().beginRounds({title, QStringLiteral("B")});
+            rig->finishPhase();
+            auto *stay = place(new StayButton(run()));
+            ASSERT_TRUE(stay->isVisibleTo(window.get()));
+            const QString begins = japanese ? QStringLiteral("「") : QStringLiteral("Stay with “");
+            const QString ends = japanese ? QStringLiteral("」に留まる") : QStringLiteral("”");
+            column->setContentsMargins(0, 0, 0, 0);
+            for (int width = 420; width >= ColumnRow::kNarrowestWindow - 88; width -= 4) {
+                window->setFixedWidth(width);
+                QCoreApplication::processEvents();
+                QString drawn;
+                for (const DrawnText::Run &r : DrawnText::of(stay))
+                    drawn += r.text;
+                SCOPED_TRACE(QStringLiteral("%1 at %2, text %3").arg(drawn).arg(width).arg(scale).toStdString());
+                EXPECT_TRUE(drawn.startsWith(begins));
+                EXPECT_TRUE(drawn.endsWith(ends));
+                EXPECT_TRUE(drawn.contains(QChar(0x2026)) || drawn == begins + title + ends);
+            }
+            // Read whole by a screen reader.
+            EXPECT_EQ(spokenName(stay), begins + title + ends);
+            delete stay;
+            engine().reset();
+            engine().stop();
+        }
+    Kiv::setScale(1.0);
+}
+
+TEST(TitleCut, TheWordsAroundATitleStayWholeAndTheWholeFitsItsWidth)
+{
+    const QFontMetricsF metrics(Kiv::font(16, Kiv::Design::serif));
+    const QString title = QStringLiteral("Draft the spring letter");
+    const struct
+    {
+        const char *before, *after;
+    } labels[] = {{"「", "」に留まる"}, {"Stay with “", "”"}};
+    for (const auto &label : labels) {
+        const QString before = QString::fromUtf8(label.before);
+        const QString after = QString::fromUtf8(label.after);
+        const double whole = metrics.horizontalAdvance(before + title + after);
+        const double least = metrics.horizontalAdvance(before + QChar(0x2026) + after);
+        for (double width = whole + 10; width >= 10; width -= 1.5) {
+            const QString shown = TitleCut::fitted(before, title, after, metrics, width);
+            SCOPED_TRACE(QStringLiteral("%1 in %2").arg(shown).arg(width).toStdString());
+            EXPECT_LE(metrics.horizontalAdvance(shown), width + 0.5);
+            if (width + 0.5 >= whole) {
+                EXPECT_EQ(shown, before + title + after);
+            } else if (width >= least) {
+                EXPECT_TRUE(shown.startsWith(before) && shown.endsWith(after));
+                EXPECT_TRUE(shown.contains(QChar(0x2026)));
+            }
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "views/timer/ChoosingFixture.h"
 
+#include "support/WholePhrases.h"
 #include "views/ManualMotion.h"
 #include "views/ink/TextBlock.h"
 #include "views/timer/ModeRow.h"
@@ -105,6 +106,57 @@ TEST_F(ModeSelectionViewTest, WrappedDescriptionsMakeTheirCardsTaller)
     }
 }
 
+// Each card's line, with a '|' where a line may end: between phrases in
+// Japanese ("25分坐り、" and "片づけを" whole), between words in English (a
+// number with its unit, a separator with the word before it).
+const char *const kPhrased[2][6] = {
+    {"ninnun · |no |set |time — |until |you |stop", "shōza · |settle |in |briefly. |One |reply, |one |tidy-|up",
+     "ichiza · |settle |in: |sit |25 min, |then |5 min |of |kinhin",
+     "itchū · |one |stick |of |incense: |sit |50 min, |then |10 min |of |kinhin",
+     "jōjū · |follow |the |clock. |Sit |25 min |from |:00 |and |:30; |the |rest |is |kinhin.",
+     "junkō · |go |round |your |tasks |one |by |one. |When |one |is |done, |on |to |the |next"},
+    {"にんぬん ・ |時を|決めず、|やめるまで", "しょうざ ・ |短く|腰を|据える。|返信や|片づけを|ひとつ",
+     "いちざ ・ |腰を|据えて、|25分|坐って |5分の|経行", "いっちゅう ・ |線香|一本ぶん。|50分|坐って、|10分の|経行",
+     "じょうじゅう ・ |時計の|とおりに。|毎時|0分と|30分から|25分|坐り、|残りは|経行。",
+     "じゅんこう ・ |作務を|ひとつずつ|巡る。|済めば|次へ"},
+};
+
+TEST_F(ModeSelectionViewTest, ACardsLineBreaksOnlyBetweenPhrasesAtEverySize)
+{
+    QStringList faults;
+    for (const bool japanese : {false, true})
+        for (const double scale : {1.0, 1.15, 1.3, 1.5}) {
+            Lang::setForTesting(japanese);
+            Kiv::setScale(scale);
+            Shown shown(run(), context(), QSize(340, 1400));
+            const QList<ModeRow *> &cards = shown.view->cards();
+            ASSERT_EQ(cards.size(), 6);
+            // Every width of the main window from its least, with a scroll
+            // bar's width taken from it or not.
+            for (int width = 328; width <= 560; width += 2) {
+                shown.view->resize(width, 1400);
+                QCoreApplication::processEvents();
+                for (int i = 0; i < cards.size(); ++i) {
+                    const QString phrased = QString::fromUtf8(kPhrased[japanese][i]);
+                    ASSERT_EQ(cards.at(i)->card().detail, QString(phrased).remove(QLatin1Char('|')));
+                    auto *detail = cards.at(i)->findChild<TextBlock *>(QStringLiteral("timer.mode.detail"));
+                    ASSERT_NE(detail, nullptr);
+                    ASSERT_EQ(detail->text(), cards.at(i)->card().detail);
+                    const QString where = QStringLiteral("%1 at %2, text %3: ").arg(width).arg(scale).arg(japanese);
+                    const QStringList lines = detail->linesAt(detail->contentsRect().width());
+                    for (const QString &fault : WholePhrases::broken(phrased, lines))
+                        faults << where + fault;
+                    // Its lines stand whole in its card.
+                    if (detail->height() < detail->heightForWidth(detail->width()))
+                        faults << where + QStringLiteral("'%1' shorter than its lines").arg(detail->text());
+                }
+            }
+        }
+    Kiv::setScale(1.0);
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.mid(0, 20).join(u'\n').toStdString();
+}
+
 TEST_F(ModeSelectionViewTest, TheClockCardStandsApartByAScaledGap)
 {
     for (double scale : {1.0, 1.6}) {
@@ -170,7 +222,7 @@ TEST_F(ModeSelectionViewTest, TheRoundsCardOpensThePickerAndBeginsNothing)
     ASSERT_NE(picker, nullptr);
 
     // Cancel closes the sheet and leaves the screen as it was.
-    click(picker->findChild<QAbstractButton *>(QStringLiteral("timer.roundsPicker.cancel")));
+    click(shown.view->roundsSheet()->findChild<QAbstractButton *>(QStringLiteral("timer.roundsPicker.cancel")));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(shown.view->roundsSheet(), nullptr);
     EXPECT_EQ(begins(), 0);
@@ -181,7 +233,7 @@ TEST_F(ModeSelectionViewTest, TheRoundsCardOpensThePickerAndBeginsNothing)
     picker = shown.view->roundsPicker();
     ASSERT_NE(picker, nullptr);
     clickRow(picker->list(), picker->list()->rowOf(QStringLiteral("Draft")));
-    click(picker->findChild<QAbstractButton *>(QStringLiteral("timer.roundsPicker.confirm")));
+    click(shown.view->roundsSheet()->findChild<QAbstractButton *>(QStringLiteral("timer.roundsPicker.confirm")));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(shown.view->roundsSheet(), nullptr);
     EXPECT_EQ(begins(), 1);
@@ -235,6 +287,60 @@ TEST_F(ModeSelectionViewTest, TheRoundsSheetIsAsWideAsTheWindowAllows)
         EXPECT_EQ(sheet->mapTo(shown.view.get(), QPoint(0, 0)), QPoint((c.window - c.width) / 2, 0));
         sheet->reject();
     }
+}
+
+// In a short window at a large text the rounds sheet is taller than the
+// window leaves it: its list gives way and scrolls, while its title, its
+// explanation and its bottom bar (the summary, Cancel, Go round in this
+// order) stay in view; the sheet itself does not scroll.
+TEST_F(ModeSelectionViewTest, TheRoundsSheetKeepsItsBarInViewWhileItsListScrolls)
+{
+    for (int i = 0; i < 40; ++i)
+        task(QStringLiteral("Task %1").arg(i));
+    QStringList faults;
+    for (const bool japanese : {false, true})
+        for (const double scale : {1.0, 1.15, 1.3, 1.5, 1.6})
+            for (const QSize window : {QSize(340, 520), QSize(380, 640), QSize(380, 740)}) {
+                Lang::setForTesting(japanese);
+                Kiv::setScale(scale);
+                Shown shown(run(), context(), window);
+                click(shown.card(Mode::rounds));
+                QDialog *sheet = shown.view->roundsSheet();
+                ASSERT_NE(sheet, nullptr);
+                const QString where = QStringLiteral("%1×%2, text %3, %4: ")
+                                          .arg(window.width())
+                                          .arg(window.height())
+                                          .arg(scale)
+                                          .arg(japanese ? "Japanese" : "English");
+                // Whole in the window and in every scroll area around it.
+                auto inView = [&shown](const QWidget *w) {
+                    if (!w || !w->isVisible())
+                        return false;
+                    for (const QWidget *up = w->parentWidget(); up; up = up->parentWidget()) {
+                        auto *area = qobject_cast<const QAbstractScrollArea *>(up->parentWidget());
+                        if ((area && area->viewport() == up) || up == shown.view.get())
+                            if (!up->rect().contains(QRect(w->mapTo(up, QPoint(0, 0)), w->size())))
+                                return false;
+                    }
+                    return true;
+                };
+                for (const char *name :
+                     {"timer.roundsPicker.title", "timer.roundsPicker.explanation", "timer.roundsPicker.summary",
+                      "timer.roundsPicker.cancel", "timer.roundsPicker.confirm"})
+                    if (!inView(sheet->findChild<QWidget *>(QString::fromLatin1(name))))
+                        faults << where + QString::fromLatin1(name) + QStringLiteral(" out of view");
+                auto *page = sheet->findChild<QAbstractScrollArea *>(QStringLiteral("sheet.scroll"));
+                if (page && page->verticalScrollBar()->maximum() > 0)
+                    faults << where
+                                  + QStringLiteral("the sheet scrolls by %1").arg(page->verticalScrollBar()->maximum());
+                auto *list = sheet->findChild<QAbstractScrollArea *>(QStringLiteral("timer.roundsPicker.list"));
+                if (!list || list->verticalScrollBar()->maximum() <= 0)
+                    faults << where + QStringLiteral("the list does not scroll");
+                sheet->reject();
+                QCoreApplication::processEvents();
+            }
+    Kiv::setScale(1.0);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
 TEST_F(ModeSelectionViewTest, ShortWindowsScrollAndStillPicturesDoNot)

@@ -1,8 +1,10 @@
 #include "views/timer/ChoosingFixture.h"
 
+#include "views/ink/Announcer.h"
 #include "views/ink/TextBlock.h"
 #include "views/timer/RoundsPicker.h"
 
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -152,6 +154,73 @@ TEST_F(RoundsPickerTest, LongListsScrollWithinTheirCap)
         Sheet sheet(run(), context());
         EXPECT_LE(sheet.list()->height(), int(std::ceil(300 * scale)));
         EXPECT_GT(sheet.list()->verticalScrollBar()->maximum(), 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// By keys and by ear: the keyboard comes to a row, never to the list alone;
+// Space and Return choose the row under it, which a reader finds checked
+// (unchecked again when taken out), and the count and length that changed
+// below are said once a choice; Return on the fold says what the row does
+// now; and the row under the keyboard stays the same row as the fold flips.
+TEST_F(RoundsPickerTest, ChosenByKeysAndHeardRowByRow)
+{
+    const QDateTime today = rig->clock.now();
+    task(QStringLiteral("Dated"), today.addDays(1));
+    task(QStringLiteral("A"));
+    task(QStringLiteral("B"));
+    Sheet sheet(run(), context());
+    sheet.picker->activateWindow();
+    QSignalSpy said(Announcer::of(sheet.picker.get()), &Announcer::announced);
+    TaskChooserView *list = sheet.list();
+    list->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QAccessibleInterface *rows = QAccessible::queryAccessibleInterface(list);
+    auto row = [&](const QString &title) { return rows->child(list->rowOf(title)); };
+    // The row under the keyboard, by the name it is read by (a task's
+    // without its note).
+    auto current = [&] { return list->currentIndex().data(Qt::AccessibleTextRole).toString().section(u',', 0, 0); };
+    EXPECT_EQ(current(), QStringLiteral("Dated")) << "the keyboard came to the list, not a row";
+    struct Key
+    {
+        Qt::Key key;
+        QString at;       // the row the keyboard is on after it
+        QStringList said; // what is said, once each
+        QStringList chosen;
+    };
+    const QList<Key> keys = {
+        {Qt::Key_Space, QStringLiteral("Dated"), {QStringLiteral("1つ ・ およそ 10分")}, {"Dated"}},
+        {Qt::Key_Down, QStringLiteral("日を決めないものを2件開く"), {}, {"Dated"}},
+        {Qt::Key_Return,
+         QStringLiteral("日を決めないものを畳む"),
+         {QStringLiteral("日を決めないものを畳む")},
+         {"Dated"}},
+        {Qt::Key_Down, QStringLiteral("A"), {}, {"Dated"}},
+        {Qt::Key_Return, QStringLiteral("A"), {QStringLiteral("2つ ・ およそ 21分")}, {"Dated", "A"}},
+        {Qt::Key_Up, QStringLiteral("日を決めないものを畳む"), {}, {"Dated", "A"}},
+        {Qt::Key_Up, QStringLiteral("Dated"), {}, {"Dated", "A"}},
+        {Qt::Key_Space, QStringLiteral("Dated"), {QStringLiteral("1つ ・ およそ 10分")}, {"A"}},
+    };
+    for (const Key &k : keys) {
+        SCOPED_TRACE(QString::number(k.key, 16).toStdString() + " to " + k.at.toStdString());
+        said.clear();
+        QTest::keyClick(list, k.key);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(current(), k.at);
+        QStringList texts;
+        for (const QList<QVariant> &s : said)
+            texts << s.first().toString();
+        EXPECT_EQ(texts, k.said);
+        EXPECT_EQ(sheet.picker->choice().chosen(), k.chosen);
+        for (const QString &title : {QStringLiteral("Dated"), QStringLiteral("A")}) {
+            if (list->rowOf(title) < 0)
+                continue;
+            EXPECT_TRUE(row(title)->state().checkable) << title.toStdString();
+            EXPECT_EQ(row(title)->state().checked, k.chosen.contains(title)) << title.toStdString();
+        }
     }
 }
 
