@@ -15,38 +15,11 @@ QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 and --lang en:
 --key names a command that sends one key to the desktop (default:
 `xdotool key`)."""
 import subprocess
-import sys
 import time
 
 import pyatspi
 
-KEY = sys.argv[sys.argv.index("--key") + 1] if "--key" in sys.argv else "xdotool key"
-
-
-def say(*parts):
-    print(*parts, flush=True)
-
-
-def app():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        a = desktop.getChildAtIndex(i)
-        if a is not None and a.name and "uillmere" in a.name:
-            return a
-    raise SystemExit("the program is not on the accessibility bus")
-
-
-def walk(node, depth=0):
-    if node is None or depth > 60:
-        return
-    try:
-        if not node.getState().contains(pyatspi.STATE_SHOWING) and depth > 1:
-            return
-    except Exception:
-        return
-    yield node
-    for i in range(node.childCount):
-        yield from walk(node.getChildAtIndex(i), depth + 1)
+from atspi_bus import KEY, app, say, walk
 
 
 def find(role, name, within=None, tries=30):
