@@ -79,6 +79,10 @@ protected:
         d.guide = QStringLiteral("整える");
         d.plans[0].eventID = QStringLiteral("ev2");
         s.days.replaceAll({d});
+        // The stores write on a worker: a case starts from the files on disk.
+        s.sessions.waitForWrites();
+        s.tasks.waitForWrites();
+        s.days.waitForWrites();
     }
 };
 
