@@ -22,7 +22,8 @@ import subprocess
 import sys
 import time
 
-from atspi_bus import KEY, app, say, walk
+from atspi_bus import KEY, app, find, say, walk
+from atspi_bus import press as bus_press
 
 found = []
 pages = []
@@ -46,24 +47,9 @@ def read(page):
     say(f"read {page}: {count} elements")
 
 
-def find(role, name, tries=30, prefix=False):
-    for _ in range(tries):
-        for n in walk(app()):
-            if n.getRoleName() == role and (n.name.startswith(name) if prefix else n.name == name):
-                return n
-        time.sleep(0.2)
-    raise SystemExit(f"no {role} named {name!r}")
-
-
 def press(node):
-    action = node.queryAction()
-    names = [action.getName(i) for i in range(action.nActions)]
-    for wanted in ("Press", "press", "Toggle", "toggle"):
-        if wanted in names:
-            action.doAction(names.index(wanted))
-            time.sleep(0.8)
-            return
-    raise SystemExit(f"{node.name!r} has no press action: {names}")
+    bus_press(node)
+    time.sleep(0.8)
 
 
 def step(role, name, prefix=False):

@@ -19,26 +19,7 @@ import time
 
 import pyatspi
 
-from atspi_bus import KEY, app, say, walk
-
-
-def find(role, name, within=None, tries=30):
-    for _ in range(tries):
-        for n in walk(within or app()):
-            if n.getRoleName() == role and n.name == name:
-                return n
-        time.sleep(0.2)
-    raise SystemExit(f"no {role} named {name!r}")
-
-
-def press(node):
-    action = node.queryAction()
-    names = [action.getName(i) for i in range(action.nActions)]
-    for wanted in ("Press", "press", "Toggle", "toggle"):
-        if wanted in names:
-            action.doAction(names.index(wanted))
-            return wanted
-    raise SystemExit(f"{node.name!r} has no press action: {names}")
+from atspi_bus import KEY, app, find, press, say, walk
 
 
 def key(k):

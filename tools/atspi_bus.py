@@ -2,6 +2,7 @@
 bus, walking what it shows, and sending keys to the desktop."""
 import subprocess
 import sys
+import time
 
 import pyatspi
 
@@ -32,3 +33,25 @@ def walk(node, depth=0):
     yield node
     for i in range(node.childCount):
         yield from walk(node.getChildAtIndex(i), depth + 1)
+
+
+def find(role, name, within=None, tries=30, prefix=False):
+    """The first showing element of `role` named `name` (or starting with
+    it), looked for again for a while as the program settles."""
+    for _ in range(tries):
+        for n in walk(within or app()):
+            if n.getRoleName() == role and (n.name.startswith(name) if prefix else n.name == name):
+                return n
+        time.sleep(0.2)
+    raise SystemExit(f"no {role} named {name!r}")
+
+
+def press(node):
+    """Does the element's press (or toggle) action; returns its name."""
+    action = node.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    for wanted in ("Press", "press", "Toggle", "toggle"):
+        if wanted in names:
+            action.doAction(names.index(wanted))
+            return wanted
+    raise SystemExit(f"{node.name!r} has no press action: {names}")
