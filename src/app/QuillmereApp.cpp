@@ -42,6 +42,7 @@ QuillmereApp::QuillmereApp(AppModel &model, const ViewContext &context, KeepAbov
     , m_model(model)
     , m_context(context)
     , m_keepAbove(keepAbove)
+    , m_placesWindows(!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
 {
     Q_ASSERT(context.settings);
     // The wheel scrolls pages; values change only under the focus. Focus
@@ -77,7 +78,12 @@ QWidget *QuillmereApp::makePage(const QString &id) const
         return Pages::history(m_model, m_context, nullptr);
     if (id == QLatin1String("glossary"))
         return Pages::glossary(m_context, nullptr);
-    return new SettingsView(m_model.settingsPage(), m_context);
+    auto *settings = new SettingsView(m_model.settingsPage(), m_context);
+    // A window of a fixed size would float over the others where the
+    // desktop tiles windows (sway): there the settings take their tile.
+    if (placing() == Placing::byDesktop)
+        settings->followWindow();
+    return settings;
 }
 
 void QuillmereApp::rescaleWindows()
@@ -128,11 +134,6 @@ PaperWindow *QuillmereApp::makeMain()
     fitMain(decorations(), true);
     window->installEventFilter(this);
     return window;
-}
-
-bool QuillmereApp::placesWindows()
-{
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 QMargins QuillmereApp::decorations() const
@@ -273,7 +274,10 @@ void QuillmereApp::openSettings()
         // A window of its own, not the main window's.
         m_settings = new PaperWindow(QStringLiteral("settings"), L("設定"), makePage(QStringLiteral("settings")),
                                      PaperWindow::Paper::behindPage);
-        m_settings->setFixedSize(SettingsView::kWidth, SettingsView::kHeight);
+        if (placing() == Placing::byDesktop)
+            m_settings->resize(SettingsView::kWidth, SettingsView::kHeight);
+        else
+            m_settings->setFixedSize(SettingsView::kWidth, SettingsView::kHeight);
         m_commands->attach(m_settings);
         m_settings->installEventFilter(this);
     }

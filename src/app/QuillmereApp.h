@@ -2,8 +2,11 @@
 
 #include "app/MenuBarMenu.h"
 #include "app/WindowActions.h"
+#include "app/WindowPlacement.h"
+#include "platform/desktop/PlacementWay.h"
 #include "views/ink/ViewContext.h"
 
+#include <QHash>
 #include <QMargins>
 #include <QObject>
 #include <QPointer>
@@ -15,8 +18,6 @@ class AppModel;
 class CommandActions;
 class KeepAbove;
 class PaperWindow;
-class PlacementWay;
-struct DesktopFrames;
 class TrayController;
 class QMenu;
 class QuitGuard;
@@ -29,9 +30,13 @@ class RootView;
 // window "glossary", the settings window and the tray item. Each window
 // exists once: asking for one that is open brings it forward. The main
 // window opens at launch; the others when asked, beside the main window
-// (WindowPlacement) where the program may place windows (not on Wayland,
-// where the compositor places them), or through the desktop's own way of
-// placing them where it has one (KWin's scripting). The others are windows of their own,
+// (WindowPlacement): placed by the program where it may place windows
+// (X11), through the desktop's own way of placing them where it has one
+// (KWin's scripting, once on screen), and elsewhere on Wayland, where the
+// compositor places every window itself, at the size the program would
+// give them beside the main window (where the compositor looks for a free
+// place, it finds one) and free to take the tile a tiling compositor
+// gives them. The others are windows of their own,
 // not the main window's: the desktop neither minimises, raises nor shows
 // them with it, and bringing one forward leaves the main window as it is.
 class QuillmereApp : public QObject
@@ -84,23 +89,49 @@ public:
     // The desktop's own way of placing windows (null: none); where one is
     // given, the other windows are placed through it once on screen.
     void setPlacementWay(PlacementWay *way) { m_placementWay = way; }
+    // Whether the program may place its windows itself: by default as the
+    // platform tells (not on Wayland); a test may take a desktop of either
+    // kind.
+    void setPlacesWindows(bool places) { m_placesWindows = places; }
 
 private:
+    // How the other windows come to stand where they do.
+    enum class Placing {
+        // Placed by the program (X11).
+        byProgram,
+        // Moved by the desktop when asked, once on screen (PlacementWay).
+        throughDesktop,
+        // Placed by the desktop, at the size the program gives (Wayland).
+        byDesktop,
+    };
+    Placing placing() const;
     PaperWindow *makeMain();
     // The page of the history, glossary or settings window ("settings").
     QWidget *makePage(const QString &id) const;
     // Builds the open windows' pages anew at the new text scale.
     void rescaleWindows();
-    // Moves a window about to open beside the main window (WindowPlacement).
+    // Moves a window about to open beside the main window (WindowPlacement),
+    // or gives it the size it would have there.
     void placeBesideMain(PaperWindow *window);
+    // What stands where a window opens, as the desktop last told (the
+    // window's own frame around it `around`, its title bar `titleBar` high).
+    WindowPlacement::Opening openingAmong(const PaperWindow *window, const DesktopFrames &frames, QSize around,
+                                          int titleBar) const;
+    // The decorations the desktop drew around the main window, as it told.
+    std::optional<QMargins> desktopDecorations(const DesktopFrames &frames) const;
     // The size a window opens at, before any room narrows it.
     QSize wantedSize(const PaperWindow *window) const;
     // The narrowest a window's page may be (its rows wrapped).
     static int leastWidth(const PaperWindow *window);
     // Asks the desktop's way where the windows stand once the window is on
     // screen, then places it beside the main window through the way.
-    void placeThroughDesktop(PaperWindow *window);
-    void placeAmong(PaperWindow *window, const DesktopFrames &frames);
+    // `round`: how many times it was placed for this opening already.
+    void placeThroughDesktop(PaperWindow *window, int round = 0);
+    void placeAmong(PaperWindow *window, const DesktopFrames &frames, int round);
+    // How often a window is looked at again after the desktop was asked to
+    // move it, and how long after.
+    static constexpr int kPlacingRounds = 2;
+    static constexpr int kSettling = 300;
     // The most a window's own rectangle may be on the screen, its frame
     // around it.
     QSize roomOn(const QScreen *screen) const;
@@ -118,8 +149,10 @@ private:
     // Gives a window the frame `frame`, the desktop's frame around it
     // being `decorations`.
     static void setFrame(QWidget *window, const QRect &frame, const QMargins &decorations);
+    // Gives a window its own size `size` (a fixed one stays fixed).
+    static void sizeTo(QWidget *window, QSize size);
     // Whether the program places its windows itself (not on Wayland).
-    static bool placesWindows();
+    bool placesWindows() const { return m_placesWindows; }
     // Sizes and places the main window whole on its screen's available
     // area, given the desktop's decorations around it (guessed until the
     // window is shown, then as the desktop reports them).
@@ -148,6 +181,12 @@ private:
     // The other windows shown whose frame the desktop has not told yet.
     QList<QPointer<QWidget>> m_fitPending;
     PlacementWay *m_placementWay = nullptr;
+    bool m_placesWindows;
     // The other windows shown that the desktop's way places once on screen.
     QList<QPointer<PaperWindow>> m_exposurePending;
+    // Where the desktop's way last told the program's windows stand.
+    std::optional<DesktopFrames> m_desktopFrames;
+    // Where a desktop that places windows itself is taken to have put the
+    // other windows: where the program would have.
+    QHash<const PaperWindow *, QRect> m_presumed;
 };

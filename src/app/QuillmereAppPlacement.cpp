@@ -12,6 +12,7 @@
 #include <QLayout>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 
@@ -49,9 +50,18 @@ void QuillmereApp::setFrame(QWidget *window, const QRect &frame, const QMargins 
     // point is the frame's or the window's depending on whether the
     // window has been framed yet, this is the same on every platform.
     const QRect inner = frame.marginsRemoved(decorations);
-    if (inner.size() != window->size() && window->minimumSize() == window->maximumSize())
-        window->setFixedSize(inner.size());
+    sizeTo(window, inner.size());
     window->setGeometry(inner);
+}
+
+void QuillmereApp::sizeTo(QWidget *window, QSize size)
+{
+    if (size == window->size())
+        return;
+    if (window->minimumSize() == window->maximumSize())
+        window->setFixedSize(size);
+    else
+        window->resize(size);
 }
 
 QSize QuillmereApp::roomOn(const QScreen *screen) const
@@ -76,6 +86,13 @@ void QuillmereApp::giveWay(PaperWindow *window, const QSize &room)
         layout->activate();
 }
 
+QuillmereApp::Placing QuillmereApp::placing() const
+{
+    if (m_placementWay && m_placementWay->isAvailable())
+        return Placing::throughDesktop;
+    return placesWindows() ? Placing::byProgram : Placing::byDesktop;
+}
+
 void QuillmereApp::placeBesideMain(PaperWindow *window)
 {
     QScreen *screen = m_main->isVisible() ? m_main->screen() : window->screen();
@@ -83,35 +100,63 @@ void QuillmereApp::placeBesideMain(PaperWindow *window)
         return;
     // The frame the window will have: its size and the main window's
     // decorations (the same window manager draws both).
-    const QMargins frame = decorations();
+    QMargins frame = decorations();
+    if (placing() == Placing::throughDesktop && m_desktopFrames)
+        if (const std::optional<QMargins> told = desktopDecorations(*m_desktopFrames))
+            frame = *told;
     const QSize around(frame.left() + frame.right(), frame.top() + frame.bottom());
     // No larger than the screen has room for (the page scrolls).
     const QRect available = screen->availableGeometry();
     const QSize room = roomOn(screen);
     giveWay(window, room);
-    QSize size = wantedSize(window).boundedTo(room);
-    // Where the compositor places windows, the size is all (its own way of
-    // placing them, where it has one, places the window once on screen).
-    if (!placesWindows() || (m_placementWay && m_placementWay->isAvailable())) {
-        if (window->minimumSize() == window->maximumSize())
-            window->setFixedSize(size);
-        else
-            window->resize(size);
-        return;
-    }
+    const QSize size = wantedSize(window).boundedTo(room);
+    const bool mainInSight = m_main->isVisible() && !m_main->isMinimized();
     WindowPlacement::Opening opening;
-    opening.main = m_main->isVisible() ? m_main->frameGeometry() : m_main->geometry().marginsAdded(frame);
-    opening.mainInSight = m_main->isVisible() && !m_main->isMinimized();
-    for (const QPointer<PaperWindow> &other : {m_history, m_glossary, m_settings})
-        if (other && other != window && other->isVisible() && !other->isMinimized())
-            opening.others.append(other->frameGeometry());
-    opening.available = available;
+    switch (placing()) {
+    case Placing::byProgram:
+        opening.main = m_main->isVisible() ? m_main->frameGeometry() : m_main->geometry().marginsAdded(frame);
+        opening.mainInSight = mainInSight;
+        for (const QPointer<PaperWindow> &other : {m_history, m_glossary, m_settings})
+            if (other && other != window && other->isVisible() && !other->isMinimized())
+                opening.others.append(other->frameGeometry());
+        opening.available = available;
+        break;
+    case Placing::throughDesktop:
+        // Opened at the width it will have where the desktop last told the
+        // windows stand; moved there through the desktop once on screen.
+        if (!m_desktopFrames) {
+            sizeTo(window, size);
+            return;
+        }
+        opening = openingAmong(window, *m_desktopFrames, around, frame.top());
+        break;
+    case Placing::byDesktop:
+        // The desktop tells nothing of where windows stand: the main window
+        // is taken to stand where it opened (centred, as the program asked
+        // and as compositors put a first window), the others where the
+        // program would have put them.
+        opening.main = WindowPlacement::centred(m_main->size() + around, available);
+        opening.mainInSight = mainInSight;
+        for (const QPointer<PaperWindow> &other : {m_history, m_glossary, m_settings})
+            if (other && other != window && other->isVisible() && !other->isMinimized() && m_presumed.contains(other))
+                opening.others.append(m_presumed.value(other));
+        opening.available = available;
+        break;
+    }
     opening.wanted = size + around;
     // Narrower where that lets it stand beside the main window, or in a
     // free strip rather than over another window.
     opening.leastWidth = leastWidth(window) + around.width();
     opening.titleBar = frame.top();
-    setFrame(window, WindowPlacement::open(opening), frame);
+    const QRect there = WindowPlacement::open(opening);
+    if (placing() != Placing::byProgram) {
+        // The size is the program's: the place the desktop's.
+        if (placing() == Placing::byDesktop)
+            m_presumed.insert(window, there);
+        sizeTo(window, there.size() - around);
+        return;
+    }
+    setFrame(window, there, frame);
     // Fitted again once the desktop has framed it, should its frame be
     // other than reckoned.
     if (!m_fitPending.contains(window))
@@ -134,7 +179,7 @@ int QuillmereApp::leastWidth(const PaperWindow *window)
     return std::max(page->minimumSizeHint().width(), page->minimumWidth());
 }
 
-void QuillmereApp::placeThroughDesktop(PaperWindow *window)
+void QuillmereApp::placeThroughDesktop(PaperWindow *window, int round)
 {
     if (!m_placementWay || !m_placementWay->isAvailable())
         return;
@@ -156,40 +201,86 @@ void QuillmereApp::placeThroughDesktop(PaperWindow *window)
             inSight << other->windowHandle();
     QPointer<QuillmereApp> self(this);
     QPointer<PaperWindow> placed(window);
-    m_placementWay->ask(inSight, [self, placed](const DesktopFrames &frames) {
+    m_placementWay->ask(inSight, [self, placed, round](const DesktopFrames &frames) {
         if (self && placed && placed->isVisible())
-            self->placeAmong(placed, frames);
+            self->placeAmong(placed, frames, round);
     });
 }
 
-void QuillmereApp::placeAmong(PaperWindow *window, const DesktopFrames &frames)
+std::optional<QMargins> QuillmereApp::desktopDecorations(const DesktopFrames &frames) const
+{
+    const QWindow *mainHandle = m_main->windowHandle();
+    for (const DesktopWindow &each : frames.windows)
+        if (mainHandle && each.window == mainHandle && each.inner.isValid())
+            return QMargins(each.inner.left() - each.frame.left(), each.inner.top() - each.frame.top(),
+                            each.frame.right() - each.inner.right(), each.frame.bottom() - each.inner.bottom());
+    return std::nullopt;
+}
+
+WindowPlacement::Opening QuillmereApp::openingAmong(const PaperWindow *window, const DesktopFrames &frames,
+                                                    QSize around, int titleBar) const
 {
     // The desktop's windows are known by the program's windows they are.
-    const auto of = [&frames](const QWidget *w) {
-        const QWindow *handle = w ? w->windowHandle() : nullptr;
-        return std::find_if(frames.windows.begin(), frames.windows.end(),
-                            [handle](const DesktopWindow &d) { return handle && d.window == handle; });
-    };
-    const auto placed = of(window);
+    const QWindow *mainHandle = m_main->windowHandle();
+    const auto main = std::find_if(frames.windows.begin(), frames.windows.end(), [mainHandle](const DesktopWindow &d) {
+        return mainHandle && d.window == mainHandle;
+    });
+    WindowPlacement::Opening opening;
+    opening.available = frames.area;
+    opening.mainInSight = main != frames.windows.end() && !main->minimized && m_main->isVisible();
+    // A main window closed stands where it would open.
+    opening.main = main != frames.windows.end() ? main->frame
+                                                : WindowPlacement::centred(RootView::kIdealSize + around, frames.area);
+    // The others in sight: a window of the program's since hidden (or
+    // gone) is there no more.
+    const QWindow *handle = window->windowHandle();
+    QList<const QWindow *> hidden;
+    for (const PaperWindow *other : {m_history.data(), m_glossary.data(), m_settings.data()})
+        if (other && other->windowHandle() && !other->isVisible())
+            hidden << other->windowHandle();
+    for (auto other = frames.windows.begin(); other != frames.windows.end(); ++other)
+        if (other != main && !other->minimized && !(handle && other->window == handle)
+            && !hidden.contains(other->window))
+            opening.others.append(other->frame);
+    opening.wanted = (wantedSize(window) + around).boundedTo(frames.area.size());
+    opening.leastWidth = leastWidth(window) + around.width();
+    opening.titleBar = titleBar;
+    return opening;
+}
+
+void QuillmereApp::placeAmong(PaperWindow *window, const DesktopFrames &frames, int round)
+{
+    QWindow *handle = window->windowHandle();
+    const auto placed = std::find_if(frames.windows.begin(), frames.windows.end(),
+                                     [handle](const DesktopWindow &d) { return handle && d.window == handle; });
     if (placed == frames.windows.end() || !frames.area.isValid())
         return;
     const QRect &frame = placed->frame;
     const QRect &inner = placed->inner.isValid() ? placed->inner : frame;
+    const QMargins decorations(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                               frame.bottom() - inner.bottom());
     const QSize around = frame.size() - inner.size();
-    WindowPlacement::Opening opening;
-    opening.available = frames.area;
-    const auto main = of(m_main);
-    opening.mainInSight = main != frames.windows.end() && !main->minimized;
-    // A main window closed stands where it would open.
-    opening.main = main != frames.windows.end() ? main->frame
-                                                : WindowPlacement::centred(RootView::kIdealSize + around, frames.area);
-    for (auto other = frames.windows.begin(); other != frames.windows.end(); ++other)
-        if (other != placed && other != main && !other->minimized)
-            opening.others.append(other->frame);
-    opening.wanted = frame.size().boundedTo(frames.area.size());
-    opening.leastWidth = leastWidth(window) + around.width();
-    opening.titleBar = inner.top() - frame.top();
-    const QRect there = WindowPlacement::open(opening);
-    if (there != frame)
-        m_placementWay->place(window->windowHandle(), there);
+    const QRect there = WindowPlacement::open(openingAmong(window, frames, around, decorations.top()));
+    // The window's own size first: the desktop keeps a frame within the
+    // least and most sizes the window gives (a fixed one stays as it is).
+    const bool resized = there.size() != frame.size();
+    sizeTo(window, there.size() - around);
+    if (there != frame) {
+        m_placementWay->place(handle, there);
+        // The desktop's answer to the window's first size may still have
+        // been on its way and undone the new one: looked at again once both
+        // have settled, and placed again where it is not there.
+        if (resized && round < kPlacingRounds) {
+            QPointer<PaperWindow> placed(window);
+            QTimer::singleShot(kSettling, this, [this, placed, round] {
+                if (placed && placed->isVisible())
+                    placeThroughDesktop(placed, round + 1);
+            });
+        }
+    }
+    // Known for the next window to open, this one where it goes.
+    m_desktopFrames = frames;
+    for (DesktopWindow &each : m_desktopFrames->windows)
+        if (each.window == handle)
+            each.frame = there;
 }

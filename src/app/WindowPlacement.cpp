@@ -9,21 +9,29 @@ namespace WindowPlacement {
 
 namespace {
 
-// The room between the main window's frame and the area's edge at its right
-// and at its left.
+// The room a window may take between the main window's frame and the
+// area's edge at its right and at its left: all of it but the least gap.
 int roomAt(bool right, const QRect &main, const QRect &available)
 {
-    return right ? available.right() - main.right() : main.left() - available.left();
+    const int between = right ? available.right() - main.right() : main.left() - available.left();
+    return std::max(between - kLeastGap, 0);
 }
 
 // At that side of the main window, top edges level; the gap gives way
-// first where the room is short, and without room the window stands
-// against the area's edge on that side, over the main window.
+// first where the room is short (down to the least gap), and without room
+// the window stands against the area's edge on that side, over the main
+// window.
 QPoint atSide(bool right, const QRect &main, const QSize &window, const QRect &available)
 {
-    const int gap = std::clamp(roomAt(right, main, available) - window.width(), 0, kGap);
+    const int gap = kLeastGap + std::clamp(roomAt(right, main, available) - window.width(), 0, kGap - kLeastGap);
     const QPoint at(right ? main.right() + 1 + gap : main.left() - gap - window.width(), main.top());
     return within(at, window, available);
+}
+
+// Whether two frames keep the least gap between them.
+bool apart(const QRect &one, const QRect &other)
+{
+    return !one.adjusted(-kLeastGap, -kLeastGap, kLeastGap, kLeastGap).intersects(other);
 }
 
 // The side beside() takes.
@@ -54,10 +62,11 @@ int besideWidth(const QRect &main, int wanted, int least, const QRect &available
 namespace {
 
 // The stretches across the area that none of `obstacles` takes in the band
-// of rows [top, top + height), as their first and last columns.
+// of rows [top, top + height) and the least gap above and below it, as
+// their first and last columns.
 QList<std::pair<int, int>> freeSpans(const QRect &available, int top, int height, const QList<QRect> &obstacles)
 {
-    const QRect band(available.left(), top, available.width(), height);
+    const QRect band(available.left(), top - kLeastGap, available.width(), height + 2 * kLeastGap);
     QList<std::pair<int, int>> taken;
     for (const QRect &obstacle : obstacles)
         if (obstacle.intersects(band))
@@ -86,7 +95,7 @@ std::optional<QRect> widestFree(const QRect &available, QSize wanted, int least,
     const int height = wanted.height();
     QList<int> rows{available.top(), available.bottom() + 1 - height, first.y()};
     for (const QRect &obstacle : obstacles)
-        for (const int gap : {0, kGap})
+        for (const int gap : {kLeastGap, kGap})
             rows << obstacle.bottom() + 1 + gap << obstacle.top() - gap - height << obstacle.top();
     std::optional<QRect> best;
     auto better = [&first, &best](const QRect &frame) {
@@ -100,12 +109,16 @@ std::optional<QRect> widestFree(const QRect &available, QSize wanted, int least,
         if (row < available.top() || row + height > available.bottom() + 1)
             continue;
         for (const auto &[left, right] : freeSpans(available, row, height, obstacles)) {
-            const int room = right - left + 1;
+            // An obstacle at either end keeps the least gap from it.
+            const bool leftTaken = left > available.left();
+            const bool rightTaken = right < available.right();
+            const int room = right - left + 1 - (leftTaken ? kLeastGap : 0) - (rightTaken ? kLeastGap : 0);
             if (room < least)
                 continue;
             const int width = std::min(room, wanted.width());
-            const int gapLeft = left > available.left() ? std::min(kGap, room - width) : 0;
-            const int gapRight = right < available.right() ? std::min(kGap, room - width - gapLeft) : 0;
+            const int spareLeft = leftTaken ? std::min(kGap - kLeastGap, room - width) : 0;
+            const int gapLeft = leftTaken ? kLeastGap + spareLeft : 0;
+            const int gapRight = rightTaken ? kLeastGap + std::min(kGap - kLeastGap, room - width - spareLeft) : 0;
             const int x = std::clamp(first.x(), left + gapLeft, right + 1 - gapRight - width);
             const QRect frame(x, row, width, height);
             if (better(frame))
@@ -166,7 +179,7 @@ QRect overlapping(const Opening &opening, const QSize &size, const QList<QRect> 
         return least;
     };
     // A pinned main window would stand over the window and hide it.
-    auto clearOfMain = [&](const QRect &frame) { return !opening.mainInSight || !main.intersects(frame); };
+    auto clearOfMain = [&](const QRect &frame) { return !opening.mainInSight || apart(main, frame); };
     QRect best(first, size);
     auto rank = [&](const QRect &frame) {
         return std::tuple(clearOfMain(frame), reach(frame), offset(frame), below(frame),
@@ -202,8 +215,8 @@ QRect open(const Opening &opening)
     QList<QRect> clearOf = opening.others;
     clearOf.prepend(main);
     auto isFree = [&](const QRect &frame) {
-        return available.contains(frame) && std::none_of(clearOf.begin(), clearOf.end(), [&frame](const QRect &other) {
-                   return other.intersects(frame);
+        return available.contains(frame) && std::all_of(clearOf.begin(), clearOf.end(), [&frame](const QRect &other) {
+                   return apart(other, frame);
                });
     };
 

@@ -13,8 +13,8 @@
 // room and else as large as the area allows; its title bar is never off
 // the area. The other windows (settings, history, glossary) open at the
 // side of the main window that has more room (the right on a tie), top
-// edges level, a gap apart where the room allows one, so that both stay in
-// sight; one a little too wide for a side is narrowed to that side's room
+// edges level, a gap apart where the room allows one and a pixel at the
+// least, so that both stay in sight; one a little too wide for a side is narrowed to that side's room
 // where it can be. They keep clear of one another and of the main window
 // while it is in sight: where that side is taken, at the main window's
 // other side, then beside another of them, then at the free place nearest
@@ -35,6 +35,10 @@
 namespace WindowPlacement {
 
 constexpr int kGap = 12;
+// The least room kept between two windows where they need not overlap:
+// at a fractional scale, frames that meet at a logical pixel's edge share
+// a column or a row of the screen's pixels.
+constexpr int kLeastGap = 1;
 // How far aside a window stands from one it has to overlap, at the least.
 constexpr int kStep = 32;
 QPoint beside(const QRect &main, const QSize &window, const QRect &available);

@@ -44,13 +44,15 @@ QList<Kind> kindsAt(double scale)
 }
 
 // Whether a frame of `height` at least `least` and at most `wanted` wide
-// has a place on the area that covers none of `obstacles`, and the widest
-// such width (0: none); found by trying every row.
+// has a place on the area that covers none of `obstacles` and keeps the
+// least gap from them, and the widest such width (0: none); found by
+// trying every row.
 int widestPlace(const QRect &available, int wanted, int least, int height, const QList<QRect> &obstacles)
 {
+    const int gap = WindowPlacement::kLeastGap;
     int widest = 0;
     for (int y = available.top(); y + height <= available.bottom() + 1; ++y) {
-        const QRect band(available.left(), y, available.width(), height);
+        const QRect band(available.left(), y - gap, available.width(), height + 2 * gap);
         QList<bool> taken(available.width(), false);
         for (const QRect &o : obstacles)
             if (o.intersects(band))
@@ -62,8 +64,10 @@ int widestPlace(const QRect &available, int wanted, int least, int height, const
                 ++run;
                 continue;
             }
-            if (run >= least)
-                widest = std::max(widest, std::min(run, wanted));
+            // Less the gap from a taken column at either end.
+            const int room = run - (i < available.width() ? gap : 0) - (i - run > 0 ? gap : 0);
+            if (room >= least)
+                widest = std::max(widest, std::min(room, wanted));
             run = 0;
         }
     }

@@ -37,7 +37,8 @@ TEST(WindowPlacementTest, BesideTheMainWindowWhereThereIsRoomElseOverIt)
          settings, QPoint(830 + 8, 0)},
         {"room at both sides, more at the right", QRect(760, 170, 400, 780), screen, settings, QPoint(1160 + 12, 170)},
         {"more room at the left", QRect(1300, 100, 380, 740), screen, settings, QPoint(1300 - 12 - 442, 100)},
-        {"the room exactly: no gap", QRect(442, 0, 380, 720), QRect(0, 0, 1264, 720), settings, QPoint(822, 0)},
+        {"room for the frame and a pixel: a pixel apart", QRect(442, 0, 380, 720), QRect(0, 0, 1265, 720), settings,
+         QPoint(823, 0)},
         {"1280×800 at 1.25 under a top panel: no room, over its left at the area's edge", QRect(322, 32, 380, 608),
          QRect(0, 32, 1024, 608), settings, QPoint(0, 32)},
         {"no room, more at the right: over its right at the area's edge", QRect(100, 50, 380, 500),
@@ -67,11 +68,11 @@ TEST(WindowPlacementTest, BesideTheMainWindowWhereThereIsRoomElseOverIt)
     EXPECT_EQ(WindowPlacement::beside(QRect(0, 0, 380, 740), QSize(2000, 1200), screen), QPoint(0, 0));
 
     // The history (460 wide, 420 at the least) where 450 are free at each
-    // side: narrowed to stand beside; one that cannot be as narrow, or
-    // needs not be, keeps its width.
+    // side: narrowed to stand beside, a pixel apart; one that cannot be as
+    // narrow, or needs not be, keeps its width.
     const QRect centred(450, 0, 380, 720);
     const QRect small(0, 0, 1280, 720);
-    EXPECT_EQ(WindowPlacement::besideWidth(centred, 462, 422, small), 450);
+    EXPECT_EQ(WindowPlacement::besideWidth(centred, 462, 422, small), 449);
     EXPECT_EQ(WindowPlacement::besideWidth(centred, 462, 452, small), 462);
     EXPECT_EQ(WindowPlacement::besideWidth(centred, 442, 300, small), 442);
 }
@@ -298,9 +299,9 @@ TEST(WindowPlacementTest, AWindowGivesWayToTheFreeSideAndNeverCoversTheMainWindo
         QList<QRect> others;
         QRect expected; // where it is exactly known
     } cases[] = {
-        {"the first: at the side it fits whole", {}, QRect(QPoint(0, 0), history)},
-        {"the settings at the left: narrowed to the right's room", {settingsLeft}, QRect(832, 0, 448, 549)},
-        {"the glossary at the right: at the left", {glossaryRight}, QRect(QPoint(0, 0), history)},
+        {"the first: at the side with more room, a pixel apart", {}, QRect(0, 0, 449, 549)},
+        {"the settings at the left: narrowed to the right's room", {settingsLeft}, QRect(833, 0, 447, 549)},
+        {"the glossary at the right: at the left", {glossaryRight}, QRect(0, 0, 449, 549)},
         {"both sides taken: over one of them", {settingsLeft, glossaryRight}, QRect()},
     };
     for (const auto &c : cases) {

@@ -11,17 +11,31 @@
 #include <QWindow>
 #include <qpa/qplatformwindow.h>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 const QString kInterface = QStringLiteral("org.quillmere.Windows");
 
-QRect rectOf(const QJsonValue &value)
+// KWin's rectangles are in logical pixels, and at a fractional scale they
+// may start or end within one: a window's taken whole, every pixel it
+// touches; an area only the pixels it holds whole.
+enum class Pixels { touched, held };
+QRect rectOf(const QJsonValue &value, Pixels pixels)
 {
     const QJsonArray numbers = value.toArray();
-    if (numbers.size() != 4)
+    if (numbers.size() != 4
+        || !std::all_of(numbers.begin(), numbers.end(), [](const QJsonValue &n) { return n.isDouble(); }))
         return {};
-    return {numbers[0].toInt(), numbers[1].toInt(), numbers[2].toInt(), numbers[3].toInt()};
+    const double left = numbers[0].toDouble();
+    const double top = numbers[1].toDouble();
+    const double right = left + numbers[2].toDouble();
+    const double bottom = top + numbers[3].toDouble();
+    const auto in = [](double v) { return int(std::ceil(v)); };
+    const auto out = [](double v) { return int(std::floor(v)); };
+    if (pixels == Pixels::held)
+        return {QPoint(in(left), in(top)), QPoint(out(right) - 1, out(bottom) - 1)};
+    return {QPoint(out(left), out(top)), QPoint(in(right)-1, in(bottom)-1)};
 }
 
 // The window's size as the compositor has it: its surface's, in the
@@ -122,9 +136,9 @@ QList<DesktopWindow> KWinWindows::read(const QString &json)
         const QJsonObject window = value.toObject();
         DesktopWindow read;
         read.id = window.value(QLatin1String("id")).toString();
-        read.frame = rectOf(window.value(QLatin1String("frame")));
-        read.inner = rectOf(window.value(QLatin1String("inner")));
-        read.area = rectOf(window.value(QLatin1String("area")));
+        read.frame = rectOf(window.value(QLatin1String("frame")), Pixels::touched);
+        read.inner = rectOf(window.value(QLatin1String("inner")), Pixels::touched);
+        read.area = rectOf(window.value(QLatin1String("area")), Pixels::held);
         read.minimized = window.value(QLatin1String("minimized")).toBool();
         if (!read.id.isEmpty() && read.frame.isValid())
             windows << read;

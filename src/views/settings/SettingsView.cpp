@@ -133,6 +133,14 @@ SettingsView::SettingsView(SettingsModel &model, const ViewContext &context, QWi
             m_model.onSettingChanged(AppSettings::kCalendarEnabled, this, [this] { m_model.askForCalendarsToWrite(); });
 }
 
+void SettingsView::followWindow()
+{
+    if (!m_scroll)
+        return;
+    setMinimumHeight(kLeastHeight);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
 SettingsView::~SettingsView()
 {
     // The model outlives the window.

@@ -43,6 +43,12 @@ public:
     static constexpr int kWidth = 440;
     static constexpr int kHeight = 560;
     static constexpr int kLeastWidth = 300;
+    // Where a desktop sizes windows itself (a tiling one gives each a tile,
+    // and floats one of a fixed size over the others), the form takes the
+    // size its window is given instead, as little as its least width and
+    // kLeastHeight.
+    static constexpr int kLeastHeight = 360;
+    void followWindow();
 
     SettingsView(SettingsModel &model, const ViewContext &context, QWidget *parent = nullptr);
     ~SettingsView() override;

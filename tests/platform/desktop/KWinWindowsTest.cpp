@@ -79,6 +79,16 @@ TEST(KWinWindowsTest, WhatKWinTellsIsReadAndNothingElse)
     EXPECT_EQ(read[0].area, QRect(0, 0, 800, 600));
     EXPECT_TRUE(read[0].minimized);
     EXPECT_EQ(read[0].window, nullptr);
+    // At a fractional scale KWin's frames start and end within a logical
+    // pixel: a window's taken whole, every pixel it touches, and an area as
+    // the pixels it holds whole; never as nothing.
+    const QList<DesktopWindow> scaled = KWinWindows::read(
+        QStringLiteral(R"({"windows": [{"id": "{b}", "frame": [321.6, 31.2, 380.8, 605], "inner": [321.6, 68, 380.8,)"
+                       R"( 568.2], "area": [0, 28.8, 1024, 611.2]}]})"));
+    ASSERT_EQ(scaled.size(), 1);
+    EXPECT_EQ(scaled[0].frame, QRect(QPoint(321, 31), QPoint(702, 636)));
+    EXPECT_EQ(scaled[0].inner, QRect(QPoint(321, 68), QPoint(702, 636)));
+    EXPECT_EQ(scaled[0].area, QRect(QPoint(0, 29), QPoint(1023, 639)));
     for (const QString &json : {QStringLiteral("not json"), QStringLiteral(R"({"windows": [{"id": "x"}]})"),
                                 QStringLiteral(R"({"windows": [{"frame": [1, 2, 3, 4]}]})"),
                                 QStringLiteral(R"({"windows": [{"id": "x", "frame": [1, 2]}]})")})
