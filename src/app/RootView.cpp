@@ -4,6 +4,7 @@
 #include "app/RootWorkspace.h"
 #include "core/AppSettings.h"
 #include "core/Kiv.h"
+#include "platform/desktop/WindowActivation.h"
 #include "views/ink/ReadingOrder.h"
 #include "views/reading/IntroView.h"
 
@@ -26,7 +27,9 @@ RootView::RootView(AppModel &model, const ViewContext &context, WindowActions ac
         // pages, not a control of the window the user asked from.
         if (m_intro && isVisible()) {
             window()->raise();
-            window()->activateWindow();
+            // With the compositor's leave for the press that asked (never
+            // Qt's own request, which on Wayland may use a refusal).
+            WindowActivation::activate(window()->windowHandle());
             ReadingOrder::focusInto(m_intro);
         }
     });

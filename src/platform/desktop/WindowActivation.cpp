@@ -50,25 +50,32 @@ void takeServerTime()
         setTime(screen, now);
 }
 
+// The plain request, where the desktop needs no token (X11).
 void request(QWindow *window)
 {
-    if (!tokenOnly())
-        takeServerTime();
+    takeServerTime();
     if (g_testing.activate)
-        g_testing.activate(window);
+        g_testing.activate(window, QString());
     else
         window->requestActivate();
 }
 
 void requestWithToken(QWindow *window, const QString &token)
 {
-    qputenv(WindowActivation::kTokenVariable, token.toUtf8());
-    request(window);
-    // A plugin that did not take it (X11, or a compositor without the
-    // protocol) must not leave it for the next program the user opens
-    // from here.
-    if (qEnvironmentVariable(WindowActivation::kTokenVariable) == token)
-        qunsetenv(WindowActivation::kTokenVariable);
+    if (!tokenOnly()) {
+        // An X11 window manager needs none (and Qt's plugin takes none).
+        request(window);
+        return;
+    }
+    // The program's own activation request, never Qt's: without a token
+    // in XDG_ACTIVATION_TOKEN, Qt's asks for one itself and uses whatever
+    // comes, a refusal too. A token that names a refusal is never sent.
+    if (XdgActivationClient::isRefused(token))
+        return;
+    if (g_testing.activate)
+        g_testing.activate(window, token);
+    else
+        XdgActivationClient::activateFor(window, token);
 }
 
 void askForToken(QWindow *window, bool withInput, std::function<void(const QString &)> done)
@@ -143,37 +150,13 @@ QWindow *touchedWindow()
     return focusedWindow();
 }
 
-// What is asked where the compositor gave no token (it lacks the protocol).
-enum class NoToken { plainRequest, nothing };
-// What is done where it refused one (KWin's "not-granted-…"): never use it,
-// but the desktop's other way where it has one.
-enum class Refused { otherWay, nothing };
-
-// Asks the compositor for a token on `surface` and activates `window` with
-// it once it comes.
-void activateWithTokenFrom(QWindow *surface, bool withInput, QWindow *window, NoToken noToken, Refused refused)
-{
-    askForToken(surface, withInput, [window = QPointer<QWindow>(window), noToken, refused](const QString &token) {
-        if (!window || !window->isVisible())
-            return;
-        if (XdgActivationClient::isRefused(token)) {
-            if (refused == Refused::otherWay && g_withoutToken)
-                g_withoutToken(window);
-        } else if (!token.isEmpty()) {
-            requestWithToken(window, token);
-        } else if (noToken == NoToken::plainRequest) {
-            request(window);
-        }
-    });
-}
-
-// Waits for the window's first exposure, then asks with the token, once.
+// Waits for the window's first exposure, then does `then`, once.
 class OnExposure : public QObject
 {
 public:
-    OnExposure(QWindow *window, const QString &token)
+    OnExposure(QWindow *window, std::function<void(QWindow *)> then)
         : QObject(window)
-        , m_token(token)
+        , m_then(std::move(then))
     {
         window->installEventFilter(this);
     }
@@ -187,9 +170,9 @@ protected:
             // After the exposure is handled: the plugin asks with the window's surface.
             QMetaObject::invokeMethod(
                 window,
-                [window = QPointer<QWindow>(window), token = m_token] {
+                [window = QPointer<QWindow>(window), then = m_then] {
                     if (window && window->isVisible())
-                        requestWithToken(window, token);
+                        then(window);
                 },
                 Qt::QueuedConnection);
             deleteLater();
@@ -201,60 +184,108 @@ protected:
     }
 
 private:
-    QString m_token;
+    std::function<void(QWindow *)> m_then;
 };
 
-// Drops a token still waiting for the window's first exposure; true when
-// there was one (the window is not on screen yet).
+// What still waits for the window's first exposure.
+QList<OnExposure *> waitingOn(const QWindow *window)
+{
+    QList<OnExposure *> waiting;
+    for (QObject *child : window->children())
+        if (auto *each = dynamic_cast<OnExposure *>(child))
+            waiting << each;
+    return waiting;
+}
+
+// Drops what still waits for the window's first exposure; true when
+// something did (the window is not on screen yet).
 bool dropWaiting(QWindow *window)
 {
-    bool waited = false;
-    for (QObject *child : window->children()) {
-        if (auto *waiting = dynamic_cast<OnExposure *>(child)) {
-            window->removeEventFilter(waiting);
-            waiting->deleteLater();
-            waited = true;
-        }
+    const QList<OnExposure *> waiting = waitingOn(window);
+    for (OnExposure *each : waiting) {
+        window->removeEventFilter(each);
+        each->deleteLater();
     }
-    return waited;
+    return !waiting.isEmpty();
+}
+
+// Does `then` for the window now where it is on screen, else once it is.
+void onScreen(QWindow *window, std::function<void(QWindow *)> then)
+{
+    if (window->isExposed() || (window->windowStates() & Qt::WindowMinimized))
+        then(window);
+    else
+        new OnExposure(window, std::move(then));
+}
+
+// What is done where the compositor refused a token (KWin's
+// "not-granted-…"): never use it, but the desktop's other way where it has
+// one.
+enum class Refused { otherWay, nothing };
+
+// Asks the compositor for a token on `surface` and activates `window` with
+// it once it comes, and once the window is on screen. Without a token
+// (the compositor lacks the protocol) nothing is asked: Qt's own request
+// would ask for one itself and use whatever came, a refusal too.
+void activateWithTokenFrom(QWindow *surface, bool withInput, QWindow *window, Refused refused)
+{
+    askForToken(surface, withInput, [window = QPointer<QWindow>(window), refused](const QString &token) {
+        if (!window || !window->isVisible())
+            return;
+        if (XdgActivationClient::isRefused(token)) {
+            if (refused == Refused::otherWay && g_withoutToken)
+                onScreen(window, [](QWindow *shown) { g_withoutToken(shown); });
+        } else if (!token.isEmpty() && waitingOn(window).isEmpty()) {
+            // (A token handed meanwhile, waiting for the window, is newer.)
+            onScreen(window, [token](QWindow *shown) { requestWithToken(shown, token); });
+        }
+    });
 }
 
 } // namespace
 
 namespace WindowActivation {
 
-void activate(QWindow *window, const QString &token, Showing showing)
+void activate(QWindow *window, const QString &handed, Showing showing)
 {
     if (!window)
         return;
     Touched::watch();
+    // A token that names a refusal is no leave at all.
+    const QString token = XdgActivationClient::isRefused(handed) ? QString() : handed;
     const bool waiting = dropWaiting(window);
     const bool notYetOnScreen = (waiting || showing == Showing::justShown) && !window->isExposed();
     if (!token.isEmpty()) {
         // A newer token replaces one still waiting.
         if (notYetOnScreen)
-            new OnExposure(window, token);
+            new OnExposure(window, [token](QWindow *shown) { requestWithToken(shown, token); });
         else
             requestWithToken(window, token);
         return;
     }
-    // Without a token: the plain request where the desktop needs none (X11),
-    // and for a window it meets for the first time (it decides whether a new
-    // window takes the focus).
-    if (!tokenOnly() || notYetOnScreen) {
+    // Without a token: the plain request where the desktop needs none (X11).
+    if (!tokenOnly()) {
         request(window);
         return;
     }
-    // A token asked for on the surface the user last touched, with that
-    // input's serial, raises (KWin gives one that does only to the active
-    // surface); one refused is never used: the desktop's own way then.
+    // On Wayland never Qt's own request without a token: it asks for one
+    // on whichever window it holds focused, with the last input's serial,
+    // and uses what comes, a refusal too. A token asked for on the surface
+    // the user last touched, with that input's serial, raises (KWin gives
+    // one that does only to the active surface), a window just shown too
+    // once it is on screen; one refused is never used: the desktop's own
+    // way then.
     if (QWindow *touched = touchedWindow()) {
-        activateWithTokenFrom(touched, true, window, NoToken::plainRequest, Refused::otherWay);
+        activateWithTokenFrom(touched, true, window, Refused::otherWay);
         return;
     }
+    // Untouched, a window the desktop meets for the first time is left to
+    // it (it decides whether a new window takes the focus).
+    if (notYetOnScreen)
+        return;
     if (g_withoutToken && g_withoutToken(window))
         return;
-    activateWithTokenFrom(window, false, window, NoToken::plainRequest, Refused::nothing);
+    activateWithTokenFrom(window, false, window, Refused::nothing);
 }
 
 void askForAttention(QWindow *window)
@@ -276,7 +307,7 @@ void askForAttention(QWindow *window)
     // for a window that does not have it, and marks the window instead.
     // Without the protocol nothing is asked: Qt's own request would take
     // the focus with the last click's serial. A refused token is not used.
-    activateWithTokenFrom(window, false, window, NoToken::nothing, Refused::nothing);
+    activateWithTokenFrom(window, false, window, Refused::nothing);
 }
 
 void setWithoutToken(std::function<bool(QWindow *)> way)

@@ -70,10 +70,10 @@ void XdgActivationClient::listed(void *data, wl_callback *callback, uint32_t)
 void XdgActivationClient::requestToken(wl_surface *surface, const QString &appId, Done done, Input input)
 {
     if (m_listing) {
-        m_waiting.push_back({surface, appId, std::move(done), input});
+        m_waiting.push_back({surface, appId, std::move(done), input, QString()});
         return;
     }
-    send({surface, appId, std::move(done), input});
+    send({surface, appId, std::move(done), input, QString()});
 }
 
 bool XdgActivationClient::isRefused(const QString &token)
@@ -81,8 +81,27 @@ bool XdgActivationClient::isRefused(const QString &token)
     return token.startsWith(QLatin1String("not-granted"));
 }
 
+bool XdgActivationClient::activate(wl_surface *surface, const QString &token)
+{
+    if (!surface || token.isEmpty() || isRefused(token))
+        return false;
+    if (m_listing) {
+        m_waiting.push_back({surface, QString(), Done(), Input(), token});
+        return true;
+    }
+    if (!m_activation)
+        return false;
+    xdg_activation_v1_activate(m_activation, token.toUtf8().constData(), surface);
+    wl_display_flush(m_display);
+    return true;
+}
+
 void XdgActivationClient::send(const Pending &pending)
 {
+    if (!pending.activateWith.isEmpty()) {
+        activate(pending.surface, pending.activateWith);
+        return;
+    }
     if (!m_activation || !pending.surface) {
         QTimer::singleShot(0, this, [done = pending.done] { done(QString()); });
         return;
@@ -116,30 +135,44 @@ void XdgActivationClient::answer(Asked *asked, const QString &token)
     done(token);
 }
 
-void XdgActivationClient::requestFor(QWindow *window, bool withInput, Done done)
+XdgActivationClient *XdgActivationClient::forWindow(QWindow *window, wl_surface **surface)
 {
     QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
-    void *display = nullptr;
-    void *surface = nullptr;
-    Input input;
-    if (window && native && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        display = native->nativeResourceForIntegration(QByteArrayLiteral("wl_display"));
-        surface = native->nativeResourceForWindow(QByteArrayLiteral("surface"), window);
-        if (withInput) {
-            // Qt's plugin keeps the serial of the seat's last input event.
-            input.seat = static_cast<wl_seat *>(native->nativeResourceForIntegration(QByteArrayLiteral("wl_seat")));
-            input.serial =
-                uint32_t(reinterpret_cast<quintptr>(native->nativeResourceForIntegration(QByteArrayLiteral("serial"))));
-        }
-    }
-    if (!display || !surface) {
-        QTimer::singleShot(0, QCoreApplication::instance(), [done = std::move(done)] { done(QString()); });
-        return;
-    }
+    if (!window || !native || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return nullptr;
+    void *display = native->nativeResourceForIntegration(QByteArrayLiteral("wl_display"));
+    *surface = static_cast<wl_surface *>(native->nativeResourceForWindow(QByteArrayLiteral("surface"), window));
+    if (!display || !*surface)
+        return nullptr;
     // Made when first wanted, not at start; kept for the program's life (the
     // connection under it goes with the platform plugin, after every
     // object of the program).
     static auto *client = new XdgActivationClient(static_cast<wl_display *>(display));
-    client->requestToken(static_cast<wl_surface *>(surface), QGuiApplication::desktopFileName(), std::move(done),
-                         input);
+    return client;
+}
+
+void XdgActivationClient::requestFor(QWindow *window, bool withInput, Done done)
+{
+    wl_surface *surface = nullptr;
+    XdgActivationClient *client = forWindow(window, &surface);
+    if (!client) {
+        QTimer::singleShot(0, QCoreApplication::instance(), [done = std::move(done)] { done(QString()); });
+        return;
+    }
+    Input input;
+    if (withInput) {
+        // Qt's plugin keeps the serial of the seat's last input event.
+        QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
+        input.seat = static_cast<wl_seat *>(native->nativeResourceForIntegration(QByteArrayLiteral("wl_seat")));
+        input.serial =
+            uint32_t(reinterpret_cast<quintptr>(native->nativeResourceForIntegration(QByteArrayLiteral("serial"))));
+    }
+    client->requestToken(surface, QGuiApplication::desktopFileName(), std::move(done), input);
+}
+
+bool XdgActivationClient::activateFor(QWindow *window, const QString &token)
+{
+    wl_surface *surface = nullptr;
+    XdgActivationClient *client = forWindow(window, &surface);
+    return client && client->activate(surface, token);
 }

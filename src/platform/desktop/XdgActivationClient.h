@@ -56,12 +56,21 @@ public:
     // Whether a token is one the compositor refused (KWin's "not-granted-…").
     static bool isRefused(const QString &token);
 
+    // Asks the compositor to activate `surface` with `token`; nothing is
+    // sent, and false comes back, for no token, one that names a refusal,
+    // no surface, or a compositor without xdg-activation (not yet listed:
+    // sent once it has listed its globals).
+    bool activate(wl_surface *surface, const QString &token);
+
     // The same on the surface of `window` over Qt's own Wayland connection
     // (one client, made on first use, for the program's life), for the
     // program's desktop entry, with the serial of the user's last input
     // where `withInput` (the window is the one the user last touched); an
     // empty text off Wayland or for a window without a surface.
     static void requestFor(QWindow *window, bool withInput, Done done);
+    // Activates `window`'s surface with `token` over Qt's own Wayland
+    // connection, as activate() does.
+    static bool activateFor(QWindow *window, const QString &token);
 
 private:
     struct Pending
@@ -70,6 +79,8 @@ private:
         QString appId;
         Done done;
         Input input;
+        // An activation waiting for the globals, not a token request.
+        QString activateWith;
     };
     struct Asked
     {
@@ -79,6 +90,8 @@ private:
     };
 
     void send(const Pending &pending);
+    // The connection's surface and client for `window`; none off Wayland.
+    static XdgActivationClient *forWindow(QWindow *window, wl_surface **surface);
     void answer(Asked *asked, const QString &token);
 
     static void global(void *data, wl_registry *registry, uint32_t name, const char *interface, uint32_t version);

@@ -1,23 +1,25 @@
 // Taking the focus with the desktop's leave: a token handed to the program
-// is in XDG_ACTIVATION_TOKEN while the window's activation request runs
-// (where Qt's Wayland plugin reads it), once, at once for a window on screen
-// (minimised too, which KWin never exposes again until it is activated), on
-// its first exposure for a window just shown, and never left behind for a
-// program started later. Without one, on Wayland, the program asks the
-// compositor (here a stand-in that answers as told, "not-granted-…" as KWin
-// refuses) for a token on the surface the user last touched, with that
-// input's serial (else the one with the focus, else its own) and activates
-// with it, never with one the compositor did not give or refused; KWin's
-// own way serves where it refused, and while no window of the program has
-// the focus. On X11 the request carries the server's current time. A
-// phase's end asks for attention the same way, or by the urgency hint on
-// X11.
+// goes with the window's activation request once, at once for a window on
+// screen (minimised too, which KWin never exposes again until it is
+// activated), on its first exposure for a window just shown, and is never
+// left behind in XDG_ACTIVATION_TOKEN for a program started later. Without
+// one, on Wayland, the program asks the compositor (here a stand-in that
+// answers as told, "not-granted-…" as KWin refuses) for a token on the
+// surface the user last touched, with that input's serial (else the one
+// with the focus, else its own) and activates with it, never with one the
+// compositor did not give or refused, and never without one (Qt's own
+// request would ask for a token itself and use a refusal); KWin's own way
+// serves where it refused, and while no window of the program has the
+// focus. On X11 the request carries the server's current time. A phase's
+// end asks for attention the same way, or by the urgency hint on X11.
 #include "platform/desktop/WindowActivation.h"
 
 #include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <map>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,8 +30,9 @@ struct WindowActivationTest : ::testing::Test
 {
     QWindow window;
     // What the desktop was asked, in order: "<window>activate <token or
-    // (none)>", "<window>attention", "<surface>token?", "way", and "now"
-    // where the X server's current time was taken for the request after.
+    // (none)>" (none: the request without a token, as on X11),
+    // "<window>attention", "<surface>token?", "way", and "now" where the X
+    // server's current time was taken for the request after.
     QStringList asked;
     std::optional<bool> tokenOnly = false;
     // What the compositor answers a token request with (empty: it lacks the
@@ -44,9 +47,9 @@ struct WindowActivationTest : ::testing::Test
     void install()
     {
         WindowActivation::Requests requests;
-        requests.activate = [this](QWindow *window) {
+        requests.activate = [this](QWindow *window, const QString &token) {
             asked << window->objectName() + QStringLiteral("activate ")
-                         + qEnvironmentVariable(WindowActivation::kTokenVariable, QStringLiteral("(none)"));
+                         + (token.isEmpty() ? QStringLiteral("(none)") : token);
         };
         requests.attention = [this](QWindow *window) { asked << window->objectName() + QStringLiteral("attention"); };
         requests.token = [this](QWindow *surface, bool withInput, std::function<void(const QString &)> done) {
@@ -113,6 +116,8 @@ TEST_F(WindowActivationTest, AWindowJustShownIsAskedOnceItIsOnScreen)
     // not on screen until the platform says so, and the token waits for
     // that. A newer token replaces a waiting one, also one that comes for
     // the window as shown by then.
+    tokenOnly = true;
+    install();
     window.show();
     ASSERT_FALSE(window.isExposed());
     WindowActivation::activate(&window, QStringLiteral("first"), Showing::justShown);
@@ -121,7 +126,7 @@ TEST_F(WindowActivationTest, AWindowJustShownIsAskedOnceItIsOnScreen)
     EXPECT_FALSE(qEnvironmentVariableIsSet(WindowActivation::kTokenVariable));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }));
     QTest::qWait(20);
-    EXPECT_EQ(asked, (QStringList{QStringLiteral("now"), QStringLiteral("activate second")}));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("activate second")});
     EXPECT_FALSE(qEnvironmentVariableIsSet(WindowActivation::kTokenVariable));
 
     // A window hidden before it showed is not activated later.
@@ -131,12 +136,12 @@ TEST_F(WindowActivationTest, AWindowJustShownIsAskedOnceItIsOnScreen)
     WindowActivation::activate(&other, QStringLiteral("late"), Showing::justShown);
     other.hide();
     QTest::qWait(50);
-    EXPECT_EQ(asked, (QStringList{QStringLiteral("now"), QStringLiteral("activate second")}));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("activate second")});
 }
 
-// Without a token: the plain request where the desktop needs none, and for
-// a window the desktop meets for the first time. For a window on screen on
-// Wayland, a token the compositor gives: asked on the program's window that
+// Without a token: the plain request where the desktop needs none; on
+// Wayland nothing for a window the desktop meets for the first time, and
+// for a window on screen a token the compositor gives: asked on the program's window that
 // has the focus (KDE: history opened from the tray, not yet clicked in,
 // where Qt has no input event to ask one with), else, where KDE's own way
 // does not take the request, on the window's own surface.
@@ -156,8 +161,8 @@ TEST_F(WindowActivationTest, WithoutATokenOneIsAskedOfTheCompositor)
         {"X11, on screen: with the server's time now", false, Showing::onScreen, false, Way::takes, "",
          "now|timer:activate (none)"},
         {"X11, just shown", false, Showing::justShown, false, Way::none, "", "now|timer:activate (none)"},
-        {"Wayland, just shown: the compositor decides", true, Showing::justShown, false, Way::takes, "",
-         "timer:activate (none)"},
+        {"Wayland, just shown, nothing touched: the compositor decides, nothing asked", true, Showing::justShown, false,
+         Way::takes, "", ""},
         {"Wayland, no focus, no way of the desktop's: on its own surface", true, Showing::onScreen, false, Way::none,
          "sway-1", "timer:token?|timer:activate sway-1"},
         {"KDE, history has the focus: on the history's surface, with the serial, not KWin's way", true,
@@ -174,8 +179,8 @@ TEST_F(WindowActivationTest, WithoutATokenOneIsAskedOfTheCompositor)
         {"KDE, no focus: KWin's way", true, Showing::onScreen, false, Way::takes, "kwin-9", "way"},
         {"KDE, no focus, KWin gone: on its own surface", true, Showing::onScreen, false, Way::refuses, "kwin-9",
          "way|timer:token?|timer:activate kwin-9"},
-        {"a compositor without the protocol: the plain request", true, Showing::onScreen, false, Way::none, "",
-         "timer:token?|timer:activate (none)"},
+        {"a compositor without the protocol: nothing more", true, Showing::onScreen, false, Way::none, "",
+         "timer:token?"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -243,6 +248,90 @@ TEST_F(WindowActivationTest, TheTokenIsAskedWhereTheUserLastTouched)
     WindowActivation::activate(&timer);
     QTest::qWait(20);
     EXPECT_EQ(said(), QStringLiteral("timer:token?|timer:activate mutter-4"));
+}
+
+// KWin holds active the window the user clicked in and grants a token that
+// raises only on its surface, refusing any other with one that names the
+// refusal: whatever window was clicked (or none), whichever is brought
+// forward, shown just now or on screen, and whatever token came with the
+// request, no activation ever carries a refusal, and none goes without a
+// token (Qt's own request would ask for one on the window it holds focused
+// and use a refusal). Where a window was clicked, the one asked for comes
+// forward with the token granted for that click.
+TEST_F(WindowActivationTest, ARefusedTokenIsNeverHandedOnWhateverWindowWasClicked)
+{
+    const QStringList names{QStringLiteral("timer"), QStringLiteral("history"), QStringLiteral("glossary"),
+                            QStringLiteral("settings")};
+    QString clicked;
+    auto compositor = [this, &clicked](QWindow *surface, bool withInput, std::function<void(const QString &)> done) {
+        const QString name = surface->objectName().chopped(1);
+        asked << surface->objectName() + (withInput ? QStringLiteral("token? serial") : QStringLiteral("token?"));
+        const QString given =
+            withInput && name == clicked ? QStringLiteral("granted-") + name : QStringLiteral("not-granted-666");
+        QTimer::singleShot(0, [done = std::move(done), given] { done(given); });
+    };
+    for (const bool kwinWay : {false, true})
+        for (const QString &handed : {QString(), QStringLiteral("not-granted-12")})
+            for (const QString &click : QStringList{QString()} + names)
+                for (const QString &target : names)
+                    for (const Showing showing : {Showing::onScreen, Showing::justShown}) {
+                        const std::string what =
+                            QStringLiteral("clicked %1, %2 brought forward %3%4%5")
+                                .arg(click.isEmpty() ? QStringLiteral("nothing") : click, target,
+                                     showing == Showing::justShown ? QStringLiteral("as it opens")
+                                                                   : QStringLiteral("on screen"),
+                                     handed.isEmpty() ? QString() : QStringLiteral(", handed a refusal"),
+                                     kwinWay ? QStringLiteral(", KWin's way") : QString())
+                                .toStdString();
+                        SCOPED_TRACE(what);
+                        startCase(true, "");
+                        WindowActivation::Requests requests;
+                        requests.activate = [this](QWindow *window, const QString &token) {
+                            asked << window->objectName() + QStringLiteral("activate ")
+                                         + (token.isEmpty() ? QStringLiteral("(none)") : token);
+                        };
+                        requests.token = compositor;
+                        requests.tokenOnly = true;
+                        WindowActivation::setRequestsForTesting(requests);
+                        if (kwinWay)
+                            WindowActivation::setWithoutToken([this](QWindow *window) {
+                                asked << window->objectName() + QStringLiteral("way");
+                                return true;
+                            });
+                        else
+                            WindowActivation::setWithoutToken(nullptr);
+                        std::map<QString, std::unique_ptr<QWindow>> windows;
+                        for (const QString &name : names) {
+                            auto &window = windows[name] = std::make_unique<QWindow>();
+                            window->setObjectName(name + QLatin1Char(':'));
+                            window->setFlags(Qt::ToolTip); // made active by nothing here
+                            window->resize(200, 200);
+                            if (name != target || showing == Showing::onScreen) {
+                                window->show();
+                                ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+                            }
+                        }
+                        clicked = click;
+                        if (!click.isEmpty())
+                            QTest::mouseClick(windows[click].get(), Qt::LeftButton, {}, QPoint(5, 5));
+                        QWindow *brought = windows[target].get();
+                        if (showing == Showing::justShown)
+                            brought->show();
+                        WindowActivation::activate(brought, handed, showing);
+                        if (showing == Showing::justShown) {
+                            ASSERT_TRUE(QTest::qWaitForWindowExposed(brought));
+                        }
+                        QTest::qWait(20);
+                        for (const QString &each : std::as_const(asked)) {
+                            EXPECT_FALSE(each.contains(QLatin1String("activate not-granted"))) << said().toStdString();
+                            EXPECT_FALSE(each.contains(QLatin1String("activate (none)"))) << said().toStdString();
+                        }
+                        if (!click.isEmpty()) {
+                            EXPECT_TRUE(asked.contains(target + QStringLiteral(":activate granted-") + click))
+                                << said().toStdString();
+                        }
+                        windows.clear();
+                    }
 }
 
 // A window gone before the compositor answered is not activated.

@@ -121,7 +121,13 @@ struct Compositor
                         delete static_cast<Token *>(wl_resource_get_user_data(resource));
                     });
                 },
-            .activate = [](wl_client *, wl_resource *, const char *, wl_resource *) {},
+            .activate =
+                [](wl_client *, wl_resource *resource, const char *token, wl_resource *surface) {
+                    static_cast<Compositor *>(wl_resource_get_user_data(resource))->asked
+                        << QStringLiteral("activate %1 on surface %2")
+                               .arg(QString::fromUtf8(token))
+                               .arg(wl_resource_get_id(surface));
+                },
         };
         wl_resource *resource = wl_resource_create(client, &xdg_activation_v1_interface, int(version), id);
         wl_resource_set_implementation(resource, &activation, data, nullptr);
@@ -258,6 +264,31 @@ TEST_F(XdgActivationClientTest, TheUsersSerialGoesWithTheRequestAndARefusalIsKno
     pump();
 }
 
+// The program's own activation request: sent with a token the compositor
+// gave (also one asked for before the compositor listed its globals, once
+// it has), never with one that names a refusal, nor without a token.
+TEST_F(XdgActivationClientTest, ActivationGoesWithAGrantedTokenOnly)
+{
+    connect(true);
+    wl_surface *glossary = wl_compositor_create_surface(surfaces);
+    const int id = int(wl_proxy_get_id(reinterpret_cast<wl_proxy *>(glossary)));
+    {
+        XdgActivationClient client(display);
+        EXPECT_TRUE(client.activate(glossary, QStringLiteral("given-7")));
+        pump();
+        EXPECT_EQ(compositor->asked, QStringList{QStringLiteral("activate given-7 on surface %1").arg(id)});
+        compositor->asked.clear();
+        for (const char *refused : {"not-granted-666", "not-granted", ""})
+            EXPECT_FALSE(client.activate(glossary, QString::fromLatin1(refused))) << refused;
+        EXPECT_FALSE(client.activate(nullptr, QStringLiteral("given-8")));
+        pump();
+        EXPECT_TRUE(compositor->asked.isEmpty()) << compositor->asked.join(QLatin1Char('|')).toStdString();
+    }
+    pump();
+    wl_surface_destroy(glossary);
+    pump();
+}
+
 TEST_F(XdgActivationClientTest, ACompositorWithoutTheProtocolGivesNone)
 {
     connect(false);
@@ -271,6 +302,8 @@ TEST_F(XdgActivationClientTest, ACompositorWithoutTheProtocolGivesNone)
     client.requestToken(nullptr, QString(), [&got](const QString &token) { got << token; });
     pump();
     EXPECT_EQ(got, (QStringList{QString(), QString()}));
+    // And nothing is activated.
+    EXPECT_FALSE(client.activate(timer, QStringLiteral("launcher-1")));
     wl_surface_destroy(timer);
     pump();
 }
