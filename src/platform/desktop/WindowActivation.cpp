@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
+#include <qpa/qplatformwindow.h>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
@@ -95,6 +97,33 @@ QWindow *topLevelOf(QWindow *window)
     return window;
 }
 
+// Qt's Wayland plugin tells Qt of the window the compositor made active
+// only after a round trip to it. A press that comes meanwhile gives a
+// control the focus in a window the plugin holds active and Qt does not
+// yet, and Qt then asks for its activation itself: with a token asked on
+// the window it still holds focused and the press's serial, which KWin
+// refuses, and with that refusal. Told at once, Qt asks nothing.
+void catchUpWithActivation()
+{
+    // (Telling Qt sends events of its own, which may come here again.)
+    static bool telling = false;
+    if (telling)
+        return;
+    QWindow *focused = QGuiApplication::focusWindow();
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (QWindow *window : windows) {
+        const QPlatformWindow *native = window->handle();
+        if (window != focused && native && window->type() != Qt::Popup && window->isVisible() && native->isActive()) {
+            telling = true;
+            QWindowSystemInterface::setSynchronousWindowSystemEvents(true);
+            QWindowSystemInterface::handleWindowActivated(window, Qt::ActiveWindowFocusReason);
+            QWindowSystemInterface::setSynchronousWindowSystemEvents(false);
+            telling = false;
+            return;
+        }
+    }
+}
+
 // The program's window the user last pressed a button or a key in.
 class Touched : public QObject
 {
@@ -115,8 +144,11 @@ protected:
     {
         const QEvent::Type type = event->type();
         if (watched->isWindowType() && event->spontaneous()
-            && (type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::TouchBegin))
+            && (type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::TouchBegin)) {
             last = topLevelOf(static_cast<QWindow *>(watched));
+            if (type != QEvent::KeyPress && tokenOnly())
+                catchUpWithActivation();
+        }
         return false;
     }
 
