@@ -132,10 +132,12 @@ void QuillmereApp::placeBesideMain(PaperWindow *window)
         break;
     case Placing::byDesktop:
         // The desktop tells nothing of where windows stand: the main window
-        // is taken to stand where it opened (centred, as the program asked
-        // and as compositors put a first window), the others where the
-        // program would have put them.
-        opening.main = WindowPlacement::centred(m_main->size() + around, available);
+        // is taken to stand where it opened (where GNOME puts a first
+        // window, else centred, as the program asked and as compositors put
+        // a first window), the others where the program would have put them.
+        opening.main = qEnvironmentVariable("XDG_CURRENT_DESKTOP").contains(QLatin1String("GNOME"))
+                           ? WindowPlacement::tiledFromTheMiddle(m_main->size() + around, available)
+                           : WindowPlacement::centred(m_main->size() + around, available);
         opening.mainInSight = mainInSight;
         for (const QPointer<PaperWindow> &other : {m_history, m_glossary, m_settings})
             if (other && other != window && other->isVisible() && !other->isMinimized() && m_presumed.contains(other))

@@ -273,6 +273,14 @@ QRect centred(const QSize &wanted, const QRect &available)
     return frame;
 }
 
+QRect tiledFromTheMiddle(const QSize &wanted, const QRect &available)
+{
+    const QSize size = wanted.boundedTo(available.size());
+    const int left = available.width() % (size.width() + 1) / 2;
+    const int top = available.height() % (size.height() + 1) / 3;
+    return {within(available.topLeft() + QPoint(left, top), size, available), size};
+}
+
 QRect fitted(const QRect &frame, const QRect &available)
 {
     const QSize size = frame.size().boundedTo(available.size());

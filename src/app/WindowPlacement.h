@@ -84,6 +84,13 @@ QPoint within(QPoint at, const QSize &window, const QRect &available);
 // the area, and no larger than it in either direction.
 QRect centred(const QSize &wanted, const QRect &available);
 
+// Where GNOME's mutter puts a program's first window on Wayland, where the
+// program may not place it: as if windows of its size tiled the area from
+// its middle out (what a row of them leaves over shared at the left and
+// the right, a third of what a column leaves over above), whole on the
+// area.
+QRect tiledFromTheMiddle(const QSize &wanted, const QRect &available);
+
 // A frame brought wholly within the area: moved in, and where it is larger
 // than the area cut at its right and bottom edges, so that its title bar
 // stays in reach. A frame within the area already comes back as it is.

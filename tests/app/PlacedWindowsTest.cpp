@@ -97,8 +97,9 @@ public:
     void place(QWindow *window, const QRect &frame) override { at.insert(window, frame.topLeft()); }
 };
 
-// Where mutter puts a new window of `size` (its frame) among `frames` on
-// the area, as it does for a program that cannot place its own: centred
+// Where GNOME's mutter puts a program's window of `size` (its frame) among
+// `frames` on the area, the program having no say: the first as if windows
+// of its size tiled the area from its middle out; a later one there too
 // where that covers nothing, else below or at the right of a window where
 // that covers nothing, else cascaded from the area's top-left corner.
 QRect mutterPlaces(QSize size, const QList<QRect> &frames, const QRect &area, int titleBar)
@@ -107,7 +108,9 @@ QRect mutterPlaces(QSize size, const QList<QRect> &frames, const QRect &area, in
         return area.contains(r)
                && std::none_of(frames.begin(), frames.end(), [&r](const QRect &f) { return f.intersects(r); });
     };
-    QList<QRect> tries{WindowPlacement::centred(size, area)};
+    QList<QRect> tries{WindowPlacement::tiledFromTheMiddle(size, area)};
+    if (frames.isEmpty())
+        return tries.first();
     for (const QRect &f : frames)
         tries << QRect(QPoint(f.left(), f.bottom() + 1), size);
     for (const QRect &f : frames)
@@ -303,44 +306,52 @@ TEST_F(OnEveryDesktopTest, WhereTheProgramPlacesOrTheDesktopMovesNoWindowCoversT
 }
 
 // Where the desktop places windows itself, the program gives them the size
-// they would have beside the timer. mutter puts the timer in the middle,
-// and a window of that size beside it or in the free place at the area's
-// corner: the first two windows opened, in any order, cover nothing of the
-// timer (the third goes where mutter's cascade puts it). sway tiles every
-// window that can take any size and floats one of a fixed size over the
-// middle of the screen: none of the three is fixed there.
+// they would have beside the timer. GNOME's mutter puts the timer a little
+// off the area's left edge and each window that has room at the right of
+// another: as many of them as the strip at the timer's right holds at the
+// sizes given cover nothing of it (one on a laptop's 1024×640, two on
+// 1280×800 and 1366×768, all three on 1920×1080), the others going where
+// mutter's cascade puts them. sway tiles every window that can take any
+// size and floats one of a fixed size over the middle of the screen: none
+// of the three is fixed there.
 TEST_F(OnEveryDesktopTest, WhereTheDesktopPlacesThemTheyAreSizedToStandBesideTheTimer)
 {
     app->setPlacesWindows(false);
-    const QMargins around(0, 37, 0, 0);
-    for (const Screen &screen : kScreens) {
+    const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
+    qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+    // Qt's own frame on GNOME (its title bar and a border).
+    const QMargins around(3, 37, 3, 3);
+    const int clearOnes[] = {1, 2, 2, 3};
+    for (int s = 0; s < int(std::size(kScreens)); ++s) {
+        const Screen &screen = kScreens[s];
         const QRect area = useScreen(screen.size);
         main()->resize(RootView::kIdealSize.width(),
-                       std::min(RootView::kIdealSize.height(), area.height() - around.top()));
-        const QRect timer = WindowPlacement::centred(main()->size().grownBy(around), area);
+                       std::min(RootView::kIdealSize.height(), area.height() - around.top() - around.bottom()));
+        const QRect timer = mutterPlaces(main()->size().grownBy(around), {}, area, around.top());
         for (const QStringList &order : orders()) {
             SCOPED_TRACE(QStringLiteral("%1: %2")
                              .arg(QString::fromUtf8(screen.what), order.join(QStringLiteral(", ")))
                              .toStdString());
             closeOthers();
             QList<QRect> placed{timer};
-            QList<std::pair<QString, QRect>> firstTwo;
+            QList<std::pair<QString, QRect>> clear;
             for (const QString &id : order) {
                 openOne(id);
                 PaperWindow *window = app->window(id);
                 const QRect frame = mutterPlaces(window->size().grownBy(around), placed, area, around.top());
-                if (placed.size() < 3)
-                    firstTwo.append({id, frame});
+                if (int(clear.size()) < clearOnes[s])
+                    clear.append({id, frame});
                 placed << frame;
                 // sway floats a window whose least and most sizes are one.
                 EXPECT_NE(window->minimumWidth(), window->maximumWidth()) << id.toStdString() << " floats";
                 EXPECT_NE(window->minimumHeight(), window->maximumHeight()) << id.toStdString() << " floats";
             }
-            // (mutter puts them against the timer: a pixel apart or not
-            // is its own doing.)
-            expectBesideTheTimer(timer, firstTwo, area, {1.0});
+            // (mutter puts them against the timer: a pixel apart or not is
+            // its own doing.)
+            expectBesideTheTimer(timer, clear, area, {1.0});
         }
     }
+    qputenv("XDG_CURRENT_DESKTOP", desktop);
 }
 
 } // namespace
