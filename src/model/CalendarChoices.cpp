@@ -147,7 +147,8 @@ QString unreadableNote(const QList<UnreadableItem> &items)
             reason = L("開けません");
             break;
         case UnreadableItem::Reason::NotCalendar:
-            reason = L("予定として読めません");
+            reason =
+                item.kind == CollectionKind::Reminders ? L("リマインダーとして読めません") : L("予定として読めません");
             break;
         case UnreadableItem::Reason::NoUid:
             reason = L("UID がありません");
