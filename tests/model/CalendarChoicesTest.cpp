@@ -14,9 +14,12 @@ TEST(CalendarChoices, UnreadableItemsAreNamedOnceEachWithWhy)
         {{QStringLiteral("/c/home/a.ics"), QStringLiteral("Home"), QString(), UnreadableItem::Reason::NotCalendar},
          {QStringLiteral("/c/home/b.ics"), QStringLiteral("Home"), QStringLiteral("Dentist"),
           UnreadableItem::Reason::NoUid},
-         {QStringLiteral("/c/home/export.ics"), QStringLiteral("Home"), QString(), UnreadableItem::Reason::TooLarge}});
-    EXPECT_EQ(note.split(QLatin1Char('\n')).size(), 4);
+         {QStringLiteral("/c/home/export.ics"), QStringLiteral("Home"), QString(), UnreadableItem::Reason::TooLarge},
+         {QStringLiteral("/c/chores/c.ics"), QStringLiteral("Chores"), QString(), UnreadableItem::Reason::NotCalendar,
+          CollectionKind::Reminders}});
+    EXPECT_EQ(note.split(QLatin1Char('\n')).size(), 5);
     EXPECT_TRUE(note.contains(QStringLiteral("• Home / a.ics (not readable as an event)")));
+    EXPECT_TRUE(note.contains(QStringLiteral("• Chores / c.ics (not readable as a reminder)")));
     EXPECT_TRUE(note.contains(QStringLiteral("• Home / Dentist (no UID)")));
     EXPECT_TRUE(note.contains(QStringLiteral("• Home / export.ics (too large to read)")));
     EXPECT_EQ(CalendarChoices::unreadableNote({}), QString());

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QMap>
 #include <QSet>
 #include <functional>
 #include <gtest/gtest.h>
@@ -324,4 +325,62 @@ TEST_F(AnotherProgramsFile, AWriteChangesOnlyTheLinesOfItsAct)
             }
         }
     }
+}
+
+// Bad input is left as it is: a file that does not read is named once, as
+// what it was to be; an item the program cannot write back whole (a value
+// libical cannot read, which a write would lose) refuses every act, saying
+// why; nothing else in the folder changes, and the good item beside them is
+// written as any other.
+TEST_F(AnotherProgramsFile, BadInputIsLeftAsItIsAndNamedOnce)
+{
+    const QString good = place(QStringLiteral("todoman-todo.ics"));
+    const QString folder = QFileInfo(good).absolutePath();
+    const auto put = [&](const QString &name, const QByteArray &bytes) {
+        ASSERT_TRUE(DataFile::writeAtomically(folder + QLatin1Char('/') + name, bytes));
+    };
+    put(QStringLiteral("cut.ics"),
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nUID:cut\r\nSUMMARY:Cut off in the");
+    put(QStringLiteral("odd.ics"), "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Elsewhere//EN\r\nBEGIN:VTODO\r\n"
+                                   "UID:odd\r\nSUMMARY:Bins\r\nDUE;VALUE=DATE:20250303\r\nCATEGORIES:Home,Money\r\n"
+                                   "RRULE:FREQ=WEEKLY;X-SKIP-HOLIDAYS=1\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    const auto folderBytes = [&] {
+        QMap<QString, QByteArray> out;
+        for (const QString &name : filesIn(folder))
+            out.insert(name, DataFile::read(folder + QLatin1Char('/') + name).bytes);
+        return out;
+    };
+    const QMap<QString, QByteArray> before = folderBytes();
+
+    const QList<UnreadableItem> unreadable = store->unreadableItems();
+    ASSERT_EQ(unreadable.size(), 1);
+    EXPECT_EQ(QFileInfo(unreadable[0].path).fileName(), QStringLiteral("cut.ics"));
+    EXPECT_EQ(unreadable[0].kind, CollectionKind::Reminders) << "named as the to-do it was to be";
+    EXPECT_EQ(store->unreadableItems(), unreadable) << "named once, however often it is asked";
+
+    const std::optional<Reminder> odd = store->reminder(QStringLiteral("odd"));
+    ASSERT_TRUE(odd) << "it is read, and shown";
+    const std::function<void(Reminder &)> changes[] = {
+        [](Reminder &r) { r.completed = true; },
+        [](Reminder &r) { r.title = QStringLiteral("Bins and glass"); },
+        [](Reminder &r) {
+            r.notes = ProgressNote::merged(std::nullopt, TaskProgress{now(), 1, 25});
+        },
+    };
+    for (const auto &change : changes) {
+        Reminder r = *odd;
+        change(r);
+        QString error;
+        EXPECT_FALSE(store->saveReminder(r, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("odd.ics")) && error.contains(QStringLiteral("only read")))
+            << error.toStdString();
+    }
+    EXPECT_EQ(folderBytes(), before);
+
+    ASSERT_TRUE(store->completeReminder(QStringLiteral("6c9e1a2f8d3b4e5f9a0b1c2d3e4f5a6b@pimutils.org")));
+    QMap<QString, QByteArray> after = folderBytes();
+    EXPECT_NE(after.take(QFileInfo(good).fileName()), before.value(QFileInfo(good).fileName()));
+    QMap<QString, QByteArray> others = before;
+    others.remove(QFileInfo(good).fileName());
+    EXPECT_EQ(after, others) << "only the good item's file changed";
 }
