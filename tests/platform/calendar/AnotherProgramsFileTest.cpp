@@ -384,3 +384,21 @@ TEST_F(AnotherProgramsFile, BadInputIsLeftAsItIsAndNamedOnce)
     others.remove(QFileInfo(good).fileName());
     EXPECT_EQ(after, others) << "only the good item's file changed";
 }
+
+// A tick on a to-do that another program completed already changes nothing,
+// and writes nothing: the file keeps its bytes, its time and its inode, so
+// a sync tool sees no change.
+TEST_F(AnotherProgramsFile, ATickOnAToDoDoneElsewhereWritesNothing)
+{
+    const QString folder = QFileInfo(place(QStringLiteral("nextcloud-todo.ics"))).absolutePath();
+    const QString path = folder + QStringLiteral("/done-elsewhere.ics");
+    const QByteArray bytes = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Elsewhere//EN\r\nBEGIN:VTODO\r\n"
+                             "UID:done-elsewhere\r\nSUMMARY:Post the letter\r\nSTATUS:COMPLETED\r\n"
+                             "COMPLETED;VALUE=DATE-TIME:20250303T101500Z\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+    ASSERT_TRUE(DataFile::writeAtomically(path, bytes));
+    const Stat before = statOf(path);
+    QString error;
+    EXPECT_TRUE(store->completeReminder(QStringLiteral("done-elsewhere"), &error)) << error.toStdString();
+    EXPECT_EQ(DataFile::read(path).bytes, bytes);
+    EXPECT_EQ(statOf(path), before);
+}
