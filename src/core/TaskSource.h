@@ -17,8 +17,6 @@ struct TodoItem
     QString title;
     QString listName;
     std::optional<QDateTime> due;
-    // The due is a time of its own (a to-do due at 10:00), not only a day.
-    bool dueHasTime = false;
     std::optional<QString> notes;
     std::optional<int> estimateMinutes;
     bool isSomeday = false;

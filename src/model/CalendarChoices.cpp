@@ -24,13 +24,11 @@ Access access(CalendarAccess status)
 
 namespace {
 
-void appendCalendars(QList<Option> &options, const QList<CalendarService::CalendarGroup> &writable,
-                     const QString &except = QString())
+void appendCalendars(QList<Option> &options, const QList<CalendarService::CalendarGroup> &writable)
 {
     for (const CalendarService::CalendarGroup &group : writable)
         for (const CalendarInfo &calendar : group.calendars)
-            if (except.isEmpty() || calendar.id != except)
-                options << Option{calendar.id, L("{0}（{1}）", calendar.title, group.source)};
+            options << Option{calendar.id, L("{0}（{1}）", calendar.title, group.source)};
 }
 
 } // namespace
@@ -48,7 +46,7 @@ QList<Option> recordOptions(const QList<CalendarService::CalendarGroup> &writabl
     QList<Option> options{{kNoRecord, L("書き出さない")},
                           {kDefaultCalendar, defaultCalendar ? L("既定のカレンダー（{0}）", defaultCalendar->title)
                                                              : L("既定のカレンダー")}};
-    appendCalendars(options, writable, defaultCalendar ? defaultCalendar->id : QString());
+    appendCalendars(options, writable);
     return options;
 }
 
@@ -62,12 +60,11 @@ void choosePlan(AppSettings &settings, const QString &tag)
     settings.setPlanCalendarIdentifier(tag.isEmpty() ? std::nullopt : std::optional<QString>(tag));
 }
 
-QString recordSelection(const AppSettings &settings, const std::optional<CalendarInfo> &defaultCalendar)
+QString recordSelection(const AppSettings &settings)
 {
     if (!settings.calendarEnabled())
         return kNoRecord;
-    const QString chosen = settings.calendarIdentifier().value_or(QString());
-    return defaultCalendar && chosen == defaultCalendar->id ? kDefaultCalendar : chosen;
+    return settings.calendarIdentifier().value_or(QString());
 }
 
 void chooseRecord(AppSettings &settings, const QString &tag)
@@ -147,7 +144,8 @@ QString unreadableNote(const QList<UnreadableItem> &items)
             reason = L("開けません");
             break;
         case UnreadableItem::Reason::NotCalendar:
-            reason = L("予定として読めません");
+            reason =
+                item.kind == CollectionKind::Reminders ? L("リマインダーとして読めません") : L("予定として読めません");
             break;
         case UnreadableItem::Reason::NoUid:
             reason = L("UID がありません");

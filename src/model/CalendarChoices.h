@@ -35,8 +35,9 @@ inline const QString kDefaultCalendar = QString();
 // "Don't write" (""), then every writable calendar as "title (source)".
 QList<Option> planOptions(const QList<CalendarService::CalendarGroup> &writable);
 // "Don't write" ("-"), the default calendar (""), named when it is known,
-// then every other writable calendar as "title (source)": each calendar is
-// offered once.
+// then every writable calendar as "title (source)", the default one too:
+// following the default wherever it goes and keeping to the calendar that
+// is the default now are two choices.
 QList<Option> recordOptions(const QList<CalendarService::CalendarGroup> &writable,
                             const std::optional<CalendarInfo> &defaultCalendar);
 
@@ -44,9 +45,7 @@ QList<Option> recordOptions(const QList<CalendarService::CalendarGroup> &writabl
 // stores.
 QString planSelection(const AppSettings &settings);
 void choosePlan(AppSettings &settings, const QString &tag);
-// The default calendar chosen by its identifier is shown as the default,
-// the one option it has.
-QString recordSelection(const AppSettings &settings, const std::optional<CalendarInfo> &defaultCalendar);
+QString recordSelection(const AppSettings &settings);
 void chooseRecord(AppSettings &settings, const QString &tag);
 
 // The account folder to show in the file manager when access is refused:

@@ -27,7 +27,7 @@ CalendarRows CalendarRows::of(const AppSettings &settings, const CalendarService
     rows.planSelection = CalendarChoices::planSelection(settings);
     const std::optional<CalendarInfo> defaultCalendar = CalendarChoices::defaultCalendar(calendars);
     rows.recordOptions = CalendarChoices::recordOptions(writable, defaultCalendar);
-    rows.recordSelection = CalendarChoices::recordSelection(settings, defaultCalendar);
+    rows.recordSelection = CalendarChoices::recordSelection(settings);
 
     rows.writing = settings.calendarEnabled();
     if (rows.writing)

@@ -185,9 +185,7 @@ std::optional<QString> RunModel::pickerNote(const TodoItem &item) const
 {
     QStringList parts;
     if (item.due)
-        parts << L(QStringLiteral("{0}まで"), item.dueHasTime ? withTimeOfDay(PlansAndDeeds::nearDayLabel(*item.due),
-                                                                              item.due->toLocalTime().time())
-                                                              : PlansAndDeeds::nearDayLabel(*item.due));
+        parts << L(QStringLiteral("{0}まで"), PlansAndDeeds::nearDayLabel(*item.due));
     if (const std::optional<LocalTask> task = m_plans.localTask(item.ref)) {
         const QList<QDateTime> days = m_plans.placedDays(task->id, Clock::current().now());
         if (!days.isEmpty())

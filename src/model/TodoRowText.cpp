@@ -14,8 +14,7 @@ QString dueText(const TodoItem &item)
 {
     if (!item.due)
         return QString();
-    const QString day = PlaceDay::monthDay(*item.due);
-    return item.dueHasTime ? withTimeOfDay(day, item.due->toLocalTime().time()) : day;
+    return PlaceDay::monthDay(*item.due);
 }
 
 QString subtitle(const TodoItem &item, const QList<QDateTime> &placedDays, const QDateTime &now)

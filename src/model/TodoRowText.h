@@ -10,13 +10,12 @@
 // name area, and what the row's buttons say.
 namespace TodoRowText {
 
-// The due as the row writes it: its month and day, and its time where the
-// due has one of its own; empty without a due.
+// The due as the row writes it: its month and day, never a time (a to-do
+// due at 10:00 is due that day); empty without a due.
 QString dueText(const TodoItem &item);
 // List name, due day and the first placed day (from today on), joined by
 // " ・ "; empty when there is none of them. A due date is always written as
-// its month and day (and its time, where it has one), a placed day as
-// today, tomorrow or its month and day.
+// its month and day, a placed day as today, tomorrow or its month and day.
 QString subtitle(const TodoItem &item, const QList<QDateTime> &placedDays, const QDateTime &now);
 // What a click on the name offers, and the user's note under it.
 QString helpText(const TodoItem &item);

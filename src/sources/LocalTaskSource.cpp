@@ -5,7 +5,6 @@
 #include "core/PerLanguage.h"
 #include "platform/time/Clock.h"
 #include "sources/TodoOrder.h"
-#include "stores/DayMath.h"
 #include "stores/LocalTaskStore.h"
 
 #include <algorithm>
@@ -23,10 +22,6 @@ TodoItem LocalTaskSource::row(const LocalTask &task)
     item.title = task.title;
     item.listName = QString();
     item.due = task.due;
-    if (task.origin && task.due) {
-        const qint64 into = DayMath::startOfDay(*task.due).secsTo(*task.due);
-        item.dueHasTime = into != 0 && into != kDueDaySeconds;
-    }
     item.notes = task.notes;
     item.estimateMinutes = task.estimateMinutes;
     item.isSomeday = task.isSomeday;

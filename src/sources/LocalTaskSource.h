@@ -31,9 +31,7 @@ public:
     // The practices of the shelf, in the store's order.
     QList<TodoItem> dailyItems() const;
 
-    // The row of a local task. Its due is a day, unless it was copied from
-    // another source's to-do due at a time of its own (neither at the start
-    // of the day nor at the time a due day is kept at).
+    // The row of a local task.
     static TodoItem row(const LocalTask &task);
     // The id of a local task's reference: nothing for another source's
     // reference or an id that is not a UUID.

@@ -65,10 +65,8 @@ std::optional<TodoItem> RemindersTaskSource::row(const Reminder &reminder)
     item.title = reminder.title;
     // The same word in both languages where a reminder has no list.
     item.listName = reminder.listTitle.isEmpty() ? QStringLiteral("リマインダー") : reminder.listTitle;
-    if (reminder.due.isValid()) {
+    if (reminder.due.isValid())
         item.due = reminder.due;
-        item.dueHasTime = !reminder.dueIsDate;
-    }
     if (!reminder.notes.isEmpty())
         item.notes = reminder.notes;
     if (reminder.createdAt.isValid())

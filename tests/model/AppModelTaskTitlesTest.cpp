@@ -169,7 +169,6 @@ TEST_F(PickerNoteTest, DueDayThenFirstPlacedDayFromToday)
     yesterday.due = at(4, 9);
     TodoItem atTen = reminder;
     atTen.due = at(5, 10);
-    atTen.dueHasTime = true;
     // A local reference that names no stored task tells its due day only.
     TodoItem stray = LocalTaskSource::row(due);
     stray.ref.id = QStringLiteral("not-a-uuid");
@@ -189,8 +188,7 @@ TEST_F(PickerNoteTest, DueDayThenFirstPlacedDayFromToday)
         {"reminder due in three days", reminder, QStringLiteral("Due Mar 8"), QStringLiteral("3月8日まで")},
         {"due yesterday", yesterday, QStringLiteral("Due Mar 4"), QStringLiteral("3月4日まで")},
         {"stray local reference", stray, QStringLiteral("Due Today"), QStringLiteral("今日まで")},
-        {"reminder due at a time today", atTen, QStringLiteral("Due Today, 10:00 AM"),
-         QStringLiteral("今日 10:00まで")},
+        {"reminder due at a time today: its day", atTen, QStringLiteral("Due Today"), QStringLiteral("今日まで")},
     };
     for (bool japanese : {false, true}) {
         Lang::setForTesting(japanese);

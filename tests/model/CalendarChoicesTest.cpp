@@ -14,19 +14,22 @@ TEST(CalendarChoices, UnreadableItemsAreNamedOnceEachWithWhy)
         {{QStringLiteral("/c/home/a.ics"), QStringLiteral("Home"), QString(), UnreadableItem::Reason::NotCalendar},
          {QStringLiteral("/c/home/b.ics"), QStringLiteral("Home"), QStringLiteral("Dentist"),
           UnreadableItem::Reason::NoUid},
-         {QStringLiteral("/c/home/export.ics"), QStringLiteral("Home"), QString(), UnreadableItem::Reason::TooLarge}});
-    EXPECT_EQ(note.split(QLatin1Char('\n')).size(), 4);
+         {QStringLiteral("/c/home/export.ics"), QStringLiteral("Home"), QString(), UnreadableItem::Reason::TooLarge},
+         {QStringLiteral("/c/chores/c.ics"), QStringLiteral("Chores"), QString(), UnreadableItem::Reason::NotCalendar,
+          CollectionKind::Reminders}});
+    EXPECT_EQ(note.split(QLatin1Char('\n')).size(), 5);
     EXPECT_TRUE(note.contains(QStringLiteral("• Home / a.ics (not readable as an event)")));
+    EXPECT_TRUE(note.contains(QStringLiteral("• Chores / c.ics (not readable as a reminder)")));
     EXPECT_TRUE(note.contains(QStringLiteral("• Home / Dentist (no UID)")));
     EXPECT_TRUE(note.contains(QStringLiteral("• Home / export.ics (too large to read)")));
     EXPECT_EQ(CalendarChoices::unreadableNote({}), QString());
     Lang::setForTesting(std::nullopt);
 }
 
-// "Write what you did to" offers each calendar once: the default calendar
-// as the default, never again under its own name; chosen by its identifier
-// it still shows as that one option.
-TEST(CalendarChoices, EachCalendarIsOfferedOnceForWhatYouDid)
+// "Write what you did to" offers the default calendar, then every writable
+// calendar, the default one too: following the default and keeping to the
+// calendar that is the default now are two choices, each shown as chosen.
+TEST(CalendarChoices, TheDefaultAndEveryCalendarAreOfferedForWhatYouDid)
 {
     ScopedDirs dirs;
     Preferences prefs{QStringLiteral("choices-test")};
@@ -48,11 +51,11 @@ TEST(CalendarChoices, EachCalendarIsOfferedOnceForWhatYouDid)
         {"the one calendar of a new account",
          {{QStringLiteral("calendars"), {quillmere}}},
          quillmere,
-         {"Don't write", "Default calendar (Quillmere)"}},
+         {"Don't write", "Default calendar (Quillmere)", "Quillmere (calendars)"}},
         {"two accounts",
          {{QStringLiteral("calendars"), {quillmere}}, {QStringLiteral("office"), {work}}},
          quillmere,
-         {"Don't write", "Default calendar (Quillmere)", "Work (office)"}},
+         {"Don't write", "Default calendar (Quillmere)", "Quillmere (calendars)", "Work (office)"}},
         {"no default known",
          {{QStringLiteral("office"), {work}}},
          std::nullopt,
@@ -65,14 +68,15 @@ TEST(CalendarChoices, EachCalendarIsOfferedOnceForWhatYouDid)
             texts << option.text;
         EXPECT_EQ(texts, c.texts);
     }
-    // Chosen by name (on this machine or another), the default calendar is
-    // its one option; another calendar is its own.
+    // The calendar that is the default, chosen by its name, stays chosen
+    // as itself; the default stays the default.
     CalendarChoices::chooseRecord(settings, quillmere.id);
-    EXPECT_EQ(CalendarChoices::recordSelection(settings, quillmere), CalendarChoices::kDefaultCalendar);
-    CalendarChoices::chooseRecord(settings, work.id);
-    EXPECT_EQ(CalendarChoices::recordSelection(settings, quillmere), work.id);
-    EXPECT_EQ(CalendarChoices::recordSelection(settings, work), CalendarChoices::kDefaultCalendar);
+    EXPECT_EQ(CalendarChoices::recordSelection(settings), quillmere.id);
+    EXPECT_EQ(settings.calendarIdentifier(), quillmere.id);
+    CalendarChoices::chooseRecord(settings, CalendarChoices::kDefaultCalendar);
+    EXPECT_EQ(CalendarChoices::recordSelection(settings), CalendarChoices::kDefaultCalendar);
+    EXPECT_EQ(settings.calendarIdentifier(), std::nullopt);
     CalendarChoices::chooseRecord(settings, CalendarChoices::kNoRecord);
-    EXPECT_EQ(CalendarChoices::recordSelection(settings, quillmere), CalendarChoices::kNoRecord);
+    EXPECT_EQ(CalendarChoices::recordSelection(settings), CalendarChoices::kNoRecord);
     Lang::setForTesting(std::nullopt);
 }

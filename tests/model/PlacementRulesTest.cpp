@@ -161,10 +161,10 @@ TEST_F(PlacementRules, SubtitleNamesListDueDayAndFirstPlacedDay)
     EXPECT_EQ(TodoRowText::subtitle(local, {at(3, 6, 0)}, now), "Placed: Tomorrow");
 }
 
-// A due time of its own (a to-do due at 10:00) is written with its time, in
-// the row and in what a reader hears; a due day, and a day the program keeps
-// at its own hour, stay a day. The rows are made as the sources make them.
-TEST_F(PlacementRules, ADueAtATimeOfItsOwnShowsTheTime)
+// A due is written as its month and day, never a time, in the row and in
+// what a reader hears: a to-do due at 10:00 is due that day. The rows are
+// made as the sources make them.
+TEST_F(PlacementRules, ADueIsItsDayEvenAtATimeOfItsOwn)
 {
     const QDateTime now = at(3, 5, 10);
     const auto reminder = [](const QDateTime &due, bool isDate) {
@@ -191,13 +191,10 @@ TEST_F(PlacementRules, ADueAtATimeOfItsOwnShowsTheTime)
         const char *english;
     };
     const Case cases[] = {
-        {"a reminder due at 10:00", reminder(at(3, 14, 10), false), "Home ・ 3月14日 10:00まで",
-         "Home ・ Due Mar 14, 10:00 AM"},
-        {"a reminder due at 17:30", reminder(at(3, 14, 17, 30), false), "Home ・ 3月14日 17:30まで",
-         "Home ・ Due Mar 14, 5:30 PM"},
+        {"a reminder due at 10:00", reminder(at(3, 14, 10), false), "Home ・ 3月14日まで", "Home ・ Due Mar 14"},
+        {"a reminder due at 17:30", reminder(at(3, 14, 17, 30), false), "Home ・ 3月14日まで", "Home ・ Due Mar 14"},
         {"a reminder due on a day", reminder(at(3, 14, 0), true), "Home ・ 3月14日まで", "Home ・ Due Mar 14"},
-        {"a reminder copied into the list, due at 10:00", copied(at(3, 14, 10), true), "3月14日 10:00まで",
-         "Due Mar 14, 10:00 AM"},
+        {"a reminder copied into the list, due at 10:00", copied(at(3, 14, 10), true), "3月14日まで", "Due Mar 14"},
         {"a reminder copied into the list, due on a day", copied(at(3, 14, 0), true), "3月14日まで", "Due Mar 14"},
         {"a copied task given a day here", copied(PlaceDay::of(at(3, 14, 0)), true), "3月14日まで", "Due Mar 14"},
         {"a task of the list, due on a day", copied(PlaceDay::of(at(3, 14, 0)), false), "3月14日まで", "Due Mar 14"},

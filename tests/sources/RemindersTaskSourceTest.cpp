@@ -123,10 +123,9 @@ TEST_F(RemindersSource, ProgressAndNotesLandInTheDescriptionKeepingEveryOtherPro
     EXPECT_EQ(notesOf("nc-milk"), QString());
     const QString milk = read("errands", "nc-milk");
     EXPECT_FALSE(milk.contains("DESCRIPTION")) << milk.toStdString();
-    // libical writes a list of categories as one property per value, which
-    // means the same.
+    // The list of categories stays one line, as todoman reads it.
     for (const char *kept :
-         {"CATEGORIES:home", "CATEGORIES:shopping", "PRIORITY:5", "X-OC-HIDESUBTASKS:0", "DUE;VALUE=DATE:20250303"})
+         {"\nCATEGORIES:home,shopping\r", "PRIORITY:5", "X-OC-HIDESUBTASKS:0", "DUE;VALUE=DATE:20250303"})
         EXPECT_TRUE(milk.contains(QString::fromUtf8(kept))) << kept << "\n" << milk.toStdString();
     EXPECT_EQ(source->lastError(), QString());
 }
@@ -138,8 +137,8 @@ TEST_F(RemindersSource, CompletingSetsStatusCompletionTimeAndPercent)
 
     const QString milk = read("errands", "nc-milk");
     for (const char *kept :
-         {"STATUS:COMPLETED", "COMPLETED:20250304T080000Z", "PERCENT-COMPLETE:100", "CATEGORIES:home",
-          "CATEGORIES:shopping", "X-OC-HIDESUBTASKS:0", "DESCRIPTION:Two litres\\, the blue one"})
+         {"STATUS:COMPLETED", "COMPLETED:20250304T080000Z", "PERCENT-COMPLETE:100", "\nCATEGORIES:home,shopping\r",
+          "X-OC-HIDESUBTASKS:0", "DESCRIPTION:Two litres\\, the blue one"})
         EXPECT_TRUE(milk.contains(QString::fromUtf8(kept))) << kept << "\n" << milk.toStdString();
     EXPECT_FALSE(milk.contains("NEEDS-ACTION"));
     EXPECT_EQ(milk.count("PERCENT-COMPLETE"), 1) << milk.toStdString();

@@ -128,6 +128,8 @@ struct UnreadableItem
     QString calendarTitle; // the calendar or list the file lies in
     QString title;         // the item's own title, where one could be read
     Reason reason = Reason::NotCalendar;
+    // What it was to be: a to-do (it names one, or lies in a list) or an event.
+    CollectionKind kind = CollectionKind::Events;
 
     bool operator==(const UnreadableItem &) const = default;
 };

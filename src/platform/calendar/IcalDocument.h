@@ -13,9 +13,11 @@
 // known by its UID, together with the recurrence overrides that share the
 // UID. The program writes one item per file; files from elsewhere may hold
 // several, and every one of them is read. Reads give local date-times; edits
-// change the parsed components in place, so every property the program does
-// not set (X- properties, alarms, attendees, unknown properties) is written
-// back as read.
+// change the parsed components in place, and a document parsed whole is
+// written back as the bytes it was read from with only the lines its edits
+// changed replaced: every other line (X- properties, alarms, attendees,
+// unknown properties, their parameters and values, the order of it all, its
+// folding) stays byte for byte as it was.
 class IcalDocument
 {
 public:
@@ -59,8 +61,9 @@ public:
     // The items, in the order the file first names them.
     virtual QStringList uids() const = 0;
     virtual std::optional<Kind> kindOf(const QString &uid) const = 0;
-    // Whether the file holds to-dos and no events: a file of a reminders list.
-    virtual bool isTodoFile() const = 0;
+    // Whether the file holds items of the kind (events, to-dos): what its
+    // folder is, a calendar, a list or both.
+    virtual bool holds(Kind kind) const = 0;
     // The events and to-dos the file holds but that cannot be told apart (no
     // UID, or a UID another item of the file already has), by their titles
     // (empty where they have none). They are not read.

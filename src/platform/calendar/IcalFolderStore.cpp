@@ -146,10 +146,12 @@ void setError(QString *error, const QString &text)
 }
 
 // A file parsed whole, with its components, to edit or to read as written;
-// nothing for a file over the bound.
-std::unique_ptr<IcalDocument> readAfresh(const QString &path)
+// nothing for a file over the bound. `bytes` (when given) receives the file.
+std::unique_ptr<IcalDocument> readAfresh(const QString &path, QByteArray *bytes = nullptr)
 {
     const Bounded read = readItemFile(path, IcalFolderStore::kMostBytesPerFile);
+    if (bytes)
+        *bytes = read.bytes;
     return read.ok ? IcalDocument::parse(read.bytes) : nullptr;
 }
 
@@ -376,6 +378,9 @@ std::optional<IcalFolderStore::Cached> IcalFolderStore::readEntry(const QString 
     if (!doc) {
         if (warn)
             qWarning("calendar item skipped, not readable: %s", qPrintable(path));
+        // What it was meant to hold, so that it can be named as that.
+        const QByteArray upper = read.bytes.toUpper();
+        entry.namesTodo = upper.contains("BEGIN:VTODO") && !upper.contains("BEGIN:VEVENT");
         return entry;
     }
     const QStringList uids = doc->uids();
@@ -560,7 +565,7 @@ const IcalFolderStore::Folder &IcalFolderStore::folder(const QString &path, cons
     f.files.reserve(paths.size());
     f.docs.reserve(paths.size());
     bool hasTodo = false;
-    bool hasItem = false;
+    bool hasEvent = false;
     f.plain.reserve(paths.size());
     const CachedFiles *known = nullptr;
     for (const QString &file : paths) {
@@ -574,18 +579,22 @@ const IcalFolderStore::Folder &IcalFolderStore::folder(const QString &path, cons
         const auto cachedName = known ? known->find(name) : CachedFiles::const_iterator();
         f.files.append(known && cachedName != known->end() ? cachedName->first : name);
         if (entry && entry->plain) {
-            hasItem = true;
+            hasEvent = true;
             f.plain.append({true, entry->spanFirst, entry->spanLast});
         } else {
-            if (doc && !doc->uids().isEmpty()) {
-                hasItem = true;
-                hasTodo = hasTodo || doc->isTodoFile();
+            if (doc) {
+                hasTodo = hasTodo || doc->holds(IcalDocument::Kind::Todo);
+                hasEvent = hasEvent || doc->holds(IcalDocument::Kind::Event);
             }
             f.plain.append(Folder::Plain{});
         }
         f.docs.append(std::move(doc));
     }
-    f.isList = hasTodo || (!hasItem && (namesAList(f.title) || namesAList(name)));
+    // A folder of to-dos is a list, one of events a calendar, one of both
+    // (a calendar on a server that keeps tasks too) both at once; an empty
+    // one is what its name says.
+    f.isList = hasTodo || (!hasEvent && (namesAList(f.title) || namesAList(name)));
+    f.isCalendar = hasEvent || !f.isList;
     // What was read of files that are gone goes too: a file of that name
     // later is another file.
     if (const auto files = m_cache.find(path); files != m_cache.end()) {
@@ -668,9 +677,17 @@ QList<CalendarInfo> IcalFolderStore::allCollections()
             info.accountTitle = a.title;
             info.accountId = accountPath;
             info.writable = f.writable;
-            info.kind = f.isList ? CollectionKind::Reminders : CollectionKind::Events;
-            info.supportsFreeAvailability = !f.isList;
-            out.append(info);
+            // A folder of both kinds is offered as each, the calendar first.
+            if (f.isCalendar) {
+                info.kind = CollectionKind::Events;
+                info.supportsFreeAvailability = true;
+                out.append(info);
+            }
+            if (f.isList) {
+                info.kind = CollectionKind::Reminders;
+                info.supportsFreeAvailability = false;
+                out.append(info);
+            }
         }
     }
     return out;
@@ -701,8 +718,11 @@ std::optional<CalendarInfo> IcalFolderStore::defaultCalendarForNewEvents()
 
 bool IcalFolderStore::writableCollection(const QString &id, CollectionKind kind, CalendarInfo *info, QString *error)
 {
-    const std::optional<CalendarInfo> found = calendar(id);
-    if (!found || found->kind != kind) {
+    std::optional<CalendarInfo> found;
+    for (const CalendarInfo &c : calendars(kind))
+        if (c.id == id)
+            found = c;
+    if (!found) {
         setError(error,
                  QStringLiteral("no %1 has the identifier %2")
                      .arg(kind == CollectionKind::Events ? QStringLiteral("calendar") : QStringLiteral("list"), id));
@@ -777,10 +797,18 @@ QString IcalFolderStore::newItemPath(const QString &folder, QString *uid) const
     return path;
 }
 
-bool IcalFolderStore::write(const QString &path, const IcalDocument &doc, QString *error)
+bool IcalFolderStore::write(const QString &path, const QByteArray &bytes, const QByteArray &before, QString *error)
 {
+    // What the edit left as it was is not written again: the file keeps its
+    // times and inode, and a sync tool sees no change.
+    if (bytes == before && !before.isNull())
+        return true;
+    if (bytes.isEmpty()) {
+        setError(error, QStringLiteral("%1 could not be written").arg(QFileInfo(path).fileName()));
+        return false;
+    }
     forget(path);
-    if (!DataFile::writeAtomically(path, doc.serialize(), false, error))
+    if (!DataFile::writeAtomically(path, bytes, false, error))
         return false;
     noteChange();
     return true;
@@ -906,12 +934,12 @@ std::optional<QString> IcalFolderStore::createItem(const QString &collectionId, 
         return std::nullopt;
     }
     apply(*doc, uid, now);
-    if (!write(path, *doc, error))
+    if (!write(path, doc->serialize(), {}, error))
         return std::nullopt;
     return uid;
 }
 
-std::unique_ptr<IcalDocument> IcalFolderStore::freshForEdit(const Item &item, QString *error)
+std::unique_ptr<IcalDocument> IcalFolderStore::freshForEdit(const Item &item, QByteArray &bytes, QString *error)
 {
     if (!item.collection.writable) {
         setError(error, QStringLiteral("%1 cannot be written").arg(item.collection.title));
@@ -923,7 +951,7 @@ std::unique_ptr<IcalDocument> IcalFolderStore::freshForEdit(const Item &item, QS
         return nullptr;
     }
     // Edit a fresh parse, so a failed write leaves nothing half-changed here.
-    std::unique_ptr<IcalDocument> doc = readAfresh(item.path);
+    std::unique_ptr<IcalDocument> doc = readAfresh(item.path, &bytes);
     if (!doc) {
         setError(error, QStringLiteral("cannot read %1").arg(item.path));
         return nullptr;
@@ -939,16 +967,18 @@ std::unique_ptr<IcalDocument> IcalFolderStore::freshForEdit(const Item &item, QS
 
 bool IcalFolderStore::editItem(const Item &item, const Apply &apply, QString *error)
 {
-    const std::unique_ptr<IcalDocument> doc = freshForEdit(item, error);
+    QByteArray before;
+    const std::unique_ptr<IcalDocument> doc = freshForEdit(item, before, error);
     if (!doc)
         return false;
     apply(*doc, item.uid, Clock::current().now());
-    return write(item.path, *doc, error);
+    return write(item.path, doc->serialize(), before, error);
 }
 
 bool IcalFolderStore::completeOccurrence(const Item &item, const Reminder &reminder, QString *error)
 {
-    const std::unique_ptr<IcalDocument> doc = freshForEdit(item, error);
+    QByteArray before;
+    const std::unique_ptr<IcalDocument> doc = freshForEdit(item, before, error);
     if (!doc)
         return false;
     const QDateTime now = Clock::current().now();
@@ -963,9 +993,9 @@ bool IcalFolderStore::completeOccurrence(const Item &item, const Reminder &remin
     // The rest of the series is on disk before the occurrence is closed: a
     // failure between the two leaves the occurrence open beside it, never
     // the series gone.
-    if (rest && !write(nextPath, *rest, error))
+    if (rest && !write(nextPath, rest->serialize(), {}, error))
         return false;
-    if (!write(item.path, *doc, error)) {
+    if (!write(item.path, doc->serialize(), before, error)) {
         if (rest) {
             forget(nextPath);
             QFile::remove(nextPath);
@@ -1117,7 +1147,11 @@ std::optional<QString> IcalFolderStore::saveReminder(const Reminder &reminder, Q
 QList<UnreadableItem> IcalFolderStore::unreadableItems()
 {
     QList<UnreadableItem> out;
+    QSet<QString> seen; // a folder of both kinds is listed twice
     for (const CalendarInfo &c : allCollections()) {
+        if (seen.contains(c.id))
+            continue;
+        seen.insert(c.id);
         for (const QString &path : itemFiles(c.id)) {
             const Cached *entry = cached(path);
             if (!entry)
@@ -1129,7 +1163,12 @@ QList<UnreadableItem> IcalFolderStore::unreadableItems()
             } else if (!entry->opened) {
                 out.append({path, c.title, {}, UnreadableItem::Reason::CannotOpen});
             } else if (!entry->doc) {
-                out.append({path, c.title, {}, UnreadableItem::Reason::NotCalendar});
+                out.append({path,
+                            c.title,
+                            {},
+                            UnreadableItem::Reason::NotCalendar,
+                            entry->namesTodo || c.kind == CollectionKind::Reminders ? CollectionKind::Reminders
+                                                                                    : CollectionKind::Events});
             } else {
                 for (const QString &title : entry->doc->unidentified())
                     out.append({path, c.title, title, UnreadableItem::Reason::NoUid});

@@ -19,9 +19,14 @@ class Preferences;
 // collection, named by its optional "displayname" file and coloured by its
 // optional "color" file; each item is one "<UID>.ics" file. A collection that
 // holds to-dos, or that is empty and named as a list, is a reminders list;
-// any other is a calendar. Every write is atomic and edits the parsed item in
-// place. Changes in the folders (and the program's own writes) are reported
-// through changed() after a short quiet time.
+// one that holds events, or is empty and not named as a list, is a
+// calendar. A collection of both (a server's calendar that keeps tasks too)
+// is both: its events a calendar, its to-dos a list, under one identifier.
+// Every write is atomic and changes only the lines of the item that the edit
+// changes (see IcalDocument); a write that changes nothing writes nothing,
+// and no file of another program is ever renamed. Changes in the folders
+// (and the program's own writes) are reported through changed() after a
+// short quiet time.
 //
 // A file from elsewhere may hold several items: all are shown, and the one
 // the file is named after (else its first) is the one the program edits; the
@@ -131,6 +136,7 @@ private:
         std::shared_ptr<const IcalDocument> doc; // null when the file cannot be read or parsed, or is plain
         bool opened = false;                     // the file could be read
         bool tooLarge = false;                   // over the bounds: not read, or let go once parsed
+        bool namesTodo = false;                  // a file that does not parse names a to-do (and no event)
         // Nearly every file holds one event that does not repeat, under its
         // own UID as its name: such a plain file keeps no document, only the
         // span of its event in ms since the epoch (first after last when it
@@ -150,7 +156,8 @@ private:
         QString title;
         QColor color;
         bool writable = false;
-        bool isList = false;
+        bool isList = false;                             // it holds to-dos, or is empty and named as a list
+        bool isCalendar = false;                         // it holds events, or is empty and not named as a list
         QStringList files;                               // the names of its item files, shared with the cache's
         QList<std::shared_ptr<const IcalDocument>> docs; // in the order of files; null where unreadable or plain
         struct Plain
@@ -210,12 +217,15 @@ private:
     static bool racy(const Stamp &stamp, qint64 readAtMs);
     void forget(const QString &itemPath);
     std::optional<Item> findItem(const QString &id, CollectionKind kind);
-    bool write(const QString &path, const IcalDocument &doc, QString *error);
+    // Writes a file, unless its bytes are those it had (`before`, when the
+    // file was read to be edited).
+    bool write(const QString &path, const QByteArray &bytes, const QByteArray &before, QString *error);
     std::optional<Item> itemForWrite(const QString &id, CollectionKind kind, QString *error);
     std::optional<QString> createItem(const QString &collectionId, CollectionKind kind, const Apply &apply,
                                       QString *error);
-    // A fresh parse of an item's file to edit, where the item may be changed.
-    std::unique_ptr<IcalDocument> freshForEdit(const Item &item, QString *error);
+    // A fresh parse of an item's file to edit, where the item may be
+    // changed; `bytes` receives the file as read.
+    std::unique_ptr<IcalDocument> freshForEdit(const Item &item, QByteArray &bytes, QString *error);
     bool editItem(const Item &item, const Apply &apply, QString *error);
     // Completes the current occurrence of a repeating to-do: the rest of the
     // series goes to a new file beside it (see IcalDocument::completeOccurrence).

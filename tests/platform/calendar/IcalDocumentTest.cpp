@@ -45,7 +45,8 @@ TEST(IcalDocumentTest, AFileKeptForReadingReadsAsAFullParse)
         EXPECT_TRUE(full->canEdit());
         EXPECT_FALSE(kept->canEdit());
         EXPECT_EQ(kept->uids(), full->uids());
-        EXPECT_EQ(kept->isTodoFile(), full->isTodoFile());
+        EXPECT_EQ(kept->holds(IcalDocument::Kind::Todo), full->holds(IcalDocument::Kind::Todo));
+        EXPECT_EQ(kept->holds(IcalDocument::Kind::Event), full->holds(IcalDocument::Kind::Event));
         EXPECT_EQ(kept->eventSpan(), full->eventSpan());
         EXPECT_EQ(kept->occurrences(from, to), full->occurrences(from, to));
         EXPECT_EQ(kept->reminders(), full->reminders());
@@ -97,7 +98,8 @@ TEST(IcalDocumentTest, AFileKeptForTheIndexKnowsItsItemsAndSpanButOnlyRepeatingE
         EXPECT_EQ(index->keepsEvents(), repeats);
         EXPECT_FALSE(index->canEdit());
         EXPECT_EQ(index->uids(), full->uids());
-        EXPECT_EQ(index->isTodoFile(), full->isTodoFile());
+        EXPECT_EQ(index->holds(IcalDocument::Kind::Todo), full->holds(IcalDocument::Kind::Todo));
+        EXPECT_EQ(index->holds(IcalDocument::Kind::Event), full->holds(IcalDocument::Kind::Event));
         EXPECT_EQ(index->eventSpan(), full->eventSpan());
         EXPECT_EQ(index->reminders(), full->reminders());
         for (const QString &uid : full->uids()) {

@@ -200,6 +200,7 @@ TEST_F(IcalStore, WritesNewEventsInTheLocalZoneAndRemovesThem)
     const QString text = read(file);
     EXPECT_TRUE(text.contains(QLatin1String("DTSTART;TZID=Europe/Berlin:20250331T090000"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("BEGIN:VTIMEZONE")));
+    EXPECT_FALSE(text.contains(QLatin1String("SEQUENCE"))) << "a new event is at its first revision (0)";
 
     const QList<CalendarEvent> read = day(3, 31);
     ASSERT_EQ(read.size(), 1);

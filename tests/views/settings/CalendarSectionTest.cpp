@@ -226,8 +226,8 @@ TEST_F(CalendarSectionTest, RecordPickerTurnsWritingOnAndOffAndKeepsTheCalendar)
     build();
     EXPECT_EQ(optionTexts(QStringLiteral("settings.calendar.recordPicker")),
               (QStringList{QStringLiteral("書き出さない"), QStringLiteral("既定のカレンダー（Rounds）"),
-                           QStringLiteral("Plans（Work）")}))
-        << "each calendar once: the default as the default";
+                           QStringLiteral("Plans（Work）"), QStringLiteral("Rounds（その他）")}))
+        << "the default, then every calendar, the default one too";
     EXPECT_TRUE(shows(QStringLiteral("settings.calendar.notWriting")));
     EXPECT_FALSE(shows(QStringLiteral("settings.calendar.recordBreaks")));
 
@@ -242,6 +242,12 @@ TEST_F(CalendarSectionTest, RecordPickerTurnsWritingOnAndOffAndKeepsTheCalendar)
     choose(QStringLiteral("settings.calendar.recordPicker"), QStringLiteral("書き出さない"));
     EXPECT_FALSE(settings().calendarEnabled());
     EXPECT_EQ(settings().calendarIdentifier(), QStringLiteral("plans")) << "kept for later";
+
+    // The default calendar by its own name is the choice to keep to it.
+    choose(QStringLiteral("settings.calendar.recordPicker"), QStringLiteral("Rounds（その他）"));
+    EXPECT_EQ(settings().calendarIdentifier(), QStringLiteral("rounds"));
+    EXPECT_EQ(text(QStringLiteral("settings.calendar.writeBackNote")),
+              QStringLiteral("坐った記録は「Rounds」へ書きます。"));
 
     choose(QStringLiteral("settings.calendar.recordPicker"), QStringLiteral("既定のカレンダー（Rounds）"));
     EXPECT_TRUE(settings().calendarEnabled());

@@ -133,13 +133,13 @@ void RepeatingReminder::tick(ExternalTaskMode mode)
         EXPECT_TRUE(QTest::qWaitFor([&] { return dues(QStringLiteral("Take out the bins")).size() == 1; }, 5000));
         EXPECT_EQ(dues(QStringLiteral("Take out the bins")), QList<QDateTime>{at(10, 10)})
             << "next week's, and only it";
-        // Its row says when it is due, to the minute.
+        // Its row says the day it is due.
         settle();
         TodoRow *nextRow = list->rowOf(rig->collaborators->taskHub().items().first().ref);
         ASSERT_NE(nextRow, nullptr);
         EXPECT_EQ(nextRow->model().shown().subtitle, mode == ExternalTaskMode::adopt
-                                                         ? QStringLiteral("3月10日 10:00まで")
-                                                         : QStringLiteral("Chores ・ 3月10日 10:00まで"));
+                                                         ? QStringLiteral("3月10日まで")
+                                                         : QStringLiteral("Chores ・ 3月10日まで"));
     }
 }
 

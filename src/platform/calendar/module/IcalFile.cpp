@@ -1,6 +1,7 @@
 #include "platform/calendar/module/IcalFile.h"
 
 #include "platform/calendar/module/IcalKeeping.h"
+#include "platform/calendar/module/IcalSource.h"
 #include "platform/calendar/module/IcalValues.h"
 #include "platform/calendar/module/RecurrenceRule.h"
 #include "platform/calendar/module/TodoSeries.h"
@@ -247,6 +248,37 @@ Reminder reminderOf(icalcomponent *cal, icalcomponent *m, const QString &uid)
     return r;
 }
 
+// The reminder of a repeating to-do: the occurrence it stands at, as an
+// override of that occurrence tells it where it has one (its title, notes
+// and due), else as the series does with the due of that occurrence.
+Reminder standingReminder(icalcomponent *cal, icalcomponent *todo, const QString &uid)
+{
+    Reminder r = reminderOf(cal, todo, uid);
+    if (r.completed)
+        return r;
+    const TodoSeries::Standing at = TodoSeries::standing(cal, todo);
+    if (!at.known)
+        return r;
+    if (at.done) {
+        r.completed = true;
+        return r;
+    }
+    r.due = at.due;
+    r.dueIsDate = at.dueIsDate;
+    if (icalcomponent *o = at.override) {
+        const Reminder moved = reminderOf(cal, o, uid);
+        if (first(o, ICAL_SUMMARY_PROPERTY))
+            r.title = moved.title;
+        if (first(o, ICAL_DESCRIPTION_PROPERTY))
+            r.notes = moved.notes;
+        if (moved.due.isValid()) {
+            r.due = moved.due;
+            r.dueIsDate = moved.dueIsDate;
+        }
+    }
+    return r;
+}
+
 // Whether libical dropped something of the component (or of one inside it)
 // as it read it: a value it could not parse. Writing it again would lose
 // that. A property without a value carries nothing and does not count.
@@ -333,8 +365,9 @@ struct IcalFile::Index
     }
 };
 
-IcalFile::IcalFile(icalcomponent *calendar, bool joined)
+IcalFile::IcalFile(icalcomponent *calendar, bool joined, std::shared_ptr<const IcalSource> source)
     : m_cal(calendar)
+    , m_source(std::move(source))
     , m_joined(joined)
 {
     reindex();
@@ -349,8 +382,10 @@ IcalFile::~IcalFile()
 std::unique_ptr<IcalFile> IcalFile::parse(const QByteArray &bytes, Form form)
 {
     IcalKeeping::setUp();
-    const QByteArray prepared = IcalKeeping::protect(bytes);
-    icalcomponent *root = icalparser_parse_string(prepared.constData());
+    // A file read whole may be written again: it keeps what it was read from.
+    std::shared_ptr<const IcalSource> source = form == Form::Whole ? std::make_shared<IcalSource>(bytes) : nullptr;
+    const QByteArray prepared = source ? QByteArray() : IcalKeeping::protect(bytes);
+    icalcomponent *root = icalparser_parse_string(source ? source->prepared().constData() : prepared.constData());
     if (!root)
         return nullptr;
     bool joined = false;
@@ -393,7 +428,7 @@ std::unique_ptr<IcalFile> IcalFile::parse(const QByteArray &bytes, Form form)
         icalcomponent_free(root);
         return nullptr;
     }
-    auto doc = std::make_unique<IcalFile>(root, joined);
+    auto doc = std::make_unique<IcalFile>(root, joined, joined ? nullptr : std::move(source));
     doc->m_lossy = std::move(lossy);
     doc->m_lossyFile = lossyFile;
     if (form == Form::Index)
@@ -456,13 +491,20 @@ std::unique_ptr<IcalFile> IcalFile::create(Kind kind, const QString &uid, const 
     setUtcStamp(item, ICAL_CREATED_PROPERTY, now);
     touch(item, now);
     icalcomponent_add_component(cal, item);
-    return std::make_unique<IcalFile>(cal, false);
+    auto doc = std::make_unique<IcalFile>(cal, false);
+    doc->m_made = item;
+    return doc;
 }
 
 QByteArray IcalFile::serialize() const
 {
     if (!canEdit())
         return {};
+    if (m_source) {
+        QByteArray out = m_source->write(m_cal);
+        if (!out.isEmpty())
+            return out;
+    }
     char *raw = icalcomponent_as_ical_string_r(m_cal);
     QByteArray out(raw);
     free(raw);
@@ -504,7 +546,8 @@ void IcalFile::reindex()
             item.master && (first(item.master, ICAL_RRULE_PROPERTY) || first(item.master, ICAL_RDATE_PROPERTY));
         item.cancelled = main && isCancelledComponent(main);
         if (item.kind == Kind::Todo && main)
-            item.reminder = std::make_shared<const Reminder>(reminderOf(m_cal, main, item.uid));
+            item.reminder = std::make_shared<const Reminder>(item.recurring ? standingReminder(m_cal, main, item.uid)
+                                                                            : reminderOf(m_cal, main, item.uid));
         if (item.kind != Kind::Event)
             continue;
         auto events = std::make_shared<EventReading>();
@@ -549,11 +592,10 @@ bool IcalFile::keepsEvents() const
     return !m_index->eventsLetGo;
 }
 
-bool IcalFile::isTodoFile() const
+bool IcalFile::holds(Kind kind) const
 {
-    const auto is = [](Kind kind) { return [kind](const Index::Item &item) { return item.kind == kind; }; };
-    return std::any_of(m_index->items.begin(), m_index->items.end(), is(Kind::Todo))
-           && std::none_of(m_index->items.begin(), m_index->items.end(), is(Kind::Event));
+    return std::any_of(m_index->items.begin(), m_index->items.end(),
+                       [kind](const Index::Item &item) { return item.kind == kind; });
 }
 
 QStringList IcalFile::unidentified() const
@@ -730,6 +772,10 @@ void IcalFile::applyEvent(const QString &uid, const CalendarEvent &event, const 
     const Stamp masterStart = stampOf(m_cal, m, ICAL_DTSTART_PROPERTY);
     if (isRecurring(uid) && event.occurrenceDate.isValid()) {
         target = overrideFor(uid, event.occurrenceDate);
+        if (!target && sameAsSeries(m, event)) {
+            // An occurrence saved as the series has it needs no override.
+            return;
+        }
         if (!target) {
             // A new override: the series' item without its rules, for that date.
             target = icalcomponent_new_clone(m);
@@ -743,7 +789,7 @@ void IcalFile::applyEvent(const QString &uid, const CalendarEvent &event, const 
         }
     }
 
-    Revision revision(target);
+    Revision revision(target, target == m_made);
     setText(target, ICAL_SUMMARY_PROPERTY, event.title);
     setText(target, ICAL_DESCRIPTION_PROPERTY, event.notes);
 
@@ -780,6 +826,17 @@ void IcalFile::applyEvent(const QString &uid, const CalendarEvent &event, const 
     }
     revision.finish(now);
     reindex();
+}
+
+bool IcalFile::sameAsSeries(icalcomponent *master, const CalendarEvent &event) const
+{
+    const Stamp start = stampOf(m_cal, master, ICAL_DTSTART_PROPERTY);
+    if (!start.valid || start.isDate != event.allDay)
+        return false;
+    const CalendarEvent series = eventFrom(master, {}, {}, start.isDate);
+    const QDateTime end = endOf(event.occurrenceDate, start.isDate, lengthOf(m_cal, master, start));
+    return series.title == event.title && series.notes == event.notes && series.availability == event.availability
+           && event.start == event.occurrenceDate && event.end == end;
 }
 
 bool IcalFile::removeOccurrence(const QString &uid, const QDateTime &occurrenceDate, const QDateTime &now)
@@ -847,33 +904,49 @@ void IcalFile::applyReminder(const QString &uid, const Reminder &reminder, const
     if (!m || kindOf(uid) != Kind::Todo)
         return;
     const std::optional<Reminder> old = this->reminder(uid);
-    Revision revision(m);
-    setText(m, ICAL_SUMMARY_PROPERTY, reminder.title);
-    setText(m, ICAL_DESCRIPTION_PROPERTY, reminder.notes);
-
     const bool dueSame =
         old && old->due.isValid() == reminder.due.isValid()
         && (!reminder.due.isValid()
             || (old->dueIsDate == reminder.dueIsDate
                 && (reminder.dueIsDate ? old->due.date() == reminder.due.date() : old->due == reminder.due)));
+    // Of a repeating to-do, what the user sees is the occurrence it stands
+    // at: an override of it takes the change, and a new due for an
+    // occurrence after the series' start is that occurrence's alone.
+    icalcomponent *target = m;
+    bool made = m == m_made;
+    if (isRecurring(uid)) {
+        const TodoSeries::Standing at = TodoSeries::standing(m_cal, m);
+        if (at.known && !at.done && at.override) {
+            target = at.override;
+        } else if (at.known && !at.done && !at.atStart && !dueSame) {
+            target = TodoSeries::makeOverride(m_cal, m, at);
+            made = true;
+            if (!target)
+                return;
+        }
+    }
+    Revision revision(target, made);
+    setText(target, ICAL_SUMMARY_PROPERTY, reminder.title);
+    setText(target, ICAL_DESCRIPTION_PROPERTY, reminder.notes);
+
     if (!dueSame) {
         if (!reminder.due.isValid()) {
-            removeAll(m, ICAL_DUE_PROPERTY);
+            removeAll(target, ICAL_DUE_PROPERTY);
         } else {
-            const Stamp oldDue = stampOf(m_cal, m, ICAL_DUE_PROPERTY);
+            const Stamp oldDue = stampOf(m_cal, target, ICAL_DUE_PROPERTY);
             const Zone zone = (oldDue.valid && !oldDue.isDate) ? oldDue.zone : localZone();
-            setTime(m_cal, m, ICAL_DUE_PROPERTY, reminder.due, reminder.dueIsDate, zone);
+            setTime(m_cal, target, ICAL_DUE_PROPERTY, reminder.due, reminder.dueIsDate, zone);
         }
     }
 
     const bool wasCompleted = old && old->completed;
     if (reminder.completed && !wasCompleted) {
-        markCompleted(m, reminder.completedAt.isValid() ? reminder.completedAt : now);
+        markCompleted(target, reminder.completedAt.isValid() ? reminder.completedAt : now);
     } else if (!reminder.completed && wasCompleted) {
-        removeAll(m, ICAL_STATUS_PROPERTY);
-        icalcomponent_add_property(m, icalproperty_new_status(ICAL_STATUS_NEEDSACTION));
-        removeAll(m, ICAL_COMPLETED_PROPERTY);
-        removeAll(m, ICAL_PERCENTCOMPLETE_PROPERTY);
+        removeAll(target, ICAL_STATUS_PROPERTY);
+        icalcomponent_add_property(target, icalproperty_new_status(ICAL_STATUS_NEEDSACTION));
+        removeAll(target, ICAL_COMPLETED_PROPERTY);
+        removeAll(target, ICAL_PERCENTCOMPLETE_PROPERTY);
     }
     revision.finish(now);
     reindex();
@@ -888,7 +961,24 @@ std::unique_ptr<IcalDocument> IcalFile::completeOccurrence(const QString &uid, c
     std::optional<Reminder> old = reminder(uid);
     if (old && old->completed)
         return nullptr;
+    // A series that keeps its occurrences in overrides (as Thunderbird
+    // does), or that stands past its start, has the occurrence completed
+    // there: in its override, or in a new one.
+    const TodoSeries::Standing at = TodoSeries::standing(m_cal, m);
+    const Index::Item *item = m_index->find(uid);
+    if (at.known && !at.done && (at.override || !at.atStart || (item && !item->overrides.isEmpty()))) {
+        icalcomponent *o = at.override ? at.override : TodoSeries::makeOverride(m_cal, m, at);
+        if (!o)
+            return nullptr;
+        Revision revision(o, !at.override);
+        markCompleted(o, completedAt);
+        revision.finish(now);
+        reindex();
+        return nullptr;
+    }
     icalcomponent *rest = TodoSeries::complete(m_cal, m, nextUid, completedAt, now);
     reindex();
-    return rest ? std::make_unique<IcalFile>(rest, false) : nullptr;
+    // The rest of the series is written from the same file: all it keeps of
+    // it stays as written.
+    return rest ? std::make_unique<IcalFile>(rest, false, m_source) : nullptr;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 typedef struct icalcomponent_impl icalcomponent;
+class IcalSource;
 
 // A calendar file as libical reads it (see IcalDocument): the parsed
 // components, for editing and writing back, and an index of what the
@@ -16,7 +17,9 @@ public:
     static std::unique_ptr<IcalFile> parse(const QByteArray &bytes, Form form);
     static std::unique_ptr<IcalFile> create(Kind kind, const QString &uid, const QDateTime &now);
 
-    IcalFile(icalcomponent *calendar, bool joined);
+    // A calendar read from `source` (when given) is written as that source
+    // with its changes patched in (see IcalSource).
+    IcalFile(icalcomponent *calendar, bool joined, std::shared_ptr<const IcalSource> source = {});
     ~IcalFile() override;
 
     bool keepsEvents() const override;
@@ -24,7 +27,7 @@ public:
     QByteArray serialize() const override;
     QStringList uids() const override;
     std::optional<Kind> kindOf(const QString &uid) const override;
-    bool isTodoFile() const override;
+    bool holds(Kind kind) const override;
     QStringList unidentified() const override;
     bool isJoined() const override { return m_joined; }
     bool canWriteBack(const QString &uid) const override;
@@ -51,9 +54,14 @@ private:
     void letEventsGo();
     icalcomponent *master(const QString &uid) const;
     icalcomponent *overrideFor(const QString &uid, const QDateTime &occurrenceDate) const;
+    // Whether an occurrence of the series, as given, is what the series
+    // itself gives there (its texts, availability and times).
+    bool sameAsSeries(icalcomponent *master, const CalendarEvent &event) const;
 
     icalcomponent *m_cal = nullptr;
-    bool m_zonesOnly = false; // the items were let go; m_cal keeps the zones they are read in
+    std::shared_ptr<const IcalSource> m_source; // the file as read, for a whole parse
+    icalcomponent *m_made = nullptr;            // the item create() made, until it is first written
+    bool m_zonesOnly = false;                   // the items were let go; m_cal keeps the zones they are read in
     bool m_joined = false;
     QSet<QString> m_lossy; // items that lost a part in reading
     bool m_lossyFile = false;

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QSet>
+#include <cctype>
 #include <libical/ical.h>
 
 namespace {
@@ -184,9 +185,11 @@ QByteArray raw(const QByteArray &in, qsizetype from, qsizetype to)
     return out.replace('\n', "\r\n");
 }
 
-QByteArray keptLine(const QByteArray &raw)
+// A stretch of lines libical would drop, carried as one property (with the
+// mark of its property, if any).
+QByteArray kept(const QByteArray &raw, const QByteArray &mark)
 {
-    return kKeptName + ':' + raw.toBase64();
+    return kKeptName + mark + ':' + raw.toBase64();
 }
 
 // A line folded at kFoldAt octets, never inside a character.
@@ -220,15 +223,31 @@ void setUp()
     Q_UNUSED(done);
 }
 
-QByteArray protect(const QByteArray &in)
+QByteArray protect(const QByteArray &in, Layout *layout)
 {
     // A file that holds the stand-ins itself (or any character they share
     // their first octet with) is read with its escapes as libical reads them.
     const bool guard = !in.contains(kComma.at(0));
     QByteArray out;
-    out.reserve(in.size() + in.size() / 8);
+    out.reserve(in.size() + in.size() / (layout ? 3 : 8));
     qsizetype blockFrom = 0; // where a component libical would drop begins
     int depth = 0;
+    QList<int> open; // the nodes of the components around the line, innermost last
+    if (layout) {
+        *layout = Layout();
+        layout->crlf = in.contains("\r\n") || !in.contains('\n');
+    }
+    // A property of the component around it, marked: the parameter goes in
+    // right after the name.
+    const auto property = [&](qsizetype from, qsizetype to, const QByteArray &name) -> QByteArray {
+        if (!layout || open.isEmpty())
+            return {};
+        const int mark = int(layout->propertyNode.size());
+        layout->propertyNode.append(open.last());
+        layout->propertyName.append(name);
+        layout->nodes[open.last()].parts.append({{from, to}, -1, mark});
+        return ';' + QByteArray(kPropertyMark) + '=' + QByteArray::number(mark);
+    };
     Logical logical;
     for (qsizetype at = 0; nextLine(in, at, logical);) {
         const QByteArrayView text = logical.text;
@@ -241,7 +260,7 @@ QByteArray protect(const QByteArray &in)
             if (begins)
                 ++depth;
             else if (name == "END" && --depth == 0)
-                out += keptLine(raw(in, blockFrom, logical.to)) + '\n';
+                out += kept(raw(in, blockFrom, logical.to), property(blockFrom, at, "BEGIN")) + '\n';
             continue;
         }
         if (begins && end < text.size() && !knownComponent(text.sliced(end + 1).trimmed().toByteArray().toUpper())) {
@@ -249,18 +268,49 @@ QByteArray protect(const QByteArray &in)
             blockFrom = logical.from;
             continue;
         }
+        if (layout && begins) {
+            const int node = int(layout->nodes.size());
+            Layout::Node n;
+            n.span.from = logical.from;
+            n.body = at;
+            layout->nodes.append(n);
+            if (!open.isEmpty())
+                layout->nodes[open.last()].parts.append({{logical.from, at}, node, -1});
+            open.append(node);
+            out += text;
+            out += '\n' + QByteArray(kComponentMark) + ':' + QByteArray::number(node) + '\n';
+            continue;
+        }
+        if (layout && name == "END") {
+            if (!open.isEmpty()) {
+                Layout::Node &n = layout->nodes[open.takeLast()];
+                n.end = logical.from;
+                n.span.to = at;
+            }
+            out += text;
+            out += '\n';
+            continue;
+        }
         const bool extension = isExtension(name);
         const bool known = extension || begins || name == "END" || name.isEmpty() || knownProperty(name);
         const bool escapes = !guard || (known && keepsEscapes(name)) || !text.sliced(end).contains('\\');
+        const QByteArray mark =
+            begins || name == "END" || name.isEmpty() ? QByteArray() : property(logical.from, at, name);
         if (known && escapes && end < text.size() && text.at(end) == ':' && !(extension && end + 1 == text.size())) {
             // Nearly every line: libical keeps it as it is.
-            out += text;
+            if (mark.isEmpty()) {
+                out += text;
+            } else {
+                out += text.first(end);
+                out += mark;
+                out += text.sliced(end);
+            }
             out += '\n';
             continue;
         }
         Line line = split(text.toByteArray());
         if (extension && line.value.isEmpty()) {
-            out += keptLine(raw(in, logical.from, logical.to)) + '\n';
+            out += kept(raw(in, logical.from, logical.to), mark) + '\n';
             continue;
         }
         if (!known)
@@ -271,14 +321,63 @@ QByteArray protect(const QByteArray &in)
             if (!isExtension(paramName) && icalparameter_string_to_kind(paramName.constData()) == ICAL_NO_PARAMETER)
                 param.insert(1, kUnknownPrefix);
         }
+        if (!mark.isEmpty())
+            line.params.prepend(mark);
         if (!escapes)
             line.value = guardEscapes(line.value);
         out += joined(line) + '\n';
     }
     // An unfinished component is kept as far as it goes.
     if (depth > 0)
-        out += keptLine(raw(in, blockFrom, in.size())) + '\n';
+        out += kept(raw(in, blockFrom, in.size()), property(blockFrom, in.size(), "BEGIN")) + '\n';
+    // Components left open end with the file.
+    if (layout) {
+        for (const int node : std::as_const(open)) {
+            layout->nodes[node].end = in.size();
+            layout->nodes[node].span.to = in.size();
+        }
+    }
     return out;
+}
+
+QByteArray restoreLine(QByteArray text, const QByteArray &lineBreak)
+{
+    if (text.contains(kMark)) {
+        // The mark of a property libical was handed: ";X-QUILLMERE-P=<n>".
+        const QByteArray mark = ';' + QByteArray(kPropertyMark) + '=';
+        for (qsizetype at = text.indexOf(mark); at >= 0; at = text.indexOf(mark, at)) {
+            qsizetype end = at + mark.size();
+            while (end < text.size() && std::isdigit(uchar(text.at(end))))
+                ++end;
+            text.remove(at, end - at);
+        }
+        if (text.startsWith(kKeptName + ':')) {
+            QByteArray whole = QByteArray::fromBase64(text.mid(kKeptName.size() + 1));
+            if (lineBreak != "\r\n")
+                whole.replace("\r\n", lineBreak);
+            return whole;
+        }
+        if (text.startsWith(kUnknownPrefix))
+            text.remove(0, kUnknownPrefix.size());
+        text.replace(';' + kUnknownPrefix, ";");
+    }
+    text.replace(kComma, "\\,");
+    text.replace(kSemicolon, "\\;");
+    QByteArray out = folded(text);
+    if (lineBreak != "\r\n")
+        out.replace("\r\n", lineBreak);
+    return out;
+}
+
+QByteArray nameOf(const QByteArray &line)
+{
+    qsizetype end = 0;
+    while (end < line.size() && line.at(end) != ';' && line.at(end) != ':')
+        ++end;
+    QByteArray name = line.first(end).trimmed().toUpper();
+    if (name.startsWith(kUnknownPrefix))
+        name.remove(0, kUnknownPrefix.size());
+    return name;
 }
 
 QByteArray restore(QByteArray out)
@@ -288,6 +387,7 @@ QByteArray restore(QByteArray out)
         return out;
     QByteArray restored;
     restored.reserve(out.size());
+    const QByteArray componentMark = QByteArray(kComponentMark) + ':';
     Logical logical;
     for (qsizetype at = 0; nextLine(out, at, logical);) {
         QByteArray text = logical.text.toByteArray();
@@ -295,16 +395,9 @@ QByteArray restore(QByteArray out)
             restored += raw(out, logical.from, logical.to) + "\r\n";
             continue;
         }
-        if (text.startsWith(kKeptName + ':')) {
-            restored += QByteArray::fromBase64(text.mid(kKeptName.size() + 1)) + "\r\n";
+        if (text.startsWith(componentMark))
             continue;
-        }
-        if (text.startsWith(kUnknownPrefix))
-            text.remove(0, kUnknownPrefix.size());
-        text.replace(';' + kUnknownPrefix, ";");
-        text.replace(kComma, "\\,");
-        text.replace(kSemicolon, "\\;");
-        restored += folded(text) + "\r\n";
+        restored += restoreLine(std::move(text), "\r\n") + "\r\n";
     }
     return restored;
 }

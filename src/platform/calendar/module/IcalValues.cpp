@@ -4,6 +4,7 @@
 #include "platform/calendar/module/ZoneLookup.h"
 
 #include <QTimeZone>
+#include <algorithm>
 
 namespace IcalValues {
 
@@ -291,10 +292,25 @@ void setText(icalcomponent *comp, icalproperty_kind kind, const QString &value)
     icalproperty_set_value(p, icalvalue_new_text(value.toUtf8().constData()));
 }
 
-// Makes sure the calendar carries a definition of a zone it names.
-static void ensureZoneDefinition(icalcomponent *cal, const Zone &zone, const QDateTime &around)
+// Whether a component (or one inside it) names a zone.
+static bool namesZone(icalcomponent *comp, const QByteArray &tzid)
 {
-    if (zone.kind != Zone::Qt || icalcomponent_get_timezone(cal, zone.tzid.constData()))
+    for (icalproperty *p : properties(comp, ICAL_ANY_PROPERTY)) {
+        icalparameter *param = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER);
+        const char *name = param ? icalparameter_get_tzid(param) : nullptr;
+        if (name && tzid == name)
+            return true;
+    }
+    const QList<icalcomponent *> inner = children(comp, ICAL_ANY_COMPONENT);
+    return std::any_of(inner.begin(), inner.end(), [&](icalcomponent *c) { return namesZone(c, tzid); });
+}
+
+// Makes sure the calendar carries a definition of a zone it names, unless
+// it named that zone already without one (as some servers write their
+// files): the name alone then means the system's zone, as it did.
+static void ensureZoneDefinition(icalcomponent *cal, const Zone &zone, const QDateTime &around, bool namedBefore)
+{
+    if (zone.kind != Zone::Qt || namedBefore || icalcomponent_get_timezone(cal, zone.tzid.constData()))
         return;
     icalcomponent *vtz = vtimezoneFor(zone.qt, zone.tzid, around);
     // Zone definitions go before the items, as most writers place them.
@@ -310,6 +326,7 @@ static void ensureZoneDefinition(icalcomponent *cal, const Zone &zone, const QDa
 icalproperty *setTime(icalcomponent *cal, icalcomponent *comp, icalproperty_kind kind, const QDateTime &local,
                       bool isDate, const Zone &zone, bool append)
 {
+    const bool namedBefore = zone.kind == Zone::Qt && namesZone(cal, zone.tzid);
     icalproperty *p = append ? nullptr : first(comp, kind);
     if (!p) {
         p = icalproperty_new(kind);
@@ -323,7 +340,7 @@ icalproperty *setTime(icalcomponent *cal, icalcomponent *comp, icalproperty_kind
         icalproperty_add_parameter(p, icalparameter_new_value(ICAL_VALUE_DATE));
     } else if (zone.kind == Zone::Qt || zone.kind == Zone::Ical) {
         icalproperty_add_parameter(p, icalparameter_new_tzid(zone.tzid.constData()));
-        ensureZoneDefinition(cal, zone, local);
+        ensureZoneDefinition(cal, zone, local, namedBefore);
     }
     return p;
 }
@@ -398,8 +415,9 @@ void markCompleted(icalcomponent *todo, const QDateTime &at)
         icalcomponent_add_property(todo, icalproperty_new_percentcomplete(100));
 }
 
-Revision::Revision(icalcomponent *comp)
+Revision::Revision(icalcomponent *comp, bool made)
     : m_comp(comp)
+    , m_made(made)
     , m_significant(significant(comp))
     , m_whole(whole(comp))
 {
@@ -433,7 +451,7 @@ void Revision::finish(const QDateTime &now)
 {
     if (whole(m_comp) == m_whole)
         return;
-    if (significant(m_comp) != m_significant) {
+    if (!m_made && significant(m_comp) != m_significant) {
         icalproperty *sequence = first(m_comp, ICAL_SEQUENCE_PROPERTY);
         const int next = sequence ? icalproperty_get_sequence(sequence) + 1 : 1;
         if (sequence)

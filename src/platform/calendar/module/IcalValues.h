@@ -109,7 +109,9 @@ void touch(icalcomponent *comp, const QDateTime &now);
 class Revision
 {
 public:
-    explicit Revision(icalcomponent *comp);
+    // A component made just now (`made`) starts at its first revision
+    // (SEQUENCE 0, left unwritten): its first times raise nothing.
+    explicit Revision(icalcomponent *comp, bool made = false);
     // Stamps the component (DTSTAMP, LAST-MODIFIED) where it changed, and
     // raises its SEQUENCE where a significant property did.
     void finish(const QDateTime &now);
@@ -119,6 +121,7 @@ private:
     static QByteArray whole(icalcomponent *comp);
 
     icalcomponent *m_comp;
+    bool m_made;
     QByteArray m_significant;
     QByteArray m_whole;
 };

@@ -45,6 +45,15 @@ struct Series
         return sameInstant(stamp.local, stamp.isDate, occurrence, anchor.isDate);
     }
 
+    // The override of the occurrence at `wall`, if it has one.
+    icalcomponent *overrideAt(qint64 wall) const
+    {
+        for (icalcomponent *o : overrides)
+            if (names(stampOf(cal, o, ICAL_RECURRENCEID_PROPERTY, unnamed()), wall))
+                return o;
+        return nullptr;
+    }
+
     // Whether the occurrence at `wall` is not there to be done: excluded,
     // or done or cancelled already in an override of its own.
     bool passedOver(qint64 wall) const
@@ -52,14 +61,12 @@ struct Series
         for (const Stamp &x : excluded)
             if (names(x, wall))
                 return true;
-        for (icalcomponent *o : overrides) {
-            if (!names(stampOf(cal, o, ICAL_RECURRENCEID_PROPERTY, unnamed()), wall))
-                continue;
-            icalproperty *status = first(o, ICAL_STATUS_PROPERTY);
-            const icalproperty_status s = status ? icalproperty_get_status(status) : ICAL_STATUS_NONE;
-            return s == ICAL_STATUS_COMPLETED || s == ICAL_STATUS_CANCELLED || first(o, ICAL_COMPLETED_PROPERTY);
-        }
-        return false;
+        icalcomponent *o = overrideAt(wall);
+        if (!o)
+            return false;
+        icalproperty *status = first(o, ICAL_STATUS_PROPERTY);
+        const icalproperty_status s = status ? icalproperty_get_status(status) : ICAL_STATUS_NONE;
+        return s == ICAL_STATUS_COMPLETED || s == ICAL_STATUS_CANCELLED || first(o, ICAL_COMPLETED_PROPERTY);
     }
 
     // The first start a rule gives after `after`.
@@ -145,15 +152,19 @@ Series seriesOf(icalcomponent *cal, icalcomponent *todo)
 // Moves a time property of the series by what its anchor moved, on the wall
 // clock of its own zone, so that a due time an hour after the start stays
 // an hour after it across a change of the clocks.
-void shift(icalcomponent *rest, const Series &s, icalproperty_kind kind, qint64 nextWall, icalcomponent *restCal)
+QDateTime shifted(const Series &s, const Stamp &old, qint64 nextWall)
 {
-    const Stamp old = stampOf(s.cal, s.todo, kind);
-    if (!old.valid)
-        return;
     const qint64 offset = wallIn(old.local, old.zone, old.isDate) - wallIn(s.anchor.local, old.zone, old.isDate);
     const QDateTime nextLocal = localOfWall(nextWall, s.anchor.zone, s.anchor.isDate);
     const qint64 moved = wallIn(nextLocal, old.zone, old.isDate) + offset;
-    setTime(restCal, rest, kind, localOfWall(moved, old.zone, old.isDate), old.isDate, old.zone);
+    return localOfWall(moved, old.zone, old.isDate);
+}
+
+void shift(icalcomponent *rest, const Series &s, icalproperty_kind kind, qint64 nextWall, icalcomponent *restCal)
+{
+    const Stamp old = stampOf(s.cal, s.todo, kind);
+    if (old.valid)
+        setTime(restCal, rest, kind, shifted(s, old, nextWall), old.isDate, old.zone);
 }
 
 // The rules of the rest of the series: counts reduced by the occurrences
@@ -200,6 +211,18 @@ void shiftAlarms(icalcomponent *rest, qint64 seconds)
     }
 }
 
+// Whether a property ties the item to its copy on a server: the resource
+// and version that Evolution and Thunderbird keep in the item itself.
+bool isServerLink(icalproperty *p)
+{
+    const char *name = icalproperty_get_x_name(p);
+    if (!name)
+        return false;
+    const QByteArray upper = QByteArray(name).toUpper();
+    return upper.startsWith("X-EVOLUTION-CALDAV-") || upper.startsWith("X-EVOLUTION-WEBDAV-")
+           || upper == "X-MOZ-GENERATION";
+}
+
 // The to-do that stands for the rest of the series.
 icalcomponent *restOf(const Series &s, qint64 nextWall, const QString &nextUid, icalcomponent *restCal,
                       const QDateTime &now)
@@ -215,8 +238,15 @@ icalcomponent *restOf(const Series &s, qint64 nextWall, const QString &nextUid, 
     if (icalproperty *percent = first(rest, ICAL_PERCENTCOMPLETE_PROPERTY))
         icalproperty_set_percentcomplete(percent, 0);
     removeAll(rest, ICAL_COMPLETED_PROPERTY);
-    // A new item: its own first revision.
+    // A new item: its own first revision, and not yet on any server (the
+    // link a sync tool or client keeps in the item names the old one).
     removeAll(rest, ICAL_SEQUENCE_PROPERTY);
+    for (icalproperty *p : properties(rest, ICAL_X_PROPERTY)) {
+        if (isServerLink(p)) {
+            icalcomponent_remove_property(rest, p);
+            icalproperty_free(p);
+        }
+    }
     setUtcStamp(rest, ICAL_CREATED_PROPERTY, now);
     touch(rest, now);
     const QDateTime nextLocal = localOfWall(nextWall, s.anchor.zone, s.anchor.isDate);
@@ -246,6 +276,48 @@ icalcomponent *calendarLike(icalcomponent *cal)
 } // namespace
 
 namespace TodoSeries {
+
+Standing standing(icalcomponent *cal, icalcomponent *todo)
+{
+    Standing at;
+    const Series s = seriesOf(cal, todo);
+    if (!s.anchor.valid || (s.rules.isEmpty() && s.extra.isEmpty()))
+        return at;
+    at.known = true;
+    const std::optional<qint64> wall = s.passedOver(s.anchorWall) ? s.next() : std::optional(s.anchorWall);
+    if (!wall) {
+        at.done = true;
+        return at;
+    }
+    at.wall = *wall;
+    at.atStart = *wall == s.anchorWall;
+    at.override = s.overrideAt(*wall);
+    if (const Stamp due = stampOf(cal, todo, ICAL_DUE_PROPERTY); due.valid) {
+        at.due = at.atStart ? due.local : shifted(s, due, *wall);
+        at.dueIsDate = due.isDate;
+    }
+    return at;
+}
+
+icalcomponent *makeOverride(icalcomponent *cal, icalcomponent *todo, const Standing &at)
+{
+    const Series s = seriesOf(cal, todo);
+    if (!at.known || at.done || !s.anchor.valid)
+        return nullptr;
+    icalcomponent *o = icalcomponent_new_clone(todo);
+    for (icalproperty_kind kind :
+         {ICAL_RRULE_PROPERTY, ICAL_RDATE_PROPERTY, ICAL_EXDATE_PROPERTY, ICAL_EXRULE_PROPERTY})
+        removeAll(o, kind);
+    // Named as the series names the occurrence: by its start in the zone of
+    // the series' start.
+    setTime(cal, o, ICAL_RECURRENCEID_PROPERTY, localOfWall(at.wall, s.anchor.zone, s.anchor.isDate), s.anchor.isDate,
+            s.anchor.zone);
+    shift(o, s, ICAL_DTSTART_PROPERTY, at.wall, cal);
+    shift(o, s, ICAL_DUE_PROPERTY, at.wall, cal);
+    shiftAlarms(o, s.anchor.local.secsTo(localOfWall(at.wall, s.anchor.zone, s.anchor.isDate)));
+    icalcomponent_add_component(cal, o);
+    return o;
+}
 
 icalcomponent *complete(icalcomponent *cal, icalcomponent *todo, const QString &nextUid, const QDateTime &completedAt,
                         const QDateTime &now)
